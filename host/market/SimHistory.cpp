@@ -288,8 +288,9 @@ std::shared_ptr<const std::vector<CSimDeal>> CSimHistory::DayDeals(int nSecurity
             if (volume <= 0)
                 continue;
             const int side = price > last ? 2 : price < last ? 3 : (r.Chance(0.5) ? 2 : 3);
-            const std::int64_t from0 = i == 0 ? end : end - 60;
-            deals->push_back({from0 + (k + 1) * 60 / (n + 1), price, volume, side});
+            // The deals of minute i lie in (end - 60, end]; those of 09:30 all at 09:30:00.
+            const std::int64_t at = i == 0 ? end : end - 60 + (k + 1) * 60 / (n + 1);
+            deals->push_back({at, price, volume, side});
             last = price;
         }
     }
