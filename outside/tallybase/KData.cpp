@@ -55,7 +55,7 @@ int CKData::Add(const kdata_t& bar)
     return CSPRecordArray::Add(Adjusted(bar));
 }
 
-void CKData::SetSize(int n)
+void CKData::SetSize(int n, int /*nGrowBy*/)
 {
     CSPRecordArray::SetSize(n);
     if (GetSize() == 0) {

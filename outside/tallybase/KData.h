@@ -7,7 +7,8 @@
 //   minute periods (year - 1990) * 100000000 + MMDDhhmm of 1990..2032), finite prices above 0 and
 //   finite volume and amount of at least 0;
 // - rights adjustment (ChangeCurFormat) always works from the unadjusted bars, which the series
-//   keeps aside while a mode other than RIGHTS_NONE is active.
+//   keeps aside while a mode other than RIGHTS_NONE is active. Writes through ElementAt change
+//   only the bar shown; the next conversion starts again from the unadjusted copy.
 #pragma once
 
 #include "outside/tallybase/DRData.h"
@@ -35,7 +36,7 @@ public:
     int Add(const kdata_t& bar);
     // Emptying (SetSize(0), RemoveAll, Clear) also drops the unadjusted copy: the series is then
     // unadjusted (GetCurFormat() is RIGHTS_NONE). The rights records stay.
-    void SetSize(int n);
+    void SetSize(int n, int nGrowBy = -1);
     void RemoveAll() { SetSize(0); }
     void Clear() { SetSize(0); }
     void RemoveAt(int i, int count = 1);

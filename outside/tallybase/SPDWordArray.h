@@ -35,8 +35,9 @@ public:
     void RemoveAll() { m_values.clear(); }
     // Removes the values of [i, i + count) that lie in the array; nothing when none does.
     void RemoveAt(int i, int count = 1);
-    // Resizes at the end; new values are 0.
-    void SetSize(int n) { m_values.resize(n > 0 ? static_cast<std::size_t>(n) : 0, 0); }
+    // Resizes at the end; new values are 0. nGrowBy is a growth hint of the interface; the array
+    // grows geometrically whatever it says.
+    void SetSize(int n, int /*nGrowBy*/ = -1) { m_values.resize(n > 0 ? static_cast<std::size_t>(n) : 0, 0); }
     void Copy(const CSPDWordArray& other) { m_values = other.m_values; }
     bool operator==(const CSPDWordArray& other) const { return m_values == other.m_values; }
     // Stored as a 32-bit count followed by the values; a load that runs out of data leaves the

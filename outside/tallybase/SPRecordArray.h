@@ -59,8 +59,9 @@ public:
         base[m_nFirst + at] = record;
         ++m_nCount;
     }
-    // Resizes at the end; new records are zero. SetSize(0) empties.
-    void SetSize(int n)
+    // Resizes at the end; new records are zero. SetSize(0) empties. nGrowBy is a growth hint of
+    // the interface; the buffer grows geometrically whatever it says.
+    void SetSize(int n, int nGrowBy = -1)
     {
         const std::size_t count = n > 0 ? static_cast<std::size_t>(n) : 0;
         if (count <= m_nCount) {

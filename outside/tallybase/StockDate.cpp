@@ -20,7 +20,7 @@ std::optional<std::int64_t> DayNumberOfCode(DWORD dwDay)
 {
     const int year = static_cast<int>(dwDay / 10000), month = static_cast<int>(dwDay / 100 % 100);
     const int day = static_cast<int>(dwDay % 100);
-    if (year < 1900 || year > 2100)
+    if (year < 1900 || year > 9999)
         return std::nullopt;
     const std::optional<std::int64_t> t = plat::MakeLocalTimeStrict(year, month, day);
     if (!t)

@@ -11,7 +11,7 @@ namespace tally {
 
 // Whether bars of this K type carry minute codes (1, 5, 15, 30 and 60 minutes).
 bool IsMinutePeriod(int nKType);
-// Days since 1970-01-01 of a day code; nullopt when it names no calendar date.
+// Days since 1970-01-01 of a day code; nullopt when it names no calendar date of 1900..9999.
 std::optional<std::int64_t> DayNumberOfCode(DWORD dwDay);
 // Day code YYYYMMDD of a minute code; nullopt when it names no date and time of 1990..2032.
 std::optional<DWORD> DayOfMinuteCode(DWORD dwMinute);
