@@ -145,6 +145,7 @@ BOOL CKData::ChangeCurFormat(int nMode, DWORD dwDateLimit, double dRatioLimit)
     if (nMode != RIGHTS_NONE && nMode != RIGHTS_BACKWARD && nMode != RIGHTS_FORWARD)
         return FALSE;
     if (m_nCurFormat != RIGHTS_NONE) {
+        ASSERT(m_raw.GetSize() == GetSize());
         // Back to the raw bars first; every conversion starts from them.
         static_cast<CSPRecordArray<kdata_t>&>(*this) = m_raw;
         m_raw.RemoveAll();

@@ -72,6 +72,7 @@ public:
     // taken whatever their factor, as early issues were often very large; a limit of 1 or less
     // checks nothing). FALSE, with nothing changed, for a mode outside 1..3.
     BOOL ChangeCurFormat(int nMode, DWORD dwDateLimit, double dRatioLimit);
+    // The mode in force. Converting an empty series leaves it RIGHTS_NONE, and so does emptying.
     int GetCurFormat() const { return m_nCurFormat; }
 
     // Rebuild a week or month series from the bars of a day series: calendar weeks Monday to
