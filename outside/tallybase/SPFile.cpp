@@ -1,9 +1,8 @@
 #include "outside/tallybase/SPFile.h"
 
 #include "platform/base/debug.h"
-#include "platform/base/textcodec.h"
+#include "platform/base/files.h"
 
-#include <algorithm>
 #include <string>
 
 CSPFile::~CSPFile() { Close(); }
@@ -13,8 +12,7 @@ BOOL CSPFile::Open(const wchar_t* szFileName, UINT nOpenFlags)
     Close();
     if (!szFileName || !*szFileName)
         return FALSE;
-    std::string path = plat::WideToUtf8(szFileName);
-    std::replace(path.begin(), path.end(), '\\', '/');
+    const std::string path = plat::ToNativePath(szFileName);
     const bool bCreate = (nOpenFlags & modeCreate) != 0;
     const bool bWrite = (nOpenFlags & (modeWrite | modeReadWrite)) != 0;
     const char* mode = bCreate ? (nOpenFlags & modeWrite) && !(nOpenFlags & modeReadWrite) ? "wb" : "w+b"
