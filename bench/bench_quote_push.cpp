@@ -2,6 +2,7 @@
 // stock-data containers: records per second.
 #include "core/DataRequest.h"
 #include "core/QuotePacket.h"
+#include "outside/tallybase/Tallybase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,25 +14,7 @@ namespace {
 
 constexpr int kStocks = 5000;
 
-// FIXME: store into Tallybase's CReport once the stock-data library's bodies are on main; until
-// then a time-ordered vector per stock stands in with the same insert rule (newer or equal time).
-class CReportStore {
-public:
-    void InsertReportSort(const report_t& r)
-    {
-        if (!m_records.empty() && r.m_time < m_records.back().m_time)
-            return;
-        if (!m_records.empty() && r.m_time == m_records.back().m_time)
-            m_records.back() = r;
-        else
-            m_records.push_back(r);
-    }
-
-private:
-    std::vector<report_t> m_records;
-};
-
-// The receiving side: one report list per stock, found by code.
+// The receiving side: one CReport per stock, found by code.
 class CStoringReceiver final : public IQuoteDataCallBack {
 public:
     CStoringReceiver()
@@ -51,7 +34,7 @@ public:
                 it->second.InsertReportSort(r);
         }
     }
-    std::map<int, CReportStore> m_reports;
+    std::map<int, CReport> m_reports;
 };
 
 void BM_QuotePush5000(benchmark::State& state)
