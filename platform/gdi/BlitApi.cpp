@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 using namespace plat;
 
@@ -88,6 +89,10 @@ BOOL Transfer(HDC hdst, const RECT& logical, HDC hsrc, POINT srcPt, const Surfac
     return TRUE;
 }
 
+// The pixels a StretchBlt extent covers: x .. x + n - 1, or for a negative (mirrored) extent
+// x down to x + n + 1, as the mirroring idiom StretchBlt(w - 1, 0, -w, ...) expects.
+std::pair<int, int> Covered(int x, int n) { return n > 0 ? std::pair{x, x + n} : std::pair{x + n + 1, x + 1}; }
+
 } // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
@@ -113,7 +118,9 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return FALSE;
     std::lock_guard guard(GdiLock());
-    const RECT rc{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
+    const auto [left, right] = Covered(x, width);
+    const auto [top, bottom] = Covered(y, height);
+    const RECT rc{left, top, right, bottom};
     if (!UsesSource(rop))
         return Transfer(dst, rc, nullptr, POINT{0, 0}, nullptr, rop);
     DeviceContext* s = FindDc(src);
@@ -122,7 +129,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     // Sample the source into a picture of the destination's size, then transfer that.
     const int w = std::abs(width), h = std::abs(height), sw = std::abs(srcWidth), sh = std::abs(srcHeight);
     const bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
-    const POINT srcOrigin = s->ToSurface(POINT{std::min(xSrc, xSrc + srcWidth), std::min(ySrc, ySrc + srcHeight)});
+    const POINT srcOrigin = s->ToSurface(POINT{Covered(xSrc, srcWidth).first, Covered(ySrc, srcHeight).first});
     Surface sampled(w, h, 0);
     if (s->pSurface) {
         for (int j = 0; j < h; ++j) {

@@ -136,7 +136,8 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
 // Blits (ternary raster operations; the pattern is the selected brush)
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-// Samples the nearest source pixel; negative sizes mirror.
+// Samples the nearest source pixel. A negative size mirrors: the pixels from x (or y) back to
+// x + size + 1, so StretchBlt(w - 1, 0, -w, ...) flips a picture of width w in place.
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, DWORD rop);
 
