@@ -53,21 +53,30 @@ Snapshot Take(CDC& dc)
     return s;
 }
 
-class GdiStateSaver : public GdiFixture, public ::testing::WithParamInterface<Mutation> {};
+class GdiStateSaver : public GdiFixture, public ::testing::WithParamInterface<Mutation> {
+protected:
+    void SetUp() override
+    {
+        GdiFixture::SetUp();
+        LOGFONTW lf{};
+        lf.lfHeight = -20;
+        std::wcscpy(lf.lfFaceName, L"黑体");
+        m_font.CreateFontIndirect(&lf);
+    }
+    void Mutate() { GetParam().change(m_dc, m_pen, m_brush, m_font); }
+
+    // Declared before any saver, so they outlive it.
+    CPen m_pen{PS_SOLID, 2, RGB(9, 9, 9)};
+    CBrush m_brush{RGB(7, 7, 7)};
+    CFont m_font;
+};
 
 TEST_P(GdiStateSaver, RestoresTheStateOnLeavingTheScope)
 {
-    CPen pen(PS_SOLID, 2, RGB(9, 9, 9));
-    CBrush brush(RGB(7, 7, 7));
-    CFont font;
-    LOGFONTW lf{};
-    lf.lfHeight = -20;
-    std::wcscpy(lf.lfFaceName, L"黑体");
-    font.CreateFontIndirect(&lf);
     const Snapshot before = Take(m_dc);
     {
         plat::DcStateSaver saver(&m_dc);
-        GetParam().change(m_dc, pen, brush, font);
+        Mutate();
         EXPECT_FALSE(Take(m_dc) == before) << "the mutation changed nothing";
     }
     EXPECT_TRUE(Take(m_dc) == before);
@@ -75,16 +84,10 @@ TEST_P(GdiStateSaver, RestoresTheStateOnLeavingTheScope)
 
 TEST_P(GdiStateSaver, RestoresTheStateWhenTheScopeIsLeftByAnException)
 {
-    CPen pen(PS_SOLID, 2, RGB(9, 9, 9));
-    CBrush brush(RGB(7, 7, 7));
-    CFont font;
-    LOGFONTW lf{};
-    lf.lfHeight = -20;
-    font.CreateFontIndirect(&lf);
     const Snapshot before = Take(m_dc);
     try {
         plat::DcStateSaver saver(&m_dc);
-        GetParam().change(m_dc, pen, brush, font);
+        Mutate();
         throw 1;
     } catch (int) {
     }
