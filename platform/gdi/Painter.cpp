@@ -1,6 +1,7 @@
 #include "platform/gdi/Painter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -9,6 +10,32 @@ namespace {
 constexpr std::uint32_t kWhite = 0x00FFFFFFu;
 
 int Mod8(int v) { return ((v % 8) + 8) % 8; }
+
+// Sixteen bytes of pixels; may alias the surface's 32-bit pixels.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16), may_alias));
+
+// Fills n pixels with one colour in 64-byte steps of aligned vector stores: solid fills are
+// most of what a paint writes (every view starts with its background).
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v)
+{
+    if (v == 0) {
+        std::memset(p, 0, n * sizeof(std::uint32_t));
+        return;
+    }
+    std::size_t i = 0;
+    while (i < n && (reinterpret_cast<std::uintptr_t>(p + i) & 15u) != 0)
+        p[i++] = v;
+    const Pixels4 four = {v, v, v, v};
+    for (; i + 16 <= n; i += 16) {
+        auto* q = reinterpret_cast<Pixels4*>(p + i);
+        q[0] = four;
+        q[1] = four;
+        q[2] = four;
+        q[3] = four;
+    }
+    for (; i < n; ++i)
+        p[i] = v;
+}
 
 std::uint32_t MapSource(const SourceMap& map, std::uint32_t s)
 {
@@ -42,7 +69,7 @@ void Painter::PaintRun(int y, int x0, int x1, const Ink& ink)
     std::uint32_t* row = m_surface.Row(y);
     if (ink.hatch < 0) {
         switch (ink.rop2) {
-        case R2_COPYPEN: std::fill(row + x0, row + x1, ink.px); return;
+        case R2_COPYPEN: FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), ink.px); return;
         case R2_NOP: return;
         case R2_XORPEN:
             for (int x = x0; x < x1; ++x)
@@ -84,6 +111,11 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
             const int x0 = std::max(bx0, rc.left), x1 = std::min(bx1, rc.right);
             if (x0 >= x1)
                 continue;
+            if (x0 == 0 && x1 == m_surface.Width() && ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
+                // Whole rows follow each other in memory: one fill for the band.
+                FillPixels(m_surface.Row(top), static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(x1), ink.px);
+                continue;
+            }
             for (int y = top; y < bottom; ++y)
                 PaintRun(y, x0, x1, ink);
         }

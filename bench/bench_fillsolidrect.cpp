@@ -1,0 +1,65 @@
+// FillSolidRect over a full-HD buffer against memset of the same bytes: the cost of a view's
+// background fill, which every paint starts with.
+#include "platform/gdi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+
+void BM_Memset(benchmark::State& state)
+{
+    plat::Surface surface(kWidth, kHeight);
+    int value = 0;
+    for (auto _ : state) {
+        std::memset(surface.Pixels().data(), value++ & 0xff, surface.Pixels().size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+}
+BENCHMARK(BM_Memset);
+
+void BM_FillSolidRect(benchmark::State& state)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    const CRect all(0, 0, kWidth, kHeight);
+    int value = 0;
+    for (auto _ : state) {
+        dc.FillSolidRect(&all, RGB(value & 0xff, 0, 0));
+        ++value;
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+    dc.SelectObject(old);
+}
+BENCHMARK(BM_FillSolidRect);
+
+// The same fill through a clip of two rectangles (a view's paint with a child window excluded).
+void BM_FillSolidRectClipped(benchmark::State& state)
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.ExcludeClipRect(1500, 0, 1920, 400);
+    const CRect all(0, 0, kWidth, kHeight);
+    for (auto _ : state) {
+        dc.FillSolidRect(&all, RGB(0, 0, 40));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
+    dc.SelectObject(old);
+}
+BENCHMARK(BM_FillSolidRectClipped);
+
+} // namespace
+
+BENCHMARK_MAIN();
