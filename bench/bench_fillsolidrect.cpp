@@ -10,6 +10,20 @@ namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
 
+// A memory DC over a full-HD bitmap.
+struct Canvas {
+    Canvas()
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+        pOld = dc.SelectObject(&bitmap);
+    }
+    ~Canvas() { dc.SelectObject(pOld); }
+    CBitmap bitmap; // declared first: it outlives the DC it is selected into
+    CDC dc;
+    CBitmap* pOld = nullptr;
+};
+
 void BM_Memset(benchmark::State& state)
 {
     plat::Surface surface(kWidth, kHeight);
@@ -24,39 +38,29 @@ BENCHMARK(BM_Memset);
 
 void BM_FillSolidRect(benchmark::State& state)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-    CBitmap* old = dc.SelectObject(&bitmap);
+    Canvas canvas;
     const CRect all(0, 0, kWidth, kHeight);
     int value = 0;
     for (auto _ : state) {
-        dc.FillSolidRect(&all, RGB(value & 0xff, 0, 0));
+        canvas.dc.FillSolidRect(&all, RGB(value & 0xff, 0, 0));
         ++value;
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
-    dc.SelectObject(old);
 }
 BENCHMARK(BM_FillSolidRect);
 
 // The same fill through a clip of two rectangles (a view's paint with a child window excluded).
 void BM_FillSolidRectClipped(benchmark::State& state)
 {
-    CDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-    CBitmap* old = dc.SelectObject(&bitmap);
-    dc.ExcludeClipRect(1500, 0, 1920, 400);
+    Canvas canvas;
+    canvas.dc.ExcludeClipRect(1500, 0, 1920, 400);
     const CRect all(0, 0, kWidth, kHeight);
     for (auto _ : state) {
-        dc.FillSolidRect(&all, RGB(0, 0, 40));
+        canvas.dc.FillSolidRect(&all, RGB(0, 0, 40));
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * kWidth * kHeight * 4);
-    dc.SelectObject(old);
 }
 BENCHMARK(BM_FillSolidRectClipped);
 
