@@ -154,6 +154,7 @@ SpanList RectSpans(const RECT& rc)
 // A closed figure of the given shape in box (surface coordinates): a one-pixel pen outlines its
 // boundary pixels; a wider pen is a ring around it (inside it for PS_INSIDEFRAME); with no pen
 // the figure shrinks by one pixel to the right and at the bottom, as GDI's figures do.
+// FIXME: a styled pen outlines ellipses and rounded rectangles solid; no caller draws them dotted.
 template <class Shape>
 void ShapeFigure(DeviceContext& dc, const RECT& box, Shape shape)
 {

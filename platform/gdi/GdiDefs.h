@@ -7,8 +7,9 @@
 
 using LPINT = INT*;
 
-// Pen styles. Styled pens (dot, dash) are drawn as such only at width 0 or 1; a wider pen of
-// those styles draws solid, as the Windows rule for cosmetic pens has it.
+// Pen styles. Styled pens are drawn as such only at width 0 or 1 (a wider one draws solid, as the
+// Windows rule for cosmetic pens has it), in runs of pixels: PS_DOT 3 on 3 off, PS_DASH 18 on 6
+// off, PS_DASHDOT 9 6 3 6, PS_DASHDOTDOT 9 3 3 3 3 3; the rhythm runs on along one Polyline.
 #define PS_SOLID 0
 #define PS_DASH 1
 #define PS_DOT 2
