@@ -64,6 +64,18 @@ TEST_F(GdiLines, SegmentsOfOnePixelDrawTheDottedRhythmOfOneOnTwoOff)
     EXPECT_TRUE(Looks({"#..#..#..."}));
 }
 
+TEST_F(GdiLines, FourLinesOnARectanglesOwnEdgesLeaveItsBottomRightPixelOut)
+{
+    // How the chart frames are drawn: lines on right and bottom themselves, each without its end.
+    SetUpCanvas(6, 5);
+    const CRect rc(1, 1, 4, 3);
+    Line({rc.left, rc.top}, {rc.left, rc.bottom});
+    Line({rc.left, rc.top}, {rc.right, rc.top});
+    Line({rc.left, rc.bottom}, {rc.right, rc.bottom});
+    Line({rc.right, rc.top}, {rc.right, rc.bottom});
+    EXPECT_TRUE(Looks({"......", ".####.", ".#..#.", ".###..", "......"}));
+}
+
 TEST_F(GdiLines, AWiderPenCoversItsWidthAcrossTheLine)
 {
     SetUpCanvas(9, 7);
