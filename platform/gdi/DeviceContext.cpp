@@ -1,0 +1,236 @@
+#include "platform/gdi/DeviceContext.h"
+
+namespace plat {
+namespace {
+
+constexpr int kDefaultBitmap = -1; // stock id of a memory DC's initial 1 x 1 bitmap
+
+void AdjustSelections(HGDIOBJ h, int delta)
+{
+    if (GdiObject* o = FindObject(h))
+        o->selections += delta;
+}
+
+} // namespace
+
+DeviceContext::DeviceContext(DcKind k) : kind(k)
+{
+    attr.hPen = static_cast<HPEN>(StockObject(BLACK_PEN));
+    attr.hBrush = static_cast<HBRUSH>(StockObject(WHITE_BRUSH));
+    attr.hFont = static_cast<HFONT>(StockObject(SYSTEM_FONT));
+    AdjustSelections(attr.hPen, 1);
+    AdjustSelections(attr.hBrush, 1);
+    AdjustSelections(attr.hFont, 1);
+    if (kind == DcKind::Memory)
+        UseBitmap(static_cast<HBITMAP>(StockObject(kDefaultBitmap)));
+}
+
+POINT DeviceContext::ToDevice(POINT p) const
+{
+    return POINT{p.x + attr.ptViewportOrg.x - attr.ptWindowOrg.x, p.y + attr.ptViewportOrg.y - attr.ptWindowOrg.y};
+}
+
+POINT DeviceContext::SurfaceOffset() const
+{
+    return POINT{attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x,
+                 attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y};
+}
+
+POINT DeviceContext::ToSurface(POINT p) const
+{
+    const POINT o = SurfaceOffset();
+    return POINT{p.x + o.x, p.y + o.y};
+}
+
+RECT DeviceContext::ToDevice(const RECT& rc) const
+{
+    const POINT a = ToDevice(POINT{rc.left, rc.top}), b = ToDevice(POINT{rc.right, rc.bottom});
+    return RECT{a.x, a.y, b.x, b.y};
+}
+
+RECT DeviceContext::ToSurface(const RECT& rc) const
+{
+    const POINT o = SurfaceOffset();
+    return RECT{rc.left + o.x, rc.top + o.y, rc.right + o.x, rc.bottom + o.y};
+}
+
+POINT DeviceContext::DeviceToLogical(POINT p) const
+{
+    return POINT{p.x - attr.ptViewportOrg.x + attr.ptWindowOrg.x, p.y - attr.ptViewportOrg.y + attr.ptWindowOrg.y};
+}
+
+const Region& DeviceContext::Clip()
+{
+    if (!m_bClipValid) {
+        if (attr.clip) {
+            Region c = *attr.clip;
+            c.Offset(ptSurfaceOrigin.x, ptSurfaceOrigin.y);
+            m_clip = Region::Combine(visible, c, Region::Op::And);
+        } else {
+            m_clip = visible;
+        }
+        m_bClipValid = true;
+    }
+    return m_clip;
+}
+
+void DeviceContext::UseBitmap(HBITMAP h)
+{
+    auto* bitmap = FindObjectAs<BitmapObject>(h);
+    if (!bitmap)
+        return;
+    attr.hBitmap = h;
+    if (!FindObject(h)->stock) // the stock 1 x 1 bitmap sits in every fresh memory DC
+        bitmap->hSelectedInto = hSelf;
+    AdjustSelections(h, 1);
+    pSurface = &bitmap->surface;
+    visible = Region(RECT{0, 0, pSurface->Width(), pSurface->Height()});
+    ClipChanged();
+}
+
+HGDIOBJ DeviceContext::Select(HGDIOBJ h, GdiObject& object)
+{
+    HGDIOBJ previous = nullptr;
+    auto swap = [&](auto& slot) {
+        using Handle = std::remove_reference_t<decltype(slot)>;
+        previous = slot;
+        AdjustSelections(slot, -1);
+        slot = static_cast<Handle>(h);
+        AdjustSelections(h, 1);
+    };
+    switch (object.type) {
+    case OBJ_PEN: swap(attr.hPen); break;
+    case OBJ_BRUSH: swap(attr.hBrush); break;
+    case OBJ_FONT: swap(attr.hFont); break;
+    case OBJ_BITMAP: {
+        auto& bitmap = std::get<BitmapObject>(object.data);
+        if (kind != DcKind::Memory || (bitmap.hSelectedInto && bitmap.hSelectedInto != hSelf))
+            return nullptr;
+        previous = attr.hBitmap;
+        if (auto* old = FindObjectAs<BitmapObject>(attr.hBitmap); old && old->hSelectedInto == hSelf)
+            old->hSelectedInto = nullptr;
+        AdjustSelections(attr.hBitmap, -1);
+        UseBitmap(static_cast<HBITMAP>(h));
+        break;
+    }
+    default: return nullptr;
+    }
+    return previous;
+}
+
+void DeviceContext::Restore(const DcAttributes& a)
+{
+    auto reselect = [&](HGDIOBJ h, int stockId) {
+        GdiObject* o = FindObject(h);
+        if (!o) {
+            h = StockObject(stockId);
+            o = FindObject(h);
+        }
+        if (o)
+            Select(h, *o);
+    };
+    reselect(a.hPen, BLACK_PEN);
+    reselect(a.hBrush, WHITE_BRUSH);
+    reselect(a.hFont, SYSTEM_FONT);
+    if (kind == DcKind::Memory)
+        reselect(a.hBitmap, kDefaultBitmap);
+    DcAttributes rest = a;
+    rest.hPen = attr.hPen;
+    rest.hBrush = attr.hBrush;
+    rest.hFont = attr.hFont;
+    rest.hBitmap = attr.hBitmap;
+    attr = std::move(rest);
+    ClipChanged();
+}
+
+void DeviceContext::ReleaseSelections()
+{
+    AdjustSelections(attr.hPen, -1);
+    AdjustSelections(attr.hBrush, -1);
+    AdjustSelections(attr.hFont, -1);
+    if (auto* bitmap = FindObjectAs<BitmapObject>(attr.hBitmap)) {
+        if (bitmap->hSelectedInto == hSelf)
+            bitmap->hSelectedInto = nullptr;
+        AdjustSelections(attr.hBitmap, -1);
+    }
+    attr.hPen = nullptr;
+    attr.hBrush = nullptr;
+    attr.hFont = nullptr;
+    attr.hBitmap = nullptr;
+    pSurface = nullptr;
+}
+
+PenObject DeviceContext::Pen() const
+{
+    const PenObject* pen = FindObjectAs<PenObject>(attr.hPen);
+    return pen ? *pen : PenObject{};
+}
+
+BrushObject DeviceContext::Brush() const
+{
+    const BrushObject* brush = FindObjectAs<BrushObject>(attr.hBrush);
+    return brush ? *brush : BrushObject{BS_SOLID, RGB(255, 255, 255), -1};
+}
+
+const FontObject& DeviceContext::FontObj() const
+{
+    if (const FontObject* font = FindObjectAs<FontObject>(attr.hFont))
+        return *font;
+    return *FindObjectAs<FontObject>(StockObject(SYSTEM_FONT));
+}
+
+Ink DeviceContext::PenInk(COLORREF color) const
+{
+    Ink ink;
+    ink.px = ToPixel(color);
+    ink.rop2 = attr.nRop2;
+    return ink;
+}
+
+Ink DeviceContext::BrushInk(const BrushObject& brush) const
+{
+    Ink ink = PenInk(brush.color);
+    if (brush.style == BS_HATCHED) {
+        ink.hatch = brush.hatch;
+        ink.bkPx = ToPixel(attr.clrBk);
+        ink.bkOpaque = attr.nBkMode == OPAQUE;
+        ink.org = POINT{ptSurfaceOrigin.x + attr.ptBrushOrg.x, ptSurfaceOrigin.y + attr.ptBrushOrg.y};
+    }
+    return ink;
+}
+
+DrawRecord DeviceContext::NewRecord(DrawKind k) const
+{
+    DrawRecord r;
+    r.kind = k;
+    const PenObject pen = Pen();
+    const BrushObject brush = Brush();
+    r.penColor = pen.color;
+    r.penStyle = pen.style;
+    r.penWidth = pen.width;
+    r.brushColor = brush.color;
+    r.brushStyle = brush.style;
+    r.textColor = attr.clrText;
+    r.bkColor = attr.clrBk;
+    r.bkMode = attr.nBkMode;
+    const FontObject& font = FontObj();
+    r.fontFace = font.lf.lfFaceName;
+    r.fontHeight = font.lf.lfHeight;
+    r.fontWeight = font.lf.lfWeight;
+    r.textAlign = attr.nTextAlign;
+    r.rop2 = attr.nRop2;
+    r.hDC = hSelf;
+    r.hWnd = hWnd;
+    return r;
+}
+
+void DeviceContext::Emit(DrawRecord record) const
+{
+    DrawRecorder* global = GlobalRecorder();
+    if (pRecorder && pRecorder != global)
+        pRecorder->Add(record);
+    if (global)
+        global->Add(std::move(record));
+}
+
+} // namespace plat

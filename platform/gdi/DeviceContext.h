@@ -1,0 +1,114 @@
+// Inside the drawing layer: the state behind an HDC.
+//
+// Three coordinate spaces meet here. Logical coordinates are what the caller passes; device
+// coordinates are logical ones moved by the viewport origin less the window origin (what a
+// recorder records and what clip regions are given in); surface coordinates add where the DC's
+// device point (0, 0) lies in its surface (a window's client origin in its top-level buffer).
+#pragma once
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/DrawRecorder.h"
+#include "platform/gdi/GdiObjectTable.h"
+#include "platform/gdi/Painter.h"
+
+#include <optional>
+#include <vector>
+
+namespace plat {
+
+enum class DcKind {
+    Memory, // draws into the bitmap selected into it
+    Window, // draws into a window's part of its top-level buffer
+    Info,   // draws nowhere; measures text
+};
+
+// What SaveDC keeps and RestoreDC brings back.
+struct DcAttributes {
+    HPEN hPen = nullptr;
+    HBRUSH hBrush = nullptr;
+    HFONT hFont = nullptr;
+    HBITMAP hBitmap = nullptr; // memory DCs only
+    COLORREF clrText = RGB(0, 0, 0);
+    COLORREF clrBk = RGB(255, 255, 255);
+    int nBkMode = OPAQUE;
+    int nRop2 = R2_COPYPEN;
+    int nPolyFillMode = ALTERNATE;
+    int nStretchMode = BLACKONWHITE;
+    UINT nTextAlign = TA_LEFT | TA_TOP;
+    POINT ptPos{0, 0}; // current position, logical
+    POINT ptViewportOrg{0, 0};
+    POINT ptWindowOrg{0, 0};
+    POINT ptBrushOrg{0, 0};
+    std::optional<Region> clip; // device coordinates; none = the whole device
+};
+
+class DeviceContext {
+public:
+    explicit DeviceContext(DcKind kind);
+
+    DcKind kind;
+    HDC hSelf = nullptr;
+    HWND hWnd = nullptr;          // window DCs
+    bool bInPaint = false;        // made by BeginPaint while the window layer paints
+    Surface* pSurface = nullptr;  // nullptr: draws nowhere
+    POINT ptSurfaceOrigin{0, 0};  // device (0, 0) in surface coordinates
+    Region visible;               // surface coordinates: what this DC may touch at all
+    DcAttributes attr;
+    std::vector<DcAttributes> saved;
+    DrawRecorder* pRecorder = nullptr;
+
+    POINT ToDevice(POINT logical) const;
+    POINT ToSurface(POINT logical) const;
+    RECT ToDevice(const RECT& logical) const;
+    RECT ToSurface(const RECT& logical) const;
+    POINT DeviceToLogical(POINT device) const;
+    // Logical to surface offset.
+    POINT SurfaceOffset() const;
+
+    // The effective clip in surface coordinates: visible area and clip region together.
+    const Region& Clip();
+    void ClipChanged() { m_bClipValid = false; }
+    bool CanDraw() const { return pSurface != nullptr && !visible.Empty(); }
+    Painter MakePainter() { return Painter(*pSurface, Clip()); }
+
+    // Selects an object of the right kind and answers the previous one; adjusts selection counts.
+    HGDIOBJ Select(HGDIOBJ h, GdiObject& object);
+    // Puts the attributes in place, reselecting their objects (stale ones become the defaults).
+    void Restore(const DcAttributes& a);
+    // Deselects everything (the DC is going).
+    void ReleaseSelections();
+
+    PenObject Pen() const;
+    BrushObject Brush() const;
+    // The selected font; the stock system font when none resolves.
+    const FontObject& FontObj() const;
+
+    Ink PenInk(COLORREF color) const;
+    Ink BrushInk(const BrushObject& brush) const;
+
+    bool Recording() const { return pRecorder != nullptr || GlobalRecorder() != nullptr; }
+    // A record with the DC's current pen, brush, colours, font and raster operation.
+    DrawRecord NewRecord(DrawKind kind) const;
+    void Emit(DrawRecord record) const;
+
+private:
+    void UseBitmap(HBITMAP h);
+
+    Region m_clip;
+    bool m_bClipValid = false;
+};
+
+// The DC of a handle with the drawing layer locked, or nothing for a stale handle.
+class DcRef {
+public:
+    explicit DcRef(HDC h) : m_guard(GdiLock()), m_pDc(FindDc(h)) {}
+    explicit operator bool() const { return m_pDc != nullptr; }
+    DeviceContext* operator->() const { return m_pDc; }
+    DeviceContext& operator*() const { return *m_pDc; }
+
+private:
+    std::lock_guard<std::recursive_mutex> m_guard;
+    DeviceContext* m_pDc;
+};
+
+} // namespace plat

@@ -1,0 +1,603 @@
+// Lines, figures, fills and pixels.
+//
+// Sections:
+//   1. Strokes: the pixels a pen puts down along a path (solid, styled, wide)
+//   2. Figures: interior and outline painted once each
+//   3. Lines: LineTo, Polyline, PolyPolyline
+//   4. Closed figures: Polygon, PolyPolygon, Rectangle, RoundRect, Ellipse
+//   5. Brush fills: FillRect, FrameRect, InvertRect, FillSolidRect, Draw3dRect
+//   6. Regions: FillRgn, FrameRgn, InvertRgn, PaintRgn
+//   7. Pixels and flood fills
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiApi.h"
+#include "platform/gdi/Shapes.h"
+
+#include <algorithm>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+// ---- 1. Strokes -------------------------------------------------------------------------------
+
+struct Stroke {
+    SpanList on;  // pixels in the pen colour
+    SpanList off; // gaps of a styled pen, in the background colour when OPAQUE
+};
+
+// On and off lengths in pixels of the styled pens, starting with a dash.
+const std::vector<int>* StylePattern(UINT style)
+{
+    static const std::vector<int> dash{18, 6}, dot{3, 3}, dashDot{9, 6, 3, 6}, dashDotDot{9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH: return &dash;
+    case PS_DOT: return &dot;
+    case PS_DASHDOT: return &dashDot;
+    case PS_DASHDOTDOT: return &dashDotDot;
+    default: return nullptr;
+    }
+}
+
+// Builds the pixels of a pen along a path. The style pattern runs on across the segments of one
+// path, so a dotted polyline keeps its rhythm around its corners.
+class StrokeBuilder {
+public:
+    explicit StrokeBuilder(const PenObject& pen)
+        : m_nWidth(std::max(1, pen.width)), m_pPattern(pen.width <= 1 ? StylePattern(pen.style) : nullptr)
+    {
+        if (m_pPattern)
+            m_nPeriod = [this] {
+                int n = 0;
+                for (int len : *m_pPattern)
+                    n += len;
+                return n;
+            }();
+    }
+
+    // A segment from a to b; a one-pixel pen leaves out b unless withEnd, a wide pen has round
+    // ends at both.
+    void Segment(POINT a, POINT b, bool withEnd = false)
+    {
+        if (m_nWidth > 1) {
+            AddWideLine(m_stroke.on, a, b, m_nWidth);
+            return;
+        }
+        WalkLine(a, b, [&](int x, int y) { Put(x, y); });
+        if (withEnd)
+            Put(b.x, b.y);
+    }
+
+    Stroke Finish()
+    {
+        m_stroke.on.Normalize();
+        m_stroke.off.Normalize();
+        m_stroke.off = m_stroke.off.Minus(m_stroke.on);
+        return std::move(m_stroke);
+    }
+
+private:
+    void Put(int x, int y)
+    {
+        bool on = true;
+        if (m_pPattern) {
+            int phase = m_nIndex % m_nPeriod;
+            for (std::size_t i = 0; i < m_pPattern->size(); ++i) {
+                if (phase < (*m_pPattern)[i]) {
+                    on = i % 2 == 0;
+                    break;
+                }
+                phase -= (*m_pPattern)[i];
+            }
+        }
+        ++m_nIndex;
+        (on ? m_stroke.on : m_stroke.off).Add(y, x, x + 1);
+    }
+
+    int m_nWidth;
+    const std::vector<int>* m_pPattern;
+    int m_nPeriod = 1;
+    int m_nIndex = 0;
+    Stroke m_stroke;
+};
+
+bool NullPen(const PenObject& pen) { return pen.style == PS_NULL; }
+
+// ---- 2. Figures -------------------------------------------------------------------------------
+
+void PaintStroke(DeviceContext& dc, Painter& painter, const Stroke& stroke, const PenObject& pen)
+{
+    painter.FillSpans(stroke.on, dc.PenInk(pen.color));
+    if (dc.attr.nBkMode == OPAQUE && !stroke.off.Empty())
+        painter.FillSpans(stroke.off, dc.PenInk(dc.attr.clrBk));
+}
+
+// Paints the interior with the brush and the outline with the pen, each pixel once.
+void PaintFigure(DeviceContext& dc, const SpanList& interior, const Stroke& outline, const PenObject& pen)
+{
+    if (!dc.CanDraw())
+        return;
+    Painter painter = dc.MakePainter();
+    const BrushObject brush = dc.Brush();
+    if (brush.style != BS_NULL && !interior.Empty()) {
+        SpanList inside = interior.Minus(outline.on);
+        inside = inside.Minus(outline.off);
+        painter.FillSpans(inside, dc.BrushInk(brush));
+    }
+    PaintStroke(dc, painter, outline, pen);
+}
+
+void EmitFigure(DeviceContext& dc, DrawKind kind, const RECT& logical, std::vector<POINT> pts = {})
+{
+    if (!dc.Recording())
+        return;
+    DrawRecord r = dc.NewRecord(kind);
+    r.rect = dc.ToDevice(logical);
+    for (POINT& p : pts)
+        p = dc.ToDevice(p);
+    r.points = std::move(pts);
+    dc.Emit(std::move(r));
+}
+
+RECT Normalized(int l, int t, int r, int b) { return RECT{std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)}; }
+
+RECT Inflated(RECT rc, int d) { return RECT{rc.left - d, rc.top - d, rc.right + d, rc.bottom + d}; }
+
+SpanList RectSpans(const RECT& rc)
+{
+    SpanList s;
+    s.AddRect(rc);
+    s.Normalize();
+    return s;
+}
+
+// A closed figure of the given shape in box (surface coordinates): a one-pixel pen outlines its
+// boundary pixels; a wider pen is a ring around it (inside it for PS_INSIDEFRAME); with no pen
+// the figure shrinks by one pixel to the right and at the bottom, as GDI's figures do.
+// FIXME: a styled pen outlines ellipses and rounded rectangles solid; no caller draws them dotted.
+template <class Shape>
+void ShapeFigure(DeviceContext& dc, const RECT& box, Shape shape)
+{
+    const PenObject pen = dc.Pen();
+    if (NullPen(pen)) {
+        PaintFigure(dc, shape(RECT{box.left, box.top, box.right - 1, box.bottom - 1}), Stroke{}, pen);
+        return;
+    }
+    Stroke outline;
+    SpanList interior;
+    if (pen.width <= 1) {
+        const SpanList filled = shape(box);
+        outline.on = filled.Outline();
+        interior = filled.Minus(outline.on);
+    } else {
+        const RECT outer = Inflated(box, pen.style == PS_INSIDEFRAME ? 0 : (pen.width - 1) / 2);
+        const SpanList all = shape(outer);
+        interior = shape(Inflated(outer, -pen.width));
+        outline.on = all.Minus(interior);
+    }
+    PaintFigure(dc, interior, outline, pen);
+}
+
+Stroke ClosedPath(const PenObject& pen, const POINT* pts, int count)
+{
+    StrokeBuilder builder(pen);
+    for (int i = 0; i < count; ++i)
+        builder.Segment(pts[i], pts[(i + 1) % count]);
+    return builder.Finish();
+}
+
+std::vector<POINT> ToSurface(const DeviceContext& dc, const POINT* pts, int count)
+{
+    std::vector<POINT> out(pts, pts + count);
+    for (POINT& p : out)
+        p = dc.ToSurface(p);
+    return out;
+}
+
+void PolyFigures(DeviceContext& dc, const POINT* pts, const INT* counts, int polygons)
+{
+    int total = 0;
+    for (int i = 0; i < polygons; ++i)
+        total += counts[i];
+    const std::vector<POINT> s = ToSurface(dc, pts, total);
+    const PenObject pen = dc.Pen();
+    Stroke outline;
+    if (!NullPen(pen)) {
+        StrokeBuilder builder(pen);
+        const POINT* p = s.data();
+        for (int k = 0; k < polygons; ++k) {
+            for (int i = 0; i < counts[k]; ++i)
+                builder.Segment(p[i], p[(i + 1) % counts[k]]);
+            p += counts[k];
+        }
+        outline = builder.Finish();
+    }
+    PaintFigure(dc, PolygonSpans(s.data(), counts, polygons, dc.attr.nPolyFillMode), outline, pen);
+    if (dc.Recording()) {
+        const POINT* p = pts;
+        for (int k = 0; k < polygons; ++k) {
+            SpanList bounds;
+            for (int i = 0; i < counts[k]; ++i)
+                bounds.Add(p[i].y, p[i].x, p[i].x + 1);
+            const RECT box = bounds.Bounds();
+            EmitFigure(dc, DrawKind::Polygon, box, std::vector<POINT>(p, p + counts[k]));
+            p += counts[k];
+        }
+    }
+}
+
+// ---- 5. Brush fills (helpers) -----------------------------------------------------------------
+
+void FillWithInk(DeviceContext& dc, const RECT& logical, Ink ink)
+{
+    if (!dc.CanDraw())
+        return;
+    Painter painter = dc.MakePainter();
+    painter.FillRect(dc.ToSurface(logical), ink);
+}
+
+void EmitFill(DeviceContext& dc, DrawKind kind, const RECT& logical, COLORREF brushColor, UINT brushStyle,
+              COLORREF color = CLR_INVALID, COLORREF color2 = CLR_INVALID)
+{
+    if (!dc.Recording())
+        return;
+    DrawRecord r = dc.NewRecord(kind);
+    r.rect = dc.ToDevice(logical);
+    r.brushColor = brushColor;
+    r.brushStyle = brushStyle;
+    r.color = color;
+    r.color2 = color2;
+    dc.Emit(std::move(r));
+}
+
+Ink CopyInk(const DeviceContext& dc, const BrushObject& brush)
+{
+    Ink ink = dc.BrushInk(brush);
+    ink.rop2 = R2_COPYPEN;
+    return ink;
+}
+
+// ---- 6. Regions (helpers) ---------------------------------------------------------------------
+
+// The region of a handle moved from logical to surface coordinates.
+std::optional<Region> SurfaceRegion(DeviceContext& dc, HRGN hrgn)
+{
+    const auto* r = FindObjectAs<RegionObject>(hrgn);
+    if (!r)
+        return std::nullopt;
+    Region region = r->region;
+    const POINT o = dc.SurfaceOffset();
+    region.Offset(o.x, o.y);
+    return region;
+}
+
+BOOL PaintRegion(HDC hdc, HRGN hrgn, const BrushObject* brush, bool invert, const Region* overrideRegion = nullptr)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    std::optional<Region> region = overrideRegion ? std::optional<Region>(*overrideRegion) : SurfaceRegion(*dc, hrgn);
+    if (!region)
+        return FALSE;
+    if (dc->Recording()) {
+        DrawRecord r = dc->NewRecord(DrawKind::FillRegion);
+        const auto* logical = FindObjectAs<RegionObject>(hrgn);
+        r.rect = logical ? dc->ToDevice(logical->region.Bounds()) : RECT{};
+        if (brush) {
+            r.brushColor = brush->color;
+            r.brushStyle = brush->style;
+        }
+        dc->Emit(std::move(r));
+    }
+    if (!dc->CanDraw() || (brush && brush->style == BS_NULL))
+        return TRUE;
+    Ink ink;
+    if (invert)
+        ink.rop2 = R2_NOT;
+    else
+        ink = CopyInk(*dc, *brush);
+    Painter painter = dc->MakePainter();
+    painter.FillRegion(*region, ink);
+    return TRUE;
+}
+
+} // namespace
+
+// ---- 3. Lines ---------------------------------------------------------------------------------
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const POINT from = dc->attr.ptPos, to{x, y};
+    dc->attr.ptPos = to;
+    const PenObject pen = dc->Pen();
+    if (dc->Recording()) {
+        const RECT box = Normalized(from.x, from.y, to.x, to.y);
+        EmitFigure(*dc, DrawKind::Line, box, {from, to});
+    }
+    if (NullPen(pen) || !dc->CanDraw())
+        return TRUE;
+    StrokeBuilder builder(pen);
+    builder.Segment(dc->ToSurface(from), dc->ToSurface(to));
+    Painter painter = dc->MakePainter();
+    PaintStroke(*dc, painter, builder.Finish(), pen);
+    return TRUE;
+}
+
+BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polylines)
+{
+    DcRef dc(hdc);
+    if (!dc || !pts || !counts)
+        return FALSE;
+    const PenObject pen = dc->Pen();
+    StrokeBuilder builder(pen);
+    const POINT* p = pts;
+    for (DWORD k = 0; k < polylines; ++k) {
+        const int n = static_cast<int>(counts[k]);
+        for (int i = 0; i + 1 < n; ++i)
+            builder.Segment(dc->ToSurface(p[i]), dc->ToSurface(p[i + 1]));
+        if (dc->Recording() && n > 0) {
+            SpanList bounds;
+            for (int i = 0; i < n; ++i)
+                bounds.Add(p[i].y, p[i].x, p[i].x + 1);
+            EmitFigure(*dc, DrawKind::Polyline, bounds.Bounds(), std::vector<POINT>(p, p + n));
+        }
+        p += n;
+    }
+    if (NullPen(pen) || !dc->CanDraw())
+        return TRUE;
+    Painter painter = dc->MakePainter();
+    PaintStroke(*dc, painter, builder.Finish(), pen);
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* pts, int count)
+{
+    if (count < 2)
+        return FALSE;
+    const DWORD n = static_cast<DWORD>(count);
+    return PolyPolyline(hdc, pts, &n, 1);
+}
+
+// ---- 4. Closed figures ------------------------------------------------------------------------
+
+BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons)
+{
+    DcRef dc(hdc);
+    if (!dc || !pts || !counts || polygons < 1)
+        return FALSE;
+    for (int i = 0; i < polygons; ++i)
+        if (counts[i] < 2)
+            return FALSE;
+    PolyFigures(*dc, pts, counts, polygons);
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* pts, int count) { return PolyPolygon(hdc, pts, &count, 1); }
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const RECT logical = Normalized(left, top, right, bottom);
+    EmitFigure(*dc, DrawKind::Rectangle, logical);
+    const RECT box = dc->ToSurface(logical);
+    const PenObject pen = dc->Pen();
+    // The brush covers the box less its right column and bottom row; the frame lies inside the box.
+    const SpanList fill = RectSpans(RECT{box.left, box.top, box.right - 1, box.bottom - 1});
+    Stroke frame;
+    if (!NullPen(pen) && box.right > box.left && box.bottom > box.top) {
+        if (pen.width <= 1) {
+            const POINT corners[4] = {{box.left, box.top}, {box.right - 1, box.top}, {box.right - 1, box.bottom - 1},
+                                      {box.left, box.bottom - 1}};
+            frame = ClosedPath(pen, corners, 4);
+            if (box.right - box.left == 1 || box.bottom - box.top == 1)
+                frame.on = RectSpans(box); // a one-pixel box is all frame
+        } else {
+            const RECT outer = Inflated(box, pen.style == PS_INSIDEFRAME ? 0 : (pen.width - 1) / 2);
+            frame.on = RectSpans(outer).Minus(RectSpans(Inflated(outer, -pen.width)));
+        }
+    }
+    PaintFigure(*dc, fill, frame, pen);
+    return TRUE;
+}
+
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int cornerW, int cornerH)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const RECT logical = Normalized(left, top, right, bottom);
+    EmitFigure(*dc, DrawKind::RoundRect, logical, {POINT{cornerW, cornerH}});
+    ShapeFigure(*dc, dc->ToSurface(logical), [&](const RECT& box) { return RoundRectSpans(box, cornerW, cornerH); });
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const RECT logical = Normalized(left, top, right, bottom);
+    EmitFigure(*dc, DrawKind::Ellipse, logical);
+    ShapeFigure(*dc, dc->ToSurface(logical), [](const RECT& box) { return EllipseSpans(box); });
+    return TRUE;
+}
+
+// ---- 5. Brush fills ---------------------------------------------------------------------------
+
+int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr)
+{
+    DcRef dc(hdc);
+    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    if (!dc || !rc || !brush)
+        return FALSE;
+    EmitFill(*dc, DrawKind::FillRect, *rc, brush->color, brush->style);
+    if (brush->style != BS_NULL)
+        FillWithInk(*dc, *rc, CopyInk(*dc, *brush));
+    return TRUE;
+}
+
+int FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr)
+{
+    DcRef dc(hdc);
+    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    if (!dc || !rc || !brush)
+        return FALSE;
+    EmitFill(*dc, DrawKind::FrameRect, *rc, brush->color, brush->style);
+    if (brush->style == BS_NULL || rc->right <= rc->left || rc->bottom <= rc->top || !dc->CanDraw())
+        return TRUE;
+    const RECT box = dc->ToSurface(*rc);
+    const SpanList frame = RectSpans(box).Minus(RectSpans(Inflated(box, -1)));
+    Painter painter = dc->MakePainter();
+    painter.FillSpans(frame, CopyInk(*dc, *brush));
+    return TRUE;
+}
+
+BOOL InvertRect(HDC hdc, const RECT* rc)
+{
+    DcRef dc(hdc);
+    if (!dc || !rc)
+        return FALSE;
+    EmitFill(*dc, DrawKind::InvertRect, *rc, 0, BS_NULL);
+    Ink ink;
+    ink.rop2 = R2_NOT;
+    FillWithInk(*dc, *rc, ink);
+    return TRUE;
+}
+
+namespace plat {
+
+void FillSolidRect(HDC hdc, const RECT& rc, COLORREF color)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return;
+    color &= 0x00FFFFFFu;
+    dc->attr.clrBk = color;
+    const RECT box = Normalized(rc.left, rc.top, rc.right, rc.bottom);
+    EmitFill(*dc, DrawKind::FillSolidRect, box, color, BS_SOLID, color);
+    Ink ink;
+    ink.px = ToPixel(color);
+    FillWithInk(*dc, box, ink);
+}
+
+void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return;
+    const RECT b = Normalized(rc.left, rc.top, rc.right, rc.bottom);
+    EmitFill(*dc, DrawKind::Draw3dRect, b, clrTopLeft, BS_SOLID, clrTopLeft & 0x00FFFFFFu, clrBottomRight & 0x00FFFFFFu);
+    dc->attr.clrBk = clrBottomRight & 0x00FFFFFFu;
+    Ink tl, br;
+    tl.px = ToPixel(clrTopLeft);
+    br.px = ToPixel(clrBottomRight);
+    FillWithInk(*dc, RECT{b.left, b.top, b.right - 1, b.top + 1}, tl);
+    FillWithInk(*dc, RECT{b.left, b.top, b.left + 1, b.bottom - 1}, tl);
+    FillWithInk(*dc, RECT{b.right - 1, b.top, b.right, b.bottom}, br);
+    FillWithInk(*dc, RECT{b.left, b.bottom - 1, b.right - 1, b.bottom}, br);
+}
+
+} // namespace plat
+
+// ---- 6. Regions -------------------------------------------------------------------------------
+
+BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
+{
+    std::lock_guard guard(GdiLock());
+    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    return brush ? PaintRegion(hdc, hrgn, brush, false) : FALSE;
+}
+
+BOOL PaintRgn(HDC hdc, HRGN hrgn)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const BrushObject brush = dc->Brush();
+    return PaintRegion(hdc, hrgn, &brush, false);
+}
+
+BOOL InvertRgn(HDC hdc, HRGN hrgn) { return PaintRegion(hdc, hrgn, nullptr, true); }
+
+BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int width, int height)
+{
+    DcRef dc(hdc);
+    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    std::optional<Region> region = dc ? SurfaceRegion(*dc, hrgn) : std::nullopt;
+    if (!brush || !region)
+        return FALSE;
+    // The frame is what the region loses when it shrinks by width and height on every side.
+    Region inner = *region;
+    for (const POINT d : {POINT{width, 0}, POINT{-width, 0}, POINT{0, height}, POINT{0, -height}}) {
+        Region moved = *region;
+        moved.Offset(d.x, d.y);
+        inner = Region::Combine(inner, moved, Region::Op::And);
+    }
+    const Region frame = Region::Combine(*region, inner, Region::Op::Diff);
+    return PaintRegion(hdc, hrgn, brush, false, &frame);
+}
+
+// ---- 7. Pixels and flood fills ----------------------------------------------------------------
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    color &= 0x00FFFFFFu;
+    if (dc->Recording()) {
+        DrawRecord r = dc->NewRecord(DrawKind::Pixel);
+        r.points = {dc->ToDevice(POINT{x, y})};
+        r.color = color;
+        dc->Emit(std::move(r));
+    }
+    const POINT p = dc->ToSurface(POINT{x, y});
+    if (!dc->CanDraw() || !dc->Clip().Contains(p.x, p.y))
+        return CLR_INVALID;
+    dc->pSurface->Set(p.x, p.y, ToPixel(color));
+    return color;
+}
+
+BOOL SetPixelV(HDC hdc, int x, int y, COLORREF color) { return SetPixel(hdc, x, y, color) != CLR_INVALID; }
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    DcRef dc(hdc);
+    if (!dc || !dc->CanDraw())
+        return CLR_INVALID;
+    const POINT p = dc->ToSurface(POINT{x, y});
+    if (!dc->Clip().Contains(p.x, p.y))
+        return CLR_INVALID;
+    return ToColorRef(dc->pSurface->At(p.x, p.y));
+}
+
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type)
+{
+    DcRef dc(hdc);
+    if (!dc || (type != FLOODFILLBORDER && type != FLOODFILLSURFACE))
+        return FALSE;
+    if (dc->Recording()) {
+        DrawRecord r = dc->NewRecord(DrawKind::FloodFill);
+        r.points = {dc->ToDevice(POINT{x, y})};
+        r.color = color & 0x00FFFFFFu;
+        dc->Emit(std::move(r));
+    }
+    if (!dc->CanDraw())
+        return FALSE;
+    const POINT p = dc->ToSurface(POINT{x, y});
+    Painter painter = dc->MakePainter();
+    const SpanList area = painter.FloodSpans(p.x, p.y, ToPixel(color & 0x00FFFFFFu), type == FLOODFILLSURFACE);
+    if (area.Empty())
+        return FALSE;
+    const BrushObject brush = dc->Brush();
+    if (brush.style != BS_NULL)
+        painter.FillSpans(area, CopyInk(*dc, brush));
+    return TRUE;
+}
+
+BOOL FloodFill(HDC hdc, int x, int y, COLORREF border) { return ExtFloodFill(hdc, x, y, border, FLOODFILLBORDER); }

@@ -1,0 +1,333 @@
+#include "platform/gdi/Font.h"
+
+#include "platform/base/debug.h"
+#include "platform/base/textcodec.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_map>
+
+namespace plat {
+namespace {
+
+// One lock for FreeType (which is not thread-safe) and for every font's glyph cache.
+std::mutex& FontLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+constexpr int kDefaultCharHeight = 12; // pixels, for a LOGFONTW height of 0
+constexpr int kMaxCharHeight = 2048;
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+struct FaceFile {
+    std::string path;
+    int index = 0;
+    bool synthBold = false;
+    bool synthItalic = false;
+};
+
+struct FaceRequest {
+    bool bold = false;
+    bool italic = false;
+    bool mono = false;
+};
+
+// Faces of Windows whose metric-compatible free stand-ins are tried before anything else.
+const std::map<std::string, std::vector<std::string>>& MetricStandIns()
+{
+    static const std::map<std::string, std::vector<std::string>> table{
+        {"arial", {"Liberation Sans", "Arimo"}},
+        {"helvetica", {"Liberation Sans", "Arimo"}},
+        {"times new roman", {"Liberation Serif", "Tinos"}},
+        {"courier new", {"Liberation Mono", "Cousine"}},
+    };
+    return table;
+}
+
+class FontLibrary {
+public:
+    static FontLibrary& Instance()
+    {
+        static FontLibrary library;
+        return library;
+    }
+
+    FT_Face Face(const FaceFile& file)
+    {
+        const auto key = std::make_pair(file.path, file.index);
+        if (auto it = m_faces.find(key); it != m_faces.end())
+            return it->second;
+        FT_Face face = nullptr;
+        if (FT_New_Face(m_library, file.path.c_str(), file.index, &face) != 0) {
+            TRACE(L"Font: cannot open %S (face %d)\n", file.path.c_str(), file.index);
+            face = nullptr;
+        }
+        m_faces[key] = face;
+        return face;
+    }
+
+    // The installed face of exactly this family, if any.
+    std::optional<FaceFile> Family(const std::string& family, const FaceRequest& req)
+    {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+        return Match(pat, req, &family);
+    }
+
+    // An installed font covering Chinese (the fallback of every face that is not installed).
+    std::optional<FaceFile> Cjk(const FaceRequest& req)
+    {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(req.mono ? "monospace" : "sans-serif"));
+        FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
+        if (req.mono)
+            FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
+        return Match(pat, req, nullptr);
+    }
+
+    std::optional<FaceFile> Sans(const FaceRequest& req)
+    {
+        FcPattern* pat = FcPatternCreate();
+        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
+        return Match(pat, req, nullptr);
+    }
+
+private:
+    FontLibrary()
+    {
+        if (FT_Init_FreeType(&m_library) != 0)
+            TRACE(L"Font: FreeType does not start\n");
+        FcInit();
+    }
+
+    // Takes ownership of pat.
+    std::optional<FaceFile> Match(FcPattern* pat, const FaceRequest& req, const std::string* family)
+    {
+        FcPatternAddInteger(pat, FC_WEIGHT, req.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pat, FC_SLANT, req.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(nullptr, pat, &result);
+        FcPatternDestroy(pat);
+        if (!match)
+            return std::nullopt;
+        std::optional<FaceFile> out;
+        bool familyOk = !family;
+        FcChar8* s = nullptr;
+        for (int i = 0; family && FcPatternGetString(match, FC_FAMILY, i, &s) == FcResultMatch; ++i)
+            familyOk = familyOk || Lower(reinterpret_cast<const char*>(s)) == Lower(*family);
+        FcChar8* file = nullptr;
+        if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+            FaceFile f;
+            f.path = reinterpret_cast<const char*>(file);
+            FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
+            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+            f.synthBold = req.bold && weight < FC_WEIGHT_DEMIBOLD;
+            f.synthItalic = req.italic && slant == FC_SLANT_ROMAN;
+            out = f;
+        }
+        FcPatternDestroy(match);
+        return out;
+    }
+
+    FT_Library m_library = nullptr;
+    std::map<std::pair<std::string, int>, FT_Face> m_faces; // kept for the process lifetime
+};
+
+// The faces a font draws with, best first.
+std::vector<FaceFile> ResolveFaces(const std::string& face, const FaceRequest& req)
+{
+    FontLibrary& lib = FontLibrary::Instance();
+    std::vector<FaceFile> chain;
+    const std::string key = Lower(face);
+    if (auto it = MetricStandIns().find(key); it != MetricStandIns().end())
+        for (const std::string& standIn : it->second)
+            if (chain.empty())
+                if (auto f = lib.Family(standIn, req))
+                    chain.push_back(*f);
+    if (chain.empty() && !face.empty())
+        if (auto f = lib.Family(face, req))
+            chain.push_back(*f);
+    if (auto f = lib.Cjk(req))
+        chain.push_back(*f);
+    if (auto f = lib.Sans(req))
+        chain.push_back(*f);
+    return chain;
+}
+
+} // namespace
+
+struct Font::Impl {
+    struct Slot {
+        FT_Face face = nullptr;
+        FT_Size size = nullptr;
+        FaceFile file;
+    };
+    std::vector<Slot> slots;
+    mutable std::unordered_map<wchar_t, GlyphImage> glyphs;
+    bool bold = false;
+};
+
+namespace {
+
+GlyphImage Rasterise(const Font::Impl& impl, wchar_t ch)
+{
+    GlyphImage g;
+    if (impl.slots.empty() || (ch >= 0 && ch < 0x20) || ch == 0x7F)
+        return g;
+    const Font::Impl::Slot* slot = &impl.slots.front();
+    FT_UInt index = 0;
+    for (const auto& s : impl.slots) {
+        index = FT_Get_Char_Index(s.face, static_cast<FT_ULong>(ch));
+        if (index != 0) {
+            slot = &s;
+            break;
+        }
+    }
+    FT_Face face = slot->face;
+    FT_Activate_Size(slot->size);
+    if (FT_Load_Glyph(face, index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0)
+        return g;
+    FT_GlyphSlot gs = face->glyph;
+    g.advance = static_cast<int>((gs->advance.x + 32) >> 6);
+    if (gs->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (slot->file.synthItalic) {
+            FT_Matrix shear{0x10000, 0x0366A, 0, 0x10000};
+            FT_Outline_Transform(&gs->outline, &shear);
+        }
+        if (slot->file.synthBold) {
+            FT_Outline_EmboldenXY(&gs->outline, 64, 0);
+            g.advance += 1;
+        }
+    }
+    if (FT_Render_Glyph(gs, FT_RENDER_MODE_NORMAL) != 0)
+        return g;
+    const FT_Bitmap& bm = gs->bitmap;
+    g.left = gs->bitmap_left;
+    g.top = gs->bitmap_top;
+    g.width = static_cast<int>(bm.width);
+    g.height = static_cast<int>(bm.rows);
+    g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+    for (int y = 0; y < g.height; ++y) {
+        const unsigned char* src = bm.pitch >= 0 ? bm.buffer + y * bm.pitch : bm.buffer + (g.height - 1 - y) * -bm.pitch;
+        std::copy(src, src + g.width, g.coverage.begin() + static_cast<std::ptrdiff_t>(y) * g.width);
+    }
+    return g;
+}
+
+} // namespace
+
+std::shared_ptr<Font> Font::Get(const LOGFONTW& lf)
+{
+    LOGFONTW key = lf;
+    key.lfFaceName[LF_FACESIZE - 1] = 0;
+    const std::wstring face(key.lfFaceName);
+    const std::string id = Lower(WideToUtf8(face)) + "|" + std::to_string(key.lfHeight) + "|" +
+                           std::to_string(key.lfWeight >= FW_SEMIBOLD) + std::to_string(key.lfItalic != 0) +
+                           std::to_string((key.lfPitchAndFamily & 3) == FIXED_PITCH);
+    static std::map<std::string, std::shared_ptr<Font>> cache;
+    std::lock_guard guard(FontLock());
+    auto& slot = cache[id];
+    if (!slot)
+        slot.reset(new Font(key));
+    return slot;
+}
+
+Font::Font(const LOGFONTW& lf) : m_pImpl(std::make_unique<Impl>())
+{
+    FaceRequest req;
+    req.bold = lf.lfWeight >= FW_SEMIBOLD;
+    req.italic = lf.lfItalic != 0;
+    req.mono = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
+    m_bBold = req.bold;
+    FontLibrary& lib = FontLibrary::Instance();
+    for (const FaceFile& file : ResolveFaces(WideToUtf8(lf.lfFaceName), req)) {
+        FT_Face face = lib.Face(file);
+        if (!face)
+            continue;
+        Impl::Slot slot;
+        slot.face = face;
+        slot.file = file;
+        if (FT_New_Size(face, &slot.size) != 0)
+            continue;
+        m_pImpl->slots.push_back(slot);
+    }
+    if (m_pImpl->slots.empty()) {
+        TRACE(L"Font: no usable font file for \"%s\"; text draws nothing\n", lf.lfFaceName);
+        return;
+    }
+    FT_Face primary = m_pImpl->slots.front().face;
+    m_strPrimaryFile = m_pImpl->slots.front().file.path;
+    const double upem = primary->units_per_EM > 0 ? primary->units_per_EM : 1000;
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(primary, FT_SFNT_OS2));
+    const double ascent = os2 && os2->usWinAscent ? os2->usWinAscent : primary->ascender;
+    const double descent = os2 && os2->usWinDescent ? os2->usWinDescent : -primary->descender;
+
+    // A negative height is the em size; a positive one the cell (ascent + descent).
+    double em = kDefaultCharHeight;
+    if (lf.lfHeight < 0)
+        em = -static_cast<double>(lf.lfHeight);
+    else if (lf.lfHeight > 0 && ascent + descent > 0)
+        em = lf.lfHeight * upem / (ascent + descent);
+    em = std::clamp(em, 1.0, static_cast<double>(kMaxCharHeight));
+    const double scale = em / upem;
+    m_nCharHeight = static_cast<int>(std::lround(em));
+    m_metrics.ascent = static_cast<int>(std::lround(ascent * scale));
+    m_metrics.descent = static_cast<int>(std::lround(descent * scale));
+    if (lf.lfHeight > 0 && lf.lfHeight <= kMaxCharHeight)
+        m_metrics.descent = std::max(0, static_cast<int>(lf.lfHeight) - m_metrics.ascent);
+    m_metrics.height = m_metrics.ascent + m_metrics.descent;
+    m_metrics.internalLeading = std::max(0, m_metrics.height - m_nCharHeight);
+    m_metrics.maxCharWidth = static_cast<int>(std::lround((primary->bbox.xMax - primary->bbox.xMin) * scale));
+
+    for (auto& slot : m_pImpl->slots) {
+        FT_Activate_Size(slot.size);
+        FT_Set_Char_Size(slot.face, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+    }
+    m_metrics.aveCharWidth = Rasterise(*m_pImpl, L'x').advance;
+}
+
+Font::~Font()
+{
+    // Sizes are released with their faces, which live for the process.
+}
+
+const GlyphImage& Font::Glyph(wchar_t ch) const
+{
+    std::lock_guard guard(FontLock());
+    auto it = m_pImpl->glyphs.find(ch);
+    if (it == m_pImpl->glyphs.end())
+        it = m_pImpl->glyphs.emplace(ch, Rasterise(*m_pImpl, ch)).first;
+    return it->second;
+}
+
+int Font::TextWidth(std::wstring_view text) const
+{
+    int width = 0;
+    for (wchar_t ch : text)
+        width += Advance(ch);
+    return width;
+}
+
+} // namespace plat

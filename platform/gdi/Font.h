@@ -1,0 +1,76 @@
+// A font at one size: metrics, advances and rasterised glyphs, through FreeType with faces found
+// by fontconfig.
+//
+// Face names are resolved in this order: a metric-compatible stand-in for a known Windows face
+// (Liberation or Croscore fonts for Arial, Times New Roman and Courier New, when installed), the
+// face itself when it is installed, and otherwise an installed CJK font (the Chinese faces
+// "宋体", "黑体", "微软雅黑", "System" and any face not installed). A character that the chosen face
+// lacks is taken from the CJK font, then from the default sans-serif face.
+//
+// Advances are whole pixels and text is never kerned, so a string is exactly as wide as the sum
+// of its characters' advances: where TextOut puts a string is what GetTextExtent measured.
+#pragma once
+
+#include "platform/gdi/GdiDefs.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+struct FontMetrics {
+    int ascent = 0;          // pixels above the baseline
+    int descent = 0;         // pixels below it
+    int height = 0;          // ascent + descent: the height of a line of text
+    int internalLeading = 0; // height - character height
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+};
+
+struct GlyphImage {
+    int advance = 0; // pixels the pen moves on
+    int left = 0;    // ink's left edge relative to the pen
+    int top = 0;     // ink's top edge above the baseline
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage; // width * height, 0 .. 255, rows from the top
+};
+
+class Font {
+public:
+    // The font described by lf, shared by every request with the same description; never NULL.
+    static std::shared_ptr<Font> Get(const LOGFONTW& lf);
+
+    const FontMetrics& Metrics() const { return m_metrics; }
+    // Size in pixels of one character's em square (the negative LOGFONTW height).
+    int CharHeight() const { return m_nCharHeight; }
+    bool Bold() const { return m_bBold; }
+    // The font file chosen for the face (for diagnostics).
+    const std::string& PrimaryFile() const { return m_strPrimaryFile; }
+
+    // Glyph of one character, rasterised on first use and kept. Control characters have no ink
+    // and no advance.
+    const GlyphImage& Glyph(wchar_t ch) const;
+    int Advance(wchar_t ch) const { return Glyph(ch).advance; }
+    int TextWidth(std::wstring_view text) const;
+
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font();
+
+    struct Impl;
+
+private:
+    explicit Font(const LOGFONTW& lf);
+
+    std::unique_ptr<Impl> m_pImpl;
+    FontMetrics m_metrics;
+    int m_nCharHeight = 0;
+    bool m_bBold = false;
+    std::string m_strPrimaryFile;
+};
+
+} // namespace plat

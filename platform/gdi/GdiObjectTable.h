@@ -1,0 +1,75 @@
+// Inside the drawing layer: the table that handles of pens, brushes, fonts, bitmaps, regions and
+// device contexts name.
+//
+// Handles are never reused, so a stale handle resolves to nothing. Every entry point of the
+// drawing layer holds GdiLock() while it resolves handles and draws.
+#pragma once
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiDefs.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/Surface.h"
+
+#include <memory>
+#include <mutex>
+#include <variant>
+
+namespace plat {
+
+class DeviceContext;
+
+struct PenObject {
+    UINT style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+};
+struct BrushObject {
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = -1;
+};
+struct FontObject {
+    LOGFONTW lf{};
+    std::shared_ptr<Font> font;
+};
+struct BitmapObject {
+    Surface surface;
+    int bitsPixel = 32;            // 1 for monochrome bitmaps
+    HDC hSelectedInto = nullptr;   // a bitmap is selected into one memory DC at most
+};
+struct RegionObject {
+    Region region;
+};
+
+struct GdiObject {
+    int type = 0;       // OBJ_PEN, OBJ_BRUSH, OBJ_FONT, OBJ_BITMAP or OBJ_REGION
+    bool stock = false; // stock objects are never deleted
+    int selections = 0; // DCs that have it selected now
+    std::variant<PenObject, BrushObject, FontObject, BitmapObject, RegionObject> data;
+};
+
+std::recursive_mutex& GdiLock();
+
+HGDIOBJ AddObject(GdiObject object);
+// nullptr for a stale or foreign handle.
+GdiObject* FindObject(HGDIOBJ h);
+template <class T>
+T* FindObjectAs(HGDIOBJ h)
+{
+    GdiObject* object = FindObject(h);
+    return object ? std::get_if<T>(&object->data) : nullptr;
+}
+void RemoveObject(HGDIOBJ h);
+// The stock object of GetStockObject's id, or nullptr for an unknown id.
+HGDIOBJ StockObject(int id);
+
+HDC AddDc(std::unique_ptr<DeviceContext> dc);
+DeviceContext* FindDc(HDC h);
+void RemoveDc(HDC h);
+
+// Told after an object or a DC is gone, so that wrappers of the handle can go too.
+void SetObjectDeleteObserver(void (*observer)(HGDIOBJ));
+void SetDcDeleteObserver(void (*observer)(HDC));
+
+} // namespace plat

@@ -1,0 +1,280 @@
+#include "platform/gdi/Painter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace plat {
+namespace {
+
+constexpr std::uint32_t kWhite = 0x00FFFFFFu;
+
+int Mod8(int v) { return ((v % 8) + 8) % 8; }
+
+// Sixteen bytes of pixels; may alias the surface's 32-bit pixels.
+using Pixels4 = std::uint32_t __attribute__((vector_size(16), may_alias));
+
+// Fills n pixels with one colour in 64-byte steps of aligned vector stores: solid fills are
+// most of what a paint writes (every view starts with its background).
+void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v)
+{
+    if (v == 0) {
+        std::memset(p, 0, n * sizeof(std::uint32_t));
+        return;
+    }
+    std::size_t i = 0;
+    while (i < n && (reinterpret_cast<std::uintptr_t>(p + i) & 15u) != 0)
+        p[i++] = v;
+    const Pixels4 four = {v, v, v, v};
+    for (; i + 16 <= n; i += 16) {
+        auto* q = reinterpret_cast<Pixels4*>(p + i);
+        q[0] = four;
+        q[1] = four;
+        q[2] = four;
+        q[3] = four;
+    }
+    for (; i < n; ++i)
+        p[i] = v;
+}
+
+std::uint32_t MapSource(const SourceMap& map, std::uint32_t s)
+{
+    switch (map.kind) {
+    case SourceMap::Kind::None: return s;
+    case SourceMap::Kind::MonoToColor: return s == 0 ? map.a : map.b;
+    case SourceMap::Kind::ColorToMono: return s == map.a ? kWhite : 0;
+    }
+    return s;
+}
+
+} // namespace
+
+bool HatchBit(int hatch, int x, int y)
+{
+    x = Mod8(x);
+    y = Mod8(y);
+    switch (hatch) {
+    case HS_HORIZONTAL: return y == 0;
+    case HS_VERTICAL: return x == 0;
+    case HS_FDIAGONAL: return x == y;
+    case HS_BDIAGONAL: return x + y == 7;
+    case HS_CROSS: return x == 0 || y == 0;
+    case HS_DIAGCROSS: return x == y || x + y == 7;
+    default: return true;
+    }
+}
+
+void Painter::PaintRun(int y, int x0, int x1, const Ink& ink)
+{
+    std::uint32_t* row = m_surface.Row(y);
+    if (ink.hatch < 0) {
+        switch (ink.rop2) {
+        case R2_COPYPEN: FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), ink.px); return;
+        case R2_NOP: return;
+        case R2_XORPEN:
+            for (int x = x0; x < x1; ++x)
+                row[x] ^= ink.px;
+            return;
+        case R2_NOT:
+            for (int x = x0; x < x1; ++x)
+                row[x] = ~row[x] & kWhite;
+            return;
+        default:
+            for (int x = x0; x < x1; ++x)
+                row[x] = ApplyRop2(ink.rop2, ink.px, row[x]);
+            return;
+        }
+    }
+    for (int x = x0; x < x1; ++x) {
+        std::uint32_t p;
+        if (HatchBit(ink.hatch, x - ink.org.x, y - ink.org.y))
+            p = ink.px;
+        else if (ink.bkOpaque)
+            p = ink.bkPx;
+        else
+            continue;
+        row[x] = ApplyRop2(ink.rop2, p, row[x]);
+    }
+}
+
+void Painter::FillRect(const RECT& rc, const Ink& ink)
+{
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return;
+    for (const Region::Band& band : m_clip.Bands()) {
+        if (band.bottom <= rc.top)
+            continue;
+        if (band.top >= rc.bottom)
+            break;
+        const int top = std::max(band.top, rc.top), bottom = std::min(band.bottom, rc.bottom);
+        for (const auto& [bx0, bx1] : band.runs) {
+            const int x0 = std::max(bx0, rc.left), x1 = std::min(bx1, rc.right);
+            if (x0 >= x1)
+                continue;
+            if (x0 == 0 && x1 == m_surface.Width() && ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
+                // Whole rows follow each other in memory: one fill for the band.
+                FillPixels(m_surface.Row(top), static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(x1), ink.px);
+                continue;
+            }
+            for (int y = top; y < bottom; ++y)
+                PaintRun(y, x0, x1, ink);
+        }
+    }
+}
+
+void Painter::FillSpans(const SpanList& spans, const Ink& ink)
+{
+    const Region::Band* band = nullptr;
+    for (const Span& s : spans.Spans()) {
+        if (!band || s.y < band->top || s.y >= band->bottom)
+            band = m_clip.BandAt(s.y);
+        if (!band)
+            continue;
+        for (const auto& [bx0, bx1] : band->runs) {
+            if (bx0 >= s.x1)
+                break;
+            const int x0 = std::max(bx0, s.x0), x1 = std::min(bx1, s.x1);
+            if (x0 < x1)
+                PaintRun(s.y, x0, x1, ink);
+        }
+    }
+}
+
+void Painter::FillRegion(const Region& region, const Ink& ink)
+{
+    const Region visible = Region::Combine(region, m_clip, Region::Op::And);
+    for (const Region::Band& band : visible.Bands())
+        for (const auto& [x0, x1] : band.runs)
+            for (int y = band.top; y < band.bottom; ++y)
+                PaintRun(y, x0, x1, ink);
+}
+
+void Painter::Plot(int x, int y, const Ink& ink)
+{
+    if (m_clip.Contains(x, y))
+        PaintRun(y, x, x + 1, ink);
+}
+
+void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
+{
+    const std::uint32_t sr = (px >> 16) & 0xff, sg = (px >> 8) & 0xff, sb = px & 0xff;
+    const Region::Band* band = nullptr;
+    for (int j = 0; j < h; ++j) {
+        const int yy = y + j;
+        if (!band || yy < band->top || yy >= band->bottom)
+            band = m_clip.BandAt(yy);
+        if (!band)
+            continue;
+        std::uint32_t* row = m_surface.Row(yy);
+        const std::uint8_t* mask = alpha + static_cast<std::ptrdiff_t>(j) * pitch;
+        for (const auto& [bx0, bx1] : band->runs) {
+            const int x0 = std::max(bx0, x), x1 = std::min(bx1, x + w);
+            for (int xx = x0; xx < x1; ++xx) {
+                const std::uint32_t a = mask[xx - x];
+                if (a == 0)
+                    continue;
+                if (a == 255) {
+                    row[xx] = px;
+                    continue;
+                }
+                const std::uint32_t d = row[xx];
+                const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
+                const std::uint32_t r = (sr * a + dr * (255 - a) + 127) / 255;
+                const std::uint32_t g = (sg * a + dg * (255 - a) + 127) / 255;
+                const std::uint32_t b = (sb * a + db * (255 - a) + 127) / 255;
+                row[xx] = (r << 16) | (g << 8) | b;
+            }
+        }
+    }
+}
+
+void Painter::Blit(const RECT& dst, const Surface* src, POINT srcOrg, DWORD rop3, const Ink& pattern, const SourceMap& map)
+{
+    const unsigned table = (rop3 >> 16) & 0xffu;
+    const bool usesSource = ((table >> 2) & 0x33u) != (table & 0x33u);
+    if (usesSource && !src)
+        return;
+    // Reading from the surface being written: take a copy of the source rows first.
+    Surface copy;
+    if (usesSource && src == &m_surface) {
+        copy = *src;
+        src = &copy;
+    }
+    const Region visible = m_clip.Intersect(dst);
+    for (const Region::Band& band : visible.Bands()) {
+        for (int y = band.top; y < band.bottom; ++y) {
+            std::uint32_t* row = m_surface.Row(y);
+            const int sy = srcOrg.y + (y - dst.top);
+            if (usesSource && (sy < 0 || sy >= src->Height()))
+                continue;
+            const std::uint32_t* srow = usesSource ? src->Row(sy) : nullptr;
+            for (const auto& [x0, x1] : band.runs) {
+                int a = x0, b = x1;
+                if (usesSource) {
+                    const int shift = srcOrg.x - dst.left;
+                    a = std::max(a, -shift);
+                    b = std::min(b, src->Width() - shift);
+                    if (table == 0xCC && map.kind == SourceMap::Kind::None) {
+                        if (a < b)
+                            std::copy(srow + a + shift, srow + b + shift, row + a);
+                        continue;
+                    }
+                }
+                for (int x = a; x < b; ++x) {
+                    const std::uint32_t s = usesSource ? MapSource(map, srow[x + srcOrg.x - dst.left]) : 0;
+                    std::uint32_t p = pattern.px;
+                    if (pattern.hatch >= 0 && !HatchBit(pattern.hatch, x - pattern.org.x, y - pattern.org.y))
+                        p = pattern.bkPx;
+                    row[x] = ApplyRop3(table, p, s, row[x]);
+                }
+            }
+        }
+    }
+}
+
+SpanList Painter::FloodSpans(int x, int y, std::uint32_t color, bool surfaceFill) const
+{
+    SpanList out;
+    auto qualifies = [&](int px, int py) {
+        return m_clip.Contains(px, py) && ((m_surface.At(px, py) == color) == surfaceFill);
+    };
+    if (!qualifies(x, y))
+        return out;
+    // Scanline fill: each seed grows into a run; the rows above and below seed new runs.
+    const RECT bounds = m_clip.Bounds();
+    const int w = bounds.right - bounds.left;
+    std::vector<std::uint8_t> seen(static_cast<std::size_t>(w) * static_cast<std::size_t>(bounds.bottom - bounds.top), 0);
+    auto mark = [&](int px, int py) -> std::uint8_t& {
+        return seen[static_cast<std::size_t>(py - bounds.top) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px - bounds.left)];
+    };
+    std::vector<POINT> stack{{x, y}};
+    while (!stack.empty()) {
+        const POINT seed = stack.back();
+        stack.pop_back();
+        if (mark(seed.x, seed.y) || !qualifies(seed.x, seed.y))
+            continue;
+        int x0 = seed.x, x1 = seed.x + 1;
+        while (x0 - 1 >= bounds.left && !mark(x0 - 1, seed.y) && qualifies(x0 - 1, seed.y))
+            --x0;
+        while (x1 < bounds.right && !mark(x1, seed.y) && qualifies(x1, seed.y))
+            ++x1;
+        for (int px = x0; px < x1; ++px)
+            mark(px, seed.y) = 1;
+        out.Add(seed.y, x0, x1);
+        for (int ny : {seed.y - 1, seed.y + 1}) {
+            if (ny < bounds.top || ny >= bounds.bottom)
+                continue;
+            bool inRun = false;
+            for (int px = x0; px < x1; ++px) {
+                const bool ok = !mark(px, ny) && qualifies(px, ny);
+                if (ok && !inRun)
+                    stack.push_back({px, ny});
+                inRun = ok;
+            }
+        }
+    }
+    out.Normalize();
+    return out;
+}
+
+} // namespace plat

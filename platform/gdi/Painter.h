@@ -1,0 +1,96 @@
+// The raster engine's lowest layer: writes pixels into a Surface inside a clip region, through a
+// binary raster operation (pens and brushes), a ternary one (blits) or by blending (glyphs).
+//
+// All coordinates are surface coordinates. The clip region is the caller's and must lie within
+// the surface; pixels outside it are never touched.
+#pragma once
+
+#include "platform/base/wintypes.h"
+#include "platform/gdi/GdiDefs.h"
+#include "platform/gdi/Region.h"
+#include "platform/gdi/SpanList.h"
+#include "platform/gdi/Surface.h"
+
+#include <cstdint>
+
+namespace plat {
+
+// What a pen or brush puts down.
+struct Ink {
+    std::uint32_t px = 0;        // colour as a surface pixel
+    int rop2 = R2_COPYPEN;       // how it combines with the destination
+    int hatch = -1;              // HS_* for a hatched brush; -1 for a solid colour
+    std::uint32_t bkPx = 0;      // hatch background colour
+    bool bkOpaque = false;       // hatch background painted (OPAQUE) or left (TRANSPARENT)
+    POINT org{0, 0};             // brush origin in surface coordinates (hatch alignment)
+};
+
+// Binary raster operation of pen colour p and destination d.
+constexpr std::uint32_t ApplyRop2(int rop2, std::uint32_t p, std::uint32_t d)
+{
+    const unsigned t = static_cast<unsigned>(rop2 - 1) & 15u;
+    std::uint32_t r = 0;
+    if (t & 8u)
+        r |= p & d;
+    if (t & 4u)
+        r |= p & ~d;
+    if (t & 2u)
+        r |= ~p & d;
+    if (t & 1u)
+        r |= ~p & ~d;
+    return r & 0x00FFFFFFu;
+}
+
+// Ternary raster operation (the truth-table byte of a ROP3 code) of pattern, source, destination.
+constexpr std::uint32_t ApplyRop3(unsigned table, std::uint32_t p, std::uint32_t s, std::uint32_t d)
+{
+    std::uint32_t r = 0;
+    for (unsigned m = 0; m < 8; ++m)
+        if (table & (1u << m))
+            r |= ((m & 4u) ? p : ~p) & ((m & 2u) ? s : ~s) & ((m & 1u) ? d : ~d);
+    return r & 0x00FFFFFFu;
+}
+
+// Whether the hatch pattern has a line at (x, y) relative to the brush origin.
+bool HatchBit(int hatch, int x, int y);
+
+// How source pixels change colour on their way into a blit.
+struct SourceMap {
+    enum class Kind { None, MonoToColor, ColorToMono } kind = Kind::None;
+    std::uint32_t a = 0; // MonoToColor: colour of black source pixels; ColorToMono: the source colour that becomes white
+    std::uint32_t b = 0; // MonoToColor: colour of white source pixels
+};
+
+class Painter {
+public:
+    // clip: surface coordinates, within the surface; borrowed for the painter's lifetime.
+    Painter(Surface& surface, const Region& clip) : m_surface(surface), m_clip(clip) {}
+
+    bool Visible(int x, int y) const { return m_clip.Contains(x, y); }
+    const Region& Clip() const { return m_clip; }
+
+    void FillRect(const RECT& rc, const Ink& ink);
+    // Paints every pixel of a normalized span list once.
+    void FillSpans(const SpanList& spans, const Ink& ink);
+    void FillRegion(const Region& region, const Ink& ink);
+    void Plot(int x, int y, const Ink& ink);
+    // Blends an 8-bit coverage mask (row pitch `pitch`) with its top-left at (x, y).
+    void BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px);
+
+    // Copies the rectangle dst from src (srcOrg is the source point of dst's top-left corner)
+    // through the ROP3 code. Pixels whose source lies outside src are left alone; src may be the
+    // destination surface itself (overlapping copies read the source as it was).
+    void Blit(const RECT& dst, const Surface* src, POINT srcOrg, DWORD rop3, const Ink& pattern, const SourceMap& map);
+
+    // The pixels connected to (x, y) that have the colour `color` (surface fill) or that do not
+    // have it (border fill), within the clip. Empty when the start pixel does not qualify.
+    SpanList FloodSpans(int x, int y, std::uint32_t color, bool surfaceFill) const;
+
+private:
+    void PaintRun(int y, int x0, int x1, const Ink& ink);
+
+    Surface& m_surface;
+    const Region& m_clip;
+};
+
+} // namespace plat

@@ -1,0 +1,365 @@
+// Text: TextOut, ExtTextOut, DrawText and measurement.
+//
+// Every string is placed from its advances alone (whole pixels, no kerning), so the box that
+// GetTextExtentPoint32 measures is the box the text is drawn in: its left edge at the alignment
+// point for TA_LEFT, its top ascent pixels above the baseline and its height the font's line
+// height.
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/GdiApi.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+std::wstring_view TextOf(LPCWSTR text, int count)
+{
+    if (!text)
+        return {};
+    return count < 0 ? std::wstring_view(text) : std::wstring_view(text, static_cast<std::size_t>(count));
+}
+
+struct Run {
+    std::wstring_view text;
+    const INT* dx = nullptr;  // per-character advances, or nullptr for the font's own
+    int underline = -1;       // index of a character to underline (a DrawText prefix), or -1
+};
+
+int RunWidth(const Font& font, const Run& run)
+{
+    if (!run.dx)
+        return font.TextWidth(run.text);
+    int width = 0;
+    for (std::size_t i = 0; i < run.text.size(); ++i)
+        width += run.dx[i];
+    return width;
+}
+
+struct Placement {
+    RECT box;     // logical text box
+    int baseline; // logical
+};
+
+Placement Place(const Font& font, POINT ref, UINT align, int width)
+{
+    const FontMetrics& m = font.Metrics();
+    int left = ref.x;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left = ref.x - width / 2;
+    else if (align & TA_RIGHT)
+        left = ref.x - width;
+    int baseline = ref.y + m.ascent;
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = ref.y;
+    else if (align & TA_BOTTOM)
+        baseline = ref.y - m.descent;
+    return Placement{RECT{left, baseline - m.ascent, left + width, baseline - m.ascent + m.height}, baseline};
+}
+
+// Draws one run at the reference point; opaqueRect (logical) is filled with the background
+// colour first, clipRect (logical) limits the drawing. Answers the text box.
+RECT DrawRun(DeviceContext& dc, POINT ref, UINT align, const Run& run, const RECT* opaqueRect, const RECT* clipRect,
+             UINT drawTextFormat)
+{
+    const FontObject& fontObj = dc.FontObj();
+    const Font& font = *fontObj.font;
+    if (align & TA_UPDATECP)
+        ref = dc.attr.ptPos;
+    const int width = RunWidth(font, run);
+    const Placement at = Place(font, ref, align, width);
+    // The current position moves past the text, or back before it for right-aligned text;
+    // centred text leaves it where it is.
+    if ((align & TA_UPDATECP) && (align & TA_CENTER) != TA_CENTER)
+        dc.attr.ptPos.x = (align & TA_RIGHT) ? ref.x - width : ref.x + width;
+    if (dc.Recording()) {
+        DrawRecord r = dc.NewRecord(DrawKind::Text);
+        r.points = {dc.ToDevice(ref)};
+        r.rect = dc.ToDevice(at.box);
+        r.text = std::wstring(run.text);
+        r.textAlign = align;
+        r.drawTextFormat = drawTextFormat;
+        dc.Emit(std::move(r));
+    }
+    if (!dc.CanDraw())
+        return at.box;
+
+    Region clip = dc.Clip();
+    if (clipRect)
+        clip = clip.Intersect(dc.ToSurface(*clipRect));
+    Painter painter(*dc.pSurface, clip);
+    Ink bk;
+    bk.px = ToPixel(dc.attr.clrBk);
+    if (opaqueRect)
+        painter.FillRect(dc.ToSurface(*opaqueRect), bk);
+    if (dc.attr.nBkMode == OPAQUE)
+        painter.FillRect(dc.ToSurface(at.box), bk);
+
+    const std::uint32_t px = ToPixel(dc.attr.clrText);
+    const POINT o = dc.SurfaceOffset();
+    int x = at.box.left + o.x;
+    const int baseline = at.baseline + o.y;
+    const bool underlineAll = fontObj.lf.lfUnderline != 0;
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+        const GlyphImage& g = font.Glyph(run.text[i]);
+        const int advance = run.dx ? run.dx[i] : g.advance;
+        if (!g.coverage.empty())
+            painter.BlendMask(g.coverage.data(), g.width, g.width, g.height, x + g.left, baseline - g.top, px);
+        if (underlineAll || static_cast<int>(i) == run.underline) {
+            Ink line;
+            line.px = px;
+            painter.FillRect(RECT{x, baseline + 1, x + advance, baseline + 2}, line);
+        }
+        x += advance;
+    }
+    return at.box;
+}
+
+// ---- DrawText layout ----
+
+struct Line {
+    std::wstring text;
+    int underline = -1;
+};
+
+bool IsCjk(wchar_t ch) { return ch >= 0x2E80; }
+
+// Removes '&' prefixes: "&x" underlines x, "&&" is one '&'.
+Line StripPrefix(const std::wstring& s)
+{
+    Line out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == L'&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] != L'&')
+                out.underline = static_cast<int>(out.text.size());
+        } else if (s[i] == L'&') {
+            continue;
+        }
+        out.text += s[i];
+    }
+    return out;
+}
+
+std::wstring ExpandTabs(const std::wstring& s)
+{
+    std::wstring out;
+    for (wchar_t ch : s) {
+        if (ch == L'\t')
+            out.append(8 - out.size() % 8, L' ');
+        else
+            out += ch;
+    }
+    return out;
+}
+
+// Greedy word wrap at spaces and around Chinese characters.
+std::vector<std::wstring> Wrap(const Font& font, const std::wstring& para, int maxWidth)
+{
+    std::vector<std::wstring> tokens;
+    for (std::size_t i = 0; i < para.size();) {
+        std::size_t j = i;
+        if (IsCjk(para[j])) {
+            ++j;
+        } else {
+            while (j < para.size() && para[j] != L' ' && !IsCjk(para[j]))
+                ++j;
+        }
+        while (j < para.size() && para[j] == L' ')
+            ++j;
+        tokens.push_back(para.substr(i, j - i));
+        i = j;
+    }
+    auto trimmed = [](std::wstring s) {
+        while (!s.empty() && s.back() == L' ')
+            s.pop_back();
+        return s;
+    };
+    std::vector<std::wstring> lines;
+    std::wstring current;
+    for (const std::wstring& token : tokens) {
+        if (!current.empty() && font.TextWidth(trimmed(current + token)) > maxWidth) {
+            lines.push_back(trimmed(current));
+            current.clear();
+        }
+        current += token;
+    }
+    lines.push_back(trimmed(current));
+    return lines;
+}
+
+std::wstring WithEllipsis(const Font& font, const std::wstring& text, int maxWidth)
+{
+    if (font.TextWidth(text) <= maxWidth)
+        return text;
+    const int dots = font.TextWidth(L"...");
+    std::wstring kept = text;
+    while (!kept.empty() && font.TextWidth(kept) + dots > maxWidth)
+        kept.pop_back();
+    return kept + L"...";
+}
+
+std::vector<Line> Layout(const Font& font, std::wstring_view text, const RECT& rc, UINT format)
+{
+    std::wstring all(text);
+    if (format & DT_EXPANDTABS)
+        all = ExpandTabs(all);
+    std::vector<std::wstring> paras;
+    if (format & DT_SINGLELINE) {
+        paras.push_back(all);
+    } else {
+        std::wstring cur;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (all[i] == L'\r' || all[i] == L'\n') {
+                paras.push_back(cur);
+                cur.clear();
+                if (all[i] == L'\r' && i + 1 < all.size() && all[i + 1] == L'\n')
+                    ++i;
+            } else {
+                cur += all[i];
+            }
+        }
+        paras.push_back(cur);
+    }
+    const int maxWidth = rc.right - rc.left;
+    std::vector<Line> lines;
+    for (const std::wstring& para : paras) {
+        Line stripped = (format & DT_NOPREFIX) ? Line{para, -1} : StripPrefix(para);
+        if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && font.TextWidth(stripped.text) > maxWidth) {
+            for (std::wstring& piece : Wrap(font, stripped.text, maxWidth))
+                lines.push_back(Line{std::move(piece), -1});
+            continue;
+        }
+        if (format & DT_END_ELLIPSIS) {
+            std::wstring shown = WithEllipsis(font, stripped.text, maxWidth);
+            if (shown != stripped.text)
+                stripped = Line{std::move(shown), -1};
+        }
+        lines.push_back(std::move(stripped));
+    }
+    return lines;
+}
+
+} // namespace
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const RECT* opaque = (options & ETO_OPAQUE) ? rc : nullptr;
+    const RECT* clip = (options & ETO_CLIPPED) ? rc : nullptr;
+    Run run{TextOf(text, text ? static_cast<int>(count) : 0), dx, -1};
+    DrawRun(*dc, POINT{x, y}, dc->attr.nTextAlign, run, opaque, clip, 0);
+    return TRUE;
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    DcRef dc(hdc);
+    if (!dc || !text)
+        return FALSE;
+    DrawRun(*dc, POINT{x, y}, dc->attr.nTextAlign, Run{TextOf(text, count)}, nullptr, nullptr, 0);
+    return TRUE;
+}
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
+{
+    DcRef dc(hdc);
+    if (!dc || !text || !rc)
+        return 0;
+    const Font& font = *dc->FontObj().font;
+    const int lineHeight = font.Metrics().height;
+    const std::vector<Line> lines = Layout(font, TextOf(text, count), *rc, format);
+    int widest = 0;
+    for (const Line& line : lines)
+        widest = std::max(widest, font.TextWidth(line.text));
+    const int height = static_cast<int>(lines.size()) * lineHeight;
+    if (format & DT_CALCRECT) {
+        rc->right = rc->left + widest;
+        rc->bottom = rc->top + height;
+        return height;
+    }
+    int top = rc->top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER)
+            top = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = rc->bottom - lineHeight;
+    }
+    const RECT* clip = (format & DT_NOCLIP) ? nullptr : rc;
+    int y = top;
+    for (const Line& line : lines) {
+        const int width = font.TextWidth(line.text);
+        int x = rc->left;
+        if (format & DT_CENTER)
+            x = rc->left + (rc->right - rc->left - width) / 2;
+        else if (format & DT_RIGHT)
+            x = rc->right - width;
+        DrawRun(*dc, POINT{x, y}, TA_LEFT | TA_TOP, Run{line.text, nullptr, line.underline}, nullptr, clip, format);
+        y += lineHeight;
+    }
+    if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
+        return top - rc->top + height;
+    return height;
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+{
+    DcRef dc(hdc);
+    if (!dc || !size || (!text && count != 0))
+        return FALSE;
+    const Font& font = *dc->FontObj().font;
+    size->cx = font.TextWidth(TextOf(text, text ? count : 0));
+    size->cy = font.Metrics().height;
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm)
+{
+    DcRef dc(hdc);
+    if (!dc || !tm)
+        return FALSE;
+    const FontObject& f = dc->FontObj();
+    const FontMetrics& m = f.font->Metrics();
+    *tm = TEXTMETRICW{};
+    tm->tmHeight = m.height;
+    tm->tmAscent = m.ascent;
+    tm->tmDescent = m.descent;
+    tm->tmInternalLeading = m.internalLeading;
+    tm->tmAveCharWidth = m.aveCharWidth;
+    tm->tmMaxCharWidth = m.maxCharWidth;
+    tm->tmWeight = f.font->Bold() ? std::max<LONG>(f.lf.lfWeight, FW_BOLD) : (f.lf.lfWeight ? f.lf.lfWeight : FW_NORMAL);
+    tm->tmDigitizedAspectX = 96;
+    tm->tmDigitizedAspectY = 96;
+    tm->tmFirstChar = 0x20;
+    tm->tmLastChar = 0xFFFF;
+    tm->tmDefaultChar = 0x1F;
+    tm->tmBreakChar = 0x20;
+    tm->tmItalic = f.lf.lfItalic;
+    tm->tmUnderlined = f.lf.lfUnderline;
+    tm->tmStruckOut = f.lf.lfStrikeOut;
+    // The low bit set means a variable pitch font; 0x06 marks an outline (TrueType) font.
+    tm->tmPitchAndFamily = static_cast<BYTE>(0x06 | ((f.lf.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : 1));
+    tm->tmCharSet = f.lf.lfCharSet;
+    return TRUE;
+}
+
+int GetTextFaceW(HDC hdc, int count, LPWSTR face)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return 0;
+    const std::wstring name = dc->FontObj().lf.lfFaceName;
+    if (!face)
+        return static_cast<int>(name.size()) + 1;
+    if (count <= 0)
+        return 0;
+    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(count - 1));
+    std::wmemcpy(face, name.data(), n);
+    face[n] = 0;
+    return static_cast<int>(n);
+}

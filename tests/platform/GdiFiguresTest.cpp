@@ -1,0 +1,222 @@
+// Figures and fills: rectangles with their frames inside, ellipses, polygons, brush fills,
+// pixels and flood fills.
+#include "tests/platform/GdiFixture.h"
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+class GdiFigures : public GdiFixture {
+protected:
+    void SetUp() override { SetUpCanvas(8, 6); }
+    // Runs f with a pen and a brush selected, then selects the previous ones again.
+    template <class F>
+    void With(CPen* pen, CBrush* brush, F f)
+    {
+        CPen* oldPen = pen ? m_dc.SelectObject(pen) : nullptr;
+        CBrush* oldBrush = brush ? m_dc.SelectObject(brush) : nullptr;
+        f();
+        if (oldPen)
+            m_dc.SelectObject(oldPen);
+        if (oldBrush)
+            m_dc.SelectObject(oldBrush);
+    }
+};
+
+TEST_F(GdiFigures, RectangleFramesInsideAndFillsTheRest)
+{
+    CBrush red(kRed);
+    With(nullptr, &red, [&] { m_dc.Rectangle(1, 1, 6, 5); });
+    EXPECT_TRUE(Looks({"........", ".#####..", ".#rrr#..", ".#rrr#..", ".#####..", "........"}));
+}
+
+TEST_F(GdiFigures, RectangleWithoutAPenFillsOnePixelLessToTheRightAndBottom)
+{
+    CBrush red(kRed);
+    CPen none(PS_NULL, 1, 0);
+    With(&none, &red, [&] { m_dc.Rectangle(1, 1, 6, 5); });
+    EXPECT_TRUE(Looks({"........", ".rrrr...", ".rrrr...", ".rrrr...", "........", "........"}));
+}
+
+TEST_F(GdiFigures, RectangleWithTheHollowBrushDrawsOnlyTheFrame)
+{
+    m_dc.FillSolidRect(0, 0, 8, 6, kBlue);
+    m_dc.SelectStockObject(HOLLOW_BRUSH);
+    m_dc.Rectangle(0, 0, 8, 6);
+    EXPECT_EQ(At(0, 0), 0u);
+    EXPECT_EQ(At(7, 5), 0u);
+    EXPECT_EQ(At(3, 3), 0x0000FFu);
+}
+
+TEST_F(GdiFigures, XorRectangleTwiceRestoresFrameAndInterior)
+{
+    m_dc.FillSolidRect(0, 0, 4, 6, RGB(30, 60, 90));
+    const plat::Surface before = Pixels();
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    CBrush brush(RGB(0, 255, 0));
+    With(&pen, &brush, [&] {
+        m_dc.SetROP2(R2_XORPEN);
+        m_dc.Rectangle(1, 1, 7, 5);
+        EXPECT_NE(Pixels().Pixels(), before.Pixels());
+        m_dc.Rectangle(1, 1, 7, 5);
+    });
+    EXPECT_EQ(Pixels().Pixels(), before.Pixels());
+}
+
+TEST_F(GdiFigures, FillRectCoversTheRectangleLessRightAndBottomAndIgnoresTheRasterOperation)
+{
+    CBrush red(kRed);
+    m_dc.SetROP2(R2_XORPEN);
+    m_dc.FillRect(CRect(1, 1, 6, 5), &red);
+    m_dc.FillRect(CRect(6, 1, 4, 5), &red); // inverted: nothing
+    EXPECT_TRUE(Looks({"........", ".rrrrr..", ".rrrrr..", ".rrrrr..", ".rrrrr..", "........"}));
+}
+
+TEST_F(GdiFigures, FrameRectAndInvertRect)
+{
+    CBrush red(kRed);
+    m_dc.FrameRect(CRect(1, 1, 6, 5), &red);
+    EXPECT_TRUE(Looks({"........", ".rrrrr..", ".r...r..", ".r...r..", ".rrrrr..", "........"}));
+    const plat::Surface framed = Pixels();
+    m_dc.InvertRect(CRect(0, 0, 8, 6));
+    EXPECT_EQ(At(0, 0), 0u);
+    EXPECT_EQ(At(1, 1), 0x00FFFFu);
+    m_dc.InvertRect(CRect(0, 0, 8, 6));
+    EXPECT_EQ(Pixels().Pixels(), framed.Pixels());
+}
+
+TEST_F(GdiFigures, Draw3dRectPutsTheCornersOfTheFarSidesInTheSecondColour)
+{
+    m_dc.Draw3dRect(1, 1, 5, 4, kRed, kBlue);
+    EXPECT_TRUE(Looks({"........", ".rrrrb..", ".r...b..", ".r...b..", ".bbbbb..", "........"}));
+}
+
+TEST_F(GdiFigures, FillSolidRectNormalizesAndLeavesItsColourAsTheBackground)
+{
+    m_dc.FillSolidRect(5, 4, -3, -2, kRed);
+    EXPECT_TRUE(Looks({"........", "........", "..rrr...", "..rrr...", "........", "........"}));
+    EXPECT_EQ(m_dc.GetBkColor(), kRed);
+}
+
+TEST_F(GdiFigures, SmallEllipseIsARoundRingInsideItsBox)
+{
+    SetUpCanvas(4, 4);
+    m_dc.Ellipse(0, 0, 4, 4);
+    EXPECT_TRUE(Looks({".##.", "#..#", "#..#", ".##."}));
+}
+
+TEST_F(GdiFigures, EllipseTouchesEverySideOfItsBoxAndIsSymmetric)
+{
+    SetUpCanvas(20, 9);
+    CBrush red(kRed);
+    With(nullptr, &red, [&] { m_dc.Ellipse(1, 1, 18, 8); });
+    const auto rows = testsupport::AsRows(Pixels());
+    EXPECT_EQ(rows[0], std::string(20, '.'));
+    EXPECT_EQ(rows[8], std::string(20, '.'));
+    EXPECT_NE(rows[1].find('#'), std::string::npos);
+    EXPECT_NE(rows[7].find('#'), std::string::npos);
+    EXPECT_EQ(rows[4][1], '#');
+    EXPECT_EQ(rows[4][17], '#');
+    EXPECT_EQ(rows[4][0], '.');
+    EXPECT_EQ(rows[4][18], '.');
+    EXPECT_EQ(rows[4][9], 'r');
+    for (int y = 1; y < 8; ++y)
+        for (int x = 1; x < 18; ++x)
+            EXPECT_EQ(rows[y][x], rows[y][18 - x]) << "mirror of " << x << "," << y;
+}
+
+TEST_F(GdiFigures, RoundRectWithTwoPixelCornersIsAPlainFrame)
+{
+    m_dc.SelectStockObject(NULL_BRUSH);
+    m_dc.RoundRect(1, 1, 6, 5, 2, 2);
+    EXPECT_TRUE(Looks({"........", ".#####..", ".#...#..", ".#...#..", ".#####..", "........"}));
+}
+
+TEST_F(GdiFigures, RoundRectCutsItsCorners)
+{
+    SetUpCanvas(10, 8);
+    m_dc.SelectStockObject(NULL_BRUSH);
+    m_dc.RoundRect(0, 0, 10, 8, 6, 6);
+    EXPECT_EQ(At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(At(9, 7), 0xFFFFFFu);
+    EXPECT_EQ(At(5, 0), 0u);
+    EXPECT_EQ(At(0, 4), 0u);
+}
+
+TEST_F(GdiFigures, PolygonFillsThePixelsWhoseCentresAreInside)
+{
+    const POINT tri[] = {{0, 0}, {6, 0}, {0, 6}};
+    CPen none(PS_NULL, 1, 0);
+    CBrush black(RGB(0, 0, 0));
+    With(&none, &black, [&] { m_dc.Polygon(tri, 3); });
+    EXPECT_TRUE(Looks({"#####...", "####....", "###.....", "##......", "#.......", "........"}));
+}
+
+TEST_F(GdiFigures, PolygonOutlineClosesTheFigure)
+{
+    const POINT box[] = {{1, 1}, {5, 1}, {5, 4}, {1, 4}};
+    CBrush red(kRed);
+    With(nullptr, &red, [&] { m_dc.Polygon(box, 4); });
+    EXPECT_TRUE(Looks({"........", ".#####..", ".#rrr#..", ".#rrr#..", ".#####..", "........"}));
+}
+
+TEST_F(GdiFigures, AlternateAndWindingFillModesDifferWhereFiguresOverlap)
+{
+    const POINT pts[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {2, 2}, {6, 2}, {6, 6}, {2, 6}};
+    const INT counts[] = {4, 4};
+    CPen none(PS_NULL, 1, 0);
+    CBrush black(RGB(0, 0, 0));
+    With(&none, &black, [&] { m_dc.PolyPolygon(pts, counts, 2); });
+    EXPECT_EQ(At(1, 1), 0u);
+    EXPECT_EQ(At(2, 2), 0xFFFFFFu) << "the overlap is outside by the alternate rule";
+    m_dc.SetPolyFillMode(WINDING);
+    With(&none, &black, [&] { m_dc.PolyPolygon(pts, counts, 2); });
+    EXPECT_EQ(At(2, 2), 0u);
+    EXPECT_EQ(At(5, 5), 0u);
+}
+
+TEST_F(GdiFigures, HatchBrushDrawsItsLinesOverTheBackgroundColour)
+{
+    SetUpCanvas(10, 10);
+    CBrush cross(HS_CROSS, kRed);
+    m_dc.SetBkColor(kBlue);
+    m_dc.FillRect(CRect(0, 0, 10, 10), &cross);
+    EXPECT_EQ(At(0, 3), 0xFF0000u);
+    EXPECT_EQ(At(3, 0), 0xFF0000u);
+    EXPECT_EQ(At(8, 5), 0xFF0000u);
+    EXPECT_EQ(At(3, 3), 0x0000FFu);
+}
+
+TEST_F(GdiFigures, SetPixelAndGetPixel)
+{
+    EXPECT_EQ(m_dc.SetPixel(3, 2, kRed), kRed);
+    EXPECT_EQ(m_dc.GetPixel(3, 2), kRed);
+    EXPECT_EQ(m_dc.GetPixel(2, 2), RGB(255, 255, 255));
+    EXPECT_EQ(m_dc.GetPixel(8, 0), CLR_INVALID);
+    EXPECT_EQ(m_dc.SetPixel(-1, 0, kRed), CLR_INVALID);
+}
+
+TEST_F(GdiFigures, FloodFillStopsAtTheBorderColour)
+{
+    CBrush red(kRed);
+    CBrush black(RGB(0, 0, 0));
+    m_dc.FrameRect(CRect(1, 1, 6, 5), &black);
+    CBrush* old = m_dc.SelectObject(&red);
+    EXPECT_TRUE(m_dc.FloodFill(3, 2, RGB(0, 0, 0)));
+    EXPECT_FALSE(m_dc.FloodFill(1, 1, RGB(0, 0, 0))) << "the seed is on the border";
+    m_dc.SelectObject(old);
+    EXPECT_TRUE(Looks({"........", ".#####..", ".#rrr#..", ".#rrr#..", ".#####..", "........"}));
+}
+
+TEST_F(GdiFigures, SurfaceFloodFillReplacesTheConnectedArea)
+{
+    CBrush black(RGB(0, 0, 0));
+    m_dc.FillSolidRect(0, 2, 8, 1, kBlue); // splits the canvas in two
+    CBrush* old = m_dc.SelectObject(&black);
+    EXPECT_TRUE(m_dc.ExtFloodFill(0, 0, RGB(255, 255, 255), FLOODFILLSURFACE));
+    m_dc.SelectObject(old);
+    EXPECT_TRUE(Looks({"########", "########", "bbbbbbbb", "........", "........", "........"}));
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// A memory DC over a small white bitmap, for exact-pixel tests of the drawing layer.
+#pragma once
+
+#include "platform/gdi.h"
+#include "tests/support/ImageCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+class GdiFixture : public ::testing::Test {
+protected:
+    void SetUpCanvas(int width, int height)
+    {
+        m_dc.DeleteDC();
+        m_bitmap.DeleteObject();
+        ASSERT_TRUE(m_dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(m_bitmap.CreateCompatibleBitmap(&m_dc, width, height));
+        m_pOldBitmap = m_dc.SelectObject(&m_bitmap);
+        m_dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+        m_dc.SetBkColor(RGB(255, 255, 255));
+    }
+    void SetUp() override { SetUpCanvas(12, 8); }
+    void TearDown() override
+    {
+        if (m_pOldBitmap)
+            m_dc.SelectObject(m_pOldBitmap);
+    }
+
+    plat::Surface& Pixels() { return *plat::DcSurface(m_dc); }
+    ::testing::AssertionResult Looks(const std::vector<std::string>& rows) { return testsupport::PixelsAre(Pixels(), rows); }
+    std::uint32_t At(int x, int y) { return Pixels().At(x, y); }
+
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_pOldBitmap = nullptr;
+};

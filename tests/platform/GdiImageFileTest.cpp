@@ -1,0 +1,110 @@
+// PNG and BMP files of surfaces.
+#include "platform/base/debug.h"
+#include "platform/gdi.h"
+#include "tests/support/ImageCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+std::filesystem::path TempFile(const std::string& name)
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::filesystem::path(::testing::TempDir()) / (std::string(info->name()) + "." + name);
+}
+
+TEST(ImageFile, PngRoundTripKeepsEveryPixel)
+{
+    plat::Surface s(7, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 7; ++x)
+            s.Set(x, y, static_cast<std::uint32_t>((x * 37) << 16 | (y * 91) << 8 | (x * y * 13)));
+    const auto path = TempFile("png");
+    ASSERT_TRUE(plat::WritePng(s, path));
+    const std::optional<plat::Surface> back = plat::ReadPng(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->Width(), 7);
+    EXPECT_EQ(back->Height(), 3);
+    EXPECT_EQ(back->Pixels(), s.Pixels());
+}
+
+TEST(ImageFile, BadFilesAreReportedNotRead)
+{
+    plat::SetDebugOutputToStderr(false);
+    std::string said;
+    plat::SetDebugOutputSink([&](const std::string& line) { said += line; });
+    const auto path = TempFile("bad");
+    std::ofstream(path, std::ios::binary) << "\x89PNG\r\n\x1a\n garbage";
+    EXPECT_FALSE(plat::ReadPng(path));
+    EXPECT_FALSE(plat::ReadImageFile(TempFile("missing")));
+    EXPECT_FALSE(plat::WritePng(plat::Surface(), TempFile("empty.png")));
+    EXPECT_FALSE(plat::WritePng(plat::Surface(2, 2), "/nonexistent-dir/x.png"));
+    plat::SetDebugOutputSink({});
+    plat::SetDebugOutputToStderr(true);
+    EXPECT_NE(said.find("ReadPng"), std::string::npos);
+    EXPECT_NE(said.find("WritePng"), std::string::npos);
+}
+
+// A 3 x 2, 24-bit bottom-up BMP: rows padded to 12 bytes.
+std::string Bmp24()
+{
+    std::string b = "BM";
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xff); };
+    auto u16 = [&](std::uint16_t v) { b += static_cast<char>(v & 0xff); b += static_cast<char>(v >> 8); };
+    u32(54 + 24); u32(0); u32(54);
+    u32(40); u32(3); u32(2); u16(1); u16(24); u32(0); u32(24); u32(2835); u32(2835); u32(0); u32(0);
+    const char bottom[12] = {'\x00', '\x00', '\xff', '\x00', '\xff', '\x00', '\xff', '\x00', '\x00', 0, 0, 0}; // red green blue
+    const char top[12] = {'\xff', '\xff', '\xff', '\x00', '\x00', '\x00', '\x80', '\x80', '\x80', 0, 0, 0};    // white black grey
+    b.append(bottom, 12);
+    b.append(top, 12);
+    return b;
+}
+
+TEST(ImageFile, BmpFilesLoadAsBitmaps)
+{
+    const auto path = TempFile("bmp");
+    std::ofstream(path, std::ios::binary) << Bmp24();
+    HBITMAP hbm = plat::LoadBitmapFile(path);
+    ASSERT_NE(hbm, nullptr);
+    const plat::Surface* s = plat::BitmapSurface(hbm);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Width(), 3);
+    EXPECT_EQ(s->Height(), 2);
+    EXPECT_EQ(s->At(0, 0), 0xFFFFFFu);
+    EXPECT_EQ(s->At(2, 0), 0x808080u);
+    EXPECT_EQ(s->At(0, 1), 0xFF0000u);
+    EXPECT_EQ(s->At(2, 1), 0x0000FFu);
+    DeleteObject(hbm);
+}
+
+TEST(ImageFile, TruncatedBmpIsRefused)
+{
+    const auto path = TempFile("short.bmp");
+    std::string bmp = Bmp24();
+    bmp.resize(bmp.size() - 5);
+    std::ofstream(path, std::ios::binary) << bmp;
+    plat::SetDebugOutputToStderr(false);
+    EXPECT_FALSE(plat::ReadBmp(path));
+    plat::SetDebugOutputToStderr(true);
+}
+
+TEST(ImageFile, LoadBitmapAsksTheResolverForTheFile)
+{
+    const auto path = TempFile("res.bmp");
+    std::ofstream(path, std::ios::binary) << Bmp24();
+    plat::SetBitmapResolver([&](UINT id, const wchar_t*) { return id == 243 ? path : std::filesystem::path(); });
+    CBitmap found, missing;
+    EXPECT_TRUE(found.LoadBitmap(243));
+    plat::SetDebugOutputToStderr(false);
+    EXPECT_FALSE(missing.LoadBitmap(244));
+    plat::SetDebugOutputToStderr(true);
+    plat::SetBitmapResolver({});
+    BITMAP bm{};
+    found.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 3);
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// Lines: which pixels LineTo and Polyline put down, pen styles and raster operations.
+#include "tests/platform/GdiFixture.h"
+
+namespace {
+
+class GdiLines : public GdiFixture {
+protected:
+    void Line(POINT a, POINT b)
+    {
+        m_dc.MoveTo(a);
+        m_dc.LineTo(b);
+    }
+};
+
+struct LineCase {
+    const char* name;
+    POINT from, to;
+    std::vector<std::string> rows;
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class GdiLineShapes : public GdiLines, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(GdiLineShapes, PutsDownExactlyThePixelsUpToButNotIncludingTheEnd)
+{
+    SetUpCanvas(6, 5);
+    Line(GetParam().from, GetParam().to);
+    EXPECT_TRUE(Looks(GetParam().rows));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, GdiLineShapes,
+    ::testing::Values(
+        LineCase{"horizontal", {1, 2}, {5, 2}, {"......", "......", ".####.", "......", "......"}},
+        LineCase{"leftwards", {5, 2}, {1, 2}, {"......", "......", "..####", "......", "......"}},
+        LineCase{"vertical", {3, 0}, {3, 4}, {"...#..", "...#..", "...#..", "...#..", "......"}},
+        LineCase{"upwards", {3, 4}, {3, 0}, {"......", "...#..", "...#..", "...#..", "...#.."}},
+        LineCase{"diagonal", {0, 0}, {4, 4}, {"#.....", ".#....", "..#...", "...#..", "......"}},
+        LineCase{"antidiagonal", {5, 0}, {1, 4}, {".....#", "....#.", "...#..", "..#...", "......"}},
+        LineCase{"one pixel long", {2, 2}, {3, 2}, {"......", "......", "..#...", "......", "......"}},
+        LineCase{"zero length", {2, 2}, {2, 2}, {"......", "......", "......", "......", "......"}},
+        LineCase{"shallow", {0, 0}, {6, 2}, {"##....", "..###.", ".....#", "......", "......"}}),
+    [](const auto& info) {
+        std::string n = info.param.name;
+        for (char& c : n)
+            if (c == ' ')
+                c = '_';
+        return n;
+    });
+
+TEST_F(GdiLines, MoveToAnswersThePreviousPositionAndLineToMovesIt)
+{
+    m_dc.MoveTo(3, 4);
+    EXPECT_EQ(m_dc.MoveTo(1, 1), CPoint(3, 4));
+    m_dc.LineTo(5, 1);
+    EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(5, 1));
+}
+
+TEST_F(GdiLines, SegmentsOfOnePixelDrawTheDottedRhythmOfOneOnTwoOff)
+{
+    // The chart helpers draw dotted rows as one-pixel LineTo segments every third pixel.
+    SetUpCanvas(10, 1);
+    for (int x = 0; x < 9; x += 3)
+        Line({x, 0}, {x + 1, 0});
+    EXPECT_TRUE(Looks({"#..#..#..."}));
+}
+
+TEST_F(GdiLines, FourLinesOnARectanglesOwnEdgesLeaveItsBottomRightPixelOut)
+{
+    // How the chart frames are drawn: lines on right and bottom themselves, each without its end.
+    SetUpCanvas(6, 5);
+    const CRect rc(1, 1, 4, 3);
+    Line({rc.left, rc.top}, {rc.left, rc.bottom});
+    Line({rc.left, rc.top}, {rc.right, rc.top});
+    Line({rc.left, rc.bottom}, {rc.right, rc.bottom});
+    Line({rc.right, rc.top}, {rc.right, rc.bottom});
+    EXPECT_TRUE(Looks({"......", ".####.", ".#..#.", ".###..", "......"}));
+}
+
+TEST_F(GdiLines, AWiderPenCoversItsWidthAcrossTheLine)
+{
+    SetUpCanvas(9, 7);
+    CPen pen(PS_SOLID, 3, RGB(0, 0, 0));
+    CPen* old = m_dc.SelectObject(&pen);
+    Line({2, 3}, {6, 3});
+    m_dc.SelectObject(old);
+    // Three rows centred on y = 3, round ends one pixel past both end points.
+    EXPECT_TRUE(Looks({".........", ".........", ".#######.", ".#######.", ".#######.", ".........", "........."}));
+}
+
+TEST_F(GdiLines, NullPenDrawsNothingButMovesThePosition)
+{
+    m_dc.SelectStockObject(NULL_PEN);
+    Line({0, 0}, {10, 0});
+    EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(10, 0));
+    EXPECT_EQ(At(0, 0), 0xFFFFFFu);
+}
+
+TEST_F(GdiLines, XorPenDrawnTwiceRestoresEveryPixel)
+{
+    SetUpCanvas(16, 8);
+    m_dc.FillSolidRect(0, 0, 8, 8, RGB(10, 200, 30));
+    m_dc.FillSolidRect(8, 0, 8, 8, RGB(90, 20, 250));
+    const plat::Surface before = Pixels();
+    CPen pen(PS_SOLID, 1, RGB(255, 255, 255));
+    CPen* old = m_dc.SelectObject(&pen);
+    m_dc.SetROP2(R2_XORPEN);
+    auto cross = [&] {
+        Line({0, 3}, {16, 3});
+        Line({12, 0}, {12, 8});
+        Line({0, 0}, {8, 8});
+    };
+    cross();
+    EXPECT_NE(Pixels().Pixels(), before.Pixels());
+    EXPECT_EQ(At(2, 3), (0x0AC81Eu ^ 0xFFFFFFu)); // bitwise XOR of the pen colour
+    cross();
+    EXPECT_EQ(Pixels().Pixels(), before.Pixels());
+    m_dc.SelectObject(old);
+}
+
+TEST_F(GdiLines, AWideXorLineInvertsEachPixelOnceEvenWhereItsDiscsOverlap)
+{
+    CPen pen(PS_SOLID, 4, RGB(255, 255, 255));
+    CPen* old = m_dc.SelectObject(&pen);
+    m_dc.SetROP2(R2_XORPEN);
+    Line({2, 4}, {9, 4});
+    m_dc.SelectObject(old);
+    EXPECT_EQ(At(5, 4), 0x000000u); // white XOR white, once
+}
+
+struct RopCase {
+    int rop;
+    std::uint32_t pen, dst, expected;
+    friend void PrintTo(const RopCase& c, std::ostream* os) { *os << "R2 " << c.rop; }
+};
+
+class GdiRop2 : public GdiLines, public ::testing::WithParamInterface<RopCase> {};
+
+TEST_P(GdiRop2, CombinesPenAndDestinationBitwise)
+{
+    const RopCase& c = GetParam();
+    SetUpCanvas(3, 1);
+    m_dc.FillSolidRect(0, 0, 3, 1, plat::ToColorRef(c.dst));
+    CPen pen(PS_SOLID, 1, plat::ToColorRef(c.pen));
+    CPen* old = m_dc.SelectObject(&pen);
+    m_dc.SetROP2(c.rop);
+    Line({0, 0}, {3, 0});
+    m_dc.SelectObject(old);
+    EXPECT_EQ(At(1, 0), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rops, GdiRop2,
+    ::testing::Values(RopCase{R2_COPYPEN, 0x123456, 0xABCDEF, 0x123456},
+                      RopCase{R2_XORPEN, 0x0F0F0F, 0x00FF00, 0x0FF00F},
+                      RopCase{R2_NOT, 0x123456, 0x00FF00, 0xFF00FF},
+                      RopCase{R2_NOTXORPEN, 0x0F0F0F, 0x00FF00, 0xF00FF0},
+                      RopCase{R2_MERGEPEN, 0x0F0000, 0x00F000, 0x0FF000},
+                      RopCase{R2_MASKPEN, 0xFF00FF, 0x123456, 0x120056},
+                      RopCase{R2_BLACK, 0x123456, 0xABCDEF, 0x000000},
+                      RopCase{R2_WHITE, 0x123456, 0xABCDEF, 0xFFFFFF},
+                      RopCase{R2_NOP, 0x123456, 0xABCDEF, 0xABCDEF}));
+
+TEST_F(GdiLines, DottedPenRepeatsThreeOnThreeOffAndFillsGapsWithTheBackgroundWhenOpaque)
+{
+    SetUpCanvas(14, 2);
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* old = m_dc.SelectObject(&pen);
+    m_dc.SetBkColor(RGB(255, 0, 0));
+    Line({0, 0}, {14, 0}); // opaque (the default): gaps in the background colour
+    m_dc.SetBkMode(TRANSPARENT);
+    Line({0, 1}, {14, 1});
+    m_dc.SelectObject(old);
+    EXPECT_TRUE(Looks({"###rrr###rrr##", "###...###...##"}));
+}
+
+TEST_F(GdiLines, DashPatternRunsOnAcrossThePolylineCorners)
+{
+    SetUpCanvas(8, 8);
+    CPen pen(PS_DOT, 1, RGB(0, 0, 0));
+    CPen* old = m_dc.SelectObject(&pen);
+    m_dc.SetBkMode(TRANSPARENT);
+    const POINT pts[] = {{0, 0}, {4, 0}, {4, 5}};
+    m_dc.Polyline(pts, 3);
+    m_dc.SelectObject(old);
+    // 0..3 along the top (on on on off), then down from (4,0): off off on on on.
+    EXPECT_TRUE(Looks({"###.....", "........", "....#...", "....#...", "....#...", "........", "........", "........"}));
+}
+
+TEST_F(GdiLines, WideDottedPenDrawsSolid)
+{
+    SetUpCanvas(10, 3);
+    CPen pen(PS_DOT, 2, RGB(0, 0, 0));
+    CPen* old = m_dc.SelectObject(&pen);
+    Line({2, 1}, {8, 1});
+    m_dc.SelectObject(old);
+    for (int x = 2; x <= 8; ++x)
+        EXPECT_EQ(At(x, 1), 0u) << "x = " << x;
+}
+
+TEST_F(GdiLines, PolylineLeavesOutOnlyItsLastPointAndKeepsThePosition)
+{
+    SetUpCanvas(6, 4);
+    m_dc.MoveTo(5, 3);
+    const POINT pts[] = {{0, 0}, {3, 0}, {3, 3}};
+    m_dc.Polyline(pts, 3);
+    EXPECT_TRUE(Looks({"####..", "...#..", "...#..", "......"}));
+    EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(5, 3));
+}
+
+TEST_F(GdiLines, PolyPolylineDrawsEachFigureOnItsOwn)
+{
+    SetUpCanvas(5, 3);
+    const POINT pts[] = {{0, 0}, {3, 0}, {0, 2}, {5, 2}};
+    const DWORD counts[] = {2, 2};
+    m_dc.PolyPolyline(pts, counts, 2);
+    EXPECT_TRUE(Looks({"###..", ".....", "#####"}));
+}
+
+} // namespace
