@@ -82,9 +82,9 @@ BOOL EndDialog(HWND hDlg, INT_PTR nResult)
             return FALSE;
         w->bDialogEnded = true;
         w->nDialogResult = nResult;
-        if (w->queue)
-            WakeQueueLocked(*w->queue);
     }
+    // The modal loop waits in GetMessage; a posted message lets it see the end.
+    PostMessage(hDlg, WM_NULL, 0, 0);
     ShowWindow(hDlg, SW_HIDE);
     return TRUE;
 }
