@@ -19,6 +19,7 @@ public:
     std::function<LRESULT(WPARAM)> onSend = [](WPARAM w) { return static_cast<LRESULT>(w * 2); };
     std::atomic<DWORD> handlerThread{0};
     std::atomic<int> calls{0};
+    bool bQuitOnDestroy = false; // for windows that own a worker thread's loop
 
     BOOL Make() { return CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
 
@@ -34,7 +35,7 @@ protected:
             PostQuitMessage(0);
             return 0;
         }
-        if (message == WM_DESTROY)
+        if (message == WM_DESTROY && bQuitOnDestroy)
             PostQuitMessage(0);
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -100,6 +101,7 @@ public:
         m_thread = std::thread([this, onSend] {
             SendTarget target;
             target.onSend = onSend;
+            target.bQuitOnDestroy = true;
             target.Make();
             m_hWnd = target.m_hWnd;
             m_ready = true;
