@@ -12,12 +12,36 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 using namespace plat::detail;
 
 namespace {
 
 using Lock = std::unique_lock<std::mutex>;
+
+// A cross-thread send is a round trip of two wake-ups; waiting a few microseconds without
+// sleeping first saves both when the other side answers quickly, as it usually does.
+constexpr auto kSpin = std::chrono::microseconds(30);
+
+template <class Ready>
+void SpinBriefly(Lock& lk, Ready ready)
+{
+    lk.unlock();
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (unsigned i = 0; !ready(); ++i) {
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until)
+            break;
+        std::this_thread::yield();
+    }
+    lk.lock();
+}
+
+void AddWorkLocked(ThreadQueue& q)
+{
+    ++q.nWork;
+    q.cv.notify_all();
+}
 
 // Serves every send waiting for this thread; answers whether any ran.
 bool ServeIncomingLocked(Lock& lk, ThreadQueue& q)
@@ -35,7 +59,7 @@ bool ServeIncomingLocked(Lock& lk, ThreadQueue& q)
         sent->lResult = result;
         sent->bDone = true;
         if (sent->sender)
-            sent->sender->cv.notify_all();
+            AddWorkLocked(*sent->sender);
         bAny = true;
     }
     return bAny;
@@ -76,6 +100,10 @@ bool Retrieve(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax, bool bRemove, bool 
             return false;
         q->bWake = false;
         auto ready = [&] { return q->bWake || !q->incoming.empty() || !q->posted.empty() || q->bQuit; };
+        const std::uint64_t nWorkSeen = q->nWork;
+        SpinBriefly(lk, [&] { return q->nWork.load() != nWorkSeen; });
+        if (q->nWork != nWorkSeen)
+            continue;
         const std::uint64_t nDue = NextTimerDueLocked(*q);
         if (nDue && plat::GetClockMode() != plat::ClockMode::Stepped) {
             const std::uint64_t nNow = plat::TickCount64();
@@ -159,9 +187,13 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     sent->lParam = lParam;
     sent->sender = me;
     target->incoming.push_back(sent);
-    target->cv.notify_all();
+    AddWorkLocked(*target);
     while (!sent->bDone) {
         if (ServeIncomingLocked(lk, *me))
+            continue;
+        const std::uint64_t nWorkSeen = me->nWork;
+        SpinBriefly(lk, [&] { return sent->bDone.load() || me->nWork.load() != nWorkSeen; });
+        if (sent->bDone || me->nWork != nWorkSeen)
             continue;
         me->cv.wait(lk);
     }
@@ -183,7 +215,7 @@ BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     if (!target->bAlive)
         return FALSE;
     target->posted.push_back(MSG{hWnd, message, wParam, lParam, GetTickCount(), {0, 0}});
-    target->cv.notify_all();
+    AddWorkLocked(*target);
     return TRUE;
 }
 
@@ -196,7 +228,7 @@ BOOL PostThreadMessage(DWORD idThread, UINT message, WPARAM wParam, LPARAM lPara
     if (!target || !target->bAlive)
         return FALSE;
     target->posted.push_back(MSG{nullptr, message, wParam, lParam, GetTickCount(), {0, 0}});
-    target->cv.notify_all();
+    AddWorkLocked(*target);
     return TRUE;
 }
 
@@ -238,7 +270,7 @@ BOOL TranslateMessage(const MSG* lpMsg)
         return FALSE;
     // The character comes next, before anything posted after the key.
     target->posted.push_front(MSG{lpMsg->hwnd, nChar, static_cast<WPARAM>(ch), lpMsg->lParam, lpMsg->time, lpMsg->pt});
-    target->cv.notify_all();
+    AddWorkLocked(*target);
     return TRUE;
 }
 
@@ -265,7 +297,7 @@ void PostQuitMessage(int nExitCode)
     std::lock_guard guard(GetCore().lock);
     q->bQuit = true;
     q->nQuitCode = nExitCode;
-    q->cv.notify_all();
+    AddWorkLocked(*q);
 }
 
 DWORD GetMessageTime()

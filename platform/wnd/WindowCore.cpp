@@ -53,8 +53,10 @@ struct QueueHolder {
         for (auto& sent : queue->incoming) {
             sent->lResult = 0;
             sent->bDone = true;
-            if (sent->sender)
+            if (sent->sender) {
+                ++sent->sender->nWork;
                 sent->sender->cv.notify_all();
+            }
         }
         queue->incoming.clear();
         queue->posted.clear();
@@ -221,6 +223,7 @@ void SetWindowCppObject(HWND hWnd, void* pObject)
 void WakeQueueLocked(ThreadQueue& q)
 {
     q.bWake = true;
+    ++q.nWork;
     q.cv.notify_all();
 }
 

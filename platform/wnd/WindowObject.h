@@ -6,6 +6,7 @@
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/winuser.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -72,7 +73,7 @@ struct SentMessage {
     WPARAM wParam = 0;
     LPARAM lParam = 0;
     LRESULT lResult = 0;
-    bool bDone = false;
+    std::atomic<bool> bDone{false}; // read without the lock while the sender spins
     std::shared_ptr<ThreadQueue> sender;
 };
 
@@ -82,6 +83,7 @@ struct ThreadQueue {
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<SentMessage>> incoming;
     std::condition_variable cv;      // waits on the core lock; notified for any new work
+    std::atomic<std::uint64_t> nWork{0}; // counts new work, read without the lock while spinning
     bool bWake = false;              // set by clock steps and EndDialog-style wake-ups
     bool bQuit = false;
     int nQuitCode = 0;
