@@ -43,6 +43,9 @@ public:
     void ReleaseBuffer(int newLength = -1);
 
     void Format(const wchar_t* fmt, ...);
+    // The host's string resource nID (platform/res); FALSE, leaving the text, when it is missing
+    // or empty.
+    BOOL LoadString(UINT nID);
     void AppendFormat(const wchar_t* fmt, ...);
     void FormatV(const wchar_t* fmt, va_list args);
 

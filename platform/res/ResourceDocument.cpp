@@ -1,0 +1,127 @@
+#include "platform/res/ResourceDocument.h"
+
+#include "platform/base/debug.h"
+#include "platform/base/textcodec.h"
+#include "platform/res/Resources.h"
+
+#include <tinyxml.h>
+
+#include <charconv>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace plat::detail {
+namespace {
+
+struct Documents {
+    std::recursive_mutex lock;
+    std::string folder;
+    std::map<std::string, std::unique_ptr<TiXmlDocument>> loaded; // null: failed, said once
+};
+
+Documents& Docs()
+{
+    static Documents* docs = new Documents;
+    return *docs;
+}
+
+std::wstring Wide(const std::string& utf8) { return Utf8ToWide(utf8); }
+
+} // namespace
+
+void LockResources() { Docs().lock.lock(); }
+void UnlockResources() { Docs().lock.unlock(); }
+
+const TiXmlElement* ResourceRoot(const char* fileName, const char* rootName)
+{
+    Documents& d = Docs();
+    std::lock_guard guard(d.lock);
+    auto it = d.loaded.find(fileName);
+    if (it == d.loaded.end()) {
+        std::unique_ptr<TiXmlDocument> doc;
+        if (d.folder.empty()) {
+            TRACE(L"resources: no resource folder is set; cannot read %s\n", Wide(fileName).c_str());
+        } else {
+            const std::string path = d.folder + "/" + fileName;
+            doc = std::make_unique<TiXmlDocument>();
+            if (!doc->LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+                if (doc->ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
+                    TRACE(L"resources: cannot open %s\n", Wide(path).c_str());
+                else
+                    TRACE(L"resources: %s is malformed at line %d: %s\n", Wide(path).c_str(), doc->ErrorRow(),
+                          Wide(doc->ErrorDesc()).c_str());
+                doc.reset();
+            } else if (!doc->RootElement() || doc->RootElement()->ValueStr() != rootName) {
+                TRACE(L"resources: %s has no <%s> root element\n", Wide(path).c_str(), Wide(rootName).c_str());
+                doc.reset();
+            }
+        }
+        it = d.loaded.emplace(fileName, std::move(doc)).first;
+    }
+    return it->second ? it->second->RootElement() : nullptr;
+}
+
+std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name)
+{
+    const char* text = e.Attribute(name);
+    if (!text)
+        return std::nullopt;
+    std::string_view s(text);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    bool bNegative = false;
+    if (!s.empty() && s.front() == '-') {
+        bNegative = true;
+        s.remove_prefix(1);
+    }
+    int base = 10;
+    if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+        base = 16;
+        s.remove_prefix(2);
+    }
+    long long value = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        return std::nullopt;
+    return bNegative ? -value : value;
+}
+
+std::wstring TextAttribute(const TiXmlElement& e, const char* name)
+{
+    const char* text = e.Attribute(name);
+    return text ? Wide(text) : std::wstring();
+}
+
+std::optional<UINT> IdAttribute(const TiXmlElement& e)
+{
+    const auto id = NumberAttribute(e, "id");
+    if (!id || *id < 1 || *id > 0xFFFF)
+        return std::nullopt;
+    return static_cast<UINT>(*id);
+}
+
+} // namespace plat::detail
+
+namespace plat {
+
+void SetResourceFolder(const std::string& path)
+{
+    auto& d = detail::Docs();
+    std::lock_guard guard(d.lock);
+    d.folder = path;
+    while (d.folder.size() > 1 && d.folder.back() == '/')
+        d.folder.pop_back();
+    d.loaded.clear();
+}
+
+std::string GetResourceFolder()
+{
+    auto& d = detail::Docs();
+    std::lock_guard guard(d.lock);
+    return d.folder;
+}
+
+} // namespace plat

@@ -1,0 +1,34 @@
+// The parsed resource files of the current folder. Internal to the resource layer.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+#include <optional>
+#include <string>
+
+class TiXmlElement;
+
+namespace plat::detail {
+
+// The root element of a resource file (which must be named rootName), parsed on first use and
+// kept until the folder changes; NULL with one diagnostic when it is missing or malformed.
+// The element lives while the folder stays; callers keep the returned pointer only for a lookup.
+const TiXmlElement* ResourceRoot(const char* fileName, const char* rootName);
+
+// A numeric attribute (decimal, or 0x hex); nullopt when absent or not a number.
+std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name);
+std::wstring TextAttribute(const TiXmlElement& e, const char* name);
+// The element's id attribute when it is a number in 1..65535.
+std::optional<UINT> IdAttribute(const TiXmlElement& e);
+
+// Serialises lookups against SetResourceFolder.
+void LockResources();
+void UnlockResources();
+struct ResourceLock {
+    ResourceLock() { LockResources(); }
+    ~ResourceLock() { UnlockResources(); }
+    ResourceLock(const ResourceLock&) = delete;
+    ResourceLock& operator=(const ResourceLock&) = delete;
+};
+
+} // namespace plat::detail

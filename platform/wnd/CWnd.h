@@ -1,0 +1,188 @@
+// CWnd: the C++ object of a window, attached to its HWND.
+//
+// A CWnd made by Create/CreateEx is the window's permanent object: every message of the window
+// runs through its WindowProc and message map, and unhandled messages go to the class's own
+// procedure (Default, DefWindowProc). FromHandle answers the permanent object, or a temporary
+// wrapper for a window made elsewhere (dialog controls, other code), which lives until that window
+// is destroyed. PostNcDestroy runs after WM_NCDESTROY, but never while a handler of the object is
+// still on the stack: a window that destroys itself inside its own handler is deleted (by a
+// self-deleting PostNcDestroy) once that handler returned.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/wnd/CCmdTarget.h"
+#include "platform/wnd/winuser.h"
+
+class CMenu;
+class CRgn;
+class CDC;
+
+#define afx_msg
+
+class CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
+public:
+    HWND m_hWnd = nullptr;
+
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    operator HWND() const { return m_hWnd; }
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The permanent object of the window, or a temporary wrapper; NULL for a stale handle.
+    static CWnd* FromHandle(HWND hWnd);
+    // The permanent object only.
+    static CWnd* FromHandlePermanent(HWND hWnd);
+    // Makes this the window's permanent object (without taking over its messages).
+    BOOL Attach(HWND hWndNew);
+    HWND Detach();
+
+    // A child or pop-up window of lpszClassName (NULL: the library's default class).
+    virtual BOOL Create(LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, int x, int y,
+                          int nWidth, int nHeight, HWND hWndParent, HMENU nIDorHMenu, LPVOID lpParam = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+    virtual BOOL DestroyWindow();
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // Called once the window is gone; the place for `delete this` of self-owning windows.
+    virtual void PostNcDestroy();
+
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Sees every message of this window or its descendants before translation; TRUE takes it.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // The class's own handling of the message being handled now.
+    LRESULT Default();
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
+    // A region stands for the whole window (regions are not tracked).
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    BOOL ShowWindow(int nCmdShow);
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetClientRect(LPRECT lpRect) const;
+    void GetWindowRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    // Centres on the owner (or parent, or pAlternateOwner); a child centres in its parent, a
+    // window without either on the screen.
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+
+    CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    CWnd* GetTopLevelParent() const;
+    CWnd* GetDlgItem(int nID) const;
+    int GetDlgCtrlID() const;
+    BOOL IsChild(const CWnd* pWnd) const;
+    CWnd* ChildWindowFromPoint(POINT point) const;
+    static CWnd* WindowFromPoint(POINT point);
+
+    void SetWindowText(LPCWSTR lpszString);
+    void GetWindowText(CString& rString) const;
+    int GetWindowText(LPWSTR lpszStringBuf, int nMaxCount) const;
+    int GetWindowTextLength() const;
+
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    // With nFlags, also SetWindowPos(SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags).
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+
+    HICON SetIcon(HICON hIcon, BOOL bBigIcon);
+    HICON GetIcon(BOOL bBigIcon) const;
+    // The window's system menu as a temporary CMenu; NULL with bRevert.
+    CMenu* GetSystemMenu(BOOL bRevert) const;
+    int MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption = nullptr, UINT nType = MB_OK);
+
+    // Insert-after values of SetWindowPos.
+    static const CWnd wndTop;
+    static const CWnd wndBottom;
+    static const CWnd wndTopMost;
+    static const CWnd wndNoTopMost;
+
+protected:
+    explicit CWnd(HWND hWndConstant) : m_hWnd(hWndConstant) {}
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnClose();
+    afx_msg void OnPaint();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnMove(int x, int y);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg void OnMButtonDown(UINT nFlags, CPoint point);
+    afx_msg void OnMButtonUp(UINT nFlags, CPoint point);
+    afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnKillFocus(CWnd* pNewWnd);
+    afx_msg void OnCaptureChanged(CWnd* pWnd);
+    afx_msg void OnContextMenu(CWnd* pWnd, CPoint pos);
+    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg HCURSOR OnQueryDragIcon();
+
+    WNDPROC m_pfnSuper = nullptr; // the class procedure behind this object, for Default()
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend struct CWndAccess;
+    int m_nDispatchDepth = 0;          // WindowProc calls under way on this object
+    bool m_bPendingPostNcDestroy = false;
+};
+
+namespace plat {
+// The procedure of windows whose permanent object is a CWnd.
+LRESULT CWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The PreTranslateMessage walk from the message's window up to its top-level window; TRUE when
+// one of them took the message.
+BOOL PreTranslateWalk(MSG* pMsg);
+} // namespace plat

@@ -1,0 +1,152 @@
+// The default window procedure: what every window does with a message its own procedure left.
+#include "platform/wnd/PaintTarget.h"
+#include "platform/wnd/WindowCore.h"
+
+#include <algorithm>
+
+using namespace plat::detail;
+
+namespace {
+
+LRESULT SetText(HWND hWnd, LPCWSTR text)
+{
+    std::lock_guard guard(GetCore().lock);
+    WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return FALSE;
+    w->strText = text ? text : L"";
+    return TRUE;
+}
+
+LRESULT GetText(HWND hWnd, WPARAM nMax, LPWSTR buffer)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w || !buffer || nMax == 0)
+        return 0;
+    const std::size_t n = std::min<std::size_t>(nMax - 1, w->strText.size());
+    w->strText.copy(buffer, n);
+    buffer[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT TextLength(HWND hWnd)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    return w ? static_cast<LRESULT>(w->strText.size()) : 0;
+}
+
+LRESULT SwapIcon(HWND hWnd, WPARAM nSize, HICON hIcon, bool bSet)
+{
+    std::lock_guard guard(GetCore().lock);
+    WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return 0;
+    HICON& slot = nSize == ICON_BIG ? w->hIconBig : w->hIconSmall;
+    HICON old = slot;
+    if (bSet)
+        slot = hIcon;
+    return reinterpret_cast<LRESULT>(old);
+}
+
+LRESULT HitTest(HWND hWnd, LPARAM lParam)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return HTNOWHERE;
+    const POINT win = WindowOriginLocked(*w);
+    const POINT pt{GET_X_LPARAM(lParam) - win.x, GET_Y_LPARAM(lParam) - win.y};
+    const RECT whole{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
+    if (!PtInRect(&whole, pt))
+        return HTNOWHERE;
+    if (PtInRect(&w->rcClient, pt))
+        return HTCLIENT;
+    if ((w->dwStyle & WS_CAPTION) == WS_CAPTION && pt.y < w->rcClient.top && pt.y >= FrameInsets(w->dwStyle & ~WS_CAPTION, w->dwExStyle).top)
+        return HTCAPTION;
+    return HTBORDER;
+}
+
+HWND ChildParent(HWND hWnd)
+{
+    return (GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;
+}
+
+} // namespace
+
+LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NCCREATE: {
+        const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+        if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName))
+            SetText(hWnd, cs->lpszName);
+        return TRUE;
+    }
+    case WM_SETTEXT:
+        return SetText(hWnd, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT:
+        return GetText(hWnd, wParam, reinterpret_cast<LPWSTR>(lParam));
+    case WM_GETTEXTLENGTH:
+        return TextLength(hWnd);
+    case WM_PAINT: {
+        plat::PaintTarget target;
+        RECT rc;
+        if (plat::BeginWindowPaint(hWnd, &target, &rc))
+            plat::EndWindowPaint(hWnd);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        // FIXME: fill with the class background brush once device contexts exist.
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(hWnd);
+        return 0;
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessage(hWnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hWnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hWnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hWnd, SW_RESTORE);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_CONTEXTMENU:
+    case WM_MOUSEWHEEL:
+        // Unhandled, these go up to the parent.
+        if (HWND hParent = ChildParent(hWnd))
+            return SendMessage(hParent, message, wParam, lParam);
+        return 0;
+    case WM_SETCURSOR:
+        if (HWND hParent = ChildParent(hWnd))
+            return SendMessage(hParent, message, wParam, lParam);
+        return FALSE;
+    case WM_SETICON:
+        return SwapIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam), true);
+    case WM_GETICON:
+        return SwapIcon(hWnd, wParam, nullptr, false);
+    case WM_QUERYDRAGICON:
+        return SwapIcon(hWnd, ICON_BIG, nullptr, false);
+    case WM_NCHITTEST:
+        return HitTest(hWnd, lParam);
+    case WM_MOUSEACTIVATE:
+        return MA_ACTIVATE;
+    default:
+        return 0;
+    }
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return proc ? proc(hWnd, message, wParam, lParam) : DefWindowProc(hWnd, message, wParam, lParam);
+}

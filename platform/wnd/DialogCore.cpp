@@ -1,0 +1,174 @@
+// The dialog manager: the dialog class's default procedure, EndDialog, keyboard navigation and
+// the nested loops of modal windows.
+#include "platform/wnd/ModalHook.h"
+#include "platform/wnd/ModalLoop.h"
+#include "platform/wnd/WindowCore.h"
+
+#include <atomic>
+
+using namespace plat::detail;
+
+namespace {
+
+std::atomic<PreTranslateHook> g_preTranslate{nullptr};
+
+bool DialogEnded(HWND hDlg, INT_PTR* pResult)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hDlg);
+    if (!w || !w->bDialogEnded)
+        return false;
+    if (pResult)
+        *pResult = w->nDialogResult;
+    return true;
+}
+
+int DefaultButtonId(HWND hDlg)
+{
+    const LRESULT def = SendMessage(hDlg, DM_GETDEFID, 0, 0);
+    return HIWORD(def) == DC_HASDEFID ? LOWORD(def) : IDOK;
+}
+
+void PressButton(HWND hDlg, int nId)
+{
+    SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
+}
+
+// Moves the focus to the next visible, enabled WS_TABSTOP control after the focused one.
+void FocusNextTabStop(HWND hDlg)
+{
+    std::vector<HWND> stops;
+    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        const DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
+            stops.push_back(h);
+    }
+    if (stops.empty())
+        return;
+    const HWND hFocus = GetFocus();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < stops.size(); ++i)
+        if (stops[i] == hFocus || IsChild(stops[i], hFocus))
+            next = (i + 1) % stops.size();
+    SetFocus(stops[next]);
+}
+
+} // namespace
+
+LRESULT DefDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CLOSE:
+        PressButton(hWnd, IDCANCEL);
+        return 0;
+    case DM_GETDEFID:
+        for (HWND h = GetWindow(hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+            if ((SendMessage(h, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON))
+                return MAKELRESULT(GetDlgCtrlID(h), DC_HASDEFID);
+        return 0;
+    case WM_INITDIALOG:
+        return TRUE;
+    default:
+        return DefWindowProc(hWnd, message, wParam, lParam);
+    }
+}
+
+BOOL EndDialog(HWND hDlg, INT_PTR nResult)
+{
+    {
+        std::lock_guard guard(GetCore().lock);
+        WindowObject* w = FindLocked(hDlg);
+        if (!w)
+            return FALSE;
+        w->bDialogEnded = true;
+        w->nDialogResult = nResult;
+    }
+    // The modal loop waits in GetMessage; a posted message lets it see the end.
+    PostMessage(hDlg, WM_NULL, 0, 0);
+    ShowWindow(hDlg, SW_HIDE);
+    return TRUE;
+}
+
+BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
+{
+    if (!lpMsg || !IsWindow(hDlg) || (lpMsg->hwnd != hDlg && !IsChild(hDlg, lpMsg->hwnd)))
+        return FALSE;
+    if (lpMsg->message == WM_KEYDOWN || lpMsg->message == WM_CHAR) {
+        const LRESULT code = SendMessage(lpMsg->hwnd, WM_GETDLGCODE, lpMsg->wParam, reinterpret_cast<LPARAM>(lpMsg));
+        const bool bKeyDown = lpMsg->message == WM_KEYDOWN;
+        if (!(code & DLGC_WANTALLKEYS)) {
+            // VK_RETURN, VK_ESCAPE and VK_TAB equal the characters they type.
+            switch (lpMsg->wParam) {
+            case VK_RETURN:
+                if (bKeyDown)
+                    PressButton(hDlg, DefaultButtonId(hDlg));
+                return TRUE;
+            case VK_ESCAPE:
+                if (bKeyDown)
+                    PressButton(hDlg, IDCANCEL);
+                return TRUE;
+            case VK_TAB:
+                if (code & DLGC_WANTTAB)
+                    break;
+                if (bKeyDown)
+                    FocusNextTabStop(hDlg);
+                return TRUE;
+            default:
+                break;
+            }
+        }
+    }
+    TranslateMessage(lpMsg);
+    DispatchMessage(lpMsg);
+    return TRUE;
+}
+
+namespace plat::detail {
+
+void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate = hook; }
+
+void RouteMessage(MSG* pMsg)
+{
+    if (PreTranslateHook hook = g_preTranslate.load(); hook && hook(pMsg))
+        return;
+    TranslateMessage(pMsg);
+    DispatchMessage(pMsg);
+}
+
+bool RunModalLoop(const std::function<bool()>& ended)
+{
+    while (!ended()) {
+        MSG msg;
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        RouteMessage(&msg);
+    }
+    return true;
+}
+
+INT_PTR RunModalDialog(HWND hDlg, HWND hOwner, const plat::ModalRequest& request, int nCancelId)
+{
+    const bool bOwnerWasEnabled = hOwner && IsWindowEnabled(hOwner);
+    if (bOwnerWasEnabled)
+        EnableWindow(hOwner, FALSE);
+    if (IsWindow(hDlg) && !DialogEnded(hDlg, nullptr)) {
+        if (!IsWindowVisible(hDlg))
+            ShowWindow(hDlg, SW_SHOWNORMAL);
+        const int answer = plat::CallModalHook(request);
+        if (answer != plat::kModalNoAnswer) {
+            const int nId = answer > 0 ? answer : nCancelId;
+            PostMessage(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
+        }
+        RunModalLoop([&] { return !IsWindow(hDlg) || DialogEnded(hDlg, nullptr); });
+    }
+    INT_PTR result = -1;
+    DialogEnded(hDlg, &result);
+    if (bOwnerWasEnabled)
+        EnableWindow(hOwner, TRUE);
+    DestroyWindow(hDlg);
+    return result;
+}
+
+} // namespace plat::detail

@@ -1,0 +1,137 @@
+// The class registry: window procedure and class style by name. Names compare without case, as
+// on Windows. The standard control classes and the dialog class are always registered.
+#include "platform/wnd/WindowCore.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace plat::detail {
+namespace {
+
+std::wstring ClassKey(LPCWSTR name)
+{
+    std::wstring key = name ? name : L"";
+    for (auto& ch : key)
+        ch = static_cast<wchar_t>(std::towupper(static_cast<wint_t>(ch)));
+    return key;
+}
+
+// Control windows: for now a window with an id and text; behaviour comes with the controls.
+LRESULT ControlProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+LRESULT ButtonProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (nMsg == BM_CLICK) {
+        const HWND hParent = GetParent(hWnd);
+        if (hParent)
+            SendMessage(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hWnd), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(hWnd));
+        return 0;
+    }
+    if (nMsg == WM_GETDLGCODE) {
+        const DWORD type = static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE)) & BS_TYPEMASK;
+        return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    }
+    return DefWindowProc(hWnd, nMsg, wParam, lParam);
+}
+
+void RegisterBuiltinsLocked(Core& core)
+{
+    auto add = [&](LPCWSTR name, WNDPROC proc, UINT style) {
+        WindowClass c;
+        c.strName = name;
+        c.pfnProc = proc;
+        c.nStyle = style;
+        core.classes.emplace(ClassKey(name), std::move(c));
+    };
+    add(L"Button", ButtonProc, CS_DBLCLKS | CS_PARENTDC);
+    add(L"Static", ControlProc, CS_PARENTDC);
+    add(L"Edit", ControlProc, CS_DBLCLKS | CS_PARENTDC);
+    add(L"ComboBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
+    add(L"ListBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
+    add(L"ScrollBar", ControlProc, CS_DBLCLKS | CS_PARENTDC);
+    add(L"#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS);
+}
+
+} // namespace
+
+const WindowClass* FindClassLocked(LPCWSTR name)
+{
+    Core& core = GetCore();
+    if (core.classes.empty())
+        RegisterBuiltinsLocked(core);
+    auto it = core.classes.find(ClassKey(name));
+    return it == core.classes.end() ? nullptr : &it->second;
+}
+
+} // namespace plat::detail
+
+using namespace plat::detail;
+
+ATOM RegisterClass(const WNDCLASSW* pClass)
+{
+    if (!pClass || !pClass->lpszClassName || !*pClass->lpszClassName || IS_INTRESOURCE(pClass->lpszClassName))
+        return 0;
+    Core& core = GetCore();
+    std::lock_guard guard(core.lock);
+    if (FindClassLocked(pClass->lpszClassName))
+        return 0; // already registered, as on Windows
+    WindowClass c;
+    c.strName = pClass->lpszClassName;
+    c.nStyle = pClass->style;
+    c.pfnProc = pClass->lpfnWndProc;
+    c.hCursor = pClass->hCursor;
+    c.hbrBackground = pClass->hbrBackground;
+    c.hIcon = pClass->hIcon;
+    core.classes.emplace(ClassKey(pClass->lpszClassName), std::move(c));
+    return static_cast<ATOM>(0xC000 + (core.classes.size() & 0x3FFF));
+}
+
+BOOL UnregisterClass(LPCWSTR lpszClassName, HINSTANCE)
+{
+    if (!lpszClassName || IS_INTRESOURCE(lpszClassName))
+        return FALSE;
+    Core& core = GetCore();
+    std::lock_guard guard(core.lock);
+    for (const auto& [h, w] : core.live)
+        if (ClassKey(w->strClass.c_str()) == ClassKey(lpszClassName))
+            return FALSE; // windows of the class still exist
+    return core.classes.erase(ClassKey(lpszClassName)) ? TRUE : FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCWSTR lpszClassName, WNDCLASSW* pClass)
+{
+    if (!lpszClassName || IS_INTRESOURCE(lpszClassName))
+        return FALSE;
+    std::lock_guard guard(GetCore().lock);
+    const WindowClass* c = FindClassLocked(lpszClassName);
+    if (!c)
+        return FALSE;
+    if (pClass) {
+        *pClass = WNDCLASSW{};
+        pClass->style = c->nStyle;
+        pClass->lpfnWndProc = c->pfnProc;
+        pClass->hCursor = c->hCursor;
+        pClass->hbrBackground = c->hbrBackground;
+        pClass->hIcon = c->hIcon;
+        pClass->lpszClassName = c->strName.c_str();
+    }
+    return TRUE;
+}
+
+int GetClassName(HWND hWnd, LPWSTR lpClassName, int nMaxCount)
+{
+    if (!lpClassName || nMaxCount <= 0)
+        return 0;
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return 0;
+    const int n = std::min<int>(nMaxCount - 1, static_cast<int>(w->strClass.size()));
+    w->strClass.copy(lpClassName, static_cast<std::size_t>(n));
+    lpClassName[n] = 0;
+    return n;
+}

@@ -1,0 +1,248 @@
+#include "platform/wnd/WindowCore.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/debug.h"
+
+#include <algorithm>
+#include <atomic>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace plat::detail {
+namespace {
+
+std::atomic<WindowHook> g_createHook{nullptr};
+std::atomic<WindowHook> g_destroyObserver{nullptr};
+
+void WakeAllQueues()
+{
+    Core& core = GetCore();
+    std::lock_guard guard(core.lock);
+    for (auto& [id, weak] : core.queues)
+        if (auto q = weak.lock())
+            WakeQueueLocked(*q);
+}
+
+Core* MakeCore()
+{
+    auto* core = new Core;
+    auto desktop = std::make_unique<WindowObject>();
+    desktop->hWnd = reinterpret_cast<HWND>(core->nNextHandle);
+    core->nNextHandle += 4;
+    desktop->strClass = L"#32769";
+    desktop->dwStyle = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
+    desktop->rcWindow = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    desktop->rcClient = desktop->rcWindow;
+    desktop->pfnProc = DefWindowProc;
+    core->hDesktop = desktop->hWnd;
+    core->live.emplace(desktop->hWnd, std::move(desktop));
+    SetClockStepObserver(WakeAllQueues);
+    return core;
+}
+
+// Ends the calling thread's queue: every send still waiting for it fails with 0.
+struct QueueHolder {
+    std::shared_ptr<ThreadQueue> queue;
+    ~QueueHolder()
+    {
+        if (!queue)
+            return;
+        Core& core = GetCore();
+        std::lock_guard guard(core.lock);
+        queue->bAlive = false;
+        for (auto& sent : queue->incoming) {
+            sent->lResult = 0;
+            sent->bDone = true;
+            if (sent->sender) {
+                ++sent->sender->nWork;
+                sent->sender->cv.notify_all();
+            }
+        }
+        queue->incoming.clear();
+        queue->posted.clear();
+        std::erase_if(core.timers, [&](const Timer& t) { return t.queue == queue; });
+        core.queues.erase(queue->nThreadId);
+    }
+};
+
+thread_local QueueHolder t_queue;
+
+} // namespace
+
+Core& GetCore()
+{
+    // Deliberately never destroyed: thread queues end at thread exit, possibly after statics.
+    static Core* core = MakeCore();
+    return *core;
+}
+
+WindowObject* FindLocked(HWND hWnd)
+{
+    if (!hWnd)
+        return nullptr;
+    Core& core = GetCore();
+    auto it = core.live.find(hWnd);
+    return it == core.live.end() ? nullptr : it->second.get();
+}
+
+std::shared_ptr<ThreadQueue> CurrentQueue()
+{
+    if (!t_queue.queue) {
+        auto q = std::make_shared<ThreadQueue>();
+        q->nThreadId = GetCurrentThreadId();
+        Core& core = GetCore();
+        std::lock_guard guard(core.lock);
+        core.queues[q->nThreadId] = q;
+        t_queue.queue = std::move(q);
+    }
+    return t_queue.queue;
+}
+
+LRESULT CallProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    Core& core = GetCore();
+    WindowObject* pWnd;
+    WNDPROC proc;
+    {
+        std::lock_guard guard(core.lock);
+        pWnd = FindLocked(hWnd);
+        if (!pWnd)
+            return 0;
+        proc = pWnd->pfnProc;
+        ++pWnd->nDispatchDepth;
+    }
+    const LRESULT result = proc ? proc(hWnd, nMsg, wParam, lParam) : DefWindowProc(hWnd, nMsg, wParam, lParam);
+    std::lock_guard guard(core.lock);
+    --pWnd->nDispatchDepth;
+    ReleaseIfUnusedLocked(pWnd);
+    return result;
+}
+
+void ReleaseIfUnusedLocked(WindowObject* pWnd)
+{
+    if (!pWnd->bDestroyed || pWnd->nDispatchDepth > 0)
+        return;
+    auto& dying = GetCore().dying;
+    std::erase_if(dying, [&](const std::unique_ptr<WindowObject>& p) { return p.get() == pWnd; });
+}
+
+RECT FrameInsets(DWORD dwStyle, DWORD dwExStyle)
+{
+    int border = 0;
+    if (dwStyle & WS_THICKFRAME)
+        border = GetSystemMetrics(SM_CXFRAME);
+    else if ((dwStyle & WS_DLGFRAME) || (dwExStyle & WS_EX_DLGMODALFRAME))
+        border = GetSystemMetrics(SM_CXDLGFRAME);
+    else if (dwStyle & WS_BORDER)
+        border = GetSystemMetrics(SM_CXBORDER);
+    if (dwExStyle & WS_EX_CLIENTEDGE)
+        border += GetSystemMetrics(SM_CXEDGE);
+    RECT insets{border, border, border, border};
+    if ((dwStyle & WS_CAPTION) == WS_CAPTION)
+        insets.top += GetSystemMetrics(SM_CYCAPTION);
+    return insets;
+}
+
+void UpdateClientRectLocked(WindowObject& w)
+{
+    const int width = std::max<LONG>(0, w.rcWindow.right - w.rcWindow.left);
+    const int height = std::max<LONG>(0, w.rcWindow.bottom - w.rcWindow.top);
+    const RECT in = FrameInsets(w.dwStyle, w.dwExStyle);
+    RECT rc{in.left, in.top, width - in.right, height - in.bottom};
+    if ((w.dwStyle & WS_MINIMIZE) || rc.right <= rc.left || rc.bottom <= rc.top)
+        rc = RECT{in.left, in.top, in.left, in.top};
+    w.rcClient = rc;
+    if (!w.hParent && w.hWnd != GetCore().hDesktop) {
+        if (!w.surface)
+            w.surface = std::make_unique<Surface>();
+        if (w.surface->Width() != width || w.surface->Height() != height)
+            w.surface->Resize(width, height);
+    }
+}
+
+POINT WindowOriginLocked(const WindowObject& w)
+{
+    POINT pt{w.rcWindow.left, w.rcWindow.top};
+    if (const WindowObject* parent = FindLocked(w.hParent)) {
+        const POINT origin = ClientOriginLocked(*parent);
+        pt.x += origin.x;
+        pt.y += origin.y;
+    }
+    return pt;
+}
+
+POINT ClientOriginLocked(const WindowObject& w)
+{
+    POINT pt = WindowOriginLocked(w);
+    pt.x += w.rcClient.left;
+    pt.y += w.rcClient.top;
+    return pt;
+}
+
+bool IsVisibleLocked(const WindowObject& w)
+{
+    for (const WindowObject* p = &w; p; p = FindLocked(p->hParent))
+        if (!(p->dwStyle & WS_VISIBLE))
+            return false;
+    return true;
+}
+
+WindowObject* TopLevelOfLocked(WindowObject* pWnd)
+{
+    while (pWnd && pWnd->hParent)
+        pWnd = FindLocked(pWnd->hParent);
+    return pWnd;
+}
+
+std::vector<HWND>& SiblingsLocked(const WindowObject& w)
+{
+    if (WindowObject* parent = FindLocked(w.hParent))
+        return parent->children;
+    return GetCore().topLevels;
+}
+
+void SetCreateHook(WindowHook hook) { g_createHook = hook; }
+void SetDestroyObserver(WindowHook observer) { g_destroyObserver = observer; }
+WindowHook GetCreateHook() { return g_createHook.load(); }
+WindowHook GetDestroyObserver() { return g_destroyObserver.load(); }
+
+void* GetWindowCppObject(HWND hWnd)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    return w ? w->pCppObject : nullptr;
+}
+
+void SetWindowCppObject(HWND hWnd, void* pObject)
+{
+    std::lock_guard guard(GetCore().lock);
+    if (WindowObject* w = FindLocked(hWnd))
+        w->pCppObject = pObject;
+}
+
+void WakeQueueLocked(ThreadQueue& q)
+{
+    q.bWake = true;
+    ++q.nWork;
+    q.cv.notify_all();
+}
+
+void WakeThreadOf(HWND hWnd)
+{
+    std::lock_guard guard(GetCore().lock);
+    if (WindowObject* w = FindLocked(hWnd); w && w->queue)
+        WakeQueueLocked(*w->queue);
+}
+
+void KillWindowTimersLocked(HWND hWnd)
+{
+    std::erase_if(GetCore().timers, [&](const Timer& t) { return t.hWnd == hWnd; });
+}
+
+} // namespace plat::detail
+
+DWORD GetCurrentThreadId()
+{
+    static thread_local const DWORD id = static_cast<DWORD>(::syscall(SYS_gettid));
+    return id;
+}

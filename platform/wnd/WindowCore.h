@@ -1,0 +1,80 @@
+// The window manager's core: one table of windows, classes, thread queues and timers behind one
+// lock. Internal to the window layer.
+//
+// Lock rule: functions named ...Locked expect the core lock held; every other function takes it
+// itself. No window procedure, hook or observer is ever called with the lock held.
+#pragma once
+
+#include "platform/wnd/WindowObject.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace plat::detail {
+
+struct Core {
+    std::mutex lock;
+    std::unordered_map<HWND, std::unique_ptr<WindowObject>> live;
+    std::vector<std::unique_ptr<WindowObject>> dying; // destroyed, still inside a dispatch
+    std::map<std::wstring, WindowClass> classes;      // by upper-cased name
+    std::unordered_map<DWORD, std::weak_ptr<ThreadQueue>> queues;
+    std::vector<HWND> topLevels;                      // z-order, topmost first
+    std::vector<Timer> timers;
+    std::uint64_t nTimerSeq = 0;
+    std::uintptr_t nNextHandle = 0x10000;
+    HWND hDesktop = nullptr;
+};
+
+// The core, created on first use and never destroyed (threads may still exit after static
+// destruction began).
+Core& GetCore();
+
+WindowObject* FindLocked(HWND hWnd);
+// The registered class of that name (without case), or NULL.
+const WindowClass* FindClassLocked(LPCWSTR name);
+// The queue of the calling thread, created on first use; its end at thread exit fails every send
+// still waiting for it with 0.
+std::shared_ptr<ThreadQueue> CurrentQueue();
+
+// Calls the window's procedure on the calling thread, keeping the object alive meanwhile.
+LRESULT CallProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// Frees a destroyed window once no dispatch uses it any more.
+void ReleaseIfUnusedLocked(WindowObject* pWnd);
+
+// Geometry helpers, all under the lock.
+RECT FrameInsets(DWORD dwStyle, DWORD dwExStyle);
+void UpdateClientRectLocked(WindowObject& w);
+POINT WindowOriginLocked(const WindowObject& w); // window top-left in screen coordinates
+POINT ClientOriginLocked(const WindowObject& w); // client top-left in screen coordinates
+bool IsVisibleLocked(const WindowObject& w);     // itself and every ancestor visible
+WindowObject* TopLevelOfLocked(WindowObject* pWnd);
+std::vector<HWND>& SiblingsLocked(const WindowObject& w);
+
+// Called after a window object enters the table, before WM_NCCREATE (the MFC layer attaches its
+// CWnd here), and after WM_NCDESTROY of every window.
+using WindowHook = void (*)(HWND);
+void SetCreateHook(WindowHook hook);
+void SetDestroyObserver(WindowHook observer);
+WindowHook GetCreateHook();
+WindowHook GetDestroyObserver();
+
+void* GetWindowCppObject(HWND hWnd);
+void SetWindowCppObject(HWND hWnd, void* pObject);
+
+// Wakes the thread's loop (for EndDialog, EndMenu and clock steps).
+void WakeQueueLocked(ThreadQueue& q);
+void WakeThreadOf(HWND hWnd);
+
+// Ends a destroyed window's timers (under the lock).
+void KillWindowTimersLocked(HWND hWnd);
+// The due timer of this thread that fires first (lowest due time, then setting order), as a
+// WM_TIMER message; with bRemove it is rescheduled one period from now, so that a late timer
+// fires once and not once per missed period.
+bool TakeDueTimerLocked(ThreadQueue& q, HWND hFilter, UINT nMin, UINT nMax, bool bRemove, MSG* pMsg);
+// Tick count of this thread's next timer, or 0 when it has none.
+std::uint64_t NextTimerDueLocked(const ThreadQueue& q);
+// Whether a message passes GetMessage's window and range filters.
+bool PassesFilter(HWND hMsgWnd, UINT nMsg, HWND hFilter, UINT nMin, UINT nMax);
+
+} // namespace plat::detail
