@@ -6,6 +6,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
 #include "platform/base/wintypes.h"
+#include "platform/gdi.h"
 #include "platform/res/Resources.h"
 #include "platform/wnd/CCmdTarget.h"
 #include "platform/wnd/CDialog.h"
@@ -19,4 +20,5 @@
 #include "platform/wnd/MessageLoop.h"
 #include "platform/wnd/MessageMap.h"
 #include "platform/wnd/ModalHook.h"
+#include "platform/wnd/SysColors.h"
 #include "platform/wnd/winuser.h"

@@ -1,5 +1,7 @@
 #include "platform/wnd/CView.h"
 
+#include "platform/gdi/CPaintDC.h"
+
 #include <mutex>
 
 IMPLEMENT_DYNAMIC(CView, CWnd)
@@ -44,7 +46,6 @@ void CView::PostNcDestroy() { delete this; }
 
 void CView::OnPaint()
 {
-    // FIXME: paint through CPaintDC and OnDraw once the drawing layer provides device contexts;
-    // until then the update region is only validated.
-    Default();
+    CPaintDC dc(this);
+    OnDraw(&dc);
 }

@@ -1,5 +1,7 @@
 // The default window procedure: what every window does with a message its own procedure left.
+#include "platform/gdi/GdiApi.h"
 #include "platform/wnd/PaintTarget.h"
+#include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
@@ -73,6 +75,26 @@ HWND ChildParent(HWND hWnd)
     return (GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;
 }
 
+// Fills the erase DC's clip area with the window's class brush; a brush value of 1..25 names
+// the system colour one below it, as class registrations do. Nothing without a brush.
+LRESULT EraseWithClassBrush(HWND hWnd, HDC hdc)
+{
+    HBRUSH hBrush = nullptr;
+    {
+        std::lock_guard guard(GetCore().lock);
+        if (WindowObject* w = FindLocked(hWnd))
+            hBrush = w->hbrBackground;
+    }
+    const auto value = reinterpret_cast<std::uintptr_t>(hBrush);
+    if (value >= 1 && value <= 25)
+        hBrush = GetSysColorBrush(static_cast<int>(value) - 1);
+    RECT rc;
+    if (!hdc || !hBrush || !GetClientRect(hWnd, &rc))
+        return 0;
+    FillRect(hdc, &rc, hBrush);
+    return 1;
+}
+
 } // namespace
 
 LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -98,8 +120,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ERASEBKGND:
-        // FIXME: fill with the class background brush once device contexts exist.
-        return 0;
+        return EraseWithClassBrush(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
         DestroyWindow(hWnd);
         return 0;

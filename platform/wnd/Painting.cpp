@@ -5,6 +5,8 @@
 // invalidated too and paint again after it, which keeps them on top.
 #include "platform/wnd/Painting.h"
 
+#include "platform/gdi/GdiApi.h"
+
 #include "platform/base/debug.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/WindowCore.h"
@@ -121,9 +123,19 @@ HWND FindWindowToPaintLocked(DWORD nThreadId)
     return nullptr;
 }
 
+// WM_ERASEBKGND with a client DC clipped to the part about to be painted.
+void EraseBackground(HWND hWnd, const RECT& rcUpdate)
+{
+    HDC hdc = ::GetDC(hWnd);
+    ::IntersectClipRect(hdc, rcUpdate.left, rcUpdate.top, rcUpdate.right, rcUpdate.bottom);
+    SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0);
+    ::ReleaseDC(hWnd, hdc);
+}
+
 void PaintWindow(HWND hWnd)
 {
     bool bErase;
+    RECT rcErase{};
     {
         std::lock_guard guard(GetCore().lock);
         WindowObject* w = FindLocked(hWnd);
@@ -138,12 +150,12 @@ void PaintWindow(HWND hWnd)
             InvalidateLocked(*c, &over, true);
         }
         bErase = w->bErase;
+        rcErase = w->rcUpdate;
         w->bErase = false;
         w->bPaintBegun = false;
     }
-    // FIXME: WM_ERASEBKGND carries no device context until the drawing layer provides one.
     if (bErase)
-        SendMessage(hWnd, WM_ERASEBKGND, 0, 0);
+        EraseBackground(hWnd, rcErase);
     SendMessage(hWnd, WM_PAINT, 0, 0);
     std::lock_guard guard(GetCore().lock);
     WindowObject* w = FindLocked(hWnd);

@@ -1,5 +1,6 @@
 // The class registry: window procedure and class style by name. Names compare without case, as
 // on Windows. The standard control classes and the dialog class are always registered.
+#include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
@@ -40,11 +41,14 @@ LRESULT ButtonProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 
 void RegisterBuiltinsLocked(Core& core)
 {
-    auto add = [&](LPCWSTR name, WNDPROC proc, UINT style) {
+    auto add = [&](LPCWSTR name, WNDPROC proc, UINT style, int nSysColor = -1) {
         WindowClass c;
         c.strName = name;
         c.pfnProc = proc;
         c.nStyle = style;
+        // A class brush of system colour n is written n + 1, as in class registrations.
+        if (nSysColor >= 0)
+            c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(nSysColor + 1));
         core.classes.emplace(ClassKey(name), std::move(c));
     };
     add(L"Button", ButtonProc, CS_DBLCLKS | CS_PARENTDC);
@@ -53,7 +57,7 @@ void RegisterBuiltinsLocked(Core& core)
     add(L"ComboBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
     add(L"ListBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
     add(L"ScrollBar", ControlProc, CS_DBLCLKS | CS_PARENTDC);
-    add(L"#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS);
+    add(L"#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_3DFACE);
 }
 
 } // namespace
