@@ -1,11 +1,9 @@
 #include "core/HostObjects.h"
 
-namespace {
-IDataRequest* g_pDataRequest = nullptr;
-ICategoryMgr* g_pCategoryMgr = nullptr;
-} // namespace
+#include "core/TrellisApp.h"
 
-IDataRequest* GetHostDataRequest() { return g_pDataRequest; }
-void SetHostDataRequest(IDataRequest* pDataRequest) { g_pDataRequest = pDataRequest; }
-ICategoryMgr* GetHostCategoryMgr() { return g_pCategoryMgr; }
-void SetHostCategoryMgr(ICategoryMgr* pCategoryMgr) { g_pCategoryMgr = pCategoryMgr; }
+// The module object holds the host's objects; these accessors read and write its members.
+IDataRequest* GetHostDataRequest() { return GetTrellisApp()->m_pDataRequest; }
+void SetHostDataRequest(IDataRequest* pDataRequest) { GetTrellisApp()->m_pDataRequest = pDataRequest; }
+ICategoryMgr* GetHostCategoryMgr() { return GetTrellisApp()->m_pCategoryMgr; }
+void SetHostCategoryMgr(ICategoryMgr* pCategoryMgr) { GetTrellisApp()->m_pCategoryMgr = pCategoryMgr; }

@@ -19,6 +19,8 @@
 #include "platform/wnd/Menu.h"
 #include "platform/wnd/MessageLoop.h"
 #include "platform/wnd/MessageMap.h"
+#include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/winuser.h"
+#include "platform/kit/CNewMenu.h"

@@ -187,6 +187,22 @@ LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex)
     }
 }
 
+ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return 0;
+    switch (nIndex) {
+    case GCL_STYLE:
+        return w->nClassStyle;
+    case GCLP_HBRBACKGROUND:
+        return reinterpret_cast<ULONG_PTR>(w->hbrBackground);
+    default:
+        return 0;
+    }
+}
+
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong)
 {
     std::lock_guard guard(GetCore().lock);

@@ -189,6 +189,8 @@
 #define GWL_ID (-12)
 #define GWLP_ID (-12)
 #define GWL_STYLE (-16)
+#define GCL_STYLE (-26)
+#define GCLP_HBRBACKGROUND (-10)
 #define GWL_EXSTYLE (-20)
 #define GWL_USERDATA (-21)
 #define GWLP_USERDATA (-21)

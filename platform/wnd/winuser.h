@@ -176,6 +176,8 @@ HWND GetCapture();
 // Window data
 LONG GetWindowLong(HWND hWnd, int nIndex);
 LONG SetWindowLong(HWND hWnd, int nIndex, LONG dwNewLong);
+// The class style (GCL_STYLE) or background brush (GCLP_HBRBACKGROUND) of a window; 0 for a stale handle.
+ULONG_PTR GetClassLongPtr(HWND hWnd, int nIndex);
 LONG_PTR GetWindowLongPtr(HWND hWnd, int nIndex);
 LONG_PTR SetWindowLongPtr(HWND hWnd, int nIndex, LONG_PTR dwNewLong);
 BOOL SetWindowText(HWND hWnd, LPCWSTR lpString);

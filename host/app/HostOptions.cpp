@@ -1,0 +1,128 @@
+#include "host/app/HostOptions.h"
+
+#include "platform/base/chinatime.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool ParseInt(const char* text, long long lo, long long hi, long long* out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long long v = std::strtoll(text, &end, 10);
+    if (errno || !end || *end || end == text || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+// YYYYMMDDhhmm in China time.
+std::optional<std::int64_t> ParseMoment(const char* text)
+{
+    if (std::strlen(text) != 12)
+        return std::nullopt;
+    long long v;
+    if (!ParseInt(text, 0, 999999999999LL, &v))
+        return std::nullopt;
+    const auto t = plat::MakeLocalTimeStrict(static_cast<int>(v / 100000000), static_cast<int>(v / 1000000 % 100),
+                                             static_cast<int>(v / 10000 % 100), static_cast<int>(v / 100 % 100),
+                                             static_cast<int>(v % 100));
+    return t ? std::optional<std::int64_t>(*t * 1000) : std::nullopt;
+}
+
+} // namespace
+
+void PrintHostUsage()
+{
+    std::puts("usage: trellis-host [--snapshot FILE | --window | --dump REQUEST ...] [options]\n"
+              "  --snapshot FILE   write a PNG of the host window (the default, trellis.png)\n"
+              "  --window          show the host window and forward mouse and keys\n"
+              "  --dump ...        print what the market answers (see --dump with no request)\n"
+              "  --view ID         ask for a view after start-up (with --stock SH600000)\n"
+              "  --seed N          seed of the simulated market\n"
+              "  --at YYYYMMDDhhmm start the clock at that China time (default: in session)\n"
+              "  --real-clock      run on the machine's clock\n"
+              "  --size WxH        size of the host window (default 1280x800)\n"
+              "  --settle MS       time given to the market's answers before a snapshot (1500)\n"
+              "  --quiet           do not log the bus");
+}
+
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
+{
+    HostOptions o;
+    *pbHelp = false;
+    const auto need = [&](int i) {
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "trellis-host: %s needs a value\n", argv[i]);
+            return false;
+        }
+        return true;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        long long v = 0;
+        if (a == "--help" || a == "-h") {
+            *pbHelp = true;
+            return std::nullopt;
+        } else if (a == "--window") {
+            o.mode = HostOptions::Mode::Window;
+        } else if (a == "--snapshot") {
+            if (!need(i))
+                return std::nullopt;
+            o.mode = HostOptions::Mode::Snapshot;
+            o.strSnapshot = argv[++i];
+        } else if (a == "--dump") {
+            o.mode = HostOptions::Mode::Dump;
+            o.dumpArgs.assign(argv + i + 1, argv + argc);
+            return o;
+        } else if (a == "--seed") {
+            if (!need(i) || !ParseInt(argv[++i], 0, INT64_MAX, &v)) {
+                std::fprintf(stderr, "trellis-host: bad --seed\n");
+                return std::nullopt;
+            }
+            o.nSeed = static_cast<std::uint64_t>(v);
+        } else if (a == "--at") {
+            if (!need(i) || !(o.startUtcMs = ParseMoment(argv[++i]))) {
+                std::fprintf(stderr, "trellis-host: --at takes YYYYMMDDhhmm\n");
+                return std::nullopt;
+            }
+        } else if (a == "--real-clock") {
+            o.bRealClock = true;
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (!need(i) || std::sscanf(argv[++i], "%dx%d", &w, &h) != 2 || w < 200 || h < 150 || w > 8192 ||
+                h > 8192) {
+                std::fprintf(stderr, "trellis-host: --size takes WxH (200x150 to 8192x8192)\n");
+                return std::nullopt;
+            }
+            o.nWidth = w;
+            o.nHeight = h;
+        } else if (a == "--settle") {
+            if (!need(i) || !ParseInt(argv[++i], 0, 600000, &v)) {
+                std::fprintf(stderr, "trellis-host: bad --settle\n");
+                return std::nullopt;
+            }
+            o.nSettleMs = static_cast<int>(v);
+        } else if (a == "--view") {
+            if (!need(i) || !ParseInt(argv[++i], 1, 99999, &v)) {
+                std::fprintf(stderr, "trellis-host: bad --view\n");
+                return std::nullopt;
+            }
+            o.nViewId = static_cast<int>(v);
+        } else if (a == "--stock") {
+            if (!need(i))
+                return std::nullopt;
+            o.strStock = argv[++i];
+        } else if (a == "--quiet") {
+            o.bQuiet = true;
+        } else {
+            std::fprintf(stderr, "trellis-host: unknown argument %s (see --help)\n", a.c_str());
+            return std::nullopt;
+        }
+    }
+    return o;
+}

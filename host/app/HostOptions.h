@@ -1,0 +1,28 @@
+// The host program's command line.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct HostOptions {
+    enum class Mode { Snapshot, Window, Dump };
+    Mode mode = Mode::Snapshot;
+    std::string strSnapshot = "trellis.png"; // --snapshot FILE
+    std::uint64_t nSeed = 1;                 // --seed N (the market dump's default too)
+    std::optional<std::int64_t> startUtcMs;  // --at YYYYMMDDhhmm (China time); default: in session
+    bool bRealClock = false;                 // --real-clock
+    int nWidth = 1280;                       // --size WxH
+    int nHeight = 800;
+    int nSettleMs = 1500;                    // --settle MS: time for answers before a snapshot
+    int nViewId = 0;                         // --view ID
+    std::string strStock;                    // --stock SH600000
+    bool bQuiet = false;                     // --quiet: no bus log
+    std::vector<std::string> dumpArgs;       // --dump REQUEST ...
+};
+
+// Parses argv; nullopt (with a message on stderr) for a bad command line. --help prints the
+// usage and answers nullopt too, with *pbHelp set.
+std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp);
+void PrintHostUsage();

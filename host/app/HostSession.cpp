@@ -1,0 +1,147 @@
+#include "host/app/HostSession.h"
+
+#include "core/ModuleMessages.h"
+#include "core/ViewRecords.h"
+#include "platform/base/files.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+// The folder of the running program (native path).
+std::string ProgramFolder()
+{
+    wchar_t buffer[4096];
+    const DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
+    CString path(buffer, static_cast<int>(n));
+    const int slash = path.ReverseFind(L'\\');
+    return plat::ToNativePath(slash < 0 ? L"." : path.Left(slash).GetString());
+}
+
+// "SH600000" / "SZ000001" / "BI500475" as a market code and six characters.
+bool ParseStock(const std::string& text, DWORD* pdwMarket, char szCode[6])
+{
+    if (text.size() != 8)
+        return false;
+    const std::string prefix = text.substr(0, 2);
+    if (prefix == "SH")
+        *pdwMarket = MakeMarketCode('S', 'H', 'S', 'E');
+    else if (prefix == "SZ")
+        *pdwMarket = MakeMarketCode('S', 'Z', 'S', 'E');
+    else if (prefix == "BI")
+        *pdwMarket = MakeMarketCode('C', 'N', 'B', 'I');
+    else
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        const char c = text[static_cast<std::size_t>(2 + i)];
+        if (c < '0' || c > '9')
+            return false;
+        szCode[i] = c;
+    }
+    return true;
+}
+
+} // namespace
+
+CHostSession::CHostSession(const HostOptions& options) : m_options(options), m_market(options.nSeed) {}
+
+CHostSession::~CHostSession() { Stop(); }
+
+bool CHostSession::Start(std::string* pError)
+{
+    const std::string folder = ProgramFolder();
+    // A client installation runs in its own folder: the library reads and writes its files in
+    // the current directory.
+    if (!SetCurrentDirectoryW(plat::FromNativePath(folder))) {
+        *pError = "cannot enter " + folder;
+        return false;
+    }
+    plat::SetResourceFolder(folder + "/res");
+
+    m_market.SetSentMessagePump([] {
+        MSG msg;
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    });
+    m_market.RegisterWithTicksmith();
+    m_market.Start();
+
+    if (!m_library.Load(folder + "/libTrellis.so", pError))
+        return false;
+    IMsgCallBack* pModule = m_library.GetModule();
+    if (!m_options.bQuiet) {
+        const auto log = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+        m_main.SetLogger(log);
+        m_quickpick.SetLogger(log);
+    }
+    m_main.SetAnswer(WM_MODULE_MAINWND_CREATED, 1);
+    m_modules.SetModule(MODULE_MAIN, &m_main);
+    m_modules.SetModule(MODULE_QUICKPICK, &m_quickpick);
+    m_pCenter = std::make_unique<CHostMsgCenter>(pModule);
+
+    pModule->SetMsgCenter(m_pCenter.get());
+    pModule->SetHostContext(this);
+    pModule->SetModuleManager(&m_modules);
+    Deliver(WM_MODULE_SET_CATEGORYMGR, m_market.Categories().Tree(), static_cast<int>(sizeof(void*)));
+    Deliver(WM_MODULE_SET_DATAREQUEST, static_cast<IDataRequest*>(&m_market), static_cast<int>(sizeof(void*)));
+
+    if (!m_frame.CreateFrame(m_options.nWidth, m_options.nHeight)) {
+        *pError = "cannot create the host window";
+        return false;
+    }
+    m_bStarted = true;
+    if (!Deliver(WM_MODULE_CREATE_MAINWND, &m_frame, static_cast<int>(sizeof(void*)))) {
+        *pError = "the library did not create its main dialog";
+        return false;
+    }
+    m_frame.FitChildren();
+    return true;
+}
+
+int CHostSession::Deliver(UINT nMsgId, void* pPayload, int nLength)
+{
+    return m_pCenter ? m_pCenter->Deliver(nMsgId, pPayload, nLength) : 0;
+}
+
+bool CHostSession::ShowView(int nViewId, const std::string& strStock)
+{
+    viewreq_t req{};
+    req.m_nViewId = nViewId;
+    if (strStock.empty()) {
+        req.m_nKind = 3; // a view id only
+    } else {
+        if (!ParseStock(strStock, &req.stock.m_dwMarket, req.stock.m_szCode))
+            return false;
+        req.m_nKind = 0;
+    }
+    Deliver(WM_MODULE_SHOW_VIEW, &req, static_cast<int>(sizeof req));
+    return true;
+}
+
+void CHostSession::Settle(int nMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    do {
+        plat::PumpUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+    plat::PumpUntilIdle();
+}
+
+void CHostSession::Stop()
+{
+    if (m_bStarted) {
+        m_bStarted = false;
+        Deliver(WM_MODULE_DESTROY_MAINWND, nullptr, 0);
+        plat::PumpUntilIdle();
+    }
+    m_market.Stop();
+    // The windows go before the library that runs them.
+    if (m_frame.m_hWnd)
+        m_frame.DestroyWindow();
+    plat::PumpUntilIdle();
+    m_pCenter.reset();
+    m_library.Unload();
+}

@@ -1,0 +1,50 @@
+// One run of the host: the simulated market, the bus and its modules, the main window and the
+// loaded view library, wired in the start-up order of the client program.
+#pragma once
+
+#include "host/app/HostFrame.h"
+#include "host/app/HostOptions.h"
+#include "host/app/TrellisLibrary.h"
+#include "host/bus/HostModuleMgr.h"
+#include "host/bus/HostMsgCenter.h"
+#include "host/bus/RecordingModule.h"
+#include "host/market/CSimDataRequest.h"
+
+#include <memory>
+#include <string>
+
+class CHostSession {
+public:
+    explicit CHostSession(const HostOptions& options);
+    ~CHostSession();
+    CHostSession(const CHostSession&) = delete;
+    CHostSession& operator=(const CHostSession&) = delete;
+
+    // Loads the library from the host's folder and runs the start-up: GetModule, the bus and
+    // module manager, 4106 and 4107, the main window and 4108. FALSE with a message in *pError.
+    bool Start(std::string* pError);
+    // Host message 4113 for a view, with a stock ("SH600000", "SZ000001", "BI500475") or none.
+    // FALSE for a stock text that names no market and code.
+    bool ShowView(int nViewId, const std::string& strStock);
+    // Delivers a host message as the host's bus does; answers the library's result.
+    int Deliver(UINT nMsgId, void* pPayload, int nLength);
+    // Runs the message loop for nMs of real time, so that answers arrive and timers fire.
+    void Settle(int nMs);
+    // Host message 4109, then the market stops and the library unloads.
+    void Stop();
+
+    HWND Frame() const { return m_frame.m_hWnd; }
+    CRecordingModule& MainModule() { return m_main; }
+    CRecordingModule& QuickpickModule() { return m_quickpick; }
+
+private:
+    HostOptions m_options;
+    CSimDataRequest m_market;
+    CTrellisLibrary m_library;
+    std::unique_ptr<CHostMsgCenter> m_pCenter;
+    CHostModuleMgr m_modules;
+    CRecordingModule m_main{"MAIN"};
+    CRecordingModule m_quickpick{"QUICKPICK"};
+    CHostFrame m_frame;
+    bool m_bStarted = false;
+};

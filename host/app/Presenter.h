@@ -1,0 +1,15 @@
+// How the host shows its window: a PNG snapshot, or an interactive SDL window.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+#include <string>
+
+class CHostSession;
+
+// Renders the window tree of hTop and writes its pixels as a PNG; FALSE with a message on stderr.
+bool WriteSnapshot(HWND hTop, const std::string& strPath);
+
+// Shows the host window in an SDL window until it is closed, forwarding mouse and keys, running
+// the message loop in between. Answers the process exit code.
+int RunInteractive(CHostSession& session);

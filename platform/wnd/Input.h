@@ -1,0 +1,24 @@
+// Mouse and keyboard input arriving from outside the window tree (the host's presenter, scripted
+// tours, tests): turned into the messages a window would get from the system.
+#pragma once
+
+#include "platform/wnd/winuser.h"
+
+namespace plat {
+
+enum class MouseButton { None, Left, Right, Middle };
+enum class MouseAction { Move, Down, Up, DoubleClick, Wheel };
+
+// A mouse event at a point in the client coordinates of the top-level window hTop. The message
+// goes to the window holding the capture, else to the deepest visible, enabled window under the
+// point, with the point in that window's client coordinates; a double click becomes a second
+// button-down for windows whose class does not take double clicks. nWheelDelta is in WHEEL_DELTA
+// units (120 per notch) and goes to the window with the focus, or the one under the point.
+// Modifier keys: nKeyFlags of MK_SHIFT and MK_CONTROL. Answers the window the event went to.
+HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptClient, UINT nKeyFlags = 0,
+                    int nWheelDelta = 0);
+// A key press or release (WM_KEYDOWN / WM_KEYUP with the virtual key) and, for a press with a
+// character, WM_CHAR; to the focus window, else hTop. Answers the window it went to.
+HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText = 0);
+
+} // namespace plat

@@ -1,0 +1,53 @@
+#include "tests/support/ScriptedHost.h"
+
+#include "core/TrellisDlg.h"
+
+namespace testsupport {
+
+std::string HostResourceFolder() { return std::string(TRELLIS_SOURCE_DIR) + "/host/res"; }
+
+namespace {
+
+// The module object before the host hands it anything.
+void ForgetHostObjects(CTrellisApp& app)
+{
+    app.m_pModuleMgr = nullptr;
+    app.m_pCategoryMgr = nullptr;
+    app.m_pDataRequest = nullptr;
+    app.m_pMsgCenter = nullptr;
+    app.m_bRecordHistory = 1;
+}
+
+} // namespace
+
+ScriptedHost::ScriptedHost(Modules modules)
+{
+    plat::SetResourceFolder(HostResourceFolder());
+    CTrellisApp& app = App();
+    ForgetHostObjects(app);
+    m_pCenter = std::make_unique<CHostMsgCenter>(&app);
+    app.SetMsgCenter(m_pCenter.get());
+    if (modules != Modules::None) {
+        m_modules.SetModule(MODULE_MAIN, &m_main);
+        if (modules == Modules::Both)
+            m_modules.SetModule(MODULE_QUICKPICK, &m_quickpick);
+        app.SetModuleManager(&m_modules);
+    }
+    m_main.SetAnswer(WM_MODULE_MAINWND_CREATED, 1);
+    m_parent.CreateEx(0, nullptr, L"host", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 1024, 768, nullptr, nullptr);
+}
+
+ScriptedHost::~ScriptedHost()
+{
+    DeleteMainDlg();
+    if (m_parent.m_hWnd)
+        m_parent.DestroyWindow();
+    plat::PumpUntilIdle();
+    ForgetHostObjects(App());
+}
+
+int ScriptedHost::Send(UINT nMsgId, void* pPayload, int nLength) { return m_pCenter->Deliver(nMsgId, pPayload, nLength); }
+
+int ScriptedHost::CreateMainWnd() { return Send(WM_MODULE_CREATE_MAINWND, &m_parent, static_cast<int>(sizeof(void*))); }
+
+} // namespace testsupport

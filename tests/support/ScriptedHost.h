@@ -1,0 +1,53 @@
+// The host's side of the bus for tests: a message centre subscribed by the library's module
+// object, a module manager with recording "MAIN" and "QUICKPICK" modules, and a parent window
+// for the main dialog, wired as the host program does. The module object is a process-wide
+// singleton; the fixture puts its host pointers back and destroys a main dialog left over.
+#pragma once
+
+#include "core/ModuleMessages.h"
+#include "core/TrellisApp.h"
+#include "host/bus/HostModuleMgr.h"
+#include "host/bus/HostMsgCenter.h"
+#include "host/bus/RecordingModule.h"
+#include "platform/mfc.h"
+
+#include <memory>
+
+namespace testsupport {
+
+class ScriptedHost {
+public:
+    enum class Modules { None, MainOnly, Both };
+
+    // Wires the bus: SetMsgCenter with a new centre, and a module manager holding the modules
+    // asked for (none: no module manager at all).
+    explicit ScriptedHost(Modules modules = Modules::Both);
+    ~ScriptedHost();
+    ScriptedHost(const ScriptedHost&) = delete;
+    ScriptedHost& operator=(const ScriptedHost&) = delete;
+
+    // Delivers a host message through the centre, as the host's bus does.
+    int Send(UINT nMsgId, void* pPayload = nullptr, int nLength = 0);
+    // 4108 with the host window as parent; answers the library's result.
+    int CreateMainWnd();
+    int DestroyMainWnd() { return Send(WM_MODULE_DESTROY_MAINWND); }
+
+    CTrellisApp& App() { return *GetTrellisApp(); }
+    CHostMsgCenter& Center() { return *m_pCenter; }
+    CHostModuleMgr& ModuleMgr() { return m_modules; }
+    CRecordingModule& Main() { return m_main; }
+    CRecordingModule& Quickpick() { return m_quickpick; }
+    CWnd& Parent() { return m_parent; }
+
+private:
+    std::unique_ptr<CHostMsgCenter> m_pCenter;
+    CHostModuleMgr m_modules;
+    CRecordingModule m_main{"MAIN"};
+    CRecordingModule m_quickpick{"QUICKPICK"};
+    CWnd m_parent;
+};
+
+// The folder of the host's resources in the source tree.
+std::string HostResourceFolder();
+
+} // namespace testsupport
