@@ -12,6 +12,7 @@
 #include "core/StockKey.h"
 #include "core/QuoteRecords.h"
 
+#include <ctime>
 #include <vector>
 
 class ICategoryMgr;

@@ -78,7 +78,8 @@ protected:
 
 class ICategoryMgr {
 public:
-    virtual void Reserved0() {}
+    // Called once on a tree a list obtained from the data-request object, when the list goes.
+    virtual void Release() {}
     virtual void Reserved1() {}
     // The root node, whose children are the top-level categories.
     virtual ICategoryNode* GetRoot() = 0;
