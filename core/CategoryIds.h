@@ -1,0 +1,4 @@
+// Host category ids the library asks for by number.
+#pragma once
+
+constexpr int CATEGORY_HS_A = 110001; // all Shanghai and Shenzhen A shares

@@ -1,0 +1,62 @@
+// A locked table of list rows with an index by stock.
+#pragma once
+
+#include "core/StockRow.h"
+
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+
+// The rows of a stock list in insertion order, found by stock key. The lock is re-entrant for
+// the thread that holds it and waits without time-out. Add, Find and Clear take it; GetAt and
+// GetCount do not, so a caller that reads or writes rows while other threads may change the list
+// holds it with Lock and Unlock. Rows keep their address until Clear, also while rows are added.
+class CStockList {
+public:
+    CStockList();
+    virtual ~CStockList();
+    CStockList(const CStockList&) = delete;
+    CStockList& operator=(const CStockList&) = delete;
+
+    // Adds a copy of the row and answers its index. A row whose key (GetStockRowKey) is already
+    // in the list is copied over that row instead, which keeps its place and index, and its list
+    // link unless the new row brings one. A row with an empty code has no key: it is appended
+    // and cannot be found.
+    virtual int Add(const stock_row_t& row);
+    // The row of the same market and code (exact, as text). Copies it into *pOut and its index
+    // into *pIndex, each when not NULL; FALSE, outputs untouched, for an empty code or no row.
+    BOOL Find(stockkey_t key, stock_row_t* pOut, int* pIndex);
+    // Removes every row; always TRUE.
+    BOOL Clear();
+    // The row in the table, or for an index outside it an empty row, never NULL. The empty row is
+    // emptied again on every such answer, so what a caller wrote into it does not come back.
+    stock_row_t* GetAt(int nIndex);
+    int GetCount() const;
+
+    // Waits for the lock; TRUE once it is held. Each Lock is paired with one Unlock on the same
+    // thread.
+    BOOL Lock();
+    void Unlock();
+
+private:
+    struct KeyLess {
+        bool operator()(const stockkey_t& a, const stockkey_t& b) const
+        {
+            if (a.m_dwMarket != b.m_dwMarket)
+                return a.m_dwMarket < b.m_dwMarket;
+            return std::strncmp(a.m_szCode, b.m_szCode, sizeof(a.m_szCode)) < 0;
+        }
+    };
+
+    stock_row_t m_emptyRow;
+    std::map<stockkey_t, int, KeyLess> m_mapIndex; // row index by key; every index is below the count
+    std::deque<stock_row_t> m_vecRows;             // a deque so that rows stay put while rows are added
+    std::recursive_mutex m_mutex;
+};
+
+// The list of all Shanghai and Shenzhen A shares (host category CATEGORY_HS_A), one row per
+// member in member order, zero but for the quote's market and code. Built on the first call that
+// finds the host's category; until then the list is empty and every call tries again. The list
+// lives until the library unloads.
+CStockList* GetAllStockList();
