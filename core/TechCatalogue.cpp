@@ -104,26 +104,27 @@ constexpr std::array<int, 10> kUnitIds = {61, 63, 65, 66, 68, 69, 70, 71, 72, 73
 // Fund-flow ids whose short name carries a fixed ratio unit.
 constexpr std::array<int, 4> kRatioIds = {62, 64, 67, 75};
 
-const NameTable& TechShortNames()
+// One column of kNames as CStrings, built on first use and kept until unload.
+template <const wchar_t* NameRow::*pField>
+const NameTable& NameColumn()
 {
     static const NameTable table = [] {
         NameTable t;
         for (int i = 0; i < kTableSize; ++i)
-            t[i] = kNames[i].szShort;
+            t[i] = kNames[i].*pField;
         return t;
     }();
     return table;
 }
 
+const NameTable& TechShortNames()
+{
+    return NameColumn<&NameRow::szShort>();
+}
+
 const NameTable& LongNames()
 {
-    static const NameTable table = [] {
-        NameTable t;
-        for (int i = 0; i < kTableSize; ++i)
-            t[i] = kNames[i].szLong;
-        return t;
-    }();
-    return table;
+    return NameColumn<&NameRow::szLong>();
 }
 
 // Category names; element 0 holds the table's own name.
