@@ -1,0 +1,35 @@
+// A binary file for the archive.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+#include <cstdio>
+
+class CSPFile {
+public:
+    // Open modes; combine one access mode with modeCreate.
+    enum : UINT {
+        modeRead = 0x0000,      // read an existing file
+        modeWrite = 0x0001,     // write; without modeCreate an existing file, kept and written from its start
+        modeReadWrite = 0x0002, // read and write
+        modeCreate = 0x1000,    // create the file, or empty an existing one
+    };
+    CSPFile() = default;
+    ~CSPFile();
+    CSPFile(const CSPFile&) = delete;
+    CSPFile& operator=(const CSPFile&) = delete;
+
+    // Opens a file named with a Windows-style wide path: backslashes are folder separators, and a
+    // relative path is taken from the current directory. A file already open is closed first.
+    BOOL Open(const wchar_t* szFileName, UINT nOpenFlags);
+    void Close();
+    BOOL IsOpen() const { return m_fp != nullptr; }
+    // Bytes read, fewer at the end of the file; 0 at the end, on failure or when not open.
+    UINT Read(void* buffer, UINT nCount);
+    // TRUE when every byte was written.
+    BOOL Write(const void* buffer, UINT nCount);
+    BOOL Flush();
+
+private:
+    std::FILE* m_fp = nullptr;
+};

@@ -1,0 +1,311 @@
+#include "platform/base/files.h"
+
+#include "platform/base/debug.h"
+#include "platform/base/textcodec.h"
+
+#include <cerrno>
+#include <cstring>
+#include <cwctype>
+#include <dirent.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace plat {
+namespace {
+
+std::mutex& ExeLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+std::string& ExeOverride()
+{
+    static std::string path;
+    return path;
+}
+
+bool Exists(const std::string& native)
+{
+    struct stat st{};
+    return ::stat(native.c_str(), &st) == 0;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    return CString(Utf8ToWide(a)).CompareNoCase(Utf8ToWide(b).c_str()) == 0;
+}
+
+// Finds the entry of `dir` whose name equals `name` without regard to case; `name` itself when
+// none does.
+std::string MatchEntry(const std::string& dir, const std::string& name)
+{
+    if (name == "." || name == "..")
+        return name;
+    if (Exists(dir + "/" + name))
+        return name;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d)
+        return name;
+    std::string found = name;
+    while (dirent* e = ::readdir(d)) {
+        if (EqualNoCase(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
+} // namespace
+
+std::string ToNativePath(LPCWSTR path)
+{
+    if (!path)
+        return {};
+    std::wstring p(path);
+    for (auto& c : p)
+        if (c == L'\\')
+            c = L'/';
+    if (p.size() >= 2 && p[1] == L':' && std::iswalpha(static_cast<wint_t>(p[0])))
+        p.erase(0, 2);
+    const std::string utf8 = WideToUtf8(p);
+
+    // Resolve each component; once one does not exist, the rest are taken as spelled.
+    std::string out = !utf8.empty() && utf8[0] == '/' ? "/" : "";
+    bool matching = true;
+    std::size_t i = 0;
+    while (i <= utf8.size()) {
+        std::size_t j = utf8.find('/', i);
+        if (j == std::string::npos)
+            j = utf8.size();
+        const std::string part = utf8.substr(i, j - i);
+        i = j + 1;
+        if (part.empty())
+            continue;
+        const std::string name = matching ? MatchEntry(out.empty() ? "." : out, part) : part;
+        out += (out.empty() || out.back() == '/' ? "" : "/") + name;
+        matching = matching && Exists(out);
+    }
+    return out.empty() ? std::string(".") : out;
+}
+
+CString FromNativePath(const std::string& native)
+{
+    CString s(Utf8ToWide(native));
+    s.Replace(L'/', L'\\');
+    return s;
+}
+
+void SetHostExePath(const std::string& nativePath)
+{
+    std::lock_guard guard(ExeLock());
+    ExeOverride() = nativePath;
+}
+
+std::optional<std::string> ReadFileBytes(LPCWSTR path)
+{
+    const std::string native = ToNativePath(path);
+    std::FILE* fp = std::fopen(native.c_str(), "rb");
+    if (!fp)
+        return std::nullopt;
+    std::string bytes;
+    char buf[8192];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)
+        bytes.append(buf, n);
+    const bool failed = std::ferror(fp) != 0;
+    std::fclose(fp);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
+BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes)
+{
+    const std::string native = ToNativePath(path);
+    const std::string temp = native + ".tmp" + std::to_string(::getpid());
+    std::FILE* fp = std::fopen(temp.c_str(), "wb");
+    if (!fp) {
+        TRACE(L"cannot write %S: %S\n", native.c_str(), std::strerror(errno));
+        return FALSE;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
+    const bool closed = std::fclose(fp) == 0;
+    if (!written || !closed || std::rename(temp.c_str(), native.c_str()) != 0) {
+        TRACE(L"cannot write %S: %S\n", native.c_str(), std::strerror(errno));
+        std::remove(temp.c_str());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace plat
+
+DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR buffer, DWORD nSize)
+{
+    if (hModule || !buffer || nSize == 0)
+        return 0;
+    std::string native;
+    {
+        std::lock_guard guard(plat::ExeLock());
+        native = plat::ExeOverride();
+    }
+    if (native.empty()) {
+        std::vector<char> buf(4096);
+        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+        if (n <= 0)
+            return 0;
+        native.assign(buf.data(), static_cast<std::size_t>(n));
+    }
+    const CString path = plat::FromNativePath(native);
+    const DWORD len = static_cast<DWORD>(path.GetLength());
+    const DWORD copied = len < nSize ? len : nSize - 1;
+    std::wmemcpy(buffer, path.GetString(), copied);
+    buffer[copied] = L'\0';
+    return len < nSize ? len : nSize;
+}
+
+BOOL SetCurrentDirectoryW(LPCWSTR path)
+{
+    return path && ::chdir(plat::ToNativePath(path).c_str()) == 0;
+}
+
+DWORD GetCurrentDirectoryW(DWORD nSize, LPWSTR buffer)
+{
+    std::vector<char> buf(4096);
+    if (!::getcwd(buf.data(), buf.size()))
+        return 0;
+    const CString path = plat::FromNativePath(buf.data());
+    const DWORD len = static_cast<DWORD>(path.GetLength());
+    if (!buffer || nSize <= len)
+        return len + 1;
+    std::wmemcpy(buffer, path.GetString(), len + 1);
+    return len;
+}
+
+DWORD GetFileAttributesW(LPCWSTR path)
+{
+    struct stat st{};
+    if (!path || ::stat(plat::ToNativePath(path).c_str(), &st) != 0)
+        return INVALID_FILE_ATTRIBUTES;
+    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+}
+
+BOOL PathFileExistsW(LPCWSTR path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
+
+BOOL CreateDirectoryW(LPCWSTR path, void*)
+{
+    return path && ::mkdir(plat::ToNativePath(path).c_str(), 0755) == 0;
+}
+
+BOOL DeleteFileW(LPCWSTR path) { return path && ::unlink(plat::ToNativePath(path).c_str()) == 0; }
+
+std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode)
+{
+    if (!path || !mode)
+        return nullptr;
+    std::string m;
+    for (const wchar_t* p = mode; *p; ++p)
+        if (*p != L't')
+            m += static_cast<char>(*p);
+    return std::fopen(plat::ToNativePath(path).c_str(), m.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// CFile, CStdioFile
+
+CFile::~CFile() { Close(); }
+
+BOOL CFile::Open(LPCWSTR path, UINT nOpenFlags)
+{
+    Close();
+    if (!path)
+        return FALSE;
+    const bool write = (nOpenFlags & (modeWrite | modeReadWrite)) != 0;
+    const bool create = (nOpenFlags & modeCreate) != 0;
+    const bool keep = (nOpenFlags & modeNoTruncate) != 0;
+    const std::string native = plat::ToNativePath(path);
+    const char* mode = "rb";
+    if (write && create && !keep)
+        mode = (nOpenFlags & modeReadWrite) ? "w+b" : "wb";
+    else if (write)
+        mode = "r+b";
+    m_fp = std::fopen(native.c_str(), mode);
+    if (!m_fp && write && create && keep)
+        m_fp = std::fopen(native.c_str(), "w+b");
+    if (!m_fp)
+        return FALSE;
+    m_strPath = path;
+    return TRUE;
+}
+
+void CFile::Close()
+{
+    if (m_fp) {
+        std::fclose(m_fp);
+        m_fp = nullptr;
+    }
+}
+
+UINT CFile::Read(void* buffer, UINT nCount)
+{
+    if (!m_fp || !buffer)
+        return 0;
+    return static_cast<UINT>(std::fread(buffer, 1, nCount, m_fp));
+}
+
+BOOL CFile::Write(const void* buffer, UINT nCount)
+{
+    if (!m_fp || (!buffer && nCount))
+        return FALSE;
+    return std::fwrite(buffer, 1, nCount, m_fp) == nCount;
+}
+
+ULONGLONG CFile::GetLength() const
+{
+    struct stat st{};
+    if (!m_fp || ::fstat(::fileno(m_fp), &st) != 0)
+        return 0;
+    return static_cast<ULONGLONG>(st.st_size);
+}
+
+BOOL CStdioFile::ReadString(CStringA& line)
+{
+    line.Empty();
+    if (!m_fp)
+        return FALSE;
+    std::string bytes;
+    int c;
+    bool any = false;
+    while ((c = std::fgetc(m_fp)) != EOF) {
+        any = true;
+        if (c == '\n')
+            break;
+        bytes += static_cast<char>(c);
+    }
+    if (!any)
+        return FALSE;
+    if (!bytes.empty() && bytes.back() == '\r')
+        bytes.pop_back();
+    line = CStringA(std::move(bytes));
+    return TRUE;
+}
+
+BOOL CStdioFile::ReadString(CString& line)
+{
+    CStringA bytes;
+    const BOOL ok = ReadString(bytes);
+    line = CString(bytes);
+    return ok;
+}
+
+BOOL CStdioFile::WriteString(LPCWSTR text)
+{
+    if (!text)
+        return FALSE;
+    const std::string bytes = plat::WideToGbk(text);
+    return Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}

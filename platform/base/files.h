@@ -1,0 +1,93 @@
+// Paths and files with Windows habits on a Linux file system.
+//
+// The system builds paths the Windows way ("C:\App\Config\HQConfig.ini", ".\TechIndexNote.dat").
+// Every function here takes such a path: backslashes map to '/', a drive letter is dropped, and a
+// relative path is taken from the current directory. Names of existing files and folders are
+// matched without regard to case when the exact spelling does not exist, as on Windows.
+//
+// The host executable's path is answered with backslashes ("\opt\client\trellis-host"), so that
+// code cutting it at its last backslash finds the host's folder. Tests may set it.
+#pragma once
+
+#include "platform/base/cstring.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+// Native (UTF-8, '/') path of a Windows-style path, resolving case where needed.
+std::string ToNativePath(LPCWSTR path);
+// Windows-style spelling of a native path ('/' becomes '\').
+CString FromNativePath(const std::string& native);
+
+// The path GetModuleFileNameW answers for the process; empty restores /proc/self/exe.
+void SetHostExePath(const std::string& nativePath);
+
+// Whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> ReadFileBytes(LPCWSTR path);
+// Writes the whole file through a temporary file and a rename, so that a failed write leaves the
+// old file intact. FALSE on failure.
+BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes);
+
+} // namespace plat
+
+// The executable's path (hModule must be NULL) with backslashes; answers the length copied, or
+// nSize when the buffer was too small (the text is then truncated and terminated).
+DWORD GetModuleFileNameW(HMODULE hModule, LPWSTR buffer, DWORD nSize);
+BOOL SetCurrentDirectoryW(LPCWSTR path);
+DWORD GetCurrentDirectoryW(DWORD nSize, LPWSTR buffer);
+
+#define INVALID_FILE_ATTRIBUTES ((DWORD)-1)
+#define FILE_ATTRIBUTE_READONLY 0x1
+#define FILE_ATTRIBUTE_DIRECTORY 0x10
+#define FILE_ATTRIBUTE_NORMAL 0x80
+DWORD GetFileAttributesW(LPCWSTR path);
+BOOL PathFileExistsW(LPCWSTR path);
+BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
+BOOL DeleteFileW(LPCWSTR path);
+
+// fopen with a Windows-style path and mode ("r", "rb", "w", "a+", ...; "t" is ignored).
+std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);
+
+// A binary file.
+class CFile {
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareDenyNone = 0x0040,
+        typeText = 0x4000,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+    };
+    CFile() = default;
+    virtual ~CFile();
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+
+    virtual BOOL Open(LPCWSTR path, UINT nOpenFlags);
+    virtual void Close();
+    BOOL IsOpen() const { return m_fp != nullptr; }
+    UINT Read(void* buffer, UINT nCount);
+    BOOL Write(const void* buffer, UINT nCount);
+    ULONGLONG GetLength() const;
+    CString GetFilePath() const { return m_strPath; }
+
+protected:
+    std::FILE* m_fp = nullptr;
+    CString m_strPath;
+};
+
+// A text file read and written line by line. Lines are bytes of the ANSI code page (GBK);
+// ReadString into a CString converts them, every byte of the line counting as one byte of GBK.
+class CStdioFile : public CFile {
+public:
+    // The next line without its end ("\n" or "\r\n"); FALSE at the end of the file.
+    BOOL ReadString(CStringA& line);
+    BOOL ReadString(CString& line);
+    // Writes the text as GBK; "\n" is written as it stands.
+    BOOL WriteString(LPCWSTR text);
+};

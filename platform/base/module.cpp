@@ -1,0 +1,30 @@
+#include "platform/base/module.h"
+
+#include "platform/base/cstring.h"
+#include "platform/base/debug.h"
+
+#include <array>
+
+namespace {
+
+// The modules the platform provides; a handle is the entry's index + 1.
+constexpr std::array<const wchar_t*, 1> kBuiltinModules = {L"riched20.dll"};
+
+} // namespace
+
+HMODULE LoadLibraryW(LPCWSTR name)
+{
+    if (!name)
+        return nullptr;
+    for (std::size_t i = 0; i < kBuiltinModules.size(); ++i)
+        if (CString(name).CompareNoCase(kBuiltinModules[i]) == 0)
+            return reinterpret_cast<HMODULE>(i + 1);
+    TRACE(L"LoadLibrary: no module %s\n", name);
+    return nullptr;
+}
+
+BOOL FreeLibrary(HMODULE hModule)
+{
+    const auto index = reinterpret_cast<std::uintptr_t>(hModule);
+    return index >= 1 && index <= kBuiltinModules.size();
+}

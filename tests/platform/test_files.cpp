@@ -1,0 +1,90 @@
+#include "platform/base/files.h"
+#include "platform/base/module.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::TempDir;
+
+TEST(Files, WindowsPathsOpenNativeFilesWhateverTheirCase)
+{
+    TempDir dir;
+    dir.Write("Config/HQConfig.ini", "x");
+    const std::wstring spelled = dir.WinPath("config\\hqconfig.INI");
+    EXPECT_EQ(plat::ToNativePath(spelled.c_str()), dir.File("Config/HQConfig.ini"));
+    EXPECT_TRUE(PathFileExistsW(spelled.c_str()));
+    EXPECT_EQ(GetFileAttributesW(dir.WinPath("CONFIG").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(plat::ToNativePath(L"C:\\App\\x.ini"), "/App/x.ini");
+    EXPECT_FALSE(PathFileExistsW(dir.WinPath("Config\\missing.ini").c_str()));
+}
+
+TEST(Files, ExecutablePathUsesBackslashesAndReportsShortBuffers)
+{
+    plat::SetHostExePath("/opt/client/trellis-host");
+    wchar_t buf[64];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, buf, 64), 24u);
+    EXPECT_STREQ(buf, L"\\opt\\client\\trellis-host");
+    wchar_t small[5];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, small, 5), 5u);
+    EXPECT_STREQ(small, L"\\opt");
+    plat::SetHostExePath("");
+    EXPECT_GT(GetModuleFileNameW(nullptr, buf, 64), 0u);
+}
+
+TEST(Files, CurrentDirectoryIsWhereRelativePathsLand)
+{
+    TempDir dir;
+    wchar_t before[1024];
+    GetCurrentDirectoryW(1024, before);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.WinPath("").c_str()));
+    {
+        CStdioFile out;
+        ASSERT_TRUE(out.Open(L".\\notes.dat", CFile::modeCreate | CFile::modeWrite));
+        out.WriteString(L"#### 中文\r\nline\n");
+    }
+    EXPECT_EQ(dir.Read("notes.dat"), testsupport::Gbk(L"#### 中文\r\nline\n"));
+    SetCurrentDirectoryW(before);
+}
+
+TEST(Files, StdioFileReadsLinesAsGbkAndStopsAtTheEnd)
+{
+    TempDir dir;
+    dir.Write("t.txt", testsupport::Gbk(L"第一行\r\nsecond\n\nlast"));
+    CStdioFile f;
+    ASSERT_TRUE(f.Open(dir.WinPath("t.txt").c_str(), CFile::modeRead));
+    CString line;
+    std::vector<CString> lines;
+    while (f.ReadString(line))
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0], L"第一行");
+    EXPECT_EQ(lines[1], L"second");
+    EXPECT_EQ(lines[2], L"");
+    EXPECT_EQ(lines[3], L"last");
+    CFile missing;
+    EXPECT_FALSE(missing.Open(dir.WinPath("none.txt").c_str(), CFile::modeRead));
+}
+
+TEST(Files, WholeFileWritesReplaceAtomically)
+{
+    TempDir dir;
+    const std::wstring path = dir.WinPath("a.bin");
+    ASSERT_TRUE(plat::WriteFileBytes(path.c_str(), std::string("\0\1\2", 3)));
+    EXPECT_EQ(plat::ReadFileBytes(path.c_str()), std::string("\0\1\2", 3));
+    EXPECT_FALSE(plat::ReadFileBytes(dir.WinPath("none").c_str()).has_value());
+    EXPECT_TRUE(DeleteFileW(path.c_str()));
+    EXPECT_FALSE(PathFileExistsW(path.c_str()));
+}
+
+TEST(Modules, OnlyBuiltinModulesLoad)
+{
+    HMODULE h = LoadLibraryW(L"RichEd20.DLL");
+    EXPECT_NE(h, nullptr);
+    EXPECT_TRUE(FreeLibrary(h));
+    EXPECT_EQ(LoadLibraryW(L"evil.dll"), nullptr);
+    EXPECT_EQ(LoadLibraryW(nullptr), nullptr);
+}
+
+} // namespace
