@@ -566,15 +566,8 @@ int CTechnique::SignalByLineCross(int nIndex, int nBuy, int nSell, int* pnReason
     double a0 = 0.0, b0 = 0.0, a1 = 0.0, b1 = 0.0;
     if (nIndex <= 0 || !ComputeLines2(&a0, &b0, nIndex - 1, FALSE) || !ComputeLines2(&a1, &b1, nIndex, FALSE))
         return 0;
-    if (GoldenCross(a0, b0, a1, b1)) {
-        SetReason(pnReason, REASON_GOLDEN_CROSS);
-        return nBuy;
-    }
-    if (DeadCross(a0, b0, a1, b1)) {
-        SetReason(pnReason, REASON_DEAD_CROSS);
-        return nSell;
-    }
-    return 0;
+    return PickSignal(GoldenCross(a0, b0, a1, b1), nBuy, REASON_GOLDEN_CROSS,
+                      DeadCross(a0, b0, a1, b1), nSell, REASON_DEAD_CROSS, pnReason);
 }
 
 int CTechnique::SignalByTrend(int nIndex, int nBuy, int nSell, int* pnReason)
@@ -583,15 +576,7 @@ int CTechnique::SignalByTrend(int nIndex, int nBuy, int nSell, int* pnReason)
     double d0 = 0.0, d1 = 0.0;
     if (nIndex <= 0 || !ComputeLines1(&d0, nIndex - 1, FALSE) || !ComputeLines1(&d1, nIndex, FALSE))
         return 0;
-    if (d1 > d0) {
-        SetReason(pnReason, REASON_RISING);
-        return nBuy;
-    }
-    if (d1 < d0) {
-        SetReason(pnReason, REASON_FALLING);
-        return nSell;
-    }
-    return 0;
+    return PickSignal(d1 > d0, nBuy, REASON_RISING, d1 < d0, nSell, REASON_FALLING, pnReason);
 }
 
 int CTechnique::SignalByPeriodCross(const CSPDWordArray& adwPeriods, int nIndex, int nBuy, int nSell, int* pnReason)
@@ -675,15 +660,8 @@ int CTechnique::SignalByBandCross(int nIndex, int nMinBars, double dFracA, doubl
         return 0;
     int nCross = REASON_NONE;
     SignalByLineCross(nIndex, nBuy, nSell, &nCross);
-    if (dLine < dLow && nCross == REASON_GOLDEN_CROSS) {
-        SetReason(pnReason, REASON_GOLDEN_CROSS);
-        return nBuy;
-    }
-    if (dLine > dHigh && nCross == REASON_DEAD_CROSS) {
-        SetReason(pnReason, REASON_DEAD_CROSS);
-        return nSell;
-    }
-    return 0;
+    return PickSignal(dLine < dLow && nCross == REASON_GOLDEN_CROSS, nBuy, REASON_GOLDEN_CROSS,
+                      dLine > dHigh && nCross == REASON_DEAD_CROSS, nSell, REASON_DEAD_CROSS, pnReason);
 }
 
 int CTechnique::SignalByZoneCross(int nIndex, int nMinBars, double dFracA, double dFracB, int nBuy, int nSell,
@@ -694,15 +672,9 @@ int CTechnique::SignalByZoneCross(int nIndex, int nMinBars, double dFracA, doubl
     if (!GetValueBand(nIndex, nMinBars, kPriceBandBars, dFracA, dFracB, &dLow, &dHigh, nullptr) ||
         !ComputeLines2(&dLine, &dAverage, nIndex, FALSE))
         return 0;
-    if (dLine < dLow && dAverage < dLow && IsGoldenCross(nIndex, 1, 2)) {
-        SetReason(pnReason, REASON_GOLDEN_CROSS);
-        return nBuy;
-    }
-    if (dLine > dHigh && dAverage > dHigh && IsDeadCross(nIndex, 1, 2)) {
-        SetReason(pnReason, REASON_DEAD_CROSS);
-        return nSell;
-    }
-    return 0;
+    const bool bBuy = dLine < dLow && dAverage < dLow && IsGoldenCross(nIndex, 1, 2);
+    const bool bSell = dLine > dHigh && dAverage > dHigh && IsDeadCross(nIndex, 1, 2);
+    return PickSignal(bBuy, nBuy, REASON_GOLDEN_CROSS, bSell, nSell, REASON_DEAD_CROSS, pnReason);
 }
 
 // --- Held signal ----------------------------------------------------------------------------

@@ -176,6 +176,22 @@ protected:
     // level with a dead cross gives nSell.
     int SignalByZoneCross(int nIndex, int nMinBars, double dFracA, double dFracB, int nBuy, int nSell, int* pnReason);
 
+    // nBuy with nBuyReason when bBuy, else nSell with nSellReason when bSell, else 0 with
+    // REASON_NONE.
+    static int PickSignal(bool bBuy, int nBuy, int nBuyReason, bool bSell, int nSell, int nSellReason, int* pnReason)
+    {
+        if (bBuy) {
+            SetReason(pnReason, nBuyReason);
+            return nBuy;
+        }
+        if (bSell) {
+            SetReason(pnReason, nSellReason);
+            return nSell;
+        }
+        SetReason(pnReason, REASON_NONE);
+        return 0;
+    }
+
     // Parameter kinds.
     static bool IsPeriod(int n) { return n >= 1 && n <= 1024; }
     static bool IsIntensity(int n) { return n >= -15 && n <= 15; }
