@@ -539,33 +539,13 @@ int CDPO::SignalAt(int nIndex, int* pnReason)
 
 // --- KST ----------------------------------------------------------------------------------------
 
-CKST::CKST(CKData* pKData) : CTechnique(pKData)
+CKST::CKST(CKData* pKData) : CPeriodListTechnique(pKData)
 {
-    CKST::LoadDefaultParams();
-}
-
-void CKST::LoadDefaultParams()
-{
-    tech::SetPeriods(m_adwPeriods, {9, 12, 18, 24});
-    m_nAvgPeriod = 6;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CKST::CheckParams()
-{
-    return IsPeriodList(m_adwPeriods) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
-BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CKST::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < static_cast<int>(MaxPeriod(m_adwPeriods)))
+    if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         double dSum = 0.0, dWeights = 0.0;
@@ -581,17 +561,7 @@ BOOL CKST::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     });
 }
 
-BOOL CKST::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
-{
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
-}
-
 int CKST::SignalAt(int nIndex, int* pnReason)
 {
-    SetReason(pnReason, REASON_NONE);
-    if (nIndex < 2)
-        return 0;
-    LoadDefaultsIfInvalid();
-    const int nMinBars = static_cast<int>(MaxPeriod(m_adwPeriods)) + m_nAvgPeriod;
-    return SignalByBandCross(nIndex, nMinBars, 0.2, 0.6, m_nBuyIntensity, m_nSellIntensity, pnReason);
+    return SignalFromBar2(nIndex, 0.2, 0.6, pnReason);
 }

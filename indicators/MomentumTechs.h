@@ -9,7 +9,7 @@
 // Sections of this file: BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC; DPO; KST.
 #pragma once
 
-#include "indicators/Technique.h"
+#include "indicators/PeriodListTechnique.h"
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
 class CBIAS : public CTechnique {
@@ -189,18 +189,9 @@ public:
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.
-class CKST : public CTechnique {
+class CKST : public CPeriodListTechnique {
 public:
     explicit CKST(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     int SignalAt(int nIndex, int* pnReason) override;
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    CSPDWordArray m_adwPeriods; // 9, 12, 18, 24
-    int m_nAvgPeriod;           // 6
-    int m_nBuyIntensity;        // 10
-    int m_nSellIntensity;       // -10
 };
