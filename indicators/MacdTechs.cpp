@@ -134,21 +134,8 @@ BOOL CVMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int n
 
 // --- CPSY ---------------------------------------------------------------------------------------
 
-CPSY::CPSY(CKData* pKData) : CTechnique(pKData)
+CPSY::CPSY(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
 {
-    CPSY::LoadDefaultParams();
-}
-
-void CPSY::LoadDefaultParams()
-{
-    m_nPeriod = 12;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CPSY::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
 BOOL CPSY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)

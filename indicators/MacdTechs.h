@@ -2,7 +2,7 @@
 // volume), CPSY (id 13 "PSY"), CDMA (id 48 "DMA") and CTRIX (id 49 "TRIX").
 #pragma once
 
-#include "indicators/Technique.h"
+#include "indicators/PeriodSignalTechnique.h"
 
 // Lines: short EMA, long EMA, DIF (their difference) and DEA (the signal-period EMA of DIF).
 // A cold computation starts where the older of the two price averages has lost all but a
@@ -42,19 +42,14 @@ public:
 
 // Psychological line: percentage of the last N bars whose price rose (of nIndex bars while fewer
 // than N precede). Bar 0 has no value.
-class CPSY : public CTechnique {
+// Default period: 12.
+class CPSY : public CPeriodSignalTechnique {
 public:
     explicit CPSY(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     // Below 30 and not falling: buy (low zone); above 70 and not rising: sell (high zone).
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 12
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.

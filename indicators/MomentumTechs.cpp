@@ -38,21 +38,8 @@ bool RocAt(const CKData& kd, int nIndex, int N, double& dValue)
 
 // --- BIAS ---------------------------------------------------------------------------------------
 
-CBIAS::CBIAS(CKData* pKData) : CTechnique(pKData)
+CBIAS::CBIAS(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
 {
-    CBIAS::LoadDefaultParams();
-}
-
-void CBIAS::LoadDefaultParams()
-{
-    m_nPeriod = 10;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CBIAS::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
 BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -126,28 +113,8 @@ int C36BIAS::SignalAt(int nIndex, int* pnReason)
 
 // --- MTM ----------------------------------------------------------------------------------------
 
-CMTM::CMTM(CKData* pKData) : CTechnique(pKData)
+CMTM::CMTM(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
 {
-    CMTM::LoadDefaultParams();
-}
-
-void CMTM::LoadDefaultParams()
-{
-    m_nPeriod = 10;
-    m_nAvgPeriod = 10;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CMTM::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
-BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CMTM::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -163,11 +130,6 @@ BOOL CMTM::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     });
 }
 
-BOOL CMTM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
-{
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
-}
-
 int CMTM::SignalAt(int nIndex, int* pnReason)
 {
     LoadDefaultsIfInvalid();
@@ -176,28 +138,8 @@ int CMTM::SignalAt(int nIndex, int* pnReason)
 
 // --- ROC ----------------------------------------------------------------------------------------
 
-CROC::CROC(CKData* pKData) : CTechnique(pKData)
+CROC::CROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
 {
-    CROC::LoadDefaultParams();
-}
-
-void CROC::LoadDefaultParams()
-{
-    m_nPeriod = 10;
-    m_nAvgPeriod = 10;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CROC::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
-BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -206,11 +148,6 @@ BOOL CROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue},
                             [&](std::array<double, 1>& v) { return RocAt(*m_pKData, nIndex, m_nPeriod, v[0]); });
-}
-
-BOOL CROC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
-{
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
 }
 
 int CROC::SignalAt(int nIndex, int* pnReason)
@@ -340,28 +277,8 @@ int CCV::SignalAt(int nIndex, int* pnReason)
 
 // --- OSC ----------------------------------------------------------------------------------------
 
-COSC::COSC(CKData* pKData) : CTechnique(pKData)
+COSC::COSC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 6)
 {
-    COSC::LoadDefaultParams();
-}
-
-void COSC::LoadDefaultParams()
-{
-    m_nPeriod = 10;
-    m_nAvgPeriod = 6;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL COSC::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
-BOOL COSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -370,11 +287,6 @@ BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue},
                             [&](std::array<double, 1>& v) { return OscAt(*m_pKData, nIndex, m_nPeriod, v[0]); });
-}
-
-BOOL COSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
-{
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
 }
 
 int COSC::SignalAt(int nIndex, int* pnReason)
@@ -491,28 +403,8 @@ int CMAOSC::SignalAt(int nIndex, int* pnReason)
 
 // --- DPO ----------------------------------------------------------------------------------------
 
-CDPO::CDPO(CKData* pKData) : CTechnique(pKData)
+CDPO::CDPO(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 6)
 {
-    CDPO::LoadDefaultParams();
-}
-
-void CDPO::LoadDefaultParams()
-{
-    m_nPeriod = 10;
-    m_nAvgPeriod = 6;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CDPO::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
-BOOL CDPO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CDPO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -523,11 +415,6 @@ BOOL CDPO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         v[0] = Price(nIndex) - tech::MeanPrice(*m_pKData, nIndex - m_nPeriod + 1, 2 * m_nPeriod);
         return TRUE;
     });
-}
-
-BOOL CDPO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
-{
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
 }
 
 int CDPO::SignalAt(int nIndex, int* pnReason)

@@ -9,22 +9,19 @@
 // Sections of this file: BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC; DPO; KST.
 #pragma once
 
+#include "indicators/AveragedLineTechnique.h"
+#include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
-class CBIAS : public CTechnique {
+// Default period: 10.
+class CBIAS : public CPeriodSignalTechnique {
 public:
     explicit CBIAS(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     // Below -10: buy (low zone); above 5: sell (high zone).
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 10
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // Mean of the last 3 prices minus the mean of the last 6, from bar 5.
@@ -43,40 +40,24 @@ public:
 };
 
 // Momentum as a ratio in percent: 100·P/P(N bars back), 100 when unchanged.
-class CMTM : public CTechnique {
+// Defaults: period 10, average period 10.
+class CMTM : public CAveragedLineTechnique {
 public:
     explicit CMTM(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     // Both lines below the 30 % level of their 120-bar range while line 1 crosses above line 2:
     // buy; both above the 60 % level while crossing below: sell.
     int SignalAt(int nIndex, int* pnReason) override;
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 10
-    int m_nAvgPeriod;     // 10
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // Rate of change: 100·(P - P(N bars back))/P(N bars back).
-class CROC : public CTechnique {
+// Defaults: period 10, average period 10.
+class CROC : public CAveragedLineTechnique {
 public:
     explicit CROC(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     // MTM's rule with the levels 30.9 % and 60 %.
     int SignalAt(int nIndex, int* pnReason) override;
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 10
-    int m_nAvgPeriod;     // 10
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // Commodity channel index of the typical price (2·C + H + L)/4: (TP - mean)/(factor · mean
@@ -118,20 +99,12 @@ public:
 };
 
 // The price as a ratio to its N-bar mean (1 at the mean).
-class COSC : public CTechnique {
+// Defaults: period 10, average period 6.
+class COSC : public CAveragedLineTechnique {
 public:
     explicit COSC(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     int SignalAt(int nIndex, int* pnReason) override;
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 10
-    int m_nAvgPeriod;     // 6
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // The mean of three OSC ratios of different periods.
@@ -172,20 +145,12 @@ public:
 };
 
 // Detrended price: P minus the mean of the 2N prices ending N - 1 bars back, from bar 3N - 2.
-class CDPO : public CTechnique {
+// Defaults: period 10, average period 6.
+class CDPO : public CAveragedLineTechnique {
 public:
     explicit CDPO(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     int SignalAt(int nIndex, int* pnReason) override;
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 10
-    int m_nAvgPeriod;     // 6
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.

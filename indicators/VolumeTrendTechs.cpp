@@ -34,21 +34,8 @@ BOOL StepVolumeIndex(const CKData& kd, int i, VolumeMove move, int N, std::array
 
 // --- CNVI ---------------------------------------------------------------------------------------
 
-CNVI::CNVI(CKData* pKData) : CTechnique(pKData)
+CNVI::CNVI(CKData* pKData) : CPeriodSignalTechnique(pKData, 25)
 {
-    CNVI::LoadDefaultParams();
-}
-
-void CNVI::LoadDefaultParams()
-{
-    m_nPeriod = 25;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CNVI::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
 BOOL CNVI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -73,21 +60,8 @@ int CNVI::SignalAt(int nIndex, int* pnReason)
 
 // --- CPVI ---------------------------------------------------------------------------------------
 
-CPVI::CPVI(CKData* pKData) : CTechnique(pKData)
+CPVI::CPVI(CKData* pKData) : CPeriodSignalTechnique(pKData, 25)
 {
-    CPVI::LoadDefaultParams();
-}
-
-void CPVI::LoadDefaultParams()
-{
-    m_nPeriod = 25;
-    m_nBuyIntensity = 10;
-    m_nSellIntensity = -10;
-}
-
-BOOL CPVI::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
 BOOL CPVI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)

@@ -4,38 +4,28 @@
 // with bUseLast.
 #pragma once
 
-#include "indicators/Technique.h"
+#include "indicators/PeriodSignalTechnique.h"
 
 // Negative volume index: from 100, multiplied by P/Pp on every bar whose volume fell (both
 // prices above 0.0001); line 2 its exponential average of period N.
-class CNVI : public CTechnique {
+// Default period: 25.
+class CNVI : public CPeriodSignalTechnique {
 public:
     explicit CNVI(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     // The line crossing its average: up gives a buy, down a sell.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 25
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // Positive volume index: NVI's computation on the bars whose volume rose.
-class CPVI : public CTechnique {
+// Default period: 25.
+class CPVI : public CPeriodSignalTechnique {
 public:
     explicit CPVI(CKData* pKData = nullptr);
-    void LoadDefaultParams() override;
-    BOOL CheckParams() override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
-
-    int m_nPeriod;        // 25
-    int m_nBuyIntensity;  // 10
-    int m_nSellIntensity; // -10
 };
 
 // On-balance volume: V(0) at bar 0, then plus the volume of a bar whose price rose, minus that of
