@@ -54,7 +54,7 @@ BOOL CBIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const double dMean = tech::MeanPrice(*m_pKData, nIndex, m_nPeriod);
         v[0] = dMean > 0.0001 ? (Price(nIndex) - dMean) * 100.0 / dMean : 0.0;
-        return TRUE;
+        return std::isfinite(dMean);
     });
 }
 

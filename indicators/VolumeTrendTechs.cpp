@@ -110,7 +110,7 @@ BOOL COBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 BOOL COBV::StepObv(int i, double& dObv) const
 {
     const double dVolume = Bar(i).m_fVolume;
-    if (!std::isfinite(dVolume))
+    if (!std::isfinite(dVolume) || !std::isfinite(Price(i)) || !std::isfinite(Price(i - 1)))
         return FALSE;
     if (Price(i) > Price(i - 1))
         dObv += dVolume;

@@ -44,8 +44,8 @@ public:
     int m_nSellIntensity; // -10
 
 protected:
-    // One step of the line at bar i > 0 from its value at i - 1; FALSE for a bar whose volume is
-    // not a number (the line keeps its value).
+    // One step of the line at bar i > 0 from its value at i - 1; FALSE for a bar whose volume or
+    // whose price or previous price is not a number (the line keeps its value).
     BOOL StepObv(int i, double& dObv) const;
 };
 
