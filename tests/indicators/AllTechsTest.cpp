@@ -1,6 +1,6 @@
 // What every indicator class must do alike: walking up with bUseLast gives the values of cold
 // computations, and bad bars never crash a computation or put a non-finite value in a line.
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 #include "tests/support/TechRegistry.h"
 
 #include <gtest/gtest.h>

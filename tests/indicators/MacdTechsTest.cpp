@@ -1,6 +1,6 @@
 // MACD, VMACD, PSY, DMA and TRIX.
 #include "indicators/MacdTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

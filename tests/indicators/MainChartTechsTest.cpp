@@ -1,6 +1,6 @@
 // BBI, BOLL, P/V, SAR and MIKE.
 #include "indicators/MainChartTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

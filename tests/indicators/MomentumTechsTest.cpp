@@ -1,6 +1,6 @@
 // BIAS, 3-6BIAS, MTM, ROC, CCI, CV, OSC, UOS, MAOSC, DPO and KST.
 #include "indicators/MomentumTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

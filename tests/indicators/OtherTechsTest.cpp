@@ -1,6 +1,6 @@
 // REI, DMKI, PCNT, HLC, CDP, ASI, ATR, CYO, DCYO and DPER.
 #include "indicators/OtherTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

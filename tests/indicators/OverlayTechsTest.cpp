@@ -1,6 +1,6 @@
 // The main chart's price range, the moving averages MA and MA2 and the volume window.
 #include "indicators/OverlayTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // KDJ, KD, R, RSI, DMI, BRAR and CR.
 #include "indicators/StochasticTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // tables: cache life, line ranges with their padding, the averaged line, signal levels,
 // divergences, crosses, the period rules and the held signal.
 #include "indicators/Technique.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // VR, VROC, MFI, WVAD, EMV, VRSI, NVRSI, A/D, CI and MASS.
 #include "indicators/VolumeFlowTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 

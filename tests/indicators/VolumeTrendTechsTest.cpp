@@ -1,6 +1,6 @@
 // NVI, PVI, OBV and MOBV: running lines from the first bar on.
 #include "indicators/VolumeTrendTechs.h"
-#include "tests/indicators/Bars.h"
+#include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 
