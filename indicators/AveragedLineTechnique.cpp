@@ -1,0 +1,31 @@
+#include "indicators/AveragedLineTechnique.h"
+
+CAveragedLineTechnique::CAveragedLineTechnique(CKData* pKData, int nDefaultPeriod, int nDefaultAvgPeriod)
+    : CTechnique(pKData), m_nDefaultPeriod(nDefaultPeriod), m_nDefaultAvgPeriod(nDefaultAvgPeriod)
+{
+    CAveragedLineTechnique::LoadDefaultParams();
+}
+
+void CAveragedLineTechnique::LoadDefaultParams()
+{
+    m_nPeriod = m_nDefaultPeriod;
+    m_nAvgPeriod = m_nDefaultAvgPeriod;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CAveragedLineTechnique::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
+           IsIntensity(m_nSellIntensity);
+}
+
+BOOL CAveragedLineTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CAveragedLineTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}

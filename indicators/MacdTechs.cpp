@@ -1,0 +1,279 @@
+// Sections: CMACD; CVMACD; CPSY; CDMA; CTRIX.
+#include "indicators/MacdTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+
+// --- CMACD --------------------------------------------------------------------------------------
+
+CMACD::CMACD(CKData* pKData) : CTechnique(pKData)
+{
+    CMACD::LoadDefaultParams();
+}
+
+void CMACD::LoadDefaultParams()
+{
+    m_nShortPeriod = 12;
+    m_nLongPeriod = 26;
+    m_nSignalPeriod = 9;
+    m_nStrongBuyIntensity = 15;
+    m_nStrongSellIntensity = -15;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CMACD::CheckParams()
+{
+    return IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod) && IsPeriod(m_nSignalPeriod) &&
+           IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) && IsIntensity(m_nBuyIntensity) &&
+           IsIntensity(m_nSellIntensity);
+}
+
+BOOL CMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
+{
+    return ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Price);
+}
+
+BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    auto x = [&](int i) { return input == Input::Price ? Price(i) : static_cast<double>(Bar(i).m_fVolume); };
+    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
+        const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
+        double dShort = 0.0, dLong = 0.0, dDea = 0.0;
+        if (bUseLast && p1 && p2 && p4 && nIndex > 0) {
+            dShort = tech::EmaStep(*p1, x(nIndex), S);
+            dLong = tech::EmaStep(*p2, x(nIndex), L);
+            dDea = tech::EmaStep(*p4, dShort - dLong, G);
+        } else {
+            // Both averages start at the value of the start bar, where DIF and DEA are 0.
+            const int s = tech::WarmupStart(nIndex, double(S - 1) / (S + 1), double(L - 1) / (L + 1), 0);
+            dShort = dLong = x(s);
+            for (int i = s + 1; i <= nIndex; ++i) {
+                dShort = tech::EmaStep(dShort, x(i), S);
+                dLong = tech::EmaStep(dLong, x(i), L);
+                dDea = tech::EmaStep(dDea, dShort - dLong, G);
+            }
+        }
+        v = {dShort, dLong, dShort - dLong, dDea};
+        return TRUE;
+    });
+}
+
+BOOL CMACD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    const int nCount = BarCount();
+    if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
+        return FALSE;
+    double dMin = 0.0, dMax = 0.0;
+    bool bAny = false;
+    double v[4] = {};
+    for (int i = nStart; i <= nEnd; ++i) {
+        if (!ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, bAny))
+            continue;
+        for (double d : {v[2], v[3], 2.0 * (v[2] - v[3])}) {
+            dMin = bAny ? std::min(dMin, d) : d;
+            dMax = bAny ? std::max(dMax, d) : d;
+            bAny = true;
+        }
+    }
+    dMin -= std::fabs(dMin) * 0.02;
+    if (std::fabs(dMin) < 0.0001)
+        dMin = -0.01;
+    dMax += std::fabs(dMax) * 0.02;
+    if (std::fabs(dMax) < 0.0001)
+        dMax = 0.01;
+    if (dMax - dMin < 0.03)
+        dMax = dMin + 0.05;
+    if (pdMin)
+        *pdMin = dMin;
+    if (pdMax)
+        *pdMax = dMax;
+    return TRUE;
+}
+
+int CMACD::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    FillCache(0, -1, FALSE);
+    double dLow = 0.0, dHigh = 0.0;
+    const int nMinBars = std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod});
+    double v[4] = {};
+    if (!GetValueBand(nIndex, nMinBars, 120, 0.309, 0.682, &dLow, &dHigh, nullptr) ||
+        !ComputeLines4(&v[0], &v[1], &v[2], &v[3], nIndex, FALSE))
+        return 0;
+    const double dDif = v[2], dDea = v[3];
+    if (IsBottomDivergence(nIndex, 3, 4)) {
+        SetReason(pnReason, REASON_BOTTOM_DIVERGENCE);
+        return m_nStrongBuyIntensity;
+    }
+    if (IsTopDivergence(nIndex, 3, 4)) {
+        SetReason(pnReason, REASON_TOP_DIVERGENCE);
+        return m_nStrongSellIntensity;
+    }
+    return PickSignal(dDif < dLow && dDea < dLow, m_nBuyIntensity, REASON_GOLDEN_CROSS,
+                      dDif > dHigh && dDea > dHigh, m_nSellIntensity, REASON_DEAD_CROSS, pnReason);
+}
+
+// --- CVMACD -------------------------------------------------------------------------------------
+
+CVMACD::CVMACD(CKData* pKData) : CMACD(pKData)
+{
+}
+
+BOOL CVMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}))
+        return FALSE;
+    return ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Volume);
+}
+
+// --- CPSY ---------------------------------------------------------------------------------------
+
+CPSY::CPSY(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
+{
+}
+
+BOOL CPSY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    if (pdMin)
+        *pdMin = 0.0;
+    if (pdMax)
+        *pdMax = 100.0;
+    return TRUE;
+}
+
+BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex == 0)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const int nBars = std::min(m_nPeriod, nIndex);
+        int nRises = 0;
+        for (int b = nIndex; b > nIndex - nBars; --b)
+            if (Price(b) > Price(b - 1))
+                ++nRises;
+        v[0] = 100.0 * nRises / (nIndex < m_nPeriod ? nIndex : m_nPeriod);
+        return TRUE;
+    });
+}
+
+int CPSY::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dBefore = 0.0, dNow = 0.0;
+    if (nIndex < 1 || !ComputeLines1(&dBefore, nIndex - 1, FALSE) || !ComputeLines1(&dNow, nIndex, FALSE))
+        return 0;
+    return PickSignal(dNow < 30.0 && dNow >= dBefore, m_nBuyIntensity, REASON_LOW_ZONE,
+                      dNow > 70.0 && dNow <= dBefore, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- CDMA ---------------------------------------------------------------------------------------
+
+CDMA::CDMA(CKData* pKData) : CTechnique(pKData)
+{
+    CDMA::LoadDefaultParams();
+}
+
+void CDMA::LoadDefaultParams()
+{
+    m_nShortPeriod = 10;
+    m_nLongPeriod = 50;
+    m_nAvgPeriod = 10;
+}
+
+BOOL CDMA::CheckParams()
+{
+    return IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod) && IsPeriod(m_nAvgPeriod);
+}
+
+BOOL CDMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nShortPeriod + m_nAvgPeriod ||
+        nIndex + 1 < m_nLongPeriod + m_nAvgPeriod)
+        return FALSE;
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        auto close = [&](int i) { return static_cast<double>(Bar(i).m_fClose); };
+        auto dma = [&](int b) {
+            return tech::MeanOver(b, m_nShortPeriod, close) - tech::MeanOver(b, m_nLongPeriod, close);
+        };
+        v[0] = dma(nIndex);
+        v[1] = tech::MeanOver(nIndex, m_nAvgPeriod, dma);
+        return TRUE;
+    });
+}
+
+// --- CTRIX --------------------------------------------------------------------------------------
+
+CTRIX::CTRIX(CKData* pKData) : CTechnique(pKData)
+{
+    CTRIX::LoadDefaultParams();
+}
+
+void CTRIX::LoadDefaultParams()
+{
+    m_nPeriod = 12;
+    m_nAvgPeriod = 9;
+}
+
+BOOL CTRIX::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod);
+}
+
+BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CTRIX::TripleAverageAt(int i, double* pdTR)
+{
+    const int N = m_nPeriod;
+    std::array<double, 3> adAverages{};
+    auto seed = [&](int s, std::array<double, 3>& e) {
+        const double dPrice = Price(s);
+        const bool bValid = std::isfinite(dPrice);
+        e.fill(bValid ? dPrice : 0.0);
+        return bValid;
+    };
+    auto step = [&](int b, std::array<double, 3>& e) {
+        const double dPrice = Price(b);
+        if (!std::isfinite(dPrice))
+            return FALSE;
+        e[0] = tech::EmaStep(e[0], dPrice, N);
+        e[1] = tech::EmaStep(e[1], e[0], N);
+        e[2] = tech::EmaStep(e[2], e[1], N);
+        return TRUE;
+    };
+    if (!WalkSeries(i, 0, 3, adAverages, seed, step))
+        return FALSE;
+    *pdTR = adAverages[2];
+    return TRUE;
+}
+
+BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < 1)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dNow = 0.0, dBefore = 0.0;
+        if (!TripleAverageAt(nIndex, &dNow) || !TripleAverageAt(nIndex - 1, &dBefore) || std::fabs(dBefore) < 0.0001)
+            return FALSE;
+        v[0] = 100.0 * (dNow - dBefore) / dBefore;
+        return TRUE;
+    });
+}
+
+BOOL CTRIX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}

@@ -1,0 +1,87 @@
+// The MACD family and the trend indicators: CMACD (id 12 "MACD"), CVMACD (id 22 "VMACD", MACD on
+// volume), CPSY (id 13 "PSY"), CDMA (id 48 "DMA") and CTRIX (id 49 "TRIX").
+#pragma once
+
+#include "indicators/PeriodSignalTechnique.h"
+
+// Lines: short EMA, long EMA, DIF (their difference) and DEA (the signal-period EMA of DIF).
+// A cold computation starts where the older of the two price averages has lost all but a
+// thousandth of its weight (89 bars back with the defaults); callers walking upward take one
+// step per bar with bUseLast.
+class CMACD : public CTechnique {
+public:
+    explicit CMACD(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // Divergences of DIF and DEA (strong intensities), else both lines below (above) the levels
+    // 0.309 (0.682) of their range over the last 120 bars.
+    int SignalAt(int nIndex, int* pnReason) override;
+    // Over DIF, DEA and the histogram 2·(DIF - DEA); TRUE also when no bar computes.
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
+
+    int m_nShortPeriod;         // 12
+    int m_nLongPeriod;          // 26
+    int m_nSignalPeriod;        // 9
+    int m_nStrongBuyIntensity;  // 15
+    int m_nStrongSellIntensity; // -15
+    int m_nBuyIntensity;        // 10
+    int m_nSellIntensity;       // -10
+
+protected:
+    enum class Input { Price, Volume };
+    BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input);
+};
+
+// MACD of the bar volumes; no value before every one of its three periods fits.
+class CVMACD : public CMACD {
+public:
+    explicit CVMACD(CKData* pKData = nullptr);
+    BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
+};
+
+// Psychological line: percentage of the last N bars whose price rose (of nIndex bars while fewer
+// than N precede). Bar 0 has no value.
+// Default period: 12.
+class CPSY : public CPeriodSignalTechnique {
+public:
+    explicit CPSY(CKData* pKData = nullptr);
+    // Below 30 and not falling: buy (low zone); above 70 and not rising: sell (high zone).
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// Difference of the short and long means of the close, and its mean over the average period.
+class CDMA : public CTechnique {
+public:
+    explicit CDMA(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+    int m_nShortPeriod; // 10
+    int m_nLongPeriod;  // 50
+    int m_nAvgPeriod;   // 10
+};
+
+// Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
+// bar 0 and walked bar by bar; TRIX = 100·(TR - TR of the bar before)/(TR of the bar before),
+// from bar 1; line 2 its mean over the average period. No signal.
+class CTRIX : public CTechnique {
+public:
+    explicit CTRIX(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;    // 12
+    int m_nAvgPeriod; // 9
+
+private:
+    // The three averages at bar i, kept in cache lines 3 to 5.
+    BOOL TripleAverageAt(int i, double* pdTR);
+};

@@ -1,0 +1,357 @@
+// Sections: CBBI; CBOLL; CPV; CSAR; CMIKE.
+#include "indicators/MainChartTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+
+// --- CBBI ---------------------------------------------------------------------------------------
+
+CBBI::CBBI(CKData* pKData) : CTechnique(pKData)
+{
+    CBBI::LoadDefaultParams();
+}
+
+void CBBI::LoadDefaultParams()
+{
+    m_nPeriod1 = 3;
+    m_nPeriod2 = 6;
+    m_nPeriod3 = 12;
+    m_nPeriod4 = 24;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CBBI::CheckParams()
+{
+    return IsPeriod(m_nPeriod1) && IsPeriod(m_nPeriod2) && IsPeriod(m_nPeriod3) && IsPeriod(m_nPeriod4) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CBBI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dSum = 0.0;
+        for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}) {
+            double dMA = 0.0;
+            if (!m_pKData->GetMA(&dMA, nIndex, nPeriod))
+                return FALSE;
+            dSum += dMA;
+        }
+        v[0] = dSum / 4.0;
+        return TRUE;
+    });
+}
+
+int CBBI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dLow = 0.0, dHigh = 0.0, dBefore = 0.0, dNow = 0.0;
+    if (nIndex < 1 || !GetPriceBand(nIndex, 0, 0.4, 0.6, &dLow, &dHigh, nullptr) ||
+        !ComputeLines1(&dBefore, nIndex - 1, FALSE) || !ComputeLines1(&dNow, nIndex, FALSE))
+        return 0;
+    const kdata_t& prev = Bar(nIndex - 1);
+    const kdata_t& bar = Bar(nIndex);
+    const bool bBuy = bar.m_fClose < dLow && dBefore > prev.m_fLow && dNow < bar.m_fLow;
+    const bool bSell = bar.m_fClose > dHigh && dBefore < prev.m_fHigh && dNow > bar.m_fHigh;
+    return PickSignal(bBuy, m_nBuyIntensity, REASON_GOLDEN_CROSS, bSell, m_nSellIntensity, REASON_DEAD_CROSS, pnReason);
+}
+
+// --- CBOLL --------------------------------------------------------------------------------------
+
+CBOLL::CBOLL(CKData* pKData) : CTechnique(pKData)
+{
+    CBOLL::LoadDefaultParams();
+}
+
+void CBOLL::LoadDefaultParams()
+{
+    m_dUpperFactor = 2.0;
+    m_dLowerFactor = 2.0;
+    m_nPeriod = 20;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CBOLL::CheckParams()
+{
+    return IsFactor(m_dUpperFactor) && IsFactor(m_dLowerFactor) && IsPeriod(m_nPeriod) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange3(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || m_nPeriod < 2)
+        return FALSE;
+    return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
+        const int N = m_nPeriod;
+        double dMiddle = 0.0;
+        if (!m_pKData->GetMA(&dMiddle, nIndex, N))
+            return FALSE;
+        const double dSquares = tech::SumOver(nIndex - N + 1, nIndex, [&](int i) {
+            const double d = Price(i) - dMiddle;
+            return d * d;
+        });
+        const double dDeviation = std::sqrt(dSquares / (N - 1));
+        v = {dMiddle, dMiddle + m_dUpperFactor * dDeviation, dMiddle - m_dLowerFactor * dDeviation};
+        return TRUE;
+    });
+}
+
+int CBOLL::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dMiddle = 0.0, dUpper = 0.0, dLower = 0.0;
+    if (!ComputeLines3(&dMiddle, &dUpper, &dLower, nIndex, FALSE))
+        return 0;
+    const double dClose = Bar(nIndex).m_fClose;
+    return PickSignal(dClose < dLower, m_nBuyIntensity, REASON_BELOW_BAND,
+                      dClose > dUpper, m_nSellIntensity, REASON_ABOVE_BAND, pnReason);
+}
+
+// --- CPV ----------------------------------------------------------------------------------------
+
+CPV::CPV(CKData* pKData) : CTechnique(pKData)
+{
+}
+
+BOOL CPV::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CPV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CPV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    const kdata_t& bar = Bar(nIndex);
+    if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
+        double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
+        int k = 0;
+        for (; dLow > g && k < 10; ++k)
+            g *= 10.0;
+        for (; dHigh < g && k < 20; ++k)
+            g /= 10.0;
+        v[0] = dLow > g ? (dLow + dHigh + bar.m_fOpen + bar.m_fClose) / 4.0 : g;
+        return TRUE;
+    });
+}
+
+// --- CSAR ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The running state of SAR as it is cached, one element per cache line.
+enum SarSlot { kSarValue, kSarTrend, kSarReversal, kSarAccel, kSarHighest, kSarLowest };
+// Values of the reversal slot: a restart is due in the opposite direction (a crossing) or in the
+// initial direction (a start that could not be placed).
+constexpr double kCrossed = 1.0;
+constexpr double kStartPending = 2.0;
+
+} // namespace
+
+CSAR::CSAR(CKData* pKData) : CTechnique(pKData)
+{
+    CSAR::LoadDefaultParams();
+    m_nTrend = 1;
+    m_bReversal = FALSE;
+    m_dAccel = 0.02;
+    m_dHighest = -1.0;
+    m_dLowest = -1.0;
+}
+
+void CSAR::LoadDefaultParams()
+{
+    m_nPeriod = 4;
+    m_nInitialTrend = 1;
+    m_dAccelStep = 0.02;
+    m_dAccelMax = 0.2;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CSAR::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && m_nInitialTrend >= 0 && IsFactor(m_dAccelStep) && IsFactor(m_dAccelMax) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
+{
+    const int N = m_nPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    // Restart at bar i: the extremes of the last N bars, the acceleration back to its step, and
+    // the line at the extreme opposite to the direction.
+    auto restart = [&](int i, std::array<double, 6>& st, bool bFlip) {
+        if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
+            return FALSE;
+        const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
+        st[kSarTrend] = dTrend;
+        st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
+        st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
+        st[kSarAccel] = m_dAccelStep;
+        st[kSarReversal] = 0.0;
+        st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
+        return TRUE;
+    };
+    auto seed = [&](int s, std::array<double, 6>& st) {
+        st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
+        if (restart(s, st, false))
+            return TRUE;
+        st[kSarReversal] = kStartPending;
+        return FALSE;
+    };
+    auto step = [&](int i, std::array<double, 6>& st) {
+        if (st[kSarReversal] != 0.0)
+            return restart(i, st, st[kSarReversal] == kCrossed);
+        const kdata_t& prev = pBars[i - 1];
+        const kdata_t& bar = pBars[i];
+        if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
+            !std::isfinite(bar.m_fLow))
+            return FALSE;
+        double& dSar = st[kSarValue];
+        double& dAccel = st[kSarAccel];
+        // The step uses the acceleration as it stood before this bar and the previous bar's
+        // extreme, then raises the acceleration when that bar made a new extreme of the run.
+        if (st[kSarTrend] != 0.0) {
+            dSar += dAccel * (prev.m_fHigh - dSar);
+            if (prev.m_fHigh > st[kSarHighest]) {
+                st[kSarHighest] = prev.m_fHigh;
+                dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
+            }
+            st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
+        } else {
+            dSar -= dAccel * (dSar - prev.m_fLow);
+            if (prev.m_fLow < st[kSarLowest]) {
+                st[kSarLowest] = prev.m_fLow;
+                dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
+            }
+            st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
+        }
+        return TRUE;
+    };
+    if (!WalkSeries(nIndex, N - 1, 1, adState, seed, step))
+        return FALSE;
+    m_nTrend = static_cast<int>(adState[kSarTrend]);
+    m_bReversal = adState[kSarReversal] == kCrossed;
+    m_dAccel = adState[kSarAccel];
+    m_dHighest = adState[kSarHighest];
+    m_dLowest = adState[kSarLowest];
+    return TRUE;
+}
+
+BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        std::array<double, 6> adState{};
+        if (!StateAt(nIndex, adState))
+            return FALSE;
+        v[0] = adState[kSarValue];
+        return TRUE;
+    });
+}
+
+int CSAR::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    std::array<double, 6> adState{};
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod || !StateAt(nIndex, adState) ||
+        adState[kSarReversal] != kCrossed)
+        return 0;
+    if (adState[kSarTrend] == 0.0) {
+        SetReason(pnReason, REASON_RISING);
+        return m_nBuyIntensity;
+    }
+    SetReason(pnReason, REASON_FALLING);
+    return m_nSellIntensity;
+}
+
+// --- CMIKE --------------------------------------------------------------------------------------
+
+CMIKE::CMIKE(CKData* pKData) : CTechnique(pKData)
+{
+    CMIKE::LoadDefaultParams();
+}
+
+void CMIKE::LoadDefaultParams()
+{
+    m_nPeriod = 12;
+}
+
+BOOL CMIKE::CheckParams()
+{
+    return IsPeriod(m_nPeriod);
+}
+
+BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange6(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
+                          BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
+        const int N = m_nPeriod;
+        const kdata_t* pBars = m_pKData->GetData();
+        // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.
+        auto first = [&](int k) { return std::max(0, nIndex - k - N + 1); };
+        double adHH[5], adLL[5], adTyp[4] = {};
+        for (int k = 0; k < 5; ++k) {
+            adHH[k] = tech::HighestHigh(pBars, first(k), nIndex - k);
+            adLL[k] = tech::LowestLow(pBars, first(k), nIndex - k);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const int nLast = nIndex - k;
+            if (nLast < 0)
+                continue;
+            adTyp[k] = tech::SumOver(first(k), nLast, [&](int i) {
+                           return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0;
+                       }) / (nLast - first(k) + 1);
+        }
+        const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
+        v.fill(0.0);
+        for (int j = 0; j < 3; ++j) {
+            const double H = adHH[j] / 2.0 + adHH[j + 1] / 3.0 + adHH[j + 2] / 6.0;
+            const double L = adLL[j] / 2.0 + adLL[j + 1] / 3.0 + adLL[j + 2] / 6.0;
+            const double T = adTyp[j + 1];
+            const double w = adWeight[j];
+            v[0] += w * (2.0 * H - L);
+            v[1] += w * (T + H - L);
+            v[2] += w * (2.0 * T - L);
+            v[3] += w * (2.0 * T - H);
+            v[4] += w * (T - H + L);
+            v[5] += w * (2.0 * L - H);
+        }
+        return TRUE;
+    });
+}

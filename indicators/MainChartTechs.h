@@ -1,0 +1,109 @@
+// The classic indicators drawn over the price bars of the main chart, in price units: CBBI (id 3
+// "BBI"), CBOLL (id 4 "BOLL"), CPV (id 5 "P/V"), CSAR (id 6 "SAR") and CMIKE (id 9 "MIKE").
+// The chart builds temporary objects bound to its bars to join their ranges into its scale.
+#pragma once
+
+#include "indicators/Technique.h"
+
+// Bull and bear index: the mean of four simple averages of the price.
+class CBBI : public CTechnique {
+public:
+    explicit CBBI(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // From bar 120: a close in the lower 40 % of the 120-bar price range as the bar moves wholly
+    // above the line gives a buy; in the upper 40 % as it moves wholly below, a sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod1;       // 3
+    int m_nPeriod2;       // 6
+    int m_nPeriod3;       // 12
+    int m_nPeriod4;       // 24
+    int m_nBuyIntensity;  // 10
+    int m_nSellIntensity; // -10
+};
+
+// Bollinger bands: middle = simple average of N prices; upper and lower = middle -+ factor times
+// the deviation of those prices (divided by N - 1). A period of 1 has no values.
+class CBOLL : public CTechnique {
+public:
+    explicit CBOLL(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // A close below the lower band: buy; above the upper band: sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: middle, upper, lower.
+    BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+
+    double m_dUpperFactor; // 2.0
+    double m_dLowerFactor; // 2.0
+    int m_nPeriod;         // 20
+    int m_nBuyIntensity;   // 10
+    int m_nSellIntensity;  // -10
+};
+
+// Average traded price: amount / volume, scaled by powers of ten into the bar's range (the
+// amount and volume units differ between markets); (L + H + O + C)/4 when it cannot be placed.
+// A bar without trading has no value.
+class CPV : public CTechnique {
+public:
+    explicit CPV(CKData* pKData = nullptr);
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// Stop and reverse. From bar N - 1 on the line follows the bars: below them in a rising run,
+// pulled each bar toward the previous high by the acceleration; above them in a falling run,
+// toward the previous low. A bar crossing the line ends the run; the next bar restarts at the
+// extreme of the last N bars in the opposite direction.
+//
+// The line is a function of the bars alone: every walk starts at bar N - 1 in the initial
+// direction, and each bar's running state is kept with its value, so that what was computed
+// before never changes a value.
+class CSAR : public CTechnique {
+public:
+    explicit CSAR(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // At a bar that ends a run: buy when the falling run ended, sell when the rising one did.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;         // 4
+    int m_nInitialTrend;   // 1 rising, 0 falling
+    double m_dAccelStep;   // 0.02
+    double m_dAccelMax;    // 0.2
+    int m_nBuyIntensity;   // 10
+    int m_nSellIntensity;  // -10
+
+    // Running state of the last bar walked.
+    int m_nTrend;       // not 0 rising (the line below the bars), 0 falling
+    BOOL m_bReversal;   // the bar ended with the price crossing the line
+    double m_dAccel;    // acceleration factor
+    double m_dHighest;  // extreme high of the rising run
+    double m_dLowest;   // extreme low of the falling run
+
+private:
+    // The running state after bar nIndex (the line in element 0), from the cache or a walk.
+    BOOL StateAt(int nIndex, std::array<double, 6>& adState);
+};
+
+// Resistance and support lines from blends of the N-bar extremes and the lagged mean typical
+// price. Windows that reach before bar 0 take the bars that exist.
+class CMIKE : public CTechnique {
+public:
+    explicit CMIKE(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: STOR, MIDR, WEKR, WEKS, MIDS, STOS.
+    BOOL ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
+                       BOOL bUseLast) override;
+
+    int m_nPeriod; // 12
+};

@@ -1,0 +1,454 @@
+// Sections: shared OSC and ROC values; BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC; DPO;
+// KST.
+#include "indicators/MomentumTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+
+namespace {
+
+// --- Shared OSC and ROC values ------------------------------------------------------------------
+
+// OSC of period N at nIndex: the price over its N-bar mean. UOS takes three of them.
+bool OscAt(const CKData& kd, int nIndex, int N, double& dValue)
+{
+    if (nIndex + 1 < N)
+        return false;
+    const double dMean = tech::MeanPrice(kd, nIndex, N);
+    if (!(dMean >= 0.0001))
+        return false;
+    dValue = kd.MaindataAt(nIndex) / dMean;
+    return true;
+}
+
+// ROC of period N at nIndex in percent. KST weights several of them.
+bool RocAt(const CKData& kd, int nIndex, int N, double& dValue)
+{
+    if (nIndex < N)
+        return false;
+    const double dThen = kd.MaindataAt(nIndex - N), dNow = kd.MaindataAt(nIndex);
+    if (!(dThen > 0.0) || !(dNow > 0.0))
+        return false;
+    dValue = (dNow - dThen) * 100.0 / dThen;
+    return true;
+}
+
+} // namespace
+
+// --- BIAS ---------------------------------------------------------------------------------------
+
+CBIAS::CBIAS(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
+{
+}
+
+BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CBIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const double dMean = tech::MeanPrice(*m_pKData, nIndex, m_nPeriod);
+        v[0] = dMean > 0.0001 ? (Price(nIndex) - dMean) * 100.0 / dMean : 0.0;
+        return std::isfinite(dMean);
+    });
+}
+
+int CBIAS::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dBias = 0.0;
+    if (!ComputeLines1(&dBias, nIndex, FALSE))
+        return 0;
+    return PickSignal(dBias < -10.0, m_nBuyIntensity, REASON_LOW_ZONE,
+                      dBias > 5.0, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- 3-6BIAS ------------------------------------------------------------------------------------
+
+C36BIAS::C36BIAS(CKData* pKData) : CTechnique(pKData)
+{
+    C36BIAS::LoadDefaultParams();
+}
+
+void C36BIAS::LoadDefaultParams()
+{
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL C36BIAS::CheckParams()
+{
+    return IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL C36BIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < 5)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::MeanPrice(*m_pKData, nIndex, 3) - tech::MeanPrice(*m_pKData, nIndex, 6);
+        return TRUE;
+    });
+}
+
+int C36BIAS::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dLow = 0.0, dHigh = 0.0, dLine = 0.0;
+    if (!GetValueBand(nIndex, 6, 40, 0.02, 0.98, &dLow, &dHigh, nullptr) || !ComputeLines1(&dLine, nIndex, FALSE))
+        return 0;
+    return PickSignal(dLine < dLow, m_nBuyIntensity, REASON_LOW_ZONE,
+                      dLine > dHigh, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- MTM ----------------------------------------------------------------------------------------
+
+CMTM::CMTM(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+{
+}
+
+BOOL CMTM::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const double dThen = Price(nIndex - m_nPeriod);
+        if (!(dThen > 0.0))
+            return FALSE;
+        v[0] = Price(nIndex) * 100.0 / dThen;
+        return TRUE;
+    });
+}
+
+int CMTM::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    return SignalByZoneCross(nIndex, m_nPeriod + m_nAvgPeriod, 0.3, 0.6, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- ROC ----------------------------------------------------------------------------------------
+
+CROC::CROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+{
+}
+
+BOOL CROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue},
+                            [&](std::array<double, 1>& v) { return RocAt(*m_pKData, nIndex, m_nPeriod, v[0]); });
+}
+
+int CROC::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    return SignalByZoneCross(nIndex, m_nPeriod + m_nAvgPeriod, 0.309, 0.6, m_nBuyIntensity, m_nSellIntensity,
+                             pnReason);
+}
+
+// --- CCI ----------------------------------------------------------------------------------------
+
+CCCI::CCCI(CKData* pKData) : CTechnique(pKData)
+{
+    CCCI::LoadDefaultParams();
+}
+
+void CCCI::LoadDefaultParams()
+{
+    m_nPeriod = 14;
+    m_dFactor = 0.015;
+    m_nAvgPeriod = 10;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CCCI::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsFactor(m_dFactor) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
+           IsIntensity(m_nSellIntensity);
+}
+
+BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CCCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const kdata_t* pBars = m_pKData->GetData();
+        // The typical price counts the close twice.
+        auto typical = [&](int i) {
+            return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0;
+        };
+        const int N = m_nPeriod;
+        const double dMean = tech::MeanOver(nIndex, N, typical);
+        const double dDeviation =
+            tech::MeanOver(nIndex, N, [&](int i) { return std::fabs(typical(i) - dMean); });
+        if (!(dDeviation >= 0.0001))
+            return FALSE;
+        v[0] = (typical(nIndex) - dMean) / (m_dFactor * dDeviation);
+        return TRUE;
+    });
+}
+
+BOOL CCCI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}
+
+int CCCI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dCCI = 0.0;
+    if (!ComputeLines1(&dCCI, nIndex, FALSE))
+        return 0;
+    int nCross = REASON_NONE;
+    SignalByLineCross(nIndex, m_nBuyIntensity, m_nSellIntensity, &nCross);
+    return PickSignal(dCCI < -100.0 && nCross == REASON_GOLDEN_CROSS, m_nBuyIntensity, REASON_GOLDEN_CROSS,
+                      dCCI > 100.0 && nCross == REASON_DEAD_CROSS, m_nSellIntensity, REASON_DEAD_CROSS, pnReason);
+}
+
+// --- CV -----------------------------------------------------------------------------------------
+
+CCV::CCV(CKData* pKData) : CTechnique(pKData)
+{
+    CCV::LoadDefaultParams();
+}
+
+void CCV::LoadDefaultParams()
+{
+    m_nPeriod = 10;
+    m_nShiftPeriod = 10;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CCV::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsPeriod(m_nShiftPeriod) && IsIntensity(m_nBuyIntensity) &&
+           IsIntensity(m_nSellIntensity);
+}
+
+BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CCV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 2 < m_nPeriod + m_nShiftPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const kdata_t* pBars = m_pKData->GetData();
+        auto range = [&](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
+        const double dNow = tech::MeanOver(nIndex, m_nPeriod, range);
+        const double dThen = tech::MeanOver(nIndex - m_nShiftPeriod + 1, m_nPeriod, range);
+        if (!(std::fabs(dThen) >= 0.0001))
+            return FALSE;
+        v[0] = (dNow - dThen) * 100.0 / dThen;
+        return TRUE;
+    });
+}
+
+int CCV::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double a = 0.0, b = 0.0, c = 0.0;
+    if (nIndex < 2 || !ComputeLines1(&a, nIndex - 2, FALSE) || !ComputeLines1(&b, nIndex - 1, FALSE) ||
+        !ComputeLines1(&c, nIndex, FALSE))
+        return 0;
+    return PickSignal(a < 0.0 && b < 0.0 && c < 0.0 && a >= b && c > b, m_nBuyIntensity, REASON_LOW_ZONE,
+                      a > 0.0 && b > 0.0 && c > 0.0 && a <= b && c < b, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- OSC ----------------------------------------------------------------------------------------
+
+COSC::COSC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 6)
+{
+}
+
+BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue},
+                            [&](std::array<double, 1>& v) { return OscAt(*m_pKData, nIndex, m_nPeriod, v[0]); });
+}
+
+int COSC::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    return SignalByBandCross(nIndex, m_nPeriod + m_nAvgPeriod, 0.3, 0.6, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- UOS ----------------------------------------------------------------------------------------
+
+CUOS::CUOS(CKData* pKData) : CTechnique(pKData)
+{
+    CUOS::LoadDefaultParams();
+}
+
+void CUOS::LoadDefaultParams()
+{
+    m_nPeriod1 = 7;
+    m_nPeriod2 = 14;
+    m_nPeriod3 = 28;
+    m_nAvgPeriod = 6;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CUOS::CheckParams()
+{
+    return IsPeriod(m_nPeriod1) && IsPeriod(m_nPeriod2) && IsPeriod(m_nPeriod3) && IsPeriod(m_nAvgPeriod) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CUOS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dSum = 0.0;
+        for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
+            double dOsc = 0.0;
+            if (!OscAt(*m_pKData, nIndex, nPeriod, dOsc))
+                return FALSE;
+            dSum += dOsc;
+        }
+        v[0] = dSum / 3.0;
+        return TRUE;
+    });
+}
+
+BOOL CUOS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}
+
+int CUOS::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    const int nLongest = std::max({m_nPeriod1, m_nPeriod2, m_nPeriod3});
+    return SignalByBandCross(nIndex, nLongest + m_nAvgPeriod, 0.4, 0.6, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- MAOSC --------------------------------------------------------------------------------------
+
+CMAOSC::CMAOSC(CKData* pKData) : CTechnique(pKData)
+{
+    CMAOSC::LoadDefaultParams();
+}
+
+void CMAOSC::LoadDefaultParams()
+{
+    m_nShortPeriod = 6;
+    m_nLongPeriod = 12;
+    m_nAvgPeriod = 6;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CMAOSC::CheckParams()
+{
+    return IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod) && IsPeriod(m_nAvgPeriod) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CMAOSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::MeanPrice(*m_pKData, nIndex, m_nShortPeriod) - tech::MeanPrice(*m_pKData, nIndex, m_nLongPeriod);
+        return TRUE;
+    });
+}
+
+BOOL CMAOSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}
+
+int CMAOSC::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    const int nLongest = std::max(m_nShortPeriod, m_nLongPeriod);
+    return SignalByBandCross(nIndex, nLongest + m_nAvgPeriod, 0.4, 0.5, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- DPO ----------------------------------------------------------------------------------------
+
+CDPO::CDPO(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 6)
+{
+}
+
+BOOL CDPO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < 3 * m_nPeriod - 2)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = Price(nIndex) - tech::MeanPrice(*m_pKData, nIndex - m_nPeriod + 1, 2 * m_nPeriod);
+        return TRUE;
+    });
+}
+
+int CDPO::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    return SignalByBandCross(nIndex, 3 * m_nPeriod + m_nAvgPeriod, 0.2, 0.7, m_nBuyIntensity, m_nSellIntensity,
+                             pnReason);
+}
+
+// --- KST ----------------------------------------------------------------------------------------
+
+CKST::CKST(CKData* pKData) : CPeriodListTechnique(pKData)
+{
+}
+
+BOOL CKST::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dSum = 0.0, dWeights = 0.0;
+        for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
+            double dRoc = 0.0;
+            if (!RocAt(*m_pKData, nIndex, static_cast<int>(m_adwPeriods[k]), dRoc))
+                return FALSE;
+            dSum += (k + 1) * dRoc;
+            dWeights += k + 1;
+        }
+        v[0] = dSum / dWeights;
+        return TRUE;
+    });
+}
+
+int CKST::SignalAt(int nIndex, int* pnReason)
+{
+    return SignalFromBar2(nIndex, 0.2, 0.6, pnReason);
+}

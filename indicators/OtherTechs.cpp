@@ -1,0 +1,424 @@
+// Sections: REI; DMKI; PCNT; HLC; CDP; ASI; ATR; CYO (with the value DCYO shares); DCYO; DPER.
+#include "indicators/OtherTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+
+// --- REI ----------------------------------------------------------------------------------------
+
+CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
+{
+}
+
+BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    // Every bar of the window needs the eight bars before it.
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const kdata_t* p = m_pKData->GetData();
+        double dSum = 0.0, dAbs = 0.0;
+        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i) {
+            const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
+            const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
+            const bool bAbove = p[i - 7].m_fClose > p[i - 2].m_fHigh && p[i - 8].m_fClose > p[i - 2].m_fHigh &&
+                                p[i - 5].m_fLow > p[i].m_fHigh && p[i - 6].m_fLow > p[i].m_fHigh;
+            const bool bBelow = p[i - 7].m_fClose < p[i - 2].m_fLow && p[i - 8].m_fClose < p[i - 2].m_fLow &&
+                                p[i - 5].m_fHigh < p[i].m_fLow && p[i - 6].m_fHigh < p[i].m_fLow;
+            if (!bAbove && !bBelow)
+                dSum += d1 + d2;
+            dAbs += std::fabs(d1) + std::fabs(d2);
+        }
+        if (!(std::fabs(dAbs) >= 0.0001))
+            return FALSE;
+        v[0] = dSum / dAbs;
+        return TRUE;
+    });
+}
+
+int CREI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dBefore = 0.0, dNow = 0.0;
+    if (nIndex < 1 || !ComputeLines1(&dBefore, nIndex - 1, FALSE) || !ComputeLines1(&dNow, nIndex, FALSE))
+        return 0;
+    return PickSignal(dBefore < -0.6 && dNow > -0.6, m_nBuyIntensity, REASON_RISING,
+                      dBefore > 0.6 && dNow < 0.6, m_nSellIntensity, REASON_FALLING, pnReason);
+}
+
+// --- DMKI ---------------------------------------------------------------------------------------
+
+CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
+{
+}
+
+BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dUp = 0.0, dDown = 0.0;
+        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+            const kdata_t& bar = Bar(b);
+            const kdata_t& prev = Bar(b - 1);
+            if (bar.m_fHigh > prev.m_fHigh)
+                dUp += double(bar.m_fHigh) - prev.m_fHigh;
+            if (bar.m_fLow < prev.m_fLow)
+                dDown += double(prev.m_fLow) - bar.m_fLow;
+        }
+        if (!(std::fabs(dUp + dDown) >= 0.0001))
+            return FALSE;
+        v[0] = dUp / (dUp + dDown);
+        return TRUE;
+    });
+}
+
+int CDMKI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dLine = 0.0;
+    if (!ComputeLines1(&dLine, nIndex, FALSE))
+        return 0;
+    return PickSignal(dLine < 0.3, m_nBuyIntensity, REASON_LOW_ZONE,
+                      dLine > 0.7, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- PCNT ---------------------------------------------------------------------------------------
+
+CPCNT::CPCNT(CKData* pKData) : CTechnique(pKData)
+{
+    CPCNT::LoadDefaultParams();
+}
+
+void CPCNT::LoadDefaultParams()
+{
+    m_nAvgPeriod = 6;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CPCNT::CheckParams()
+{
+    return IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CPCNT::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < 1)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const double dBefore = Price(nIndex - 1), dNow = Price(nIndex);
+        if (!(dBefore > 0.0) || !(dNow > 0.0))
+            return FALSE;
+        v[0] = (dNow - dBefore) * 100.0 / dBefore;
+        return TRUE;
+    });
+}
+
+BOOL CPCNT::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}
+
+int CPCNT::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    return SignalByBandCross(nIndex, m_nAvgPeriod, 0.5, 0.5, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- HLC ----------------------------------------------------------------------------------------
+
+CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
+{
+}
+
+BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::MeanOver(nIndex, m_nPeriod, [&](int b) {
+            return (double(Bar(b).m_fLow) + Bar(b).m_fHigh + 2.0 * Bar(b).m_fClose) / 4.0;
+        });
+        return TRUE;
+    });
+}
+
+int CHLC::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    // Only the band's existence matters: its levels play no part.
+    double dLine = 0.0;
+    if (!GetValueBand(nIndex, m_nPeriod + m_nAvgPeriod, 360, 0.4, 0.6, nullptr, nullptr, nullptr) ||
+        !ComputeLines1(&dLine, nIndex, FALSE))
+        return 0;
+    return SignalByLineCross(nIndex, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- CDP ----------------------------------------------------------------------------------------
+
+CCDP::CCDP(CKData* pKData) : CTechnique(pKData)
+{
+}
+
+BOOL CCDP::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CCDP::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange4(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CCDP::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < 1)
+        return FALSE;
+    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
+        const kdata_t& prev = Bar(nIndex - 1);
+        const double dHigh = prev.m_fHigh, dLow = prev.m_fLow;
+        const double dCDP = (dHigh + dLow + 2.0 * prev.m_fClose) / 4.0;
+        v = {dCDP + (dHigh - dLow), 2.0 * dCDP - dLow, dCDP - (dHigh - dLow), 2.0 * dCDP - dHigh};
+        return TRUE;
+    });
+}
+
+// --- ASI ----------------------------------------------------------------------------------------
+
+CASI::CASI(CKData* pKData) : CPeriodSignalTechnique(pKData, 6)
+{
+}
+
+BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dSum = 0.0;
+        int nMet = 0;
+        for (int b = nIndex; b >= 1 && nMet < m_nPeriod; --b) {
+            const kdata_t& bar = Bar(b);
+            const kdata_t& prev = Bar(b - 1);
+            const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
+            const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
+            const double X = std::fabs(double(bar.m_fHigh) - prev.m_fLow), D = std::fabs(Cp - Op);
+            // The swing terms divide by these moves; a bar where one is 0 does not qualify.
+            if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
+                continue;
+            double R = 0.0;
+            if (A >= B && A >= X)
+                R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
+            else if (B >= A && B >= X)
+                R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
+            else
+                R = X + 1.0 / (4.0 * D);
+            if (!(std::fabs(R) >= 0.0001))
+                continue;
+            dSum += 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
+            ++nMet;
+        }
+        if (nMet < m_nPeriod)
+            return FALSE;
+        v[0] = dSum;
+        return TRUE;
+    });
+}
+
+int CASI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    // The band's range computes and caches the last 120 bars for the divergence tests.
+    if (!GetValueBand(nIndex, m_nPeriod, 120, 0.3, 0.7, nullptr, nullptr, nullptr))
+        return 0;
+    return PickSignal(IsBottomDivergence(nIndex, 1), m_nBuyIntensity, REASON_BOTTOM_DIVERGENCE,
+                      IsTopDivergence(nIndex, 1), m_nSellIntensity, REASON_TOP_DIVERGENCE, pnReason);
+}
+
+// --- ATR ----------------------------------------------------------------------------------------
+
+CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
+{
+}
+
+BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::MeanOver(nIndex, m_nPeriod, [&](int b) {
+            const double H = Bar(b).m_fHigh, L = Bar(b).m_fLow, Cp = Bar(b - 1).m_fClose;
+            return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
+        });
+        return TRUE;
+    });
+}
+
+int CATR::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    double dLow = 0.0, dHigh = 0.0, dLine = 0.0;
+    if (!GetValueBand(nIndex, m_nPeriod, 120, 0.3, 0.7, &dLow, &dHigh, nullptr) ||
+        !ComputeLines1(&dLine, nIndex, FALSE))
+        return 0;
+    // A wide range relative to the last 120 bars is read as a buy.
+    return PickSignal(dLine > dHigh, m_nBuyIntensity, REASON_LOW_ZONE,
+                      dLine < dLow, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- CYO ----------------------------------------------------------------------------------------
+
+namespace {
+
+// CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
+// 100 where the reference price is not positive.
+double CyoAt(const CKData& kd, int nIndex, const CSPDWordArray& adwPeriods)
+{
+    double dSum = 0.0, dWeights = 0.0;
+    const double dNow = kd.MaindataAt(nIndex);
+    for (int k = 0; k < adwPeriods.GetSize(); ++k) {
+        const double dThen = kd.MaindataAt(nIndex - static_cast<int>(adwPeriods[k]));
+        dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
+        dWeights += k + 1;
+    }
+    return dSum / dWeights;
+}
+
+} // namespace
+
+CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
+{
+}
+
+BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = CyoAt(*m_pKData, nIndex, m_adwPeriods);
+        return TRUE;
+    });
+}
+
+int CCYO::SignalAt(int nIndex, int* pnReason)
+{
+    return SignalFromBar2(nIndex, 0.2, 0.6, pnReason);
+}
+
+// --- DCYO ---------------------------------------------------------------------------------------
+
+CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
+{
+}
+
+BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    // Every bar of the average needs the history of the longest period.
+    if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::MeanOver(nIndex, m_nAvgPeriod, [&](int b) { return CyoAt(*m_pKData, b, m_adwPeriods); });
+        return TRUE;
+    });
+}
+
+int CDCYO::SignalAt(int nIndex, int* pnReason)
+{
+    return SignalFromBar2(nIndex, 0.45, 0.55, pnReason);
+}
+
+// --- DPER ---------------------------------------------------------------------------------------
+
+CDPER::CDPER(CKData* pKData) : CTechnique(pKData)
+{
+    CDPER::LoadDefaultParams();
+}
+
+void CDPER::LoadDefaultParams()
+{
+    m_nPeriod = 30;
+    m_nAvgPeriod = 6;
+    m_nMAPeriod = 12;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CDPER::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsPeriod(m_nMAPeriod) && IsIntensity(m_nBuyIntensity) &&
+           IsIntensity(m_nSellIntensity);
+}
+
+BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    if (pdMin)
+        *pdMin = 0.0;
+    if (pdMax)
+        *pdMax = 100.0;
+    return TRUE;
+}
+
+BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nMAPeriod + m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const int nMean = 2 * m_nMAPeriod;
+        // The price less the mean of the prices before it; 0 while fewer than 2Q bars precede.
+        auto detrended = [&](int b) { return b < nMean ? 0.0 : Price(b) - tech::MeanPrice(*m_pKData, b - 1, nMean); };
+        const double dNow = detrended(nIndex);
+        int nBelow = 0;
+        for (int b = nIndex - 1; b >= nIndex - m_nPeriod; --b)
+            if (detrended(b) < dNow)
+                ++nBelow;
+        v[0] = 100.0 * nBelow / m_nPeriod;
+        return TRUE;
+    });
+}
+
+BOOL CDPER::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+}
+
+int CDPER::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (nIndex < 2)
+        return 0;
+    LoadDefaultsIfInvalid();
+    return SignalByBandCross(nIndex, m_nMAPeriod + m_nAvgPeriod + m_nPeriod, 0.15, 0.7, m_nBuyIntensity,
+                             m_nSellIntensity, pnReason);
+}

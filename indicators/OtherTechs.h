@@ -1,0 +1,129 @@
+// The classic indicators of the category "其它类": CREI (id 50 "REI"), CDMKI (id 51 "DMKI"),
+// CPCNT (id 52 "PCNT"), CHLC (id 53 "HLC"), CCDP (id 54 "CDP"), CASI (id 55 "ASI"), CATR (id 56
+// "ATR"), CCYO (id 57 "CYO"), CDCYO (id 58 "DCYO") and CDPER (id 60 "DPER").
+//
+// Sections of this file: REI; DMKI; PCNT; HLC; CDP; ASI; ATR; CYO; DCYO; DPER.
+#pragma once
+
+#include "indicators/AveragedLineTechnique.h"
+#include "indicators/PeriodSignalTechnique.h"
+#include "indicators/PeriodListTechnique.h"
+
+// Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
+// eight bars back.
+// Default period: 8.
+class CREI : public CPeriodSignalTechnique {
+public:
+    explicit CREI(CKData* pKData = nullptr);
+    // Rising through -0.6: buy; falling through 0.6: sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
+// N bars (0 to 1).
+// Default period: 13.
+class CDMKI : public CPeriodSignalTechnique {
+public:
+    explicit CDMKI(CKData* pKData = nullptr);
+    // Below 0.3: buy; above 0.7: sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// The price change from the bar before in percent; line 2 its average.
+class CPCNT : public CTechnique {
+public:
+    explicit CPCNT(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nAvgPeriod;     // 6
+    int m_nBuyIntensity;  // 10
+    int m_nSellIntensity; // -10
+};
+
+// Mean over N bars of (L + H + 2·C)/4; line 2 its average.
+// Defaults: period 12, average period 6.
+class CHLC : public CAveragedLineTechnique {
+public:
+    explicit CHLC(CKData* pKData = nullptr);
+    // The line crossing its average, once 360 bars past the periods.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
+class CCDP : public CTechnique {
+public:
+    explicit CCDP(CKData* pKData = nullptr);
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: AH, NH, AL, NL.
+    BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
+};
+
+// Accumulated swing index: the swing indices of the last N bars that qualify, walking back from
+// nIndex. A bar qualifies when its moves A, B, D and its body C - O are at least 0.0001.
+// Default period: 6.
+class CASI : public CPeriodSignalTechnique {
+public:
+    explicit CASI(CKData* pKData = nullptr);
+    // Divergences of the line against the price, once 120 bars past the period.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
+// Default period: 14.
+class CATR : public CPeriodSignalTechnique {
+public:
+    explicit CATR(CKData* pKData = nullptr);
+    // Above the 70 % level of its 120-bar range: buy; below the 30 % level: sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
+// weighted 1, 2, .. k in list order.
+class CCYO : public CPeriodListTechnique {
+public:
+    explicit CCYO(CKData* pKData = nullptr);
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// CYO smoothed by its mean over the average period; line 2 averages that again.
+class CDCYO : public CPeriodListTechnique {
+public:
+    explicit CDCYO(CKData* pKData = nullptr);
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+};
+
+// Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
+// the 2Q prices before it) lies below that of nIndex, 0 to 100.
+class CDPER : public CTechnique {
+public:
+    explicit CDPER(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;        // 30
+    int m_nAvgPeriod;     // 6
+    int m_nMAPeriod;      // 12, half the length of the detrending mean
+    int m_nBuyIntensity;  // 10
+    int m_nSellIntensity; // -10
+};

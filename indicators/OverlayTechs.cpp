@@ -1,0 +1,224 @@
+// Sections: CKLine; the moving-average rules; CMA and CMA2; CVOLUME.
+#include "indicators/OverlayTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+
+namespace {
+
+
+// --- The moving-average rules shared by CMA and CMA2 -------------------------------------------
+
+// The average of one period at a bar: simple (type 1) or exponential (type 2) with
+// E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1). With bUseLast *pdValue holds
+// E(nIndex - 1) and one step is taken; otherwise the walk starts at bar 0.
+BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+{
+    if (nPeriod <= 0 || nIndex + 1 < nPeriod)
+        return FALSE;
+    if (nType == 1) {
+        double d = 0.0;
+        return kd.GetMA(&d, nIndex, nPeriod) && tech::Emit(pdValue, d);
+    }
+    double dEma = kd.MaindataAt(0);
+    if (bUseLast && pdValue && nIndex > 0) {
+        dEma = tech::EmaStep(*pdValue, kd.MaindataAt(nIndex), nPeriod);
+    } else {
+        for (int i = 1; i <= nIndex; ++i)
+            dEma = tech::EmaStep(dEma, kd.MaindataAt(i), nPeriod);
+    }
+    return tech::Emit(pdValue, dEma);
+}
+
+// The 5 > 10 > 20 (state 1) or 5 < 10 < 20 (state 2) arrangement of three averages.
+BOOL Arrangement(const CKData* pKData, int nIndex, int nMinIndex, bool bOfClose, int* pnState)
+{
+    ASSERT(pnState);
+    *pnState = 0;
+    if (!pKData || nIndex <= nMinIndex || nIndex >= pKData->GetSize())
+        return FALSE;
+    double adMA[3] = {};
+    const int anDays[3] = {5, 10, 20};
+    for (int k = 0; k < 3; ++k) {
+        const BOOL bOk = bOfClose ? pKData->GetMACLOSE(&adMA[k], nIndex, anDays[k])
+                                  : pKData->GetMA(&adMA[k], nIndex, anDays[k]);
+        if (!bOk)
+            return FALSE;
+    }
+    if (adMA[0] > adMA[1] && adMA[1] > adMA[2])
+        *pnState = 1;
+    else if (adMA[0] < adMA[1] && adMA[1] < adMA[2])
+        *pnState = 2;
+    return *pnState != 0;
+}
+
+} // namespace
+
+// --- CKLine -------------------------------------------------------------------------------------
+
+CKLine::CKLine(CKData* pKData) : CTechnique(pKData)
+{
+}
+
+BOOL CKLine::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CKLine::GetPriceRange(int nStart, int nEnd, double* pdMin, double* pdMax, int* pnLowIndex, int* pnHighIndex)
+{
+    const int nCount = BarCount();
+    if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
+        return FALSE;
+    // Without a bar read the range is 0 .. 1, padded below.
+    double dLow = 0.0, dHigh = 1.0;
+    int nLow = -1, nHigh = -1;
+    for (int i = nStart; i <= nEnd; ++i) {
+        const kdata_t& bar = Bar(i);
+        if (std::isfinite(bar.m_fLow) && (nLow < 0 || bar.m_fLow < dLow)) {
+            dLow = bar.m_fLow;
+            nLow = i;
+        }
+        if (std::isfinite(bar.m_fHigh) && (nHigh < 0 || bar.m_fHigh > dHigh)) {
+            dHigh = bar.m_fHigh;
+            nHigh = i;
+        }
+    }
+    double dMin = dLow - std::fabs(dLow) * 0.01;
+    if (dMin <= 0.0)
+        dMin = 0.0;
+    double dMax = dHigh + std::fabs(dHigh) * 0.01;
+    if (dMax - dMin < 0.03)
+        dMax = dMin + 0.03;
+    if (pdMin)
+        *pdMin = dMin;
+    if (pdMax)
+        *pdMax = dMax;
+    if (pnLowIndex)
+        *pnLowIndex = nLow;
+    if (pnHighIndex)
+        *pnHighIndex = nHigh;
+    return TRUE;
+}
+
+// --- CMA and CMA2 -------------------------------------------------------------------------------
+
+CMABase::CMABase(CKData* pKData, std::initializer_list<DWORD> defaultPeriods, int nArrangeAfter, bool bOfClose)
+    : CTechnique(pKData), m_adwDefaultPeriods(defaultPeriods), m_nArrangeAfter(nArrangeAfter),
+      m_bArrangeOfClose(bOfClose)
+{
+    CMABase::LoadDefaultParams();
+}
+
+void CMABase::LoadDefaultParams()
+{
+    m_nMAType = 1;
+    m_adwPeriods.RemoveAll();
+    for (DWORD dw : m_adwDefaultPeriods)
+        m_adwPeriods.Add(dw);
+    m_nStrongBuyIntensity = 15;
+    m_nStrongSellIntensity = -15;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CMABase::CheckParams()
+{
+    return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
+           IsIntensity(m_nStrongSellIntensity) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+int CMABase::SignalAt(int nIndex, int* pnReason)
+{
+    const int n = SignalByPeriodCross(m_adwPeriods, nIndex, m_nStrongBuyIntensity, m_nStrongSellIntensity, pnReason);
+    return n != 0 ? n : SignalByPeriodOrder(m_adwPeriods, nIndex, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return PeriodLineRange(nStart, nEnd, pdMin, pdMax, m_adwPeriods);
+}
+
+BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && MovingAverage(*m_pKData, m_nMAType, pdValue, nIndex, nPeriod, bUseLast);
+}
+
+BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
+{
+    return Arrangement(m_pKData, nIndex, m_nArrangeAfter, m_bArrangeOfClose, pnState);
+}
+
+CMA::CMA(CKData* pKData) : CMABase(pKData, {5, 10, 20, 60}, 20, true)
+{
+}
+
+CMA2::CMA2(CKData* pKData) : CMABase(pKData, {5, 10, 20, 60, 120, 250}, 30, false)
+{
+}
+
+// --- CVOLUME ------------------------------------------------------------------------------------
+
+CVOLUME::CVOLUME(CKData* pKData) : CTechnique(pKData)
+{
+    CVOLUME::LoadDefaultParams();
+}
+
+void CVOLUME::LoadDefaultParams()
+{
+    tech::SetPeriods(m_adwPeriods, {5, 10});
+    m_nStrongBuyIntensity = 15;
+    m_nStrongSellIntensity = -15;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CVOLUME::CheckParams()
+{
+    return IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+int CVOLUME::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    int nReason = REASON_NONE;
+    const int n = SignalByPeriodOrder(m_adwPeriods, nIndex, m_nBuyIntensity, m_nSellIntensity, &nReason);
+    // Volume averages rising while the price makes a new low (or falling at a new high).
+    if (nReason == REASON_RISING && m_pKData->IsNewValue(nIndex, FALSE, 115)) {
+        SetReason(pnReason, REASON_BOTTOM_DIVERGENCE);
+        return m_nStrongBuyIntensity;
+    }
+    if (nReason == REASON_FALLING && m_pKData->IsNewValue(nIndex, TRUE, 115)) {
+        SetReason(pnReason, REASON_TOP_DIVERGENCE);
+        return m_nStrongSellIntensity;
+    }
+    SetReason(pnReason, nReason);
+    return n;
+}
+
+BOOL CVOLUME::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    const int nCount = BarCount();
+    if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
+        return FALSE;
+    double dLargest = 1.0;
+    for (int i = nStart; i <= nEnd; ++i)
+        if (std::isfinite(Bar(i).m_fVolume))
+            dLargest = std::max(dLargest, static_cast<double>(Bar(i).m_fVolume));
+    if (pdMin)
+        *pdMin = 0.0;
+    if (pdMax)
+        *pdMax = std::max(dLargest + 1.0, 3.0);
+    return TRUE;
+}
+
+BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
+        return FALSE;
+    return tech::Emit(pdValue, tech::MeanOver(nIndex, nPeriod, [&](int i) { return double(Bar(i).m_fVolume); }));
+}

@@ -1,0 +1,89 @@
+// The indicators of the K-line chart that work on prices and volume directly: CKLine (the price
+// scale of the main chart), CMA and CMA2 (moving averages over the bars, id 1 "MA" and id 2
+// "MA2") and CVOLUME (the volume window's averages, id 14 "VOLUME").
+//
+// CMA, CMA2 and CVOLUME have one line per period of m_adwPeriods, computed by ComputeForPeriod
+// and never cached.
+#pragma once
+
+#include "indicators/Technique.h"
+
+#include <initializer_list>
+#include <vector>
+
+// The bars seen as an indicator: only the price range of the main chart.
+class CKLine : public CTechnique {
+public:
+    explicit CKLine(CKData* pKData = nullptr);
+    BOOL CheckParams() override;
+    // Lowest low and highest high of bars nStart..nEnd with the first bars that hold them, padded
+    // by 1 % (the minimum not below 0, the span at least 0.03). FALSE without bars or when either
+    // bar is outside them; nEnd < nStart reads no bar and gives 0, 1.01 and indices -1.
+    virtual BOOL GetPriceRange(int nStart, int nEnd, double* pdMin, double* pdMax, int* pnLowIndex,
+                               int* pnHighIndex);
+};
+
+// Moving averages of the main price, one per period, of CMA and CMA2: type 1 is the simple
+// average of CKData::GetMA, type 2 the exponential average seeded with the price of bar 0. The
+// two classes differ only in their default period list and in their arrangement test.
+class CMABase : public CTechnique {
+public:
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // A cross of adjacent periods (strong intensities), else their arrangement.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
+    // Arrangement of the 5-, 10- and 20-bar averages whatever the list: state 1 rising
+    // (MA5 > MA10 > MA20), 2 falling, TRUE; anything else, or a bar too early, state 0 and FALSE.
+    virtual BOOL GetMAArrangement(int nIndex, int* pnState);
+
+    int m_nMAType;               // 1 simple, 2 exponential (default 1)
+    CSPDWordArray m_adwPeriods;  // CMA: 5, 10, 20, 60; CMA2: 5, 10, 20, 60, 120, 250
+    int m_nStrongBuyIntensity;   // 15, golden cross
+    int m_nStrongSellIntensity;  // -15, dead cross
+    int m_nBuyIntensity;         // 10, rising arrangement
+    int m_nSellIntensity;        // -10, falling arrangement
+
+protected:
+    // The arrangement is given from bar nArrangeAfter + 1 on, from the averages of the close
+    // (bOfClose) or of the main price.
+    CMABase(CKData* pKData, std::initializer_list<DWORD> defaultPeriods, int nArrangeAfter, bool bOfClose);
+
+private:
+    std::vector<DWORD> m_adwDefaultPeriods;
+    int m_nArrangeAfter;
+    bool m_bArrangeOfClose;
+};
+
+// The moving averages of the main chart (id 1); the arrangement from bar 21, of the close.
+class CMA : public CMABase {
+public:
+    explicit CMA(CKData* pKData = nullptr);
+};
+
+// The second set of moving averages (id 2); the arrangement from bar 31, of the main price.
+class CMA2 : public CMABase {
+public:
+    explicit CMA2(CKData* pKData = nullptr);
+};
+
+// Moving averages of the volume (id 14); the window also shows the volume bars themselves.
+class CVOLUME : public CTechnique {
+public:
+    explicit CVOLUME(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // The averages' arrangement; a rising one at a new 115-bar price low, or a falling one at a
+    // new high, is a divergence (strong intensities).
+    int SignalAt(int nIndex, int* pnReason) override;
+    // 0 to the largest volume of the bars (at least 1) plus 1, but at least 3.
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
+
+    CSPDWordArray m_adwPeriods;  // 5, 10
+    int m_nStrongBuyIntensity;   // 15, divergence buy
+    int m_nStrongSellIntensity;  // -15, divergence sell
+    int m_nBuyIntensity;         // 10, rising arrangement
+    int m_nSellIntensity;        // -10, falling arrangement
+};

@@ -1,0 +1,138 @@
+// Oscillators of where the close lies in the recent range and of the strength of up moves
+// against down moves: CKDJ (id 30 "KDJ"), CKD (id 47 "KD"), CR (id 31 "R"), CRSI (id 32 "RSI"),
+// CDMI (id 35 "DMI"), CARBR (id 39 "BRAR") and CCR (id 40 "CR").
+//
+// The stochastic classes share the raw stochastic value RSV(b) = 100·(C - LL)/(HH - LL) over the
+// N bars ending at b, 100 for a flat window (HH - LL below 0.0001).
+#pragma once
+
+#include "indicators/Technique.h"
+
+// K = RSV smoothed by M1 (K = ((M1 - 1)·K + RSV)/M1), D = K smoothed by M2, J = 3K - 2D (J mode
+// 1) or 3D - 2K. A cold computation starts with K = D = 50 where both smoothings have lost all
+// but a thousandth of their weight (17 bars back with the defaults).
+class CKDJ : public CTechnique {
+public:
+    explicit CKDJ(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // K and D below 25 with K crossing above D: buy; above 75 crossing below: sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: K, D, J.
+    BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;        // 9
+    int m_nKSmooth;       // 3
+    int m_nDSmooth;       // 3
+    int m_nJMode;         // 1: J = 3K - 2D, otherwise 3D - 2K
+    int m_nBuyIntensity;  // 10
+    int m_nSellIntensity; // -10
+};
+
+// KDJ without its J line.
+class CKD : public CTechnique {
+public:
+    explicit CKD(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: K, D.
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;        // 9
+    int m_nKSmooth;       // 3
+    int m_nDSmooth;       // 3
+    int m_nBuyIntensity;  // 10
+    int m_nSellIntensity; // -10
+};
+
+// Williams %R on a 0..100 scale: 100·(HH - C)/(HH - LL) over N bars, 100 for a flat window.
+class CR : public CTechnique {
+public:
+    explicit CR(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod; // 20
+};
+
+// Relative strength of the closes, one line per period: 100·(average rise)/(average absolute
+// change), both smoothed by 1/N from the first change of a cold window. Never cached.
+class CRSI : public CTechnique {
+public:
+    explicit CRSI(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // Per period in list order: RSI below 20 gives a buy (low zone); below 40 with an upward cross
+    // of the period lines a strong buy; above 60 with a downward cross a strong sell.
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
+    BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
+
+    CSPDWordArray m_adwPeriods;  // 6, 12, 24
+    int m_nBuyIntensity;         // 10
+    int m_nStrongBuyIntensity;   // 15
+    int m_nStrongSellIntensity;  // -15
+};
+
+// Directional movement: +DI and -DI from the smoothed true range and directional moves
+// (weights 2/(N + 1)), ADX the smoothed DX and ADXR the smoothed ADX (weights 2/(M + 1)). A bar
+// whose smoothed true range is 0 has no value.
+class CDMI : public CTechnique {
+public:
+    explicit CDMI(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: +DI, -DI, ADX, ADXR.
+    BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;    // 14
+    int m_nADXPeriod; // 6
+};
+
+// AR = 100·sum(H - O)/sum(O - L) and BR = 100·sum(max(H - Cp, 0))/sum(max(Cp - L, 0)) over N bars.
+class CARBR : public CTechnique {
+public:
+    explicit CARBR(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: AR, BR.
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;              // 26
+    int m_nStrongBuyIntensity;  // 15
+    int m_nStrongSellIntensity; // -15
+    int m_nBuyIntensity;        // 10
+    int m_nSellIntensity;       // -10
+};
+
+// CR: 100·sum(max(H - mid, 0))/sum(max(mid - L, 0)) over N bars, mid the previous bar's
+// (L + H + O + C)/4, and four plain means of it.
+class CCR : public CTechnique {
+public:
+    explicit CCR(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    // CR below 40: buy (low zone); above 300: sell (high zone).
+    int SignalAt(int nIndex, int* pnReason) override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: CR and its means over the four average periods.
+    BOOL ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast) override;
+    // The CR line alone, cached as line 1.
+    BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+    int m_nPeriod;        // 26
+    int m_nMAPeriod1;     // 10
+    int m_nMAPeriod2;     // 20
+    int m_nMAPeriod3;     // 40
+    int m_nMAPeriod4;     // 62
+    int m_nBuyIntensity;  // 10
+    int m_nSellIntensity; // -10
+};

@@ -1,0 +1,299 @@
+// CTechnique, the base of every technical indicator: the compute protocol with its per-line
+// cache, the value ranges of the chart scale, and the signal machinery (signal levels,
+// divergences, crosses, period rules and the held signal).
+//
+// An indicator borrows the bars it computes on (m_pKData, oldest bar first) and computes one to
+// six output lines bar by bar. Every line computation checks the parameters first and replaces
+// invalid ones by the defaults, answers cached values when it has them and stores what it
+// computed. Whenever the bars or the parameters change the owner calls ReleaseCache; until then
+// stale values are answered.
+//
+// bUseLast, the last argument of every line computation: TRUE states that the output variables
+// hold this indicator's values at nIndex - 1, computed by the same caller just before, so that a
+// recursive indicator takes one step instead of starting cold. Callers walking bars upward pass
+// FALSE for the first bar they compute and TRUE afterwards, reusing the same variables.
+//
+// Signals are intensities -15..15 (above 0 buy, below 0 sell, 0 none) with a reason code.
+#pragma once
+
+#include "outside/tallybase/Tallybase.h"
+#include "platform/base/debug.h"
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+struct stockfinance_t;
+
+// Reason codes of a signal.
+constexpr int REASON_NONE = 1;              // no signal
+constexpr int REASON_BOTTOM_DIVERGENCE = 2; // the price makes a new low and the indicator does not
+constexpr int REASON_TOP_DIVERGENCE = 3;    // the price makes a new high and the indicator does not
+constexpr int REASON_GOLDEN_CROSS = 4;      // a faster line crosses above a slower one
+constexpr int REASON_DEAD_CROSS = 5;        // a faster line crosses below a slower one
+constexpr int REASON_RISING = 6;            // rising arrangement or rising line
+constexpr int REASON_FALLING = 7;           // falling arrangement or falling line
+constexpr int REASON_HIGH_ZONE = 8;         // a sell decided by the zone of the indicator's value
+constexpr int REASON_LOW_ZONE = 9;          // a buy decided likewise
+constexpr int REASON_BELOW_BAND = 10;       // the close lies below the lower band
+constexpr int REASON_ABOVE_BAND = 11;       // the close lies above the upper band
+
+class CTechnique {
+public:
+    explicit CTechnique(CKData* pKData = nullptr);
+    virtual ~CTechnique();
+    CTechnique(const CTechnique&) = delete;
+    CTechnique& operator=(const CTechnique&) = delete;
+
+    // Frees every cached line and resets the held signal.
+    virtual void ReleaseCache();
+    // Held signal back to 0 with REASON_NONE.
+    virtual void ResetSignalMemory();
+    // Computes and caches every bar nStart..nEnd (nEnd -1: the last bar), after ReleaseCache when
+    // bRelease; FALSE without bars or with a range outside them.
+    virtual BOOL FillCache(int nStart, int nEnd, BOOL bRelease);
+    virtual void LoadDefaultParams();
+    // TRUE only when every parameter is valid.
+    virtual BOOL CheckParams();
+    // The signal at a bar; the reason goes to *pnReason (null allowed).
+    virtual int SignalAt(int nIndex, int* pnReason);
+    // The signal held from bar to bar: a new signal replaces it, a bar without one lets it decay
+    // one step toward +-1. Call once per bar while walking forward.
+    virtual int HeldSignalAt(int nIndex, int* pnReason, BOOL bScanBack);
+    // The last signal at or before nIndex, decayed once per bar since.
+    virtual int ScanBackSignal(int nIndex, int* pnReason);
+    // The scale range of the lines over bars nStart..nEnd.
+    virtual BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax);
+    virtual BOOL ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
+                               BOOL bUseLast);
+    virtual BOOL ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast);
+    virtual BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast);
+    virtual BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast);
+    virtual BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast);
+    virtual BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast);
+    // The line of one period of the class's period list; never cached.
+    virtual BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast);
+    // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, stored as lines
+    // 1 and 2. FALSE when line 1 does not compute at nIndex itself. bUseLast is not used.
+    virtual BOOL ComputeWithAverage(double* pdValue, double* pdAverage, int nIndex, BOOL bUseLast, int nAvgPeriod);
+
+    // Borrowed data, set by the owner; the indicator never frees it.
+    CKData* m_pKData;
+    CFundFlowData* m_pFundFlow;
+    const stockfinance_t* m_pFinance;
+
+protected:
+    // The first steps of every line computation: FALSE without bars or with nIndex outside
+    // them; invalid parameters are replaced by the defaults.
+    BOOL PrepareCompute(int nIndex);
+    // Invalid parameters replaced by the defaults. The period helpers below do this before they
+    // read a period list, which may be the member list that the defaults replace.
+    void LoadDefaultsIfInvalid();
+
+    // The cached lines at nIndex for the non-null outputs: TRUE (and the values copied) only
+    // when every wanted line was computed at that bar.
+    BOOL ReadCache(int nIndex, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6);
+    // Stores the non-null values at nIndex. The cache is sized to the bars held at the first
+    // store and never grows: bars added later are not stored (FALSE).
+    BOOL WriteCache(int nIndex, const double* p1, const double* p2, const double* p3, const double* p4,
+                    const double* p5, const double* p6);
+
+    // The rest of the compute protocol for a class of N lines: the cached lines when all N are
+    // cached at nIndex, else calc(values) computes them and they are stored. A computed value
+    // that is not finite makes the bar one without value. The non-null outputs receive the
+    // values; calc may read them first, as the caller's previous values when bUseLast is set.
+    template <std::size_t N, typename Calc>
+    BOOL ComputeCached(int nIndex, const std::array<double*, N>& apdOut, Calc&& calc);
+
+    // A series whose state at a bar follows from its state at the bar before, kept in the cache
+    // lines nFirstLine .. nFirstLine + N - 1: the cached state at nIndex, else one step from the
+    // cached state at nIndex - 1, else a walk from bar nStart that stores every bar it passes.
+    // seed(nStart, state) sets the state of bar nStart and answers whether that bar has a value;
+    // step(i, state) turns the state of bar i - 1 into that of bar i, or answers FALSE for a bar
+    // that has no value, which leaves the state as it was. Bars without value are not stored.
+    // FALSE when nIndex has no value.
+    template <std::size_t N, typename Seed, typename Step>
+    BOOL WalkSeries(int nIndex, int nStart, int nFirstLine, std::array<double, N>& adState, Seed&& seed, Step&& step);
+
+    // A series whose N lines are its whole state, from bar 0 on: with bUseLast and every output
+    // given, one step from the caller's values; otherwise WalkSeries from bar 0 over lines 1..N.
+    template <std::size_t N, typename Seed, typename Step>
+    BOOL ComputeRunning(int nIndex, const std::array<double*, N>& apdOut, BOOL bUseLast, Seed&& seed, Step&& step);
+
+    // Padded range of the N-line computation over the bars nStart..nEnd: bars that do not compute
+    // are skipped; min and max move out by 2 % of their magnitude and a span below 0.03 becomes
+    // 0.05. No bar computed: FALSE with 0 and 0.05.
+    BOOL LineRange1(int nStart, int nEnd, double* pdMin, double* pdMax);
+    BOOL LineRange2(int nStart, int nEnd, double* pdMin, double* pdMax);
+    BOOL LineRange3(int nStart, int nEnd, double* pdMin, double* pdMax);
+    BOOL LineRange4(int nStart, int nEnd, double* pdMin, double* pdMax);
+    BOOL LineRange5(int nStart, int nEnd, double* pdMin, double* pdMax);
+    BOOL LineRange6(int nStart, int nEnd, double* pdMin, double* pdMax);
+    // The same over ComputeForPeriod for every period of the list, in list order.
+    BOOL PeriodLineRange(int nStart, int nEnd, double* pdMin, double* pdMax, const CSPDWordArray& adwPeriods);
+    // The largest period of the list (compared unsigned), 0 for an empty list.
+    static DWORD MaxPeriod(const CSPDWordArray& adwPeriods);
+
+    // Two levels inside the indicator's own range over the nWindow bars ending at nIndex:
+    // min + span * dFracA and min + span * dFracB. Needs nIndex >= nMinBars + nWindow.
+    BOOL GetValueBand(int nIndex, int nMinBars, int nWindow, double dFracA, double dFracB, double* pdA, double* pdB,
+                      int* pnReason);
+    // The same inside the price range of the 120 bars ending at nIndex; needs
+    // nIndex >= nMinBars + 120.
+    BOOL GetPriceBand(int nIndex, int nMinBars, double dFracA, double dFracB, double* pdA, double* pdB,
+                      int* pnReason);
+
+    // Lines are named by number 1..6; 0 stands for no line. TRUE when each given cached line
+    // stands at its high (bTop) or low of the last 115 bars and its previous high (low) lies 5
+    // to 30 bars back. FALSE where a slot it needs was never computed.
+    BOOL IsWindowExtreme(int nLineA, int nLineB, int nIndex, BOOL bTop);
+    // The price makes a new low (high) of 115 bars and the given lines, all computed over those
+    // bars, do not.
+    BOOL IsBottomDivergence(int nIndex, int nLineA, int nLineB = 0);
+    BOOL IsTopDivergence(int nIndex, int nLineA, int nLineB = 0);
+    // Cached line A crosses above (below) cached line B at nIndex while neither falls (rises).
+    // FALSE where either line was not computed at nIndex - 1 or nIndex.
+    BOOL IsGoldenCross(int nIndex, int nLineA, int nLineB);
+    BOOL IsDeadCross(int nIndex, int nLineA, int nLineB);
+
+    // The signal rules shared by the classes; each starts with REASON_NONE and answers 0 when a
+    // value it needs does not compute.
+    // Crosses of adjacent periods of the list, confirmed by a later period's line.
+    int SignalByPeriodCross(const CSPDWordArray& adwPeriods, int nIndex, int nBuy, int nSell, int* pnReason);
+    // Line 1 crossing line 2 (ComputeLines2 at nIndex - 1 and nIndex).
+    int SignalByLineCross(int nIndex, int nBuy, int nSell, int* pnReason);
+    // Every adjacent pair of the list in the same rising or falling arrangement.
+    int SignalByPeriodOrder(const CSPDWordArray& adwPeriods, int nIndex, int nBuy, int nSell, int* pnReason);
+    // Line 1 higher or lower than at the bar before.
+    int SignalByTrend(int nIndex, int nBuy, int nSell, int* pnReason);
+    // The band-and-cross rule: line 1 below the low level of GetValueBand (nMinBars, 120, dFracA,
+    // dFracB) while line 1 crosses above line 2 gives nBuy (REASON_GOLDEN_CROSS); above the high
+    // level while crossing below gives nSell (REASON_DEAD_CROSS).
+    int SignalByBandCross(int nIndex, int nMinBars, double dFracA, double dFracB, int nBuy, int nSell, int* pnReason);
+    // The zone-and-cross rule: lines 1 and 2 both below the low level of GetValueBand (nMinBars,
+    // 120, dFracA, dFracB) with a golden cross of the cached lines gives nBuy; both above the high
+    // level with a dead cross gives nSell.
+    int SignalByZoneCross(int nIndex, int nMinBars, double dFracA, double dFracB, int nBuy, int nSell, int* pnReason);
+
+    // nBuy with nBuyReason when bBuy, else nSell with nSellReason when bSell, else 0 with
+    // REASON_NONE.
+    static int PickSignal(bool bBuy, int nBuy, int nBuyReason, bool bSell, int nSell, int nSellReason, int* pnReason)
+    {
+        if (bBuy) {
+            SetReason(pnReason, nBuyReason);
+            return nBuy;
+        }
+        if (bSell) {
+            SetReason(pnReason, nSellReason);
+            return nSell;
+        }
+        SetReason(pnReason, REASON_NONE);
+        return 0;
+    }
+
+    // Parameter kinds.
+    static bool IsPeriod(int n) { return n >= 1 && n <= 1024; }
+    static bool IsIntensity(int n) { return n >= -15 && n <= 15; }
+    static bool IsFactor(double d) { return d > 0.0; }
+    static bool IsPeriodList(const CSPDWordArray& adwPeriods);
+
+    // Bars held, 0 without data.
+    int BarCount() const { return m_pKData ? m_pKData->GetSize() : 0; }
+    // The record of bar i; i must be a valid bar.
+    const kdata_t& Bar(int i) const { return m_pKData->GetData()[i]; }
+    // The main price of bar i.
+    double Price(int i) const { return m_pKData->MaindataAt(i); }
+
+    static void SetReason(int* pnReason, int nReason)
+    {
+        if (pnReason)
+            *pnReason = nReason;
+    }
+
+private:
+    // Reads (writes) lines nFirstLine .. nFirstLine + nLines - 1 of one bar.
+    BOOL ReadLines(int nIndex, int nFirstLine, double* pdValues, int nLines) const;
+    BOOL WriteLines(int nIndex, int nFirstLine, const double* pdValues, int nLines);
+    // Slot of a bar, or -1 when the bar has no slot.
+    int SlotOf(int nIndex) const;
+    bool IsSlotSet(int nLine, int nSlot) const;
+    // The N-line computation by number of lines.
+    BOOL ComputeLinesOf(int nLines, double* pdValues, int nIndex, BOOL bUseLast);
+    BOOL LineRange(int nLines, int nStart, int nEnd, double* pdMin, double* pdMax);
+    enum class WindowTest { Unknown, Extreme, NotExtreme };
+    WindowTest TestWindowExtreme(int nLineA, int nLineB, int nIndex, BOOL bTop) const;
+    BOOL IsDivergence(int nIndex, int nLineA, int nLineB, BOOL bTop);
+    // The four values of a cross test: A and B at nIndex - 1 and nIndex.
+    BOOL ReadCrossValues(int nIndex, int nLineA, int nLineB, double adValues[4]) const;
+
+    std::array<std::vector<double>, 6> m_adLines; // one slot per bar, empty until the first store
+    std::array<std::vector<BYTE>, 6> m_abLineSet; // 1 = the slot holds a computed value
+    int m_nCacheSize;                             // slots of every line, 0 = no cache
+    int m_nCacheFirst;                            // bar of slot 0, -1 = no cache
+    int m_nHeldSignal;
+    int m_nHeldReason;
+};
+
+template <std::size_t N, typename Calc>
+BOOL CTechnique::ComputeCached(int nIndex, const std::array<double*, N>& apdOut, Calc&& calc)
+{
+    std::array<double, N> adValue{};
+    if (!ReadLines(nIndex, 1, adValue.data(), static_cast<int>(N))) {
+        if (!calc(adValue))
+            return FALSE;
+        for (double d : adValue)
+            if (!std::isfinite(d))
+                return FALSE;
+        WriteLines(nIndex, 1, adValue.data(), static_cast<int>(N));
+    }
+    for (std::size_t i = 0; i < N; ++i)
+        if (apdOut[i])
+            *apdOut[i] = adValue[i];
+    return TRUE;
+}
+
+template <std::size_t N, typename Seed, typename Step>
+BOOL CTechnique::WalkSeries(int nIndex, int nStart, int nFirstLine, std::array<double, N>& adState, Seed&& seed,
+                            Step&& step)
+{
+    constexpr int nLines = static_cast<int>(N);
+    if (nIndex < nStart)
+        return FALSE;
+    if (ReadLines(nIndex, nFirstLine, adState.data(), nLines))
+        return TRUE;
+    int i = nStart + 1;
+    BOOL bComputed = FALSE;
+    if (nIndex > nStart && ReadLines(nIndex - 1, nFirstLine, adState.data(), nLines)) {
+        i = nIndex;
+    } else {
+        bComputed = seed(nStart, adState);
+        if (bComputed)
+            WriteLines(nStart, nFirstLine, adState.data(), nLines);
+    }
+    for (; i <= nIndex; ++i) {
+        std::array<double, N> adNext = adState;
+        bComputed = step(i, adNext);
+        if (bComputed) {
+            adState = adNext;
+            WriteLines(i, nFirstLine, adState.data(), nLines);
+        }
+    }
+    return bComputed;
+}
+
+template <std::size_t N, typename Seed, typename Step>
+BOOL CTechnique::ComputeRunning(int nIndex, const std::array<double*, N>& apdOut, BOOL bUseLast, Seed&& seed,
+                                Step&& step)
+{
+    return ComputeCached<N>(nIndex, apdOut, [&](std::array<double, N>& v) {
+        bool bGiven = bUseLast && nIndex > 0;
+        for (double* p : apdOut)
+            bGiven = bGiven && p != nullptr;
+        if (!bGiven)
+            return WalkSeries(nIndex, 0, 1, v, seed, step);
+        for (std::size_t k = 0; k < N; ++k)
+            v[k] = *apdOut[k];
+        return step(nIndex, v);
+    });
+}

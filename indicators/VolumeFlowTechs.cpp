@@ -1,0 +1,437 @@
+// Sections: VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
+#include "indicators/VolumeFlowTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+#include <vector>
+
+// --- VR -----------------------------------------------------------------------------------------
+
+CVR::CVR(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
+{
+}
+
+BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dUp = 0.0, dDown = 0.0, dAll = 0.0;
+        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+            const double dVolume = Bar(b).m_fVolume;
+            if (Price(b) > Price(b - 1))
+                dUp += dVolume;
+            else if (Price(b) < Price(b - 1))
+                dDown += dVolume;
+            dAll += dVolume;
+        }
+        if (!(dDown + dAll / 2.0 >= 0.0001))
+            return FALSE;
+        v[0] = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
+        return TRUE;
+    });
+}
+
+int CVR::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    double dLow = 0.0, dHigh = 0.0, dVR = 0.0;
+    if (!GetValueBand(nIndex, m_nPeriod, 120, 0.309, 0.682, &dLow, &dHigh, nullptr) ||
+        !ComputeLines1(&dVR, nIndex, FALSE))
+        return 0;
+    int nTrend = REASON_NONE;
+    SignalByTrend(nIndex, m_nBuyIntensity, m_nSellIntensity, &nTrend);
+    return PickSignal(dVR < dLow && nTrend == REASON_RISING, m_nBuyIntensity, REASON_RISING,
+                      dVR > dHigh && nTrend == REASON_FALLING, m_nSellIntensity, REASON_FALLING, pnReason);
+}
+
+// --- VROC ---------------------------------------------------------------------------------------
+
+CVROC::CVROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+{
+}
+
+BOOL CVROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const double dThen = Bar(nIndex - m_nPeriod).m_fVolume, dNow = Bar(nIndex).m_fVolume;
+        if (!(dThen > 0.0) || !(dNow > 0.0))
+            return FALSE;
+        v[0] = (dNow - dThen) * 100.0 / dThen;
+        return TRUE;
+    });
+}
+
+int CVROC::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    // The band's range computes and caches both lines of the last 120 bars, which the
+    // divergence tests read.
+    if (!GetValueBand(nIndex, m_nPeriod + m_nAvgPeriod, 120, 0.3, 0.7, nullptr, nullptr, nullptr))
+        return 0;
+    return PickSignal(IsBottomDivergence(nIndex, 1, 2), m_nBuyIntensity, REASON_BOTTOM_DIVERGENCE,
+                      IsTopDivergence(nIndex, 1, 2), m_nSellIntensity, REASON_TOP_DIVERGENCE, pnReason);
+}
+
+// --- MFI ----------------------------------------------------------------------------------------
+
+CMFI::CMFI(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
+{
+}
+
+BOOL CMFI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    if (pdMin)
+        *pdMin = 0.0;
+    if (pdMax)
+        *pdMax = 100.0;
+    return TRUE;
+}
+
+BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        auto typical = [&](int i) { return (double(Bar(i).m_fHigh) + Bar(i).m_fLow + Bar(i).m_fClose) / 3.0; };
+        double dPositive = 0.0, dNegative = 0.0;
+        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+            const double dNow = typical(b), dBefore = typical(b - 1);
+            if (dNow > dBefore)
+                dPositive += dNow * Bar(b).m_fVolume;
+            else if (dNow < dBefore)
+                dNegative += dNow * Bar(b).m_fVolume;
+        }
+        if (!(std::fabs(dPositive + dNegative) >= 0.0001))
+            return FALSE;
+        v[0] = dPositive * 100.0 / (dPositive + dNegative);
+        return TRUE;
+    });
+}
+
+int CMFI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    double dMFI = 0.0;
+    if (!ComputeLines1(&dMFI, nIndex, FALSE))
+        return 0;
+    return PickSignal(dMFI <= 20.0, m_nBuyIntensity, REASON_RISING,
+                      dMFI >= 80.0, m_nSellIntensity, REASON_FALLING, pnReason);
+}
+
+// --- WVAD ---------------------------------------------------------------------------------------
+
+CWVAD::CWVAD(CKData* pKData) : CPeriodSignalTechnique(pKData, 24)
+{
+}
+
+BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::SumOver(nIndex - m_nPeriod + 1, nIndex, [&](int b) {
+            const kdata_t& bar = Bar(b);
+            return bar.m_fHigh > bar.m_fLow
+                       ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
+                       : 0.0;
+        });
+        return TRUE;
+    });
+}
+
+int CWVAD::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    double dLow = 0.0, dHigh = 0.0, dBefore = 0.0, dNow = 0.0;
+    if (!GetValueBand(nIndex, m_nPeriod, 120, 0.3, 0.7, &dLow, &dHigh, nullptr) || nIndex < 1 ||
+        !ComputeLines1(&dBefore, nIndex - 1, FALSE) || !ComputeLines1(&dNow, nIndex, FALSE))
+        return 0;
+    return PickSignal(dNow < dLow, m_nBuyIntensity, REASON_RISING,
+                      dNow > dHigh, m_nSellIntensity, REASON_FALLING, pnReason);
+}
+
+// --- EMV ----------------------------------------------------------------------------------------
+
+CEMV::CEMV(CKData* pKData) : CAveragedLineTechnique(pKData, 14, 9)
+{
+}
+
+BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dSum = 0.0;
+        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+            const kdata_t& bar = Bar(b);
+            const kdata_t& prev = Bar(b - 1);
+            // A volume at or below 0.0001 counts as none: the bar has no ease of movement.
+            if (!(bar.m_fVolume > 0.0001f))
+                return FALSE;
+            const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
+            dSum += dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume;
+        }
+        v[0] = dSum / m_nPeriod;
+        return TRUE;
+    });
+}
+
+int CEMV::SignalAt(int nIndex, int* pnReason)
+{
+    LoadDefaultsIfInvalid();
+    return SignalByBandCross(nIndex, m_nPeriod + m_nAvgPeriod, 0.5, 0.5, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- VRSI ---------------------------------------------------------------------------------------
+
+CVRSI::CVRSI(CKData* pKData) : CTechnique(pKData)
+{
+    CVRSI::LoadDefaultParams();
+}
+
+void CVRSI::LoadDefaultParams()
+{
+    m_nPeriod = 10;
+    m_nStrongBuyIntensity = 15;
+    m_nStrongSellIntensity = -15;
+    m_nBuyIntensity = 10;
+    m_nSellIntensity = -10;
+}
+
+BOOL CVRSI::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
+           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+BOOL CVRSI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    if (pdMin)
+        *pdMin = 0.0;
+    if (pdMax)
+        *pdMax = 100.0;
+    return TRUE;
+}
+
+BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dUp = 0.0, dDown = 0.0;
+        int nUp = 0, nDown = 0;
+        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+            if (Price(b - 1) <= Price(b)) {
+                dUp += Bar(b).m_fVolume;
+                ++nUp;
+            } else {
+                dDown += Bar(b).m_fVolume;
+                ++nDown;
+            }
+        }
+        const double dAvgUp = nUp > 0 ? dUp / nUp : dUp;
+        const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
+        v[0] = dAvgDown < 0.0001 ? 100.0 : 100.0 - 100.0 / (dAvgUp / dAvgDown + 1.0);
+        return TRUE;
+    });
+}
+
+int CVRSI::SignalAt(int nIndex, int* pnReason)
+{
+    SetReason(pnReason, REASON_NONE);
+    if (!PrepareCompute(nIndex))
+        return 0;
+    double dLow = 0.0, dHigh = 0.0, dLine = 0.0;
+    if (!GetValueBand(nIndex, m_nPeriod, 120, 0.3, 0.7, &dLow, &dHigh, nullptr) ||
+        !ComputeLines1(&dLine, nIndex, FALSE))
+        return 0;
+    // The range is fixed, so the band computed nothing: compute the divergence window here, so
+    // that the tests read only values computed for these bars.
+    LineRange1(nIndex - 114, nIndex, nullptr, nullptr);
+    if (IsBottomDivergence(nIndex, 1)) {
+        SetReason(pnReason, REASON_BOTTOM_DIVERGENCE);
+        return m_nStrongBuyIntensity;
+    }
+    if (IsTopDivergence(nIndex, 1)) {
+        SetReason(pnReason, REASON_TOP_DIVERGENCE);
+        return m_nStrongSellIntensity;
+    }
+    return PickSignal(dLine < dLow, m_nBuyIntensity, REASON_LOW_ZONE,
+                      dLine > dHigh, m_nSellIntensity, REASON_HIGH_ZONE, pnReason);
+}
+
+// --- NVRSI --------------------------------------------------------------------------------------
+
+CNVRSI::CNVRSI(CKData* pKData) : CVRSI(pKData)
+{
+}
+
+BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < 1)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        double dAll = 0.0, dRising = 0.0;
+        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+            dAll += Bar(b).m_fVolume;
+            if (Bar(b).m_fVolume > Bar(b - 1).m_fVolume)
+                dRising += Bar(b).m_fVolume;
+        }
+        v[0] = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
+        return TRUE;
+    });
+}
+
+// --- A/D ----------------------------------------------------------------------------------------
+
+CAD::CAD(CKData* pKData) : CTechnique(pKData)
+{
+    CAD::LoadDefaultParams();
+}
+
+void CAD::LoadDefaultParams()
+{
+    m_nPeriod = 8;
+}
+
+BOOL CAD::CheckParams()
+{
+    return IsPeriod(m_nPeriod);
+}
+
+BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = tech::SumOver(nIndex - m_nPeriod + 1, nIndex, [&](int b) {
+            const kdata_t& bar = Bar(b);
+            const double dRange = double(bar.m_fHigh) - bar.m_fLow;
+            if (!(dRange > 0.0001))
+                return 0.0;
+            return ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume /
+                   dRange;
+        });
+        return TRUE;
+    });
+}
+
+// --- CI -----------------------------------------------------------------------------------------
+
+CCI::CCI(CKData* pKData) : CTechnique(pKData)
+{
+}
+
+BOOL CCI::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    const kdata_t& bar = Bar(nIndex);
+    const double dRange = double(bar.m_fHigh) - bar.m_fLow;
+    if (!(dRange >= 0.0001))
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        v[0] = (double(bar.m_fClose) - bar.m_fOpen) / dRange * bar.m_fVolume;
+        return TRUE;
+    });
+}
+
+// --- MASS ---------------------------------------------------------------------------------------
+
+CMASS::CMASS(CKData* pKData) : CTechnique(pKData)
+{
+    CMASS::LoadDefaultParams();
+}
+
+void CMASS::LoadDefaultParams()
+{
+    m_nPeriod1 = 9;
+    m_nPeriod2 = 25;
+    m_nPeriod3 = 6;
+}
+
+BOOL CMASS::CheckParams()
+{
+    return IsPeriod(m_nPeriod1) && IsPeriod(m_nPeriod2) && IsPeriod(m_nPeriod3);
+}
+
+BOOL CMASS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CMASS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex) || nIndex < 2 * m_nPeriod1 + m_nPeriod2 - 3)
+        return FALSE;
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+        // The ranges, their N1-bar means (AHL) and the N1-bar means of those (BHL) that the
+        // N2 ratios of bars nIndex - N2 + 1 .. nIndex need.
+        const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
+        std::vector<double> adAHL;
+        adAHL.reserve(static_cast<std::size_t>(N2 + N1 - 1));
+        double dRangeSum = 0.0;
+        for (int b = nFirstRange; b <= nIndex; ++b) {
+            dRangeSum += double(Bar(b).m_fHigh) - Bar(b).m_fLow;
+            if (b - N1 >= nFirstRange)
+                dRangeSum -= double(Bar(b - N1).m_fHigh) - Bar(b - N1).m_fLow;
+            if (b - nFirstRange + 1 >= N1)
+                adAHL.push_back(dRangeSum / N1);
+        }
+        double dAHLSum = 0.0, dMass = 0.0;
+        for (std::size_t k = 0; k < adAHL.size(); ++k) {
+            dAHLSum += adAHL[k];
+            if (k >= static_cast<std::size_t>(N1))
+                dAHLSum -= adAHL[k - static_cast<std::size_t>(N1)];
+            if (k + 1 < static_cast<std::size_t>(N1))
+                continue;
+            const double dBHL = dAHLSum / N1;
+            if (!(std::fabs(dBHL) >= 0.0001))
+                return FALSE;
+            dMass += adAHL[k] / dBHL;
+        }
+        v[0] = dMass;
+        return TRUE;
+    });
+}
+
+BOOL CMASS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nPeriod3);
+}

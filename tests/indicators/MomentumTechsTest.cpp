@@ -1,0 +1,369 @@
+// BIAS, 3-6BIAS, MTM, ROC, CCI, CV, OSC, UOS, MAOSC, DPO and KST.
+#include "indicators/MomentumTechs.h"
+#include "tests/support/TechBars.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace techtest;
+
+double Sma(const CKData& kd, int i, int n)
+{
+    double d = 0.0;
+    for (int k = i - n + 1; k <= i; ++k)
+        d += C(kd, k);
+    return d / n;
+}
+
+struct FirstBarCase {
+    const char* szName;
+    std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    int nFirstLine;    // first bar of line 1
+    int nFirstAverage; // first bar of line 2, -1 for a class of one line
+};
+
+TEST(Momentum, FirstBarsWithTheDefaults)
+{
+    const FirstBarCase cases[] = {
+        {"BIAS", [](CKData* p) { return std::make_unique<CBIAS>(p); }, 9, -1},
+        {"3-6BIAS", [](CKData* p) { return std::make_unique<C36BIAS>(p); }, 5, -1},
+        {"MTM", [](CKData* p) { return std::make_unique<CMTM>(p); }, 10, 19},
+        {"ROC", [](CKData* p) { return std::make_unique<CROC>(p); }, 10, 19},
+        {"CCI", [](CKData* p) { return std::make_unique<CCCI>(p); }, 13, 22},
+        {"CV", [](CKData* p) { return std::make_unique<CCV>(p); }, 18, -1},
+        {"OSC", [](CKData* p) { return std::make_unique<COSC>(p); }, 9, 14},
+        {"UOS", [](CKData* p) { return std::make_unique<CUOS>(p); }, 27, 32},
+        {"MAOSC", [](CKData* p) { return std::make_unique<CMAOSC>(p); }, 11, 16},
+        {"DPO", [](CKData* p) { return std::make_unique<CDPO>(p); }, 28, 33},
+        {"KST", [](CKData* p) { return std::make_unique<CKST>(p); }, 24, 29},
+    };
+    CKData kd = RandomBars(60, 21);
+    for (const FirstBarCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        auto t = c.create(&kd);
+        double d1 = 0.0, d2 = 0.0;
+        EXPECT_FALSE(t->ComputeLines1(&d1, c.nFirstLine - 1, FALSE));
+        EXPECT_TRUE(t->ComputeLines1(&d1, c.nFirstLine, FALSE));
+        if (c.nFirstAverage >= 0) {
+            EXPECT_FALSE(t->ComputeLines2(&d1, &d2, c.nFirstAverage - 1, FALSE));
+            EXPECT_TRUE(t->ComputeLines2(&d1, &d2, c.nFirstAverage, FALSE));
+        }
+    }
+}
+
+TEST(Momentum, ValuesAgainstTheirDefinitions)
+{
+    CKData kd = RandomBars(80, 22);
+    const int n = 70;
+    const double P = C(kd, n);
+    auto roc = [&](int i, int N) { return (C(kd, i) - C(kd, i - N)) * 100.0 / C(kd, i - N); };
+    auto osc = [&](int i, int N) { return C(kd, i) / Sma(kd, i, N); };
+    const struct {
+        const char* szName;
+        std::unique_ptr<CTechnique> t;
+        double dExpected;
+    } cases[] = {
+        {"BIAS", std::make_unique<CBIAS>(&kd), (P - Sma(kd, n, 10)) * 100.0 / Sma(kd, n, 10)},
+        {"3-6BIAS", std::make_unique<C36BIAS>(&kd), Sma(kd, n, 3) - Sma(kd, n, 6)},
+        {"MTM", std::make_unique<CMTM>(&kd), P * 100.0 / C(kd, n - 10)},
+        {"ROC", std::make_unique<CROC>(&kd), roc(n, 10)},
+        {"OSC", std::make_unique<COSC>(&kd), osc(n, 10)},
+        {"UOS", std::make_unique<CUOS>(&kd), (osc(n, 7) + osc(n, 14) + osc(n, 28)) / 3.0},
+        {"MAOSC", std::make_unique<CMAOSC>(&kd), Sma(kd, n, 6) - Sma(kd, n, 12)},
+        {"DPO", std::make_unique<CDPO>(&kd), P - Sma(kd, n - 9, 20)},
+        {"KST", std::make_unique<CKST>(&kd),
+         (roc(n, 9) + 2 * roc(n, 12) + 3 * roc(n, 18) + 4 * roc(n, 24)) / 10.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        double d = 0.0;
+        ASSERT_TRUE(c.t->ComputeLines1(&d, n, FALSE));
+        EXPECT_NEAR(d, c.dExpected, 1e-9);
+    }
+    // Line 2 of a line-plus-average class is the mean of its last values.
+    CROC rocLines(&kd);
+    double d1 = 0.0, d2 = 0.0;
+    ASSERT_TRUE(rocLines.ComputeLines2(&d1, &d2, n, FALSE));
+    double dMean = 0.0;
+    for (int i = n - 9; i <= n; ++i)
+        dMean += roc(i, 10);
+    EXPECT_NEAR(d2, dMean / 10.0, 1e-9);
+}
+
+TEST(Momentum, UnchangedPricesAndZeroReferences)
+{
+    CKData flat = FromCloses(std::vector<double>(40, 10.0));
+    double d = 0.0;
+    CMTM mtm(&flat);
+    ASSERT_TRUE(mtm.ComputeLines1(&d, 30, FALSE));
+    EXPECT_DOUBLE_EQ(d, 100.0);
+    CROC roc(&flat);
+    ASSERT_TRUE(roc.ComputeLines1(&d, 30, FALSE));
+    EXPECT_DOUBLE_EQ(d, 0.0);
+    COSC osc(&flat);
+    ASSERT_TRUE(osc.ComputeLines1(&d, 30, FALSE));
+    EXPECT_DOUBLE_EQ(d, 1.0);
+    CCCI cci(&flat);
+    EXPECT_FALSE(cci.ComputeLines1(&d, 30, FALSE)) << "no deviation to divide by";
+
+    // A reference price of 0 gives MTM and ROC no value; a mean of 0 gives BIAS 0.
+    std::vector<double> closes(30, 10.0);
+    closes[5] = 0.0;
+    CKData gap = FromCloses(closes);
+    CMTM mtmGap(&gap);
+    CROC rocGap(&gap);
+    EXPECT_FALSE(mtmGap.ComputeLines1(&d, 15, FALSE));
+    EXPECT_FALSE(rocGap.ComputeLines1(&d, 15, FALSE));
+    EXPECT_TRUE(rocGap.ComputeLines1(&d, 16, FALSE));
+    CKData zeros = FromCloses(std::vector<double>(12, 0.0));
+    CBIAS bias(&zeros);
+    ASSERT_TRUE(bias.ComputeLines1(&d, 11, FALSE));
+    EXPECT_EQ(d, 0.0);
+}
+
+TEST(Momentum, CciCountsTheCloseTwice)
+{
+    // Typical prices (2C + H + L)/4: 9, 10.5, 10; mean 9.8333, mean deviation 0.5556.
+    CKData kd = MakeKData({{10, 10, 6, 10, 1, 1}, {11, 12, 8, 11, 1, 1}, {10, 11, 9, 10, 1, 1}});
+    CCCI cci(&kd);
+    cci.m_nPeriod = 3;
+    double d = 0.0;
+    ASSERT_TRUE(cci.ComputeLines1(&d, 2, FALSE));
+    EXPECT_NEAR(d, 20.0, 1e-9);
+}
+
+TEST(Momentum, CvComparesWithTheRangeShiftBarsBack)
+{
+    CKData kd = RandomBars(40, 23);
+    auto range = [&](int last) {
+        double s = 0;
+        for (int i = last - 9; i <= last; ++i)
+            s += H(kd, i) - L(kd, i);
+        return s / 10;
+    };
+    CCV cv(&kd);
+    double d = 0.0;
+    for (int i : {18, 30}) {
+        ASSERT_TRUE(cv.ComputeLines1(&d, i, FALSE));
+        EXPECT_NEAR(d, (range(i) - range(i - 9)) * 100.0 / range(i - 9), 1e-9);
+    }
+    CKData flat = MakeKData(std::vector<Ohlcv>(30, {10, 10, 10, 10, 1, 1}));
+    CCV none(&flat);
+    EXPECT_FALSE(none.ComputeLines1(&d, 25, FALSE)) << "no earlier range to compare with";
+}
+
+TEST(Momentum, ZoneSignals)
+{
+    const struct {
+        const char* szName;
+        std::vector<double> closes;
+        int nSignal, nReason;
+    } biasCases[] = {
+        {"-10 exactly", {11, 9}, 0, REASON_NONE},
+        {"-10.6", {12, 9.7}, 10, REASON_LOW_ZONE},
+        {"5.7", {10, 11.2}, -10, REASON_HIGH_ZONE},
+        {"4.8", {10, 11}, 0, REASON_NONE},
+    };
+    for (const auto& c : biasCases) {
+        SCOPED_TRACE(c.szName);
+        CKData kd = FromCloses(c.closes);
+        CBIAS bias(&kd);
+        bias.m_nPeriod = 2;
+        int nReason = 0;
+        EXPECT_EQ(bias.SignalAt(1, &nReason), c.nSignal);
+        EXPECT_EQ(nReason, c.nReason);
+    }
+    // CV with one bar per range and a shift of two compares each range with the one before.
+    const struct {
+        const char* szName;
+        std::vector<double> ranges;
+        int nSignal, nReason;
+    } cvCases[] = {
+        {"a trough under zero", {12, 10, 8, 6, 5}, 10, REASON_LOW_ZONE},
+        {"a peak over zero", {3, 4, 5, 6.5, 7}, -10, REASON_HIGH_ZONE},
+        {"still falling", {12, 10, 8, 6, 4}, 0, REASON_NONE},
+    };
+    for (const auto& c : cvCases) {
+        SCOPED_TRACE(c.szName);
+        std::vector<Ohlcv> bars;
+        for (double r : c.ranges)
+            bars.push_back({10, 10 + r / 2, 10 - r / 2, 10, 1, 1});
+        CKData kd = MakeKData(bars);
+        CCV cv(&kd);
+        cv.m_nPeriod = 1;
+        cv.m_nShiftPeriod = 2;
+        int nReason = 0;
+        EXPECT_EQ(cv.SignalAt(4, &nReason), c.nSignal);
+        EXPECT_EQ(nReason, c.nReason);
+    }
+}
+
+TEST(Momentum, ThreeSixBiasSignalsFromBar46)
+{
+    const struct {
+        int nJump;
+        int nIndex;
+        int nSignal, nReason;
+    } cases[] = {
+        {45, 45, 0, REASON_NONE},
+        {46, 46, -10, REASON_HIGH_ZONE},
+        {60, 60, -10, REASON_HIGH_ZONE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nIndex);
+        std::vector<double> closes(70, 10.0);
+        closes[static_cast<std::size_t>(c.nJump)] = 12.0;
+        CKData kd = FromCloses(closes);
+        C36BIAS bias(&kd);
+        int nReason = 0;
+        EXPECT_EQ(bias.SignalAt(c.nIndex, &nReason), c.nSignal);
+        EXPECT_EQ(nReason, c.nReason);
+    }
+    // A drop is the low zone.
+    std::vector<double> closes(70, 10.0);
+    closes[50] = 8.0;
+    CKData kd = FromCloses(closes);
+    C36BIAS bias(&kd);
+    int nReason = 0;
+    EXPECT_EQ(bias.SignalAt(50, &nReason), 10);
+    EXPECT_EQ(nReason, REASON_LOW_ZONE);
+}
+
+// Levels a and b of the padded range of two reference lines over the 120 bars ending at i.
+void Band(const std::vector<double>& a, const std::vector<double>& b, int i, double fa, double fb, double& dLow,
+          double& dHigh)
+{
+    double lo = 1e300, hi = -1e300;
+    for (int k = i - 119; k <= i; ++k) {
+        for (const auto* line : {&a, &b}) {
+            const double v = (*line)[static_cast<std::size_t>(k)];
+            if (std::isnan(v))
+                continue;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+    }
+    lo -= std::fabs(lo) * 0.02;
+    hi += std::fabs(hi) * 0.02;
+    dLow = lo + (hi - lo) * fa;
+    dHigh = lo + (hi - lo) * fb;
+}
+
+// 130 bars at 100, 20 bars moving by dStep, then flat for 30 bars.
+CKData MoveThenRest(double dStep)
+{
+    std::vector<double> closes(130, 100.0);
+    for (int i = 1; i <= 20; ++i)
+        closes.push_back(100.0 + dStep * i);
+    closes.resize(180, closes.back());
+    return FromCloses(closes);
+}
+
+TEST(Momentum, BandAndCrossAfterATurn)
+{
+    for (double dStep : {-2.0, 2.0}) {
+        SCOPED_TRACE(dStep);
+        CKData kd = MoveThenRest(dStep);
+        const double nan = std::nan("");
+        std::vector<double> line(180, nan), avg(180, nan);
+        for (int i = 11; i < 180; ++i)
+            line[static_cast<std::size_t>(i)] = Sma(kd, i, 6) - Sma(kd, i, 12);
+        for (int i = 16; i < 180; ++i) {
+            double s = 0;
+            for (int k = i - 5; k <= i; ++k)
+                s += line[static_cast<std::size_t>(k)];
+            avg[static_cast<std::size_t>(i)] = s / 6;
+        }
+        // The first cross of the line over (under) its average after the move, with neither
+        // line going against it.
+        int nCross = -1;
+        for (int i = 140; i < 180 && nCross < 0; ++i) {
+            const double a0 = line[i - 1], b0 = avg[i - 1], a1 = line[i], b1 = avg[i];
+            const bool bGolden = a0 <= b0 && a1 > b1 && a1 >= a0 && b1 >= b0;
+            const bool bDead = a0 >= b0 && a1 < b1 && a1 <= a0 && b1 <= b0;
+            if (dStep < 0 ? bGolden : bDead)
+                nCross = i;
+        }
+        ASSERT_GT(nCross, 0);
+        double dLow = 0.0, dHigh = 0.0;
+        Band(line, avg, nCross, 0.4, 0.5, dLow, dHigh);
+        ASSERT_TRUE(dStep < 0 ? line[nCross] < dLow : line[nCross] > dHigh);
+        CMAOSC maosc(&kd);
+        int nReason = 0;
+        EXPECT_EQ(maosc.SignalAt(nCross, &nReason), dStep < 0 ? 10 : -10);
+        EXPECT_EQ(nReason, dStep < 0 ? REASON_GOLDEN_CROSS : REASON_DEAD_CROSS);
+        EXPECT_EQ(maosc.SignalAt(nCross + 1, &nReason), 0) << "the bar after the cross";
+    }
+}
+
+TEST(Momentum, ZoneAndCrossOfBothLines)
+{
+    // A fall of 2 per bar, then a slow climb: ROC turns up through its average while both lie
+    // in the low zone of their 120-bar range.
+    std::vector<double> closes(130, 100.0);
+    for (int i = 1; i <= 20; ++i)
+        closes.push_back(100.0 - 2.0 * i);
+    for (int i = 1; i <= 30; ++i)
+        closes.push_back(60.0 + 0.2 * i);
+    CKData kd = FromCloses(closes);
+    const double nan = std::nan("");
+    std::vector<double> line(180, nan), avg(180, nan);
+    for (int i = 10; i < 180; ++i)
+        line[static_cast<std::size_t>(i)] = (C(kd, i) - C(kd, i - 10)) * 100.0 / C(kd, i - 10);
+    for (int i = 19; i < 180; ++i) {
+        double s = 0;
+        for (int k = i - 9; k <= i; ++k)
+            s += line[static_cast<std::size_t>(k)];
+        avg[static_cast<std::size_t>(i)] = s / 10;
+    }
+    const int n = 151;
+    ASSERT_TRUE(line[n - 1] <= avg[n - 1] && line[n] > avg[n] && line[n] >= line[n - 1] && avg[n] >= avg[n - 1]);
+    double dLow = 0.0, dHigh = 0.0;
+    Band(line, avg, n, 0.309, 0.6, dLow, dHigh);
+    ASSERT_LT(line[n], dLow);
+    ASSERT_LT(avg[n], dLow);
+    CROC roc(&kd);
+    CMTM mtm(&kd);
+    int nReason = 0;
+    EXPECT_EQ(roc.SignalAt(n, &nReason), 10);
+    EXPECT_EQ(nReason, REASON_GOLDEN_CROSS);
+    EXPECT_EQ(roc.SignalAt(n + 1, &nReason), 0) << "no cross at the next bar";
+    // MTM is ROC plus 100: the same cross in the same zone.
+    EXPECT_EQ(mtm.SignalAt(n, &nReason), 10);
+    EXPECT_EQ(nReason, REASON_GOLDEN_CROSS);
+}
+
+TEST(MomentumParameters, InvalidParametersBecomeTheDefaults)
+{
+    CKData kd = RandomBars(80);
+    double d1 = 0.0, d2 = 0.0;
+    CCCI cci(&kd);
+    cci.m_dFactor = -0.015;
+    EXPECT_TRUE(cci.ComputeLines2(&d1, &d2, 60, FALSE));
+    EXPECT_EQ(cci.m_dFactor, 0.015);
+    CKST kst(&kd);
+    kst.m_adwPeriods.Add(0);
+    EXPECT_TRUE(kst.ComputeLines2(&d1, &d2, 60, FALSE));
+    EXPECT_EQ(kst.m_adwPeriods.GetSize(), 4);
+    CUOS uos(&kd);
+    uos.m_nAvgPeriod = 0;
+    EXPECT_TRUE(uos.ComputeLines2(&d1, &d2, 60, FALSE));
+    EXPECT_EQ(uos.m_nAvgPeriod, 6);
+    CDPO dpo(&kd);
+    dpo.m_nPeriod = 5000;
+    EXPECT_TRUE(dpo.ComputeLines1(&d1, 60, FALSE));
+    EXPECT_EQ(dpo.m_nPeriod, 10);
+    C36BIAS bias(&kd);
+    bias.m_nBuyIntensity = 16;
+    EXPECT_TRUE(bias.ComputeLines1(&d1, 60, FALSE));
+    EXPECT_EQ(bias.m_nBuyIntensity, 10);
+}
+
+} // namespace

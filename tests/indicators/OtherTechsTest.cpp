@@ -1,0 +1,381 @@
+// REI, DMKI, PCNT, HLC, CDP, ASI, ATR, CYO, DCYO and DPER.
+#include "indicators/OtherTechs.h"
+#include "tests/support/TechBars.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using namespace techtest;
+
+struct FirstBarCase {
+    const char* szName;
+    std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    int nLines;
+    int nFirstLine;
+    int nFirstAverage;
+};
+
+TEST(OtherIndicators, FirstBarsWithTheDefaults)
+{
+    const FirstBarCase cases[] = {
+        {"REI", [](CKData* p) { return std::make_unique<CREI>(p); }, 1, 15, -1},
+        {"DMKI", [](CKData* p) { return std::make_unique<CDMKI>(p); }, 1, 13, -1},
+        {"PCNT", [](CKData* p) { return std::make_unique<CPCNT>(p); }, 2, 1, 6},
+        {"HLC", [](CKData* p) { return std::make_unique<CHLC>(p); }, 2, 11, 16},
+        {"ASI", [](CKData* p) { return std::make_unique<CASI>(p); }, 1, 6, -1},
+        {"ATR", [](CKData* p) { return std::make_unique<CATR>(p); }, 1, 14, -1},
+        {"CYO", [](CKData* p) { return std::make_unique<CCYO>(p); }, 2, 24, 29},
+        {"DCYO", [](CKData* p) { return std::make_unique<CDCYO>(p); }, 2, 29, 34},
+        {"DPER", [](CKData* p) { return std::make_unique<CDPER>(p); }, 2, 41, 46},
+    };
+    CKData kd = RandomBars(80, 51);
+    for (const FirstBarCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        auto t = c.create(&kd);
+        double d1 = 0, d2 = 0;
+        EXPECT_FALSE(t->ComputeLines1(&d1, c.nFirstLine - 1, FALSE));
+        EXPECT_TRUE(t->ComputeLines1(&d1, c.nFirstLine, FALSE));
+        if (c.nFirstAverage >= 0) {
+            EXPECT_FALSE(t->ComputeLines2(&d1, &d2, c.nFirstAverage - 1, FALSE));
+            EXPECT_TRUE(t->ComputeLines2(&d1, &d2, c.nFirstAverage, FALSE));
+        }
+    }
+    CCDP cdp(&kd);
+    double v[4] = {};
+    EXPECT_FALSE(cdp.ComputeLines4(&v[0], &v[1], &v[2], &v[3], 0, FALSE));
+    EXPECT_TRUE(cdp.ComputeLines4(&v[0], &v[1], &v[2], &v[3], 1, FALSE));
+}
+
+std::optional<double> RefRei(const CKData& kd, int n, int N = 8)
+{
+    if (n < N + 7)
+        return std::nullopt;
+    double sum = 0, abs = 0;
+    for (int i = n - N + 1; i <= n; ++i) {
+        const double d1 = H(kd, i) - H(kd, i - 2), d2 = L(kd, i) - L(kd, i - 2);
+        const bool f1zero = C(kd, i - 7) > H(kd, i - 2) && C(kd, i - 8) > H(kd, i - 2) && L(kd, i - 5) > H(kd, i) &&
+                            L(kd, i - 6) > H(kd, i);
+        const bool f2zero = C(kd, i - 7) < L(kd, i - 2) && C(kd, i - 8) < L(kd, i - 2) && H(kd, i - 5) < L(kd, i) &&
+                            H(kd, i - 6) < L(kd, i);
+        sum += (d1 + d2) * (f1zero ? 0 : 1) * (f2zero ? 0 : 1);
+        abs += std::fabs(d1) + std::fabs(d2);
+    }
+    if (abs < 0.0001)
+        return std::nullopt;
+    return sum / abs;
+}
+
+std::optional<double> RefDmki(const CKData& kd, int n, int N = 13)
+{
+    if (n < N)
+        return std::nullopt;
+    double up = 0, down = 0;
+    for (int b = n - N + 1; b <= n; ++b) {
+        up += std::max(H(kd, b) - H(kd, b - 1), 0.0);
+        down += std::max(L(kd, b - 1) - L(kd, b), 0.0);
+    }
+    if (up + down < 0.0001)
+        return std::nullopt;
+    return up / (up + down);
+}
+
+std::optional<double> RefAtr(const CKData& kd, int n, int N = 14)
+{
+    if (n < N)
+        return std::nullopt;
+    double s = 0;
+    for (int b = n - N + 1; b <= n; ++b)
+        s += std::max({H(kd, b) - L(kd, b), std::fabs(C(kd, b - 1) - H(kd, b)), std::fabs(C(kd, b - 1) - L(kd, b))});
+    return s / N;
+}
+
+// The range levels of a reference line over the 120 bars ending at i.
+void Levels(const std::function<std::optional<double>(int)>& line, int i, double fa, double fb, double& dLow,
+            double& dHigh)
+{
+    double lo = 1e300, hi = -1e300;
+    for (int b = i - 119; b <= i; ++b)
+        if (const auto v = line(b)) {
+            lo = std::min(lo, *v);
+            hi = std::max(hi, *v);
+        }
+    lo -= std::fabs(lo) * 0.02;
+    hi += std::fabs(hi) * 0.02;
+    if (hi - lo < 0.03)
+        hi = lo + 0.05;
+    dLow = lo + (hi - lo) * fa;
+    dHigh = lo + (hi - lo) * fb;
+}
+
+struct SignalRuleCase {
+    const char* szName;
+    std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    std::function<std::optional<double>(const CKData&, int)> line;
+    // Expected signal and reason at bar i from the reference line.
+    std::function<std::pair<int, int>(const CKData&, int)> rule;
+    int nFirstSignal;
+};
+
+TEST(OtherIndicators, ValuesAndSignalsAtEveryBarAgainstTheirRules)
+{
+    auto rei = [](const CKData& kd, int i) { return RefRei(kd, i); };
+    auto dmki = [](const CKData& kd, int i) { return RefDmki(kd, i); };
+    auto atr = [](const CKData& kd, int i) { return RefAtr(kd, i); };
+    const SignalRuleCase cases[] = {
+        {"REI", [](CKData* p) { return std::make_unique<CREI>(p); }, rei,
+         [&](const CKData& kd, int i) -> std::pair<int, int> {
+             const auto a = rei(kd, i - 1), b = rei(kd, i);
+             if (!a || !b)
+                 return {0, REASON_NONE};
+             if (*a < -0.6 && *b > -0.6)
+                 return {10, REASON_RISING};
+             if (*a > 0.6 && *b < 0.6)
+                 return {-10, REASON_FALLING};
+             return {0, REASON_NONE};
+         },
+         16},
+        {"DMKI", [](CKData* p) { return std::make_unique<CDMKI>(p); }, dmki,
+         [&](const CKData& kd, int i) -> std::pair<int, int> {
+             const auto v = dmki(kd, i);
+             return !v ? std::pair{0, REASON_NONE}
+                    : *v < 0.3 ? std::pair{10, REASON_LOW_ZONE}
+                    : *v > 0.7 ? std::pair{-10, REASON_HIGH_ZONE}
+                               : std::pair{0, REASON_NONE};
+         },
+         13},
+        {"ATR", [](CKData* p) { return std::make_unique<CATR>(p); }, atr,
+         [&](const CKData& kd, int i) -> std::pair<int, int> {
+             double lo = 0, hi = 0;
+             Levels([&](int b) { return atr(kd, b); }, i, 0.3, 0.7, lo, hi);
+             const double v = *atr(kd, i);
+             // A wide range relative to the last 120 bars reads as a buy.
+             return v > hi ? std::pair{10, REASON_LOW_ZONE} : v < lo ? std::pair{-10, REASON_HIGH_ZONE}
+                                                                    : std::pair{0, REASON_NONE};
+         },
+         134},
+    };
+    // Bars whose range swings slowly so that each rule meets both of its sides.
+    std::vector<Ohlcv> bars;
+    double c = 50;
+    CKData noise = RandomBars(500, 52);
+    for (int i = 0; i < 500; ++i) {
+        const double swing = 1.0 + 0.8 * std::sin(i / 15.0);
+        c += 2.0 * std::sin(i / 7.0) + (C(noise, i) - 10.0) * 0.1;
+        bars.push_back({c, c + swing * (1 + 0.3 * std::cos(i / 3.0)), c - swing, c + 0.3 * swing, 1000, 1000 * c});
+    }
+    CKData kd = MakeKData(bars);
+    for (const SignalRuleCase& rc : cases) {
+        SCOPED_TRACE(rc.szName);
+        auto t = rc.create(&kd);
+        int nBuys = 0, nSells = 0;
+        for (int i = rc.nFirstSignal; i < 500; ++i) {
+            const auto ref = rc.line(kd, i);
+            double d = 0;
+            ASSERT_EQ(t->ComputeLines1(&d, i, FALSE) != FALSE, ref.has_value()) << "bar " << i;
+            if (ref) {
+                EXPECT_NEAR(d, *ref, 1e-9) << "bar " << i;
+            }
+            const auto [nSignal, nReason] = rc.rule(kd, i);
+            int nGot = 0;
+            ASSERT_EQ(t->SignalAt(i, &nGot), nSignal) << "bar " << i;
+            EXPECT_EQ(nGot, nReason) << "bar " << i;
+            nBuys += nSignal > 0;
+            nSells += nSignal < 0;
+        }
+        EXPECT_GT(nBuys, 0) << "the series meets the buy rule";
+        EXPECT_GT(nSells, 0) << "the series meets the sell rule";
+        int nReason = 0;
+        EXPECT_EQ(t->SignalAt(rc.nFirstSignal - 1, &nReason), 0);
+    }
+}
+
+TEST(OtherIndicators, PivotsOfTheBarBefore)
+{
+    CKData kd = MakeKData({{10, 12, 8, 11, 1, 1}, {11, 13, 10, 12, 1, 1}});
+    CCDP cdp(&kd);
+    double v[4] = {};
+    ASSERT_TRUE(cdp.ComputeLines4(&v[0], &v[1], &v[2], &v[3], 1, FALSE));
+    const double cdpValue = (12.0 + 8 + 2 * 11) / 4; // 10.5
+    EXPECT_DOUBLE_EQ(v[0], cdpValue + 4);
+    EXPECT_DOUBLE_EQ(v[1], 2 * cdpValue - 8);
+    EXPECT_DOUBLE_EQ(v[2], cdpValue - 4);
+    EXPECT_DOUBLE_EQ(v[3], 2 * cdpValue - 12);
+}
+
+TEST(OtherIndicators, PriceChangeAndItsAverage)
+{
+    CKData kd = FromCloses({10, 11, 9.9, 0, 5, 5, 5.5, 6});
+    CPCNT pcnt(&kd);
+    double d1 = 0, d2 = 0;
+    EXPECT_FALSE(pcnt.ComputeLines1(&d1, 0, FALSE));
+    ASSERT_TRUE(pcnt.ComputeLines1(&d1, 1, FALSE));
+    EXPECT_NEAR(d1, 10.0, 1e-9);
+    ASSERT_TRUE(pcnt.ComputeLines1(&d1, 2, FALSE));
+    EXPECT_NEAR(d1, -10.0, 1e-5);
+    EXPECT_FALSE(pcnt.ComputeLines1(&d1, 3, FALSE)) << "no price";
+    EXPECT_FALSE(pcnt.ComputeLines1(&d1, 4, FALSE)) << "no reference price";
+    pcnt.m_nAvgPeriod = 3;
+    ASSERT_TRUE(pcnt.ComputeLines2(&d1, &d2, 7, FALSE));
+    EXPECT_NEAR(d2, (0.0 + 10.0 + 100.0 / 11.0) / 3, 1e-5);
+    ASSERT_TRUE(pcnt.ComputeLines2(&d1, &d2, 6, FALSE)) << "the average reaches past the gap";
+    EXPECT_NEAR(d2, (-10.0 + 0.0 + 10.0) / 3, 1e-5);
+}
+
+TEST(OtherIndicators, HlcCrossesOnlyAfterItsLongBand)
+{
+    for (int nJump : {377, 378, 400}) {
+        SCOPED_TRACE(nJump);
+        std::vector<double> closes(420, 10.0);
+        for (std::size_t i = static_cast<std::size_t>(nJump); i < closes.size(); ++i)
+            closes[i] = 12.0;
+        CKData kd = FromCloses(closes);
+        CHLC hlc(&kd);
+        int nReason = 0;
+        const int nExpected = nJump >= 378 ? 10 : 0;
+        EXPECT_EQ(hlc.SignalAt(nJump, &nReason), nExpected);
+        EXPECT_EQ(nReason, nExpected ? REASON_GOLDEN_CROSS : REASON_NONE);
+    }
+}
+
+// The swing index of bar b as the formula gives it; nothing for a bar that does not qualify.
+std::optional<double> SwingIndex(const CKData& kd, int b)
+{
+    const double A = std::fabs(H(kd, b) - C(kd, b - 1)), B = std::fabs(L(kd, b) - C(kd, b - 1));
+    const double X = std::fabs(H(kd, b) - L(kd, b - 1)), D = std::fabs(C(kd, b - 1) - O(kd, b - 1));
+    const double body = C(kd, b) - O(kd, b);
+    if (A < 0.0001 || B < 0.0001 || D < 0.0001 || std::fabs(body) < 0.0001)
+        return std::nullopt;
+    const double R = A >= B && A >= X ? A + 1 / (2 * B) + 1 / (4 * D)
+                     : B >= A && B >= X ? B + 1 / (2 * A) + 1 / (4 * D)
+                                        : X + 1 / (4 * D);
+    return 50 * (1 / (2 * body) + (C(kd, b) - C(kd, b - 1)) + (C(kd, b - 1) - O(kd, b - 1))) * std::max(A, B) /
+           (3 * R);
+}
+
+TEST(OtherIndicators, AsiSumsTheQualifyingBars)
+{
+    // A bar whose open equals its close does not qualify, nor does the bar after it, whose
+    // previous body is then 0.
+    CKData kd = MakeKData({{10, 11, 9, 10.5, 1, 1},
+                           {10.5, 12, 10, 11.5, 1, 1},
+                           {11.5, 12.5, 11, 12, 1, 1},
+                           {12, 12.8, 11.2, 12, 1, 1},
+                           {12, 13, 11.5, 12.6, 1, 1},
+                           {12.6, 13.5, 12.2, 13.2, 1, 1},
+                           {13.2, 14, 12.8, 13.5, 1, 1}});
+    EXPECT_FALSE(SwingIndex(kd, 3).has_value());
+    EXPECT_FALSE(SwingIndex(kd, 4).has_value());
+    CASI asi(&kd);
+    asi.m_nPeriod = 3;
+    double d = 0;
+    ASSERT_TRUE(asi.ComputeLines1(&d, 6, FALSE));
+    EXPECT_NEAR(d, *SwingIndex(kd, 6) + *SwingIndex(kd, 5) + *SwingIndex(kd, 2), 1e-9);
+    EXPECT_FALSE(asi.ComputeLines1(&d, 4, FALSE)) << "only bars 1 and 2 qualify up to bar 4";
+}
+
+TEST(OtherIndicators, SteadyBarsAndUnchangedPrices)
+{
+    CKData same = MakeKData(std::vector<Ohlcv>(40, {10, 11, 9, 10, 1, 1}));
+    double d1 = 0, d2 = 0;
+    CATR atr(&same);
+    ASSERT_TRUE(atr.ComputeLines1(&d1, 30, FALSE));
+    EXPECT_DOUBLE_EQ(d1, 2.0) << "the range H - L";
+    CCYO cyo(&same);
+    ASSERT_TRUE(cyo.ComputeLines2(&d1, &d2, 35, FALSE));
+    EXPECT_DOUBLE_EQ(d1, 100.0);
+    EXPECT_DOUBLE_EQ(d2, 100.0);
+    CDMKI dmki(&same);
+    EXPECT_FALSE(dmki.ComputeLines1(&d1, 30, FALSE)) << "no move of the highs or lows";
+    CREI rei(&same);
+    EXPECT_FALSE(rei.ComputeLines1(&d1, 30, FALSE));
+}
+
+TEST(OtherIndicators, CyoAndDcyoWeightTheirPeriods)
+{
+    CKData kd = RandomBars(60, 53);
+    auto cyo = [&](int i) {
+        const int periods[4] = {9, 12, 18, 24};
+        double s = 0;
+        for (int k = 0; k < 4; ++k)
+            s += (k + 1) * C(kd, i) * 100 / C(kd, i - periods[k]);
+        return s / 10;
+    };
+    CCYO c(&kd);
+    CDCYO dc(&kd);
+    double d1 = 0, d2 = 0;
+    ASSERT_TRUE(c.ComputeLines1(&d1, 40, FALSE));
+    EXPECT_NEAR(d1, cyo(40), 1e-9);
+    ASSERT_TRUE(dc.ComputeLines2(&d1, &d2, 45, FALSE));
+    auto dcyo = [&](int i) {
+        double s = 0;
+        for (int b = i - 5; b <= i; ++b)
+            s += cyo(b);
+        return s / 6;
+    };
+    EXPECT_NEAR(d1, dcyo(45), 1e-9);
+    double avg = 0;
+    for (int b = 40; b <= 45; ++b)
+        avg += dcyo(b);
+    EXPECT_NEAR(d2, avg / 6, 1e-9);
+}
+
+TEST(OtherIndicators, DperCountsBarsBelowTheDetrendedPrice)
+{
+    const struct {
+        std::vector<double> closes;
+        double dExpected;
+    } cases[] = {{{10, 11, 13}, 100.0}, {{10, 11, 9}, 0.0}, {{10, 11, 13, 14}, 50.0}};
+    for (const auto& c : cases) {
+        CKData kd = FromCloses(c.closes);
+        CDPER dper(&kd);
+        dper.m_nPeriod = 2;
+        dper.m_nMAPeriod = 1;
+        double d = 0;
+        const int n = kd.GetSize() - 1;
+        ASSERT_TRUE(dper.ComputeLines1(&d, n, FALSE));
+        EXPECT_DOUBLE_EQ(d, c.dExpected);
+    }
+    CDPER dper;
+    double dMin = -1, dMax = -1;
+    EXPECT_TRUE(dper.GetValueRange(0, 10, &dMin, &dMax));
+    EXPECT_EQ(dMax, 100.0);
+}
+
+TEST(OtherParameters, InvalidParametersBecomeTheDefaults)
+{
+    CKData kd = RandomBars(80);
+    double d1 = 0, d2 = 0;
+    CREI rei(&kd);
+    rei.m_nPeriod = 0;
+    EXPECT_TRUE(rei.ComputeLines1(&d1, 40, FALSE));
+    EXPECT_EQ(rei.m_nPeriod, 8);
+    CHLC hlc(&kd);
+    hlc.m_nAvgPeriod = 1025;
+    EXPECT_TRUE(hlc.ComputeLines2(&d1, &d2, 40, FALSE));
+    EXPECT_EQ(hlc.m_nAvgPeriod, 6);
+    CDCYO dcyo(&kd);
+    dcyo.m_adwPeriods.ElementAt(0) = 0;
+    EXPECT_TRUE(dcyo.ComputeLines1(&d1, 40, FALSE));
+    EXPECT_EQ(dcyo.m_adwPeriods[0], 9u);
+    CDPER dper(&kd);
+    dper.m_nMAPeriod = -12;
+    EXPECT_TRUE(dper.ComputeLines1(&d1, 60, FALSE));
+    EXPECT_EQ(dper.m_nMAPeriod, 12);
+    CPCNT pcnt(&kd);
+    pcnt.m_nSellIntensity = 15;
+    EXPECT_TRUE(pcnt.ComputeLines1(&d1, 40, FALSE));
+    EXPECT_EQ(pcnt.m_nSellIntensity, 15) << "15 is a valid intensity";
+    pcnt.m_nSellIntensity = 16;
+    EXPECT_TRUE(pcnt.ComputeLines1(&d1, 41, FALSE));
+    EXPECT_EQ(pcnt.m_nSellIntensity, -10);
+}
+
+} // namespace
