@@ -16,10 +16,10 @@ namespace {
 
 // Appends a narrow printf conversion of one argument, widened (numbers are ASCII).
 template <typename T>
-void AppendNumber(std::wstring& out, const std::string& spec, T value)
+void AppendNumber(std::wstring& out, const std::string& conversion, T value)
 {
     char buf[512];
-    int n = std::snprintf(buf, sizeof buf, spec.c_str(), value);
+    int n = std::snprintf(buf, sizeof buf, conversion.c_str(), value);
     if (n < 0)
         return;
     if (static_cast<std::size_t>(n) < sizeof buf) {
@@ -27,7 +27,7 @@ void AppendNumber(std::wstring& out, const std::string& spec, T value)
         return;
     }
     std::string big(static_cast<std::size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), conversion.c_str(), value);
     out.append(big.begin(), big.begin() + n);
 }
 
@@ -127,22 +127,22 @@ std::wstring FormatWide(const wchar_t* fmt, va_list args)
         if (!conv)
             break;
         ++p;
-        std::string spec = "%" + flags;
+        std::string conversion = "%" + flags;
         if (width >= 0)
-            spec += std::to_string(width);
+            conversion += std::to_string(width);
         if (precision >= 0)
-            spec += "." + std::to_string(precision);
+            conversion += "." + std::to_string(precision);
         switch (conv) {
         case L'd':
         case L'i':
             if (size == Size::LongLong)
-                AppendNumber(out, spec + "lld", va_arg(ap, long long));
+                AppendNumber(out, conversion + "lld", va_arg(ap, long long));
             else if (size == Size::Ptr)
-                AppendNumber(out, spec + "td", va_arg(ap, std::intptr_t));
+                AppendNumber(out, conversion + "td", va_arg(ap, std::intptr_t));
             else if (size == Size::Short)
-                AppendNumber(out, spec + "d", static_cast<short>(va_arg(ap, int)));
+                AppendNumber(out, conversion + "d", static_cast<short>(va_arg(ap, int)));
             else
-                AppendNumber(out, spec + "d", va_arg(ap, int));
+                AppendNumber(out, conversion + "d", va_arg(ap, int));
             break;
         case L'u':
         case L'x':
@@ -150,13 +150,13 @@ std::wstring FormatWide(const wchar_t* fmt, va_list args)
         case L'o': {
             const char c = static_cast<char>(conv);
             if (size == Size::LongLong)
-                AppendNumber(out, spec + "ll" + c, va_arg(ap, unsigned long long));
+                AppendNumber(out, conversion + "ll" + c, va_arg(ap, unsigned long long));
             else if (size == Size::Ptr)
-                AppendNumber(out, spec + "z" + c, va_arg(ap, std::size_t));
+                AppendNumber(out, conversion + "z" + c, va_arg(ap, std::size_t));
             else if (size == Size::Short)
-                AppendNumber(out, spec + c, static_cast<unsigned short>(va_arg(ap, unsigned)));
+                AppendNumber(out, conversion + c, static_cast<unsigned short>(va_arg(ap, unsigned)));
             else
-                AppendNumber(out, spec + c, va_arg(ap, unsigned));
+                AppendNumber(out, conversion + c, va_arg(ap, unsigned));
             break;
         }
         case L'f':
@@ -167,10 +167,10 @@ std::wstring FormatWide(const wchar_t* fmt, va_list args)
         case L'G':
         case L'a':
         case L'A':
-            AppendNumber(out, spec + static_cast<char>(conv), va_arg(ap, double));
+            AppendNumber(out, conversion + static_cast<char>(conv), va_arg(ap, double));
             break;
         case L'p':
-            AppendNumber(out, spec + "p", va_arg(ap, void*));
+            AppendNumber(out, conversion + "p", va_arg(ap, void*));
             break;
         case L'c':
         case L'C': {
