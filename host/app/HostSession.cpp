@@ -65,6 +65,7 @@ bool CHostSession::Start(std::string* pError)
         MSG msg;
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
     });
+    m_market.SetInSentMessageCheck([] { return InSendMessage() != FALSE; });
     m_market.RegisterWithTicksmith();
     m_market.Start();
 

@@ -87,6 +87,12 @@ void CSimDataRequest::SetSentMessagePump(std::function<void()> pump)
     m_pump = std::move(pump);
 }
 
+void CSimDataRequest::SetInSentMessageCheck(std::function<bool()> check)
+{
+    std::lock_guard lock(m_receiverMutex);
+    m_inSentMessage = std::move(check);
+}
+
 void CSimDataRequest::RegisterWithTicksmith()
 {
     TicksmithServices services;
@@ -127,8 +133,9 @@ void CSimDataRequest::RemoveCallBack(IQuoteDataCallBack* pCallBack)
     const std::shared_ptr<Receiver> receiver = *it;
     receiver->bRemoved = true;
     m_receivers.erase(it);
-    // On the data thread the delivery in flight, if any, is further up this very stack.
-    if (std::this_thread::get_id() == m_dataThreadId.load())
+    // On the data thread the delivery in flight, if any, is further up this very stack; on a
+    // thread that is handling a packet sent to it, the delivery in flight waits for this stack.
+    if (std::this_thread::get_id() == m_dataThreadId.load() || (m_inSentMessage && m_inSentMessage()))
         return;
     while (receiver->nActive > 0) {
         if (m_pump) {

@@ -41,6 +41,11 @@ public:
     // Called repeatedly while RemoveCallBack waits for a delivery in flight on another thread:
     // it must serve the messages other threads are sending to the calling thread.
     void SetSentMessagePump(std::function<void()> pump);
+    // Answers whether the calling thread is handling a message another thread sent it. When a
+    // receiver is removed from inside the handler of the very packet being delivered to it, the
+    // delivery in flight waits for that handler: RemoveCallBack then returns at once instead of
+    // waiting for it (the packet has reached the receiver already, and no later one will).
+    void SetInSentMessageCheck(std::function<bool()> check);
     // Registers the market's tables with Ticksmith.
     void RegisterWithTicksmith();
     // A moment in session: the clock's start the host uses by default (10:30 China time of the
@@ -122,6 +127,7 @@ private:
     std::condition_variable m_receiverCv;
     std::vector<std::shared_ptr<Receiver>> m_receivers;
     std::function<void()> m_pump;
+    std::function<bool()> m_inSentMessage;
 
     std::mutex m_jobMutex;
     std::condition_variable m_jobCv;
