@@ -2,6 +2,7 @@
 // indicator window with its dotted grid rows and labels, its title bar with three buttons), and
 // what a colour and font reload from the host costs. The table is the host folder's ColorFont.ini,
 // which the build copies next to the programs.
+#include "bench/BenchCanvas.h"
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
 #include "platform/gdi.h"
@@ -9,20 +10,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// A memory DC over a window of an indicator chart.
-struct Canvas {
-    Canvas(int width, int height)
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, width, height);
-        pOld = dc.SelectObject(&bitmap);
-    }
-    ~Canvas() { dc.SelectObject(pOld); }
-    CBitmap bitmap; // declared first: it outlives the DC it is selected into
-    CDC dc;
-    CBitmap* pOld = nullptr;
-};
 
 void BM_ColorFontLoadAll(benchmark::State& state)
 {
@@ -34,7 +21,7 @@ BENCHMARK(BM_ColorFontLoadAll)->Unit(benchmark::kMicrosecond);
 // An indicator window of a full-HD chart: 1600 x 200 pixels, 5 grid rows with labels.
 void BM_DrawAxisFrame(benchmark::State& state)
 {
-    Canvas canvas(1700, 220);
+    BenchCanvas canvas(1700, 220);
     const CRect rc(60, 10, 1660, 210);
     for (auto _ : state)
         benchmark::DoNotOptimize(DrawAxisFrame(&canvas.dc, nullptr, 17, 5, FALSE, TRUE, 2, rc, -12.5, 37.25));
@@ -43,7 +30,7 @@ BENCHMARK(BM_DrawAxisFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawTechTitle(benchmark::State& state)
 {
-    Canvas canvas(1700, 20);
+    BenchCanvas canvas(1700, 20);
     const CRect rc(0, 0, 1700, 18);
     const LOGFONTW lf = GetColorFont()->m_lfNormal[CColorFont::lfTechTitle];
     for (auto _ : state)
