@@ -13,18 +13,16 @@ namespace {
 
 // Section names by role, in role order.
 constexpr LPCWSTR kColorSections[CColorFont::CLR_ROLE_COUNT] = {
-    L"clrBaseBK",        L"clrYang",          L"clrYin",           L"clrPing",        L"clrRise",
-    L"clrFall",          L"clrPlane",         L"clrCoordsDJ",      L"clrTechTitle",   L"clrBigTitle",
-    L"clrText",          L"clrSomeValue",     L"clrVolumeR",       L"clrVolumeF",     L"clrIndex1",
-    L"clrIndex2",        L"clrIndex3",        L"clrIndex4",        L"clrIndex5",      L"clrIndex6",
-    L"clrListSelect",    L"clrListFixdRow",   L"clrListCodeName",  L"clrListOther",   L"clrTabCrlSelText",
-    L"clrTabCrlNoSelText", L"clrTabCrlSelBK", L"clrTabCrlNoSelBK", L"clrTabSelText",  L"clrTabNoSelText",
-    L"clrTabSelBK",      L"clrTabNoselBK",    L"clrBorder",
+    L"clrBaseBK", L"clrYang", L"clrYin", L"clrPing", L"clrRise", L"clrFall", L"clrPlane", L"clrCoordsDJ",
+    L"clrTechTitle", L"clrBigTitle", L"clrText", L"clrSomeValue", L"clrVolumeR", L"clrVolumeF", L"clrIndex1",
+    L"clrIndex2", L"clrIndex3", L"clrIndex4", L"clrIndex5", L"clrIndex6", L"clrListSelect", L"clrListFixdRow",
+    L"clrListCodeName", L"clrListOther", L"clrTabCrlSelText", L"clrTabCrlNoSelText", L"clrTabCrlSelBK",
+    L"clrTabCrlNoSelBK", L"clrTabSelText", L"clrTabNoSelText", L"clrTabSelBK", L"clrTabNoselBK", L"clrBorder",
 };
 
 constexpr LPCWSTR kFontSections[CColorFont::FONT_ROLE_COUNT] = {
     L"lfGraphSmall", L"lfTechTitle", L"lfGraphMiddle", L"lfGraphBig", L"lfListText",
-    L"lfSystem",     L"lfTabCrlHor", L"lfTabCrlVer",   L"lfTabText",  L"lfTabText2",
+    L"lfSystem", L"lfTabCrlHor", L"lfTabCrlVer", L"lfTabText", L"lfTabText2",
 };
 
 // The roles that LoadSwappedColors reads from each other's sections.

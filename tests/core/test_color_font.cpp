@@ -39,6 +39,47 @@ TEST_F(ColorFontTest, TheFileIsTheOneInTheHostFolder)
     EXPECT_EQ(table.m_clrRoles[CColorFont::clrRise], RGB(255, 0, 0));
 }
 
+// The section names, in role order, as a client installation's file spells them.
+const wchar_t* const kColorNames[] = {
+    L"clrBaseBK", L"clrYang", L"clrYin", L"clrPing", L"clrRise", L"clrFall", L"clrPlane", L"clrCoordsDJ",
+    L"clrTechTitle", L"clrBigTitle", L"clrText", L"clrSomeValue", L"clrVolumeR", L"clrVolumeF", L"clrIndex1",
+    L"clrIndex2", L"clrIndex3", L"clrIndex4", L"clrIndex5", L"clrIndex6", L"clrListSelect", L"clrListFixdRow",
+    L"clrListCodeName", L"clrListOther", L"clrTabCrlSelText", L"clrTabCrlNoSelText", L"clrTabCrlSelBK",
+    L"clrTabCrlNoSelBK", L"clrTabSelText", L"clrTabNoSelText", L"clrTabSelBK", L"clrTabNoselBK", L"clrBorder",
+};
+const wchar_t* const kFontNames[] = {L"lfGraphSmall", L"lfTechTitle", L"lfGraphMiddle", L"lfGraphBig", L"lfListText",
+                                     L"lfSystem",     L"lfTabCrlHor", L"lfTabCrlVer",   L"lfTabText",  L"lfTabText2"};
+
+// Every font role with heights of its own: normal -(10 + role), big -(30 + role).
+std::wstring FontRolesText()
+{
+    std::wstring text;
+    for (int i = 0; i < 10; ++i)
+        text += FontSection(kFontNames[i], -(10 + i), 400 + i, L"宋体", -(30 + i), 700, L"黑体");
+    return text;
+}
+
+TEST_F(ColorFontTest, EveryRoleIsReadFromTheSectionOfItsName)
+{
+    std::wstring text;
+    for (int i = 0; i < 33; ++i)
+        text += ColorSection(kColorNames[i], i + 1, 2 * i, 255 - i);
+    WriteGbk(text + FontRolesText());
+    CColorFont table;
+    ASSERT_EQ(CColorFont::CLR_ROLE_COUNT, 33);
+    ASSERT_EQ(CColorFont::FONT_ROLE_COUNT, 10);
+    for (int i = 0; i < 33; ++i)
+        EXPECT_EQ(table.m_clrRoles[i], RGB(i + 1, 2 * i, 255 - i)) << std::wstring(kColorNames[i]);
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(table.m_lfNormal[i].lfHeight, -(10 + i)) << "role " << i;
+        EXPECT_EQ(table.m_lfNormal[i].lfWeight, 400 + i) << "role " << i;
+        EXPECT_EQ(std::wstring(table.m_lfNormal[i].lfFaceName), L"宋体");
+        EXPECT_EQ(table.m_lfBig[i].lfHeight, -(30 + i)) << "role " << i;
+        EXPECT_EQ(table.m_lfBig[i].lfWeight, 700) << "role " << i;
+        EXPECT_EQ(std::wstring(table.m_lfBig[i].lfFaceName), L"黑体");
+    }
+}
+
 TEST_F(ColorFontTest, ColourComponentsOutsideTheirRangeCountAsZero)
 {
     WriteGbk(L"[a]\r\nR=300\r\nG=-5\r\nB=128\r\n"
@@ -170,16 +211,6 @@ TEST_F(ColorFontTest, TheSwappedSchemeReadsRiseAndFallCrosswiseFromTheFile)
     EXPECT_EQ(table.m_clrRoles[CColorFont::clrPing], RGB(255, 255, 255));
 }
 
-// Every font role with heights of its own: normal -(10 + role), big -(30 + role).
-std::wstring FontRolesText()
-{
-    const wchar_t* names[] = {L"lfGraphSmall", L"lfTechTitle", L"lfGraphMiddle", L"lfGraphBig", L"lfListText",
-                              L"lfSystem",     L"lfTabCrlHor", L"lfTabCrlVer",   L"lfTabText",  L"lfTabText2"};
-    std::wstring text;
-    for (int i = 0; i < 10; ++i)
-        text += FontSection(names[i], -(10 + i), 400, L"宋体", -(30 + i), 700, L"宋体");
-    return text;
-}
 
 LONG SelectedHeight(CDC& dc)
 {
