@@ -2,7 +2,7 @@
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
 #include "platform/gdi.h"
-#include "tests/core/ColorFontFile.h"
+#include "tests/support/ColorFontFile.h"
 #include "tests/platform/GdiFixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
 #include "platform/gdi.h"
-#include "tests/core/ColorFontFile.h"
+#include "tests/support/ColorFontFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/core/ColorFontFile.h"
+#include "tests/support/ColorFontFile.h"
 
 namespace testsupport {
 
