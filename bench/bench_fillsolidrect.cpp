@@ -1,5 +1,6 @@
 // FillSolidRect over a full-HD buffer against memset of the same bytes: the cost of a view's
 // background fill, which every paint starts with.
+#include "bench/BenchCanvas.h"
 #include "platform/gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -9,20 +10,6 @@
 namespace {
 
 constexpr int kWidth = 1920, kHeight = 1080;
-
-// A memory DC over a full-HD bitmap.
-struct Canvas {
-    Canvas()
-    {
-        dc.CreateCompatibleDC(nullptr);
-        bitmap.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-        pOld = dc.SelectObject(&bitmap);
-    }
-    ~Canvas() { dc.SelectObject(pOld); }
-    CBitmap bitmap; // declared first: it outlives the DC it is selected into
-    CDC dc;
-    CBitmap* pOld = nullptr;
-};
 
 void BM_Memset(benchmark::State& state)
 {
@@ -38,7 +25,7 @@ BENCHMARK(BM_Memset);
 
 void BM_FillSolidRect(benchmark::State& state)
 {
-    Canvas canvas;
+    BenchCanvas canvas(kWidth, kHeight);
     const CRect all(0, 0, kWidth, kHeight);
     int value = 0;
     for (auto _ : state) {
@@ -53,7 +40,7 @@ BENCHMARK(BM_FillSolidRect);
 // The same fill through a clip of two rectangles (a view's paint with a child window excluded).
 void BM_FillSolidRectClipped(benchmark::State& state)
 {
-    Canvas canvas;
+    BenchCanvas canvas(kWidth, kHeight);
     canvas.dc.ExcludeClipRect(1500, 0, 1920, 400);
     const CRect all(0, 0, kWidth, kHeight);
     for (auto _ : state) {

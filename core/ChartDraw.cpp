@@ -1,0 +1,228 @@
+#include "core/ChartDraw.h"
+
+#include "core/ColorFont.h"
+#include "outside/tallybase/KTypes.h"
+#include "platform/base/debug.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kPureRed = RGB(255, 0, 0);
+constexpr COLORREF kButtonRim = RGB(0, 64, 64);
+constexpr COLORREF kHotButtonRim = RGB(128, 0, 0);
+constexpr COLORREF kHotGlyph = RGB(240, 240, 0);
+
+// A title button: its left edge counted back from the bar's right end, and the insets of the
+// rectangle its glyph is centred in.
+struct TitleButton {
+    int nState;
+    int nFromRight;
+    int nInsetLeft, nInsetTop, nInsetRight, nInsetBottom;
+};
+constexpr int kButtonSize = 14;
+constexpr TitleButton kTitleButtons[] = {
+    {TITLE_HOVER_DELETE, 18, 3, 2, 1, 2},
+    {TITLE_HOVER_NOTES, 34, 3, 3, 1, 2},
+    {TITLE_HOVER_MAXIMISE, 50, 2, 2, 2, 2},
+};
+
+LPCWSTR ButtonGlyph(int nState, BOOL bMaximised)
+{
+    switch (nState) {
+    case TITLE_HOVER_DELETE: return L"X";
+    case TITLE_HOVER_NOTES: return L"？";
+    default: return bMaximised ? L"—" : L"□";
+    }
+}
+
+LPCWSTR PeriodWord(int nKType)
+{
+    switch (nKType) {
+    case KTYPE_MIN5: return L"五分钟";
+    case KTYPE_MIN15: return L"十五分钟";
+    case KTYPE_MIN30: return L"三十分钟";
+    case KTYPE_MIN60: return L"六十分钟";
+    case KTYPE_DAY: return L"日线";
+    case KTYPE_WEEK: return L"周线";
+    case KTYPE_MONTH: return L"月线";
+    case KTYPE_YEAR: return L"年线";
+    case KTYPE_MIN1: return L"一分钟";
+    default: return L"当前";
+    }
+}
+
+void DrawTitleButton(CDC* pDC, const TitleButton& button, BOOL bHot, LPCWSTR pszGlyph, RECT rcBar)
+{
+    const CColorFont* pTable = GetColorFont();
+    const CRect rcButton(rcBar.right - button.nFromRight, rcBar.top + 2, rcBar.right - button.nFromRight + kButtonSize,
+                         rcBar.top + 2 + kButtonSize);
+    CPen* pOldPen = pDC->SelectObject(GetPen(bHot ? kHotButtonRim : kButtonRim, 1));
+    pDC->RoundRect(&rcButton, CPoint(2, 2));
+    pDC->SelectObject(pOldPen);
+
+    CRect rcGlyph(rcButton.left + button.nInsetLeft, rcButton.top + button.nInsetTop,
+                  rcButton.right - button.nInsetRight, rcButton.bottom - button.nInsetBottom);
+    pDC->FillSolidRect(&rcGlyph, pTable->m_clrRoles[CColorFont::clrBaseBK]);
+    pDC->SetTextColor(bHot ? kHotGlyph : pTable->m_clrRoles[CColorFont::clrCoordsDJ]);
+    pDC->DrawText(pszGlyph, -1, &rcGlyph, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+} // namespace
+
+CPen* GetPen(COLORREF clr, int nWidth)
+{
+    static CPen s_penRed(PS_SOLID, 1, kPureRed);
+    if (nWidth == 1 && clr == kPureRed)
+        return &s_penRed;
+    static CPen s_pen;
+    s_pen.DeleteObject();
+    s_pen.CreatePen(PS_SOLID, nWidth, clr);
+    return &s_pen;
+}
+
+void DrawLine(COLORREF clr, CDC* pDC, int nWidth, int x1, int y1, int x2, int y2)
+{
+    ASSERT(pDC != nullptr);
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, nWidth));
+    pDC->MoveTo(x1, y1);
+    pDC->LineTo(x2, y2);
+    pDC->SelectObject(pOldPen);
+}
+
+void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
+{
+    ASSERT(pDC != nullptr);
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    int x = x1;
+    int y = y1;
+    while (x < x2 || y < y2) {
+        x = std::min(x, x2);
+        y = std::min(y, y2);
+        pDC->MoveTo(x, y);
+        x = std::min(x + 1, x2);
+        y = std::min(y + 1, y2);
+        pDC->LineTo(x, y); // one pixel: the end point is left out
+        x += 2;
+        y += 2;
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+void DrawDotRows(int nBottom, CDC* pDC, COLORREF clr, int nRows, int nLeft, int nTop, int nRight)
+{
+    if (nBottom <= nTop)
+        return;
+    for (int i = 0; i < nRows; ++i) {
+        const int y = nTop + i * (nBottom - nTop) / nRows; // divided after the product, so rows spread evenly
+        DrawDotLine(clr, pDC, nLeft, y, nRight, y);
+    }
+}
+
+void DrawRectFrame(COLORREF clr, CDC* pDC, RECT rc)
+{
+    DrawLine(clr, pDC, 1, rc.left, rc.top, rc.left, rc.bottom);
+    DrawLine(clr, pDC, 1, rc.left, rc.top, rc.right, rc.top);
+    DrawLine(clr, pDC, 1, rc.left, rc.bottom, rc.right, rc.bottom);
+    DrawLine(clr, pDC, 1, rc.right, rc.top, rc.right, rc.bottom);
+}
+
+void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBottomLabel, BOOL bTopLabel, int nDecimals,
+                    double dMin, double dMax, int nHeight, CDC* pDC)
+{
+    ASSERT(pDC != nullptr);
+    if (nRows <= 0)
+        return;
+    if (nDecimals < 0)
+        nDecimals = 0;
+    CString strFormat;
+    strFormat.Format(L"%%.%df", nDecimals);
+    // Values between this and 0 would be written as "-0.00".
+    const double dNegativeZero = -0.6 * std::pow(10.0, -nDecimals);
+    pDC->SetTextColor(clrText);
+    for (int i = 0; i <= nRows; ++i) {
+        if ((i == 0 && !bBottomLabel) || (i == nRows && !bTopLabel))
+            continue;
+        double v = dMin + (dMax - dMin) * i / nRows;
+        if (v < 0 && v > dNegativeZero)
+            v = 0;
+        CString strLabel;
+        strLabel.Format(strFormat, v);
+        const CSize size = pDC->GetTextExtent(strLabel);
+        pDC->TextOut(nLeft - size.cx - 1, nTop + nHeight * (nRows - i) / nRows - 7, strLabel);
+    }
+}
+
+BOOL DrawAxisFrame(CDC* pDC, const LOGFONTW* pFont, int nTitleH, int nRows, BOOL bBottomLabel, BOOL bTopLabel,
+                   int nDecimals, RECT rc, double dMin, double dMax)
+{
+    ASSERT(pDC != nullptr);
+    if (rc.bottom - rc.top <= nTitleH)
+        return FALSE;
+    const CColorFont* pTable = GetColorFont();
+    const COLORREF clrBorder = pTable->m_clrRoles[CColorFont::clrBorder];
+    const int nPlotTop = rc.top + nTitleH;
+    DrawRectFrame(clrBorder, pDC, rc);
+    DrawDotRows(rc.bottom, pDC, clrBorder, nRows, rc.left, nPlotTop, rc.right);
+
+    CFont* pOldFont = SelectLogFont(pDC, pFont ? *pFont : pTable->m_lfNormal[CColorFont::lfGraphSmall]);
+    pDC->SetBkColor(pTable->m_clrRoles[CColorFont::clrBaseBK]);
+    const int nPlotHeight = rc.bottom - nPlotTop;
+    if (nPlotHeight > 0)
+        DrawAxisLabels(pTable->m_clrRoles[CColorFont::clrText], nRows, rc.left, nPlotTop, bBottomLabel, bTopLabel,
+                       nDecimals, dMin, dMax, nPlotHeight, pDC);
+    pDC->SelectObject(pOldFont);
+    return TRUE;
+}
+
+BOOL DrawTextAt(CDC* pDC, int x, int y, LPCWSTR pszText, LOGFONTW lf, COLORREF clrBk, COLORREF clrText)
+{
+    ASSERT(pDC != nullptr);
+    CFont* pOldFont = SelectLogFont(pDC, lf);
+    pDC->SetBkColor(clrBk);
+    pDC->SetTextColor(clrText);
+    const UINT nOldAlign = pDC->SetTextAlign(TA_LEFT | TA_TOP);
+    pDC->TextOut(x, y, CString(pszText));
+    pDC->SetTextAlign(nOldAlign);
+    pDC->SelectObject(pOldFont);
+    return TRUE;
+}
+
+BOOL DrawTechTitle(CDC* pDC, int nTechId, int nState, BOOL bMaximised, LPCWSTR pszTitle, LOGFONTW lf, COLORREF clrBk,
+                   COLORREF clrText, RECT rc)
+{
+    DrawTextAt(pDC, rc.left + 5, rc.top + 1, pszTitle, lf, clrBk, clrText);
+    // Main-chart indicators (and ids that name no indicator) have no window to delete or maximise.
+    if (nTechId < 12 || nTechId > 76)
+        return TRUE;
+
+    CFont* pOldFont = SelectLogFont(pDC, GetColorFont()->m_lfNormal[CColorFont::lfGraphSmall]);
+    if (nState == TITLE_HOVER_NONE || nState == TITLE_HOVER_DELETE || nState == TITLE_HOVER_NOTES ||
+        nState == TITLE_HOVER_MAXIMISE) {
+        pDC->SelectStockObject(NULL_BRUSH);
+        for (const TitleButton& button : kTitleButtons)
+            DrawTitleButton(pDC, button, button.nState == nState, ButtonGlyph(button.nState, bMaximised), rc);
+    }
+    pDC->SelectObject(pOldFont);
+    return TRUE;
+}
+
+BOOL DrawPeriodUnsupported(const period_notice_t& notice, CDC* pDC)
+{
+    ASSERT(pDC != nullptr);
+    CString strText;
+    strText.Format(L"%s指标暂不支持%s周期", notice.strName.GetString(), PeriodWord(notice.nKType));
+    CFont* pOldFont = SelectLogFont(pDC, notice.lf);
+    pDC->SetBkColor(notice.clrBk);
+    pDC->SetTextColor(notice.clrText);
+    const UINT nOldAlign = pDC->SetTextAlign(notice.nAlign);
+    const CSize size = pDC->GetTextExtent(strText);
+    pDC->TextOut((notice.rc.left + notice.rc.right - size.cx) / 2, (notice.rc.top + notice.rc.bottom - size.cy) / 2,
+                 strText);
+    pDC->SetTextAlign(nOldAlign);
+    pDC->SelectObject(pOldFont);
+    return TRUE;
+}
