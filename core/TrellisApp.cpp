@@ -1,5 +1,6 @@
 #include "core/TrellisApp.h"
 
+#include "core/ColorFont.h"
 #include "core/HostPath.h"
 #include "core/ImpIDispatch.h"
 #include "core/ModuleMessages.h"
@@ -199,6 +200,7 @@ int CTrellisApp::OnCreateMainWnd(CWnd* pParent)
 {
     if (!pParent || GetExistingMainDlg())
         return 0;
+    GetColorFont();
     CtrellisDlg* pDlg = GetMainDlg();
     pDlg->SetHostObjects(m_pModuleMgr, m_pCategoryMgr, m_pDataRequest);
     const BOOL bCreated = pDlg->Create(CtrellisDlg::IDD, pParent);
@@ -265,7 +267,10 @@ void CTrellisApp::OnColorChanged(const int* pnScheme)
 {
     if (*pnScheme != 1 && *pnScheme != 2)
         return;
-    // FIXME: reload the colour table (normal or swapped scheme) once it exists.
+    if (*pnScheme == 1)
+        GetColorFont()->LoadAll();
+    else
+        GetColorFont()->LoadSwappedColors();
     if (CtrellisDlg* pDlg = GetExistingMainDlg())
         pDlg->RedrawAfterColorChange();
 }

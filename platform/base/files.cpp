@@ -73,6 +73,10 @@ std::string ToNativePath(LPCWSTR path)
     if (p.size() >= 2 && p[1] == L':' && std::iswalpha(static_cast<wint_t>(p[0])))
         p.erase(0, 2);
     const std::string utf8 = WideToUtf8(p);
+    if (utf8.empty())
+        return ".";
+    if (Exists(utf8))
+        return utf8;
 
     // Resolve each component; once one does not exist, the rest are taken as spelled.
     std::string out = !utf8.empty() && utf8[0] == '/' ? "/" : "";

@@ -6,6 +6,8 @@
 
 #include <cwchar>
 #include <cwctype>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -28,22 +30,32 @@ std::mutex& ProfileLock()
     return lock;
 }
 
-std::optional<IniText> Load(LPCWSTR file)
+// The parsed files, so that a reader asking for many keys of one file (a colour table reads
+// some 150) parses it once: the file is read on every call, and parsed again only when its bytes
+// changed. Guarded by ProfileLock.
+struct CachedIni {
+    std::string bytes;
+    std::shared_ptr<const IniText> pIni;
+};
+std::map<std::string, CachedIni>& Cache()
 {
-    const auto bytes = plat::ReadFileBytes(file);
-    if (!bytes)
-        return std::nullopt;
+    static std::map<std::string, CachedIni> cache;
+    return cache;
+}
+constexpr std::size_t kCachedFiles = 16;
+
+IniText Parse(const std::string& bytes)
+{
     IniText ini;
     std::wstring text;
-    if (bytes->size() >= 2 && static_cast<unsigned char>((*bytes)[0]) == 0xFF &&
-        static_cast<unsigned char>((*bytes)[1]) == 0xFE) {
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
         ini.encoding = Encoding::Utf16Le;
-        text = plat::Utf16LeToWide(std::string_view(*bytes).substr(2));
-    } else if (bytes->size() >= 3 && bytes->compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        text = plat::Utf16LeToWide(std::string_view(bytes).substr(2));
+    } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         ini.encoding = Encoding::Utf8;
-        text = plat::Utf8ToWide(std::string_view(*bytes).substr(3));
+        text = plat::Utf8ToWide(std::string_view(bytes).substr(3));
     } else {
-        text = plat::GbkToWide(*bytes);
+        text = plat::GbkToWide(bytes);
     }
     std::size_t i = 0;
     while (i < text.size()) {
@@ -57,6 +69,24 @@ std::optional<IniText> Load(LPCWSTR file)
         i = j + 1;
     }
     return ini;
+}
+
+// The parsed file, shared with the cache; NULL when it cannot be read.
+std::shared_ptr<const IniText> Load(LPCWSTR file)
+{
+    const std::string native = plat::ToNativePath(file);
+    auto bytes = plat::ReadFileBytes(file);
+    if (!bytes) {
+        Cache().erase(native);
+        return nullptr;
+    }
+    if (const auto it = Cache().find(native); it != Cache().end() && it->second.bytes == *bytes)
+        return it->second.pIni;
+    auto pIni = std::make_shared<const IniText>(Parse(*bytes));
+    if (Cache().size() >= kCachedFiles)
+        Cache().clear();
+    Cache()[native] = CachedIni{std::move(*bytes), pIni};
+    return pIni;
 }
 
 BOOL Save(LPCWSTR file, const IniText& ini)
@@ -89,7 +119,14 @@ std::wstring Trim(std::wstring_view s)
     return std::wstring(s.substr(a, b - a));
 }
 
-bool SameName(const std::wstring& a, LPCWSTR b) { return CString(a.c_str()).CompareNoCase(b) == 0; }
+bool SameName(const std::wstring& a, LPCWSTR b)
+{
+    std::size_t i = 0;
+    for (; i < a.size(); ++i)
+        if (!b[i] || std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
+            return false;
+    return b[i] == L'\0';
+}
 
 // The section name of a "[name]" line.
 std::optional<std::wstring> SectionOf(const std::wstring& line)
@@ -220,7 +257,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
 {
     if (!lpReturnedString || nSize == 0)
         return 0;
-    std::optional<IniText> ini;
+    std::shared_ptr<const IniText> ini;
     if (lpFileName) {
         std::lock_guard guard(ProfileLock());
         ini = Load(lpFileName);
@@ -257,7 +294,8 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
     if (!lpAppName || !lpFileName)
         return FALSE;
     std::lock_guard guard(ProfileLock());
-    IniText ini = Load(lpFileName).value_or(IniText{});
+    const auto pLoaded = Load(lpFileName);
+    IniText ini = pLoaded ? *pLoaded : IniText{};
     SectionSpan span = FindSection(ini, lpAppName);
 
     if (!lpKeyName) {
