@@ -118,24 +118,34 @@ BOOL CDDLD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange4(nStart, nEnd, pdMin, pdMax);
 }
 
-double CDDLD::BigOrderAverage(int r) const
-{
-    const int N = m_nPeriod;
-    const int s = tech::WarmupStart(r, double(N - 1) / (N + 1), 0);
-    double e = flow::BigOrder(Record(r));
-    for (int j = s; j <= r; ++j)
-        e = tech::EmaStep(e, flow::BigOrder(Record(j)), N);
-    return e;
-}
-
 BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL /*bUseLast*/)
 {
     return ComputeFlow<4>(nIndex, {p1, p2, p3, p4}, [&](int r, std::array<double, 4>& v) {
-        // The averages of the records of the longer window, newest first, serve both means.
+        const int N = m_nPeriod;
+        const double dWeight = double(N - 1) / (N + 1);
+        // The averages of the records of the longer window, newest first, serve both means; the
+        // big-order values they read are taken from the records once.
         const int nWindow = std::min(std::max(m_nShortPeriod, m_nLongPeriod), r + 1);
+        const int nFirst = tech::WarmupStart(r - nWindow + 1, dWeight, 0);
+        std::vector<double> values(static_cast<std::size_t>(r - nFirst + 1));
+        for (int j = nFirst; j <= r; ++j)
+            values[static_cast<std::size_t>(j - nFirst)] = flow::BigOrder(Record(j));
+        auto B = [&](int j) { return values[static_cast<std::size_t>(j - nFirst)]; };
+        // E at record i = r - k: from B(i) itself, one step E = a·B(j) + w·E for every record j
+        // from the start of its warm-up up to i. The averages are stepped side by side, record by
+        // record, so that their steps do not wait on each other: record j steps the averages of
+        // the records i with j <= i <= j + nWarmup.
+        const int nWarmup = r - tech::WarmupStart(r, dWeight, 0); // records a warm-up reaches back
+        const double a = 2.0 / (N + 1);
         std::vector<double> averages(static_cast<std::size_t>(nWindow));
         for (int k = 0; k < nWindow; ++k)
-            averages[static_cast<std::size_t>(k)] = BigOrderAverage(r - k);
+            averages[static_cast<std::size_t>(k)] = B(r - k);
+        for (int j = nFirst; j <= r; ++j) {
+            const double b = a * B(j);
+            const int kFirst = std::max(0, r - j - nWarmup), kLast = std::min(nWindow - 1, r - j);
+            for (int k = kFirst; k <= kLast; ++k)
+                averages[static_cast<std::size_t>(k)] = b + dWeight * averages[static_cast<std::size_t>(k)];
+        }
         auto meanOf = [&](int n) {
             const int nTaken = std::min(n, nWindow);
             double dSum = 0.0;
@@ -143,8 +153,7 @@ BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nI
                 dSum += averages[static_cast<std::size_t>(k)];
             return dSum / nTaken;
         };
-        v = {100.0 * flow::BigOrder(Record(r)), 1000.0 * averages[0], 1000.0 * meanOf(m_nShortPeriod),
-             1000.0 * meanOf(m_nLongPeriod)};
+        v = {100.0 * B(r), 1000.0 * averages[0], 1000.0 * meanOf(m_nShortPeriod), 1000.0 * meanOf(m_nLongPeriod)};
         return TRUE;
     });
 }

@@ -74,9 +74,6 @@ public:
     int m_nPeriod;      // 60
     int m_nShortPeriod; // 5
     int m_nLongPeriod;  // 10
-
-private:
-    double BigOrderAverage(int r) const;
 };
 
 // Means over m_nPeriod records of the main force M, the medium N2 and the retail N1 flow;

@@ -291,6 +291,41 @@ TEST(FundFlowWindows, TakeTheRecordsThatExistAtTheStart)
     EXPECT_DOUBLE_EQ(d2, 1 + 2 + 3 + 4 + 5 + 6);
 }
 
+TEST(FundFlowWindows, BigOrderAveragesMatchADirectReference)
+{
+    // Each average computed by itself, as its definition reads, over records with gaps in the
+    // bars' days: the default period 60 reaches 207 records back.
+    CKData kd = RandomBars(400, 81);
+    CFundFlowData ff = FundFlowFor(kd);
+    auto b = [&](int r) { return double(ff[r].m_fStrength[2]) + ff[r].m_fStrength[3] + ff[r].m_fStrength[4]; };
+    auto average = [&](int i) {
+        double e = b(i);
+        for (int j = std::max(0, i - 207); j <= i; ++j)
+            e = (2 * b(j) + 59 * e) / 61;
+        return e;
+    };
+    CDDLD ddld(&kd);
+    ddld.m_pFundFlow = &ff;
+    for (int i : {0, 4, 9, 10, 100, 207, 208, 250, 399}) {
+        SCOPED_TRACE(i);
+        const int r = FindFundFlowIndex(&ff, ff.GetSize(), kd[i].m_date);
+        if (r < 0)
+            continue;
+        double mean5 = 0, mean10 = 0;
+        for (int k = 0; k < 10 && r - k >= 0; ++k) {
+            if (k < 5)
+                mean5 += average(r - k) / std::min(5, r + 1);
+            mean10 += average(r - k) / std::min(10, r + 1);
+        }
+        double v[4] = {};
+        ASSERT_TRUE(ddld.ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, FALSE));
+        EXPECT_NEAR(v[0], 100 * b(r), 1e-9);
+        EXPECT_NEAR(v[1], 1000 * average(r), 1e-9);
+        EXPECT_NEAR(v[2], 1000 * mean5, 1e-9);
+        EXPECT_NEAR(v[3], 1000 * mean10, 1e-9);
+    }
+}
+
 TEST(FundFlowScale, MillionsOnAnIndexTenThousandsOnAStock)
 {
     struct Case {
