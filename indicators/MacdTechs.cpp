@@ -79,14 +79,7 @@ BOOL CMACD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
             bAny = true;
         }
     }
-    dMin -= std::fabs(dMin) * 0.02;
-    if (std::fabs(dMin) < 0.0001)
-        dMin = -0.01;
-    dMax += std::fabs(dMax) * 0.02;
-    if (std::fabs(dMax) < 0.0001)
-        dMax = 0.01;
-    if (dMax - dMin < 0.03)
-        dMax = dMin + 0.05;
+    tech::PadRangeOffZero(dMin, dMax);
     if (pdMin)
         *pdMin = dMin;
     if (pdMax)

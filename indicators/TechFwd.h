@@ -75,3 +75,35 @@ class CATR;
 class CCYO;
 class CDCYO;
 class CDPER;
+
+// Chip distribution.
+class CCW;
+
+// Fund flow.
+class CFundFlowTechnique;
+class CFlowPeriodTechnique;
+class CFlowAverageTechnique;
+class CClassFlowTechnique;
+class CZJL;
+class CZJQD;
+class CZJX;
+class CDDLD;
+class CZJTD;
+class CZJC;
+class CZLCMJZD;
+class CDKBY;
+class CCJJGX;
+class CJGX;
+class CDHX;
+class CZHX;
+class CSHX;
+
+// Fundamental and special indicators.
+class CSYLSJL;
+class CHSLZJLX;
+class CCCKK;
+class CDPSM;
+class CZLZC;
+
+// The set of one object of every class.
+class CTechniqueSet;

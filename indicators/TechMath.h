@@ -74,6 +74,21 @@ inline double LowestLow(const kdata_t* pBars, int nFirst, int nLast)
     return nFirst <= nLast ? d : 0.0;
 }
 
+// The padding of a range that must not end at zero: each bound moves out by 2 % of its
+// magnitude and is then kept at least 0.01 off zero (-0.01 for the minimum, 0.01 for the
+// maximum); a span below 0.03 becomes 0.05 from the minimum.
+inline void PadRangeOffZero(double& dMin, double& dMax)
+{
+    dMin -= std::fabs(dMin) * 0.02;
+    if (std::fabs(dMin) < 0.0001)
+        dMin = -0.01;
+    dMax += std::fabs(dMax) * 0.02;
+    if (std::fabs(dMax) < 0.0001)
+        dMax = 0.01;
+    if (dMax - dMin < 0.03)
+        dMax = dMin + 0.05;
+}
+
 // One step of the exponential average of period n: (2·x + (n - 1)·previous) / (n + 1).
 inline double EmaStep(double dPrev, double dX, int n)
 {

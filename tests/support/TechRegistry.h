@@ -1,16 +1,20 @@
-// Every classic indicator class with the line computation that yields all of its lines, for the
-// tests and benchmarks that treat the classes alike (bad input, the bUseLast walk, time per bar).
+// Every indicator class that computes lines, with the line computation that yields all of them,
+// for the tests and benchmarks that treat the classes alike (bad input, the bUseLast walk, time
+// per bar). The classes that read fund-flow or finance data get their own (TechStockData.h).
 // Header-only: it needs nothing but the indicator headers.
 #pragma once
 
+#include "indicators/FundFlowTechs.h"
 #include "indicators/MacdTechs.h"
 #include "indicators/MainChartTechs.h"
 #include "indicators/MomentumTechs.h"
 #include "indicators/OtherTechs.h"
 #include "indicators/OverlayTechs.h"
+#include "indicators/SpecialTechs.h"
 #include "indicators/StochasticTechs.h"
 #include "indicators/VolumeFlowTechs.h"
 #include "indicators/VolumeTrendTechs.h"
+#include "tests/support/TechStockData.h"
 
 #include <array>
 #include <memory>
@@ -42,6 +46,13 @@ template <typename T>
 std::unique_ptr<CTechnique> Make(CKData* pKData)
 {
     return std::make_unique<T>(pKData);
+}
+
+// The same for a class that reads fund-flow or finance data: it owns data made for its bars.
+template <typename T>
+std::unique_ptr<CTechnique> MakeWithStockData(CKData* pKData)
+{
+    return std::make_unique<WithStockData<T>>(pKData);
 }
 
 inline const CSPDWordArray* PeriodsOf(CTechnique& t)
@@ -87,6 +98,15 @@ inline const std::vector<TechKind>& AllKinds()
         {"ASI", Make<CASI>, 1, C::Exact},        {"ATR", Make<CATR>, 1, C::Exact},
         {"CYO", Make<CCYO>, 2, C::Exact},        {"DCYO", Make<CDCYO>, 2, C::Exact},
         {"DPER", Make<CDPER>, 2, C::Exact},
+        {"ZJL", MakeWithStockData<CZJL>, 3, C::Exact},         {"ZJQD", MakeWithStockData<CZJQD>, 3, C::Exact},
+        {"ZJX", MakeWithStockData<CZJX>, 2, C::Exact},         {"DDLD", MakeWithStockData<CDDLD>, 4, C::Exact},
+        {"ZJTD", MakeWithStockData<CZJTD>, 3, C::Exact},       {"ZJC", MakeWithStockData<CZJC>, 1, C::Exact},
+        {"ZLCMJZD", MakeWithStockData<CZLCMJZD>, 1, C::Exact}, {"DKBY", MakeWithStockData<CDKBY>, 2, C::Exact},
+        {"CJJGX", MakeWithStockData<CCJJGX>, 2, C::Exact},     {"JGX", MakeWithStockData<CJGX>, 2, C::Exact},
+        {"DHX", MakeWithStockData<CDHX>, 2, C::Exact},         {"ZHX", MakeWithStockData<CZHX>, 2, C::Exact},
+        {"SHX", MakeWithStockData<CSHX>, 2, C::Exact},         {"SYLSJL", MakeWithStockData<CSYLSJL>, 2, C::Exact},
+        {"HSLZJLX", MakeWithStockData<CHSLZJLX>, 2, C::Exact}, {"CCKK", Make<CCCKK>, 3, C::Exact},
+        {"DPSM", Make<CDPSM>, 2, C::Window},
     };
     return kinds;
 }

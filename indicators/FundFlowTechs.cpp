@@ -1,0 +1,320 @@
+// Sections: ZJL and ZJQD; ZJX; DDLD; ZJTD; ZJC; ZLCMJZD; DKBY; the class lines.
+#include "indicators/FundFlowTechs.h"
+
+#include "indicators/TechMath.h"
+
+#include <vector>
+
+// --- ZJL and ZJQD -------------------------------------------------------------------------------
+
+CFlowAverageTechnique::CFlowAverageTechnique(CKData* pKData) : CFundFlowTechnique(pKData)
+{
+    CFlowAverageTechnique::LoadDefaultParams();
+}
+
+void CFlowAverageTechnique::LoadDefaultParams()
+{
+    m_nShortPeriod = 5;
+    m_nLongPeriod = 30;
+}
+
+BOOL CFlowAverageTechnique::CheckParams()
+{
+    return IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod);
+}
+
+BOOL CFlowAverageTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange3(nStart, nEnd, pdMin, pdMax);
+}
+
+template <typename F>
+BOOL CFlowAverageTechnique::ComputeAverages(double* p1, double* p2, double* p3, int nIndex, F&& f, double dScale)
+{
+    return ComputeFlow<3>(nIndex, {p1, p2, p3}, [&](int r, std::array<double, 3>& v) {
+        const double k = dScale != 0.0 ? dScale : AmountScale(nIndex);
+        v = {k * f(Record(r)), k * MeanLast(r, m_nShortPeriod, f), k * MeanLast(r, m_nLongPeriod, f)};
+        return TRUE;
+    });
+}
+
+CZJL::CZJL(CKData* pKData) : CFlowAverageTechnique(pKData)
+{
+}
+
+BOOL CZJL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeAverages(p1, p2, p3, nIndex, flow::TotalNet, 0.0);
+}
+
+CZJQD::CZJQD(CKData* pKData) : CFlowAverageTechnique(pKData)
+{
+}
+
+BOOL CZJQD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeAverages(p1, p2, p3, nIndex, flow::Strength, 100.0);
+}
+
+// --- ZJX ----------------------------------------------------------------------------------------
+
+CZJX::CZJX(CKData* pKData) : CFundFlowTechnique(pKData)
+{
+}
+
+BOOL CZJX::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CZJX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CZJX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
+        const double k = AmountScale(nIndex);
+        v = {k * flow::MainForce(Record(r)), k * flow::Small(Record(r))};
+        return TRUE;
+    });
+}
+
+// --- DDLD ---------------------------------------------------------------------------------------
+
+namespace {
+
+// The fixed rule of the big-order test: B of the record itself, and B summed over windows of
+// the last 5, 10 and 60 records.
+constexpr int kBigOrderFirstRecord = 61;
+constexpr double kBigOrderAlone = 1.5;
+constexpr struct {
+    int nRecords;
+    double dSum;
+} kBigOrderWindows[] = {{5, 5.0}, {10, 10.0}, {60, 20.0}};
+
+} // namespace
+
+CDDLD::CDDLD(CKData* pKData) : CFundFlowTechnique(pKData)
+{
+    CDDLD::LoadDefaultParams();
+}
+
+void CDDLD::LoadDefaultParams()
+{
+    m_nPeriod = 60;
+    m_nShortPeriod = 5;
+    m_nLongPeriod = 10;
+}
+
+BOOL CDDLD::CheckParams()
+{
+    return IsPeriod(m_nPeriod) && IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod);
+}
+
+BOOL CDDLD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange4(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<4>(nIndex, {p1, p2, p3, p4}, [&](int r, std::array<double, 4>& v) {
+        const int N = m_nPeriod;
+        const double dWeight = double(N - 1) / (N + 1);
+        // The averages of the records of the longer window, newest first, serve both means; the
+        // big-order values they read are taken from the records once.
+        const int nWindow = std::min(std::max(m_nShortPeriod, m_nLongPeriod), r + 1);
+        const int nFirst = tech::WarmupStart(r - nWindow + 1, dWeight, 0);
+        std::vector<double> values(static_cast<std::size_t>(r - nFirst + 1));
+        for (int j = nFirst; j <= r; ++j)
+            values[static_cast<std::size_t>(j - nFirst)] = flow::BigOrder(Record(j));
+        auto B = [&](int j) { return values[static_cast<std::size_t>(j - nFirst)]; };
+        // E at record i = r - k: from B(i) itself, one step E = a·B(j) + w·E for every record j
+        // from the start of its warm-up up to i. The averages are stepped side by side, record by
+        // record, so that their steps do not wait on each other: record j steps the averages of
+        // the records i with j <= i <= j + nWarmup.
+        const int nWarmup = r - tech::WarmupStart(r, dWeight, 0); // records a warm-up reaches back
+        const double a = 2.0 / (N + 1);
+        std::vector<double> averages(static_cast<std::size_t>(nWindow));
+        for (int k = 0; k < nWindow; ++k)
+            averages[static_cast<std::size_t>(k)] = B(r - k);
+        for (int j = nFirst; j <= r; ++j) {
+            const double b = a * B(j);
+            const int kFirst = std::max(0, r - j - nWarmup), kLast = std::min(nWindow - 1, r - j);
+            for (int k = kFirst; k <= kLast; ++k)
+                averages[static_cast<std::size_t>(k)] = b + dWeight * averages[static_cast<std::size_t>(k)];
+        }
+        auto meanOf = [&](int n) {
+            const int nTaken = std::min(n, nWindow);
+            double dSum = 0.0;
+            for (int k = 0; k < nTaken; ++k)
+                dSum += averages[static_cast<std::size_t>(k)];
+            return dSum / nTaken;
+        };
+        v = {100.0 * B(r), 1000.0 * averages[0], 1000.0 * meanOf(m_nShortPeriod), 1000.0 * meanOf(m_nLongPeriod)};
+        return TRUE;
+    });
+}
+
+BOOL CDDLD::IsBigOrderActive(int nRecord, int* pnState)
+{
+    int nState = 0;
+    if (m_pFundFlow && nRecord >= kBigOrderFirstRecord && nRecord < m_pFundFlow->GetSize()) {
+        if (flow::BigOrder(Record(nRecord)) > kBigOrderAlone)
+            nState = 1;
+        for (const auto& window : kBigOrderWindows)
+            if (SumLast(nRecord, window.nRecords, flow::BigOrder) > window.dSum)
+                nState = 1;
+    }
+    if (pnState)
+        *pnState = nState;
+    return nState;
+}
+
+// --- ZJTD ---------------------------------------------------------------------------------------
+
+CZJTD::CZJTD(CKData* pKData) : CFlowPeriodTechnique(pKData, 6)
+{
+}
+
+BOOL CZJTD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange3(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CZJTD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<3>(nIndex, {p1, p2, p3}, [&](int r, std::array<double, 3>& v) {
+        const double k = AmountScale(nIndex);
+        const int n = m_nPeriod;
+        v = {k * MeanLast(r, n, flow::MainForce),
+             k * MeanLast(r, n, [](const amount_day_data_t& d) { return flow::Net(d, 1); }),
+             k * MeanLast(r, n, [](const amount_day_data_t& d) { return flow::Net(d, 0); })};
+        return TRUE;
+    });
+}
+
+// --- ZJC ----------------------------------------------------------------------------------------
+
+CZJC::CZJC(CKData* pKData) : CFundFlowTechnique(pKData)
+{
+}
+
+BOOL CZJC::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CZJC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange1(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CZJC::ComputeLines1(double* pdValue, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<1>(nIndex, {pdValue}, [&](int r, std::array<double, 1>& v) {
+        v[0] = AmountScale(nIndex) * (flow::MainForce(Record(r)) - flow::Small(Record(r)));
+        return TRUE;
+    });
+}
+
+// --- ZLCMJZD ------------------------------------------------------------------------------------
+
+CZLCMJZD::CZLCMJZD(CKData* pKData) : CFlowPeriodTechnique(pKData, 30)
+{
+}
+
+BOOL CZLCMJZD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    const int nCount = BarCount();
+    if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
+        return FALSE;
+    double dMin = 0.0, dMax = 0.0, dValue = 0.0;
+    bool bAny = false;
+    for (int i = nStart; i <= nEnd; ++i) {
+        if (!ComputeLines1(&dValue, i, bAny))
+            continue;
+        dMin = bAny ? std::min(dMin, dValue) : dValue;
+        dMax = bAny ? std::max(dMax, dValue) : dValue;
+        bAny = true;
+    }
+    tech::PadRangeOffZero(dMin, dMax);
+    if (pdMin)
+        *pdMin = dMin;
+    if (pdMax)
+        *pdMax = dMax;
+    return bAny;
+}
+
+BOOL CZLCMJZD::ComputeLines1(double* pdValue, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<1>(nIndex, {pdValue}, [&](int r, std::array<double, 1>& v) {
+        v[0] = 100.0 * MeanLast(r, m_nPeriod, flow::BigOrder);
+        return TRUE;
+    });
+}
+
+// --- DKBY ---------------------------------------------------------------------------------------
+
+CDKBY::CDKBY(CKData* pKData) : CFlowPeriodTechnique(pKData, 20)
+{
+}
+
+BOOL CDKBY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CDKBY::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
+        const double k = AmountScale(nIndex);
+        v = {k * SumLast(r, m_nPeriod, flow::MainForce), k * SumLast(r, m_nPeriod, flow::Small)};
+        return TRUE;
+    });
+}
+
+// --- The class lines ----------------------------------------------------------------------------
+
+CClassFlowTechnique::CClassFlowTechnique(CKData* pKData, int nClass)
+    : CFlowPeriodTechnique(pKData, 20), m_nClass(nClass)
+{
+    ASSERT(nClass >= 0 && nClass < 5);
+}
+
+BOOL CClassFlowTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CClassFlowTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+{
+    return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
+        const double k = AmountScale(nIndex);
+        auto net = [this](const amount_day_data_t& d) { return flow::Net(d, m_nClass); };
+        v = {k * net(Record(r)), k * SumLast(r, m_nPeriod, net)};
+        return TRUE;
+    });
+}
+
+CCJJGX::CCJJGX(CKData* pKData) : CClassFlowTechnique(pKData, 4)
+{
+}
+
+CJGX::CJGX(CKData* pKData) : CClassFlowTechnique(pKData, 3)
+{
+}
+
+CDHX::CDHX(CKData* pKData) : CClassFlowTechnique(pKData, 2)
+{
+}
+
+CZHX::CZHX(CKData* pKData) : CClassFlowTechnique(pKData, 1)
+{
+}
+
+CSHX::CSHX(CKData* pKData) : CClassFlowTechnique(pKData, 0)
+{
+}

@@ -1,0 +1,296 @@
+// Sections: SYLSJL; HSLZJLX; CCKK; DPSM; ZLZC.
+#include "indicators/SpecialTechs.h"
+
+#include "core/QuoteMath.h"
+#include "indicators/FundFlowTechnique.h"
+#include "indicators/TechMath.h"
+
+#include <algorithm>
+
+// --- SYLSJL -------------------------------------------------------------------------------------
+
+CSYLSJL::CSYLSJL(CKData* pKData) : CTechnique(pKData)
+{
+}
+
+BOOL CSYLSJL::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+{
+    if (!PrepareCompute(nIndex) || !m_pFinance)
+        return FALSE;
+    const stockfinance_t& finance = *m_pFinance;
+    const double dNetAssets = finance.m_fNetAssetsPerShare;
+    if (!(std::fabs(dNetAssets) >= 0.000001) || !(std::fabs(finance.m_fEps) >= 0.000001))
+        return FALSE;
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        const float fClose = Bar(nIndex).m_fClose;
+        double dPE = 0.0;
+        if (!CalcPERatio(&dPE, fClose, finance))
+            dPE = 0.0;
+        v = {dPE, 10.0 * fClose / dNetAssets};
+        return TRUE;
+    });
+}
+
+// --- HSLZJLX ------------------------------------------------------------------------------------
+
+CHSLZJLX::CHSLZJLX(CKData* pKData) : CTechnique(pKData)
+{
+}
+
+BOOL CHSLZJLX::CheckParams()
+{
+    return TRUE;
+}
+
+BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CHSLZJLX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+{
+    if (!PrepareCompute(nIndex) || !m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
+        return FALSE;
+    const int r = FindFundFlowIndex(m_pFundFlow, m_pFundFlow->GetSize(), Bar(nIndex).m_date);
+    const double dShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
+    if (r < 0 || !(dShares > 0.0001))
+        return FALSE;
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
+        return TRUE;
+    });
+}
+
+// --- CCKK ---------------------------------------------------------------------------------------
+
+namespace {
+
+// Thresholds of the anomaly pattern: the ratio's move, K's move and the ratio's ceiling.
+constexpr double kRatioMove = 10.0;
+constexpr double kKMove = 6.0;
+constexpr double kRatioCeiling = 110.0;
+constexpr double kFlat = 0.0001;
+
+} // namespace
+
+CCCKK::CCCKK(CKData* pKData) : CTechnique(pKData)
+{
+    CCCKK::LoadDefaultParams();
+}
+
+void CCCKK::LoadDefaultParams()
+{
+    m_nCRPeriod = 26;
+    m_nMAPeriod1 = 10;
+    m_nMAPeriod2 = 20;
+    m_nMAPeriod3 = 40;
+    m_nMAPeriod4 = 62;
+    m_nCRBuyIntensity = 10;
+    m_nCRSellIntensity = -10;
+    m_nKDPeriod = 9;
+    m_nKSmooth = 3;
+    m_nDSmooth = 3;
+    m_nKDBuyIntensity = 10;
+    m_nKDSellIntensity = -10;
+}
+
+BOOL CCCKK::CheckParams()
+{
+    return IsPeriod(m_nCRPeriod) && IsPeriod(m_nMAPeriod1) && IsPeriod(m_nMAPeriod2) && IsPeriod(m_nMAPeriod3) &&
+           IsPeriod(m_nMAPeriod4) && IsIntensity(m_nCRBuyIntensity) && IsIntensity(m_nCRSellIntensity) &&
+           IsPeriod(m_nKDPeriod) && IsPeriod(m_nKSmooth) && IsPeriod(m_nDSmooth) && IsIntensity(m_nKDBuyIntensity) &&
+           IsIntensity(m_nKDSellIntensity);
+}
+
+void CCCKK::CopyParamsFrom(const CCCKK& other)
+{
+    m_nCRPeriod = other.m_nCRPeriod;
+    m_nMAPeriod1 = other.m_nMAPeriod1;
+    m_nMAPeriod2 = other.m_nMAPeriod2;
+    m_nMAPeriod3 = other.m_nMAPeriod3;
+    m_nMAPeriod4 = other.m_nMAPeriod4;
+    m_nCRBuyIntensity = other.m_nCRBuyIntensity;
+    m_nCRSellIntensity = other.m_nCRSellIntensity;
+    m_nKDPeriod = other.m_nKDPeriod;
+    m_nKSmooth = other.m_nKSmooth;
+    m_nDSmooth = other.m_nDSmooth;
+    m_nKDBuyIntensity = other.m_nKDBuyIntensity;
+    m_nKDSellIntensity = other.m_nKDSellIntensity;
+}
+
+BOOL CCCKK::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange3(nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    double dUp = 0.0, dDown = 0.0;
+    for (int i = nIndex; i >= std::max(1, nIndex - m_nCRPeriod + 1); --i) {
+        const double dMid = (double(Bar(i - 1).m_fHigh) + Bar(i - 1).m_fLow) / 2.0;
+        dUp += std::max(0.0, Bar(i).m_fHigh - dMid);
+        dDown += std::max(0.0, dMid - Bar(i).m_fLow);
+    }
+    if (!(dDown >= kFlat))
+        return FALSE;
+    return tech::Emit(pdValue, 100.0 * dUp / dDown);
+}
+
+BOOL CCCKK::RsvAt(int j, double* pdRsv) const
+{
+    const int n = m_nKDPeriod;
+    if (j + 1 < n)
+        return FALSE;
+    const kdata_t* pBars = m_pKData->GetData();
+    const double dHigh = tech::HighestHigh(pBars, j - n + 1, j);
+    const double dLow = tech::LowestLow(pBars, j - n + 1, j);
+    if (dHigh - dLow < kFlat)
+        return tech::Emit(pdRsv, 100.0);
+    return tech::Emit(pdRsv, (pBars[j].m_fClose - dLow) * 100.0 / (dHigh - dLow));
+}
+
+double CCCKK::SmoothedK(int nFrom) const
+{
+    const int p = m_nKSmooth;
+    double dK = 50.0;
+    int nTaken = 0;
+    // Bars before the first full stochastic window have no RSV; the walk stops there.
+    for (int j = nFrom; j >= 1 && j + 1 >= m_nKDPeriod && nTaken < p; --j) {
+        double dRsv = 0.0;
+        if (!RsvAt(j, &dRsv))
+            continue;
+        dK = ((p - 1) * dK + dRsv) / p;
+        ++nTaken;
+    }
+    return dK;
+}
+
+BOOL CCCKK::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal there.
+    double c = 0.0, g = 0.0;
+    if (!ComputeMidRatio(&c, nIndex, FALSE) || !ComputeMidRatio(&g, nIndex - 1, FALSE))
+        return FALSE;
+    return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
+        const double k = SmoothedK(nIndex);
+        const double kp = SmoothedK(nIndex - 1);
+        double dSignal = -1.0;
+        if (!(std::fabs(c) < kFlat || std::fabs(k) < kFlat || std::fabs(k - kp) < kFlat)) {
+            const bool bRatioMoved = c - g > kRatioMove || (g - c > 0.0 && g - c < kRatioMove);
+            const bool bKMoved = (kp - k > 0.0 && kp - k < kKMove) || k - kp > kKMove;
+            const bool bApart = (k - kp) * (c - g) < 0.0;
+            if (bRatioMoved && bKMoved && c < kRatioCeiling && bApart)
+                dSignal = 1.0;
+        }
+        v = {dSignal, c, k};
+        return TRUE;
+    });
+}
+
+// --- DPSM ---------------------------------------------------------------------------------------
+
+CDPSM::CDPSM(CKData* pKData) : CTechnique(pKData)
+{
+    CDPSM::LoadDefaultParams();
+}
+
+void CDPSM::LoadDefaultParams()
+{
+    m_nAmountPeriod = 10;
+    m_nClosePeriod = 5;
+    m_nEMAPeriod = 12;
+    m_nAmountWeight = 1;
+}
+
+BOOL CDPSM::CheckParams()
+{
+    return IsPeriod(m_nAmountPeriod) && IsPeriod(m_nClosePeriod) && IsPeriod(m_nEMAPeriod);
+}
+
+BOOL CDPSM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRange2(nStart, nEnd, pdMin, pdMax);
+}
+
+double CDPSM::SmoothedAmount(int j) const
+{
+    // Amounts that are not numbers are passed over: the smoothing keeps its value there.
+    const int P = m_nAmountPeriod, w = m_nAmountWeight;
+    const int s = tech::WarmupStart(j, double(P - w) / P, 0);
+    double dAmount = 0.0;
+    bool bStarted = false;
+    for (int i = s; i <= j; ++i) {
+        const double d = Bar(i).m_fAmount;
+        if (!std::isfinite(d))
+            continue;
+        dAmount = bStarted ? (d * w + (P - w) * dAmount) / P : d;
+        bStarted = true;
+    }
+    return dAmount;
+}
+
+BOOL CDPSM::LifeValueAt(int j, double* pdG) const
+{
+    const double dClose5 =
+        tech::MeanOver(j - 1, m_nClosePeriod, [&](int i) { return static_cast<double>(Bar(i).m_fClose); });
+    if (!(dClose5 >= 0.0001))
+        return FALSE;
+    return tech::Emit(pdG, 2.0 * (SmoothedAmount(j) / 1000.0) / (10.0 * dClose5));
+}
+
+BOOL CDPSM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    const int N = m_nEMAPeriod, nClose = m_nClosePeriod;
+    // A weight outside 1..m_nAmountPeriod does not smooth: 0 never takes an amount in, and a
+    // negative one makes the smoothing grow without bound.
+    if (nIndex < nClose || nIndex < m_nAmountPeriod - 1 || nIndex < N - 1 || m_nAmountWeight < 1 ||
+        m_nAmountPeriod < m_nAmountWeight)
+        return FALSE;
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        auto step = [N](double dLine1, double dLine2, double g, double dClose) {
+            return std::array<double, 2>{((N - 1) * dLine1 + g) / (N + 1), tech::EmaStep(dLine2, dClose, N)};
+        };
+        const double dClose = Bar(nIndex).m_fClose;
+        double dG = 0.0;
+        if (!LifeValueAt(nIndex, &dG) || !std::isfinite(dClose))
+            return FALSE;
+        if (bUseLast && p1 && p2) {
+            v = step(*p1, *p2, dG, dClose);
+            return TRUE;
+        }
+        // Cold: both averages from the start bar of their warm-up, not before the first bar that
+        // has a G; bars without one (or without a close) are passed over.
+        bool bStarted = false;
+        for (int j = tech::WarmupStart(nIndex, double(N - 1) / (N + 1), nClose); j <= nIndex; ++j) {
+            double g = dG;
+            const double c = Bar(j).m_fClose;
+            if ((j < nIndex && !LifeValueAt(j, &g)) || !std::isfinite(c))
+                continue;
+            v = bStarted ? step(v[0], v[1], g, c) : std::array<double, 2>{g / 2.0, c};
+            bStarted = true;
+        }
+        return bStarted ? TRUE : FALSE;
+    });
+}
+
+// --- ZLZC ---------------------------------------------------------------------------------------
+
+CZLZC::CZLZC(CKData* pKData) : CTechnique(pKData)
+{
+}

@@ -1,0 +1,109 @@
+// Indicators that follow no classic formula: CSYLSJL (id 74 "市盈率+市净率") and CHSLZJLX (id 75
+// "换手率+整体资金流向") from the stock's finance record, the anomaly indicator CCCKK (id 76 "长短异动"),
+// and the main-chart members that only index charts show, CDPSM (id 11 "大盘生命线", the index
+// lifeline) and CZLZC (id 10 "阻力与支撑线", drawn by the chart itself). None gives a signal.
+//
+// Sections of this file: SYLSJL; HSLZJLX; CCKK; DPSM; ZLZC.
+#pragma once
+
+#include "indicators/Technique.h"
+
+// P/E and 10 × close / net assets per share, from m_pFinance. Line 1 is the dynamic
+// price-earnings ratio of CalcPERatio, 0 where it has none; no value at all without a finance
+// record or when the earnings or the net assets per share are below 0.000001 in magnitude.
+class CSYLSJL : public CTechnique {
+public:
+    explicit CSYLSJL(CKData* pKData = nullptr);
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+};
+
+// Turnover V × 10000 / (A-share + B-share capital) of m_pFinance, and 100 × the strength Q of
+// the bar's fund-flow record. No value without records, without a record of the bar's date,
+// without a finance record, or when the capital is not above 0.0001 (a zero or negative share
+// count is a broken record, not a turnover).
+class CHSLZJLX : public CTechnique {
+public:
+    explicit CHSLZJLX(CKData* pKData = nullptr);
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+};
+
+// Long-short anomaly: a mid-price ratio like CR's and a K line like KDJ's, with a signal line of
+// +1 where they moved apart in the pattern it looks for and -1 elsewhere. Of the twelve
+// parameters the computation uses m_nCRPeriod, m_nKDPeriod and m_nKSmooth; the others are
+// carried, checked, copied and stored only. First values at bar 2.
+class CCCKK : public CTechnique {
+public:
+    explicit CCCKK(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    // Lines: signal (+1 or -1), the mid ratio and K at nIndex.
+    BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+    // 100 × U / D over the m_nCRPeriod bars ending at nIndex, bar 1 the earliest: U sums how far
+    // each high rose above the mid price (H + L)/2 of the bar before, D how far each low fell
+    // below it. FALSE when D is below 0.0001, always at bar 0. Not cached; the third argument is
+    // not used.
+    virtual BOOL ComputeMidRatio(double* pdValue, int nIndex, BOOL bUnused);
+    // The twelve parameters of another object.
+    void CopyParamsFrom(const CCCKK& other);
+
+    int m_nCRPeriod;         // 26
+    int m_nMAPeriod1;        // 10
+    int m_nMAPeriod2;        // 20
+    int m_nMAPeriod3;        // 40
+    int m_nMAPeriod4;        // 62
+    int m_nCRBuyIntensity;   // 10
+    int m_nCRSellIntensity;  // -10
+    int m_nKDPeriod;         // 9
+    int m_nKSmooth;          // 3
+    int m_nDSmooth;          // 3
+    int m_nKDBuyIntensity;   // 10
+    int m_nKDSellIntensity;  // -10
+
+private:
+    // The raw stochastic value of the m_nKDPeriod bars ending at j (100 for a flat window).
+    BOOL RsvAt(int j, double* pdRsv) const;
+    // K from 50, smoothed by m_nKSmooth over the RSVs of bars nFrom, nFrom - 1, .. 1, the newest
+    // taken first, until m_nKSmooth of them have been taken.
+    double SmoothedK(int nFrom) const;
+};
+
+// The index lifeline. Line 2 is the exponential average of period N = m_nEMAPeriod of the
+// close; line 1 the same average of G/2, where G = 2 × A / (10 × C5), A the bar's amount
+// smoothed by m_nAmountWeight / m_nAmountPeriod and divided by 1000, and C5 the mean close of the
+// m_nClosePeriod bars before the bar. A cold computation walks both averages over the bars
+// before, from where their weights have fallen below a thousandth (41 bars back with N = 12; the
+// amount smoothing 65 bars back with 1/10), each average starting at the value of its first
+// bar; callers walking upward take one step per bar with bUseLast. No value before bar
+// m_nClosePeriod, m_nAmountPeriod - 1 and N - 1 (bar 11 is the first with the defaults), with a
+// weight not in 1..m_nAmountPeriod, or where C5 is below 0.0001.
+class CDPSM : public CTechnique {
+public:
+    explicit CDPSM(CKData* pKData = nullptr);
+    void LoadDefaultParams() override;
+    BOOL CheckParams() override;
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+    int m_nAmountPeriod; // 10
+    int m_nClosePeriod;  // 5
+    int m_nEMAPeriod;    // 12
+    int m_nAmountWeight; // 1; not checked by CheckParams
+
+private:
+    // G at bar j, FALSE where it has no value.
+    BOOL LifeValueAt(int j, double* pdG) const;
+    // The smoothed amount at bar j (not yet divided by 1000).
+    double SmoothedAmount(int j) const;
+};
+
+// Support and resistance: it only marks indicator 10 in the indicator set; the chart computes
+// and draws its levels from the bars.
+class CZLZC : public CTechnique {
+public:
+    explicit CZLZC(CKData* pKData = nullptr);
+};
