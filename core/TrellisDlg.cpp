@@ -129,6 +129,11 @@ void CtrellisDlg::SetHostObjects(IModuleMgr* pModuleMgr, ICategoryMgr* pCategory
 BOOL CtrellisDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // A dialog object whose window went with its parent is given a new window by the next 4108:
+    // what it kept belongs to the old one.
+    m_arrNews.SetSize(0);
+    m_bNewsReceived = 0;
+    m_vecIndexQuotes.clear();
     CString strAbout;
     if ((GetStyle() & WS_SYSMENU) && strAbout.LoadString(IDS_ABOUTBOX)) {
         if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {

@@ -461,6 +461,30 @@ TEST_F(MainDialogTest, ANewsPacketWithoutTodaysMarketNewsLeavesTheDialogWaiting)
     EXPECT_EQ(m_host.Main().MessagesOf(WM_MODULE_NEWS_ARRIVED).size(), 1u);
 }
 
+TEST_F(MainDialogTest, ADialogWhoseParentWentStartsAfreshInTheNextParent)
+{
+    const auto today = static_cast<std::int32_t>(GetTodayMidnight());
+    std::vector<newsindex_t> news{News(today + 100, 1)};
+    Deliver(Packet(PK_NEWS_INDEX, news));
+    CtrellisDlg* pDlg = GetMainDlg();
+    // The host's window goes without 4109: the dialog's window goes with it.
+    m_host.Parent().DestroyWindow();
+    EXPECT_EQ(GetExistingMainDlg(), nullptr);
+    EXPECT_TRUE(m_data.CallBacks().empty());
+
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, L"host", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr));
+    m_host.Main().Clear();
+    EXPECT_EQ(m_host.Send(WM_MODULE_CREATE_MAINWND, &parent, sizeof(void*)), 1);
+    ASSERT_EQ(GetExistingMainDlg(), pDlg);
+    EXPECT_EQ(pDlg->m_arrNews.GetSize(), 0);
+    EXPECT_EQ(m_data.CallBacks(), (std::vector<IQuoteDataCallBack*>{pDlg}));
+    Deliver(Packet(PK_NEWS_INDEX, news));
+    EXPECT_EQ(m_host.Main().MessagesOf(WM_MODULE_NEWS_ARRIVED).size(), 1u);
+    DeleteMainDlg();
+    parent.DestroyWindow();
+}
+
 TEST_F(MainDialogTest, PacketsThatClaimMoreRecordsThanTheyCarryAreReadAsFarAsTheyGo)
 {
     std::vector<report_t> quotes{Quote(MARKET_SHSE, "000300", 3600.0f)};

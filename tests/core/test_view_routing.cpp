@@ -277,6 +277,16 @@ TEST_F(RoutingTest, HostRecordsBecomeViewCommands)
     }
 }
 
+TEST_F(RoutingTest, TheHistoryFlagHoldsWhileThePanelHandlesTheRequest)
+{
+    m_host.ShowView(3031, MARKET_SHSE, "600000", 1);
+    m_host.ShowViewText(3032, "F8", 1);
+    m_host.ShowView(3033, MARKET_SHSE, "600000", 0);
+    m_host.ShowViewText(3034, "F8", 0xFE); // only bit 0 counts
+    EXPECT_EQ(PanelNamed("CIndividualSharePanel")->m_vecRecordHistory, (std::vector<int>{0, 0, 1, 1}));
+    EXPECT_EQ(m_host.App().m_bRecordHistory, 1);
+}
+
 TEST_F(RoutingTest, AHostRequestOfKindTwoShowsNothingAndSendsNoRelayout)
 {
     m_host.ShowView(3030);

@@ -104,6 +104,21 @@ TEST_F(MainDialogMarketTest, TheMarketsAnswersReachMainOnceEach)
         EXPECT_EQ(q.m_dwMarket, Dlg()->m_vecIndexQuotes[static_cast<std::size_t>(i)].m_dwMarket);
     }
 
+    // A quote of the Shenzhen component index alone replaces only its slot, with one message.
+    const std::vector<report_t> before = Dlg()->m_vecIndexQuotes;
+    report_t szIndex = before[1];
+    szIndex.m_fPrice += 12.5f;
+    quote_packet_t packet{};
+    packet.m_nType = PK_REPORT;
+    packet.m_nCount = 1;
+    packet.m_pData = &szIndex;
+    packet.m_nDataLen = sizeof szIndex;
+    m_data.Deliver(&packet);
+    EXPECT_EQ(SentToMain(WM_MODULE_INDEX_QUOTES), 2u);
+    EXPECT_EQ(std::memcmp(&Dlg()->m_vecIndexQuotes[0], &before[0], sizeof(report_t)), 0);
+    EXPECT_EQ(Dlg()->m_vecIndexQuotes[1].m_fPrice, before[1].m_fPrice + 12.5f);
+    EXPECT_EQ(std::memcmp(&Dlg()->m_vecIndexQuotes[2], &before[2], sizeof(report_t)), 0);
+
     // Asked again, the market's news is not taken a second time.
     m_data.RequestNewsIndex(nullptr, tToday);
     plat::StepClock(1);

@@ -1,5 +1,6 @@
 #include "tests/support/SpyPanels.h"
 
+#include "core/TrellisApp.h"
 #include "tests/support/SpyLog.h"
 
 #include <cstdio>
@@ -100,6 +101,7 @@ void CSpyPanel::OnViewCommand(viewcmd_t* pCmd)
 {
     Spy(m_strName, Describe(*pCmd));
     m_vecCommands.push_back(*pCmd);
+    m_vecRecordHistory.push_back(GetTrellisApp()->m_bRecordHistory);
     if (pCmd->nKind == 1)
         SetStock(MakeStockKey(pCmd->dwMarket, pCmd->szCode));
     m_nViewId = pCmd->nViewId;

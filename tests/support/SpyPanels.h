@@ -34,6 +34,7 @@ public:
     const std::string& Name() const { return m_strName; }
     UINT ChildId() const { return m_nChildId; }
     std::vector<viewcmd_t> m_vecCommands; // every command received
+    std::vector<int> m_vecRecordHistory;  // the module's history flag during each command
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
