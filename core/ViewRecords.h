@@ -5,6 +5,9 @@
 #include "platform/base/wintypes.h"
 
 #include <cstddef>
+#include <cstring>
+
+class IViewRequest;
 
 // Host view request of message 4113; owned by the host, read only during the message.
 struct viewreq_t {
@@ -34,6 +37,22 @@ struct viewcmd_t {
     char szCmd[24];
 };
 static_assert(sizeof(viewcmd_t) == 52 && offsetof(viewcmd_t, szCode) == 12 && offsetof(viewcmd_t, szCmd) == 28);
+
+// A kind-0 command built from a host request object (message 4114) carries the object in the last
+// bytes of szCmd; it is valid only while the panel handles the command.
+constexpr std::size_t VIEWCMD_REQUEST_OFFSET = sizeof(viewcmd_t::szCmd) - sizeof(IViewRequest*);
+inline void SetViewCmdRequest(viewcmd_t* pCmd, IViewRequest* pRequest)
+{
+    std::memcpy(pCmd->szCmd + VIEWCMD_REQUEST_OFFSET, &pRequest, sizeof pRequest);
+}
+// The request object of a kind-0 command, or NULL.
+inline IViewRequest* GetViewCmdRequest(const viewcmd_t* pCmd)
+{
+    IViewRequest* pRequest = nullptr;
+    if (pCmd && pCmd->nKind == 0)
+        std::memcpy(&pRequest, pCmd->szCmd + VIEWCMD_REQUEST_OFFSET, sizeof pRequest);
+    return pRequest;
+}
 
 #pragma pack(push, 1)
 // The current view reported to the host with message 4111: 18 bytes.

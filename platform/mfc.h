@@ -23,4 +23,6 @@
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/winuser.h"
+#include "platform/kit/CMemDC.h"
+#include "platform/kit/CNewFrame.h"
 #include "platform/kit/CNewMenu.h"

@@ -36,11 +36,17 @@ std::optional<std::int64_t> ParseMoment(const char* text)
 
 } // namespace
 
+std::string FromLaunchDir(const std::string& strPath, const std::string& strLaunchDir)
+{
+    return strPath.empty() || strPath[0] == '/' || strLaunchDir.empty() ? strPath : strLaunchDir + "/" + strPath;
+}
+
 void PrintHostUsage()
 {
-    std::puts("usage: trellis-host [--snapshot FILE | --window | --dump REQUEST ...] [options]\n"
+    std::puts("usage: trellis-host [--snapshot FILE | --window | --script FILE | --dump REQUEST ...] [options]\n"
               "  --snapshot FILE   write a PNG of the host window (the default, trellis.png)\n"
               "  --window          show the host window and forward mouse and keys\n"
+              "  --script FILE     run a tour of host messages, input and snapshots (below)\n"
               "  --dump ...        print what the market answers (see --dump with no request)\n"
               "  --view ID         ask for a view after start-up (with --stock SH600000)\n"
               "  --seed N          seed of the simulated market\n"
@@ -48,7 +54,21 @@ void PrintHostUsage()
               "  --real-clock      run on the machine's clock\n"
               "  --size WxH        size of the host window (default 1280x800)\n"
               "  --settle MS       time given to the market's answers before a snapshot (1500)\n"
-              "  --quiet           do not log the bus");
+              "  --quiet           do not log the bus\n"
+              "Relative FILE paths are taken from the directory the host was started in.\n"
+              "\n"
+              "A script has one command a line ('#' starts a comment):\n"
+              "  view ID [STOCK]     view request 4113, with a stock (SH600000, SZ000001, BI500475) or none\n"
+              "  text ID TEXT        view request 4113 with a text of up to 19 characters (text 3100 81)\n"
+              "  request ID          view request 4114 with a request object (request 3130)\n"
+              "  msg 4118 VALUE      colour change (1 normal, 2 rise and fall swapped); msg 4119, msg 4120\n"
+              "  click X Y, rclick X Y   a left or right click in the host window\n"
+              "  key KEY             press and release: A..Z, 0..9, F1..F12, ENTER, ESC, TAB, SPACE, BACK,\n"
+              "                      DELETE, INSERT, LEFT, RIGHT, UP, DOWN, PGUP, PGDN, HOME, END or a number\n"
+              "  answer N            answer of the next menu, dialog or box (0 cancels; unanswered ones cancel)\n"
+              "  wait MS             run the message loop for MS milliseconds\n"
+              "  snapshot FILE       write a PNG of the host window\n"
+              "  destroy, create     host messages 4109 and 4108");
 }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
@@ -75,6 +95,11 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
                 return std::nullopt;
             o.mode = HostOptions::Mode::Snapshot;
             o.strSnapshot = argv[++i];
+        } else if (a == "--script") {
+            if (!need(i))
+                return std::nullopt;
+            o.mode = HostOptions::Mode::Script;
+            o.strScript = argv[++i];
         } else if (a == "--dump") {
             o.mode = HostOptions::Mode::Dump;
             o.dumpArgs.assign(argv + i + 1, argv + argc);

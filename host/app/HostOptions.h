@@ -7,9 +7,10 @@
 #include <vector>
 
 struct HostOptions {
-    enum class Mode { Snapshot, Window, Dump };
+    enum class Mode { Snapshot, Window, Dump, Script };
     Mode mode = Mode::Snapshot;
     std::string strSnapshot = "trellis.png"; // --snapshot FILE
+    std::string strScript;                   // --script FILE
     std::uint64_t nSeed = 1;                 // --seed N (the market dump's default too)
     std::optional<std::int64_t> startUtcMs;  // --at YYYYMMDDhhmm (China time); default: in session
     bool bRealClock = false;                 // --real-clock
@@ -26,3 +27,6 @@ struct HostOptions {
 // usage and answers nullopt too, with *pbHelp set.
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp);
 void PrintHostUsage();
+// A path of the command line or of a script, taken from the directory the host was started in
+// (the host moves into its own folder); absolute paths stay.
+std::string FromLaunchDir(const std::string& strPath, const std::string& strLaunchDir);

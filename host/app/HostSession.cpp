@@ -2,8 +2,10 @@
 
 #include "core/ModuleMessages.h"
 #include "core/ViewRecords.h"
+#include "host/bus/HostViewRequest.h"
 #include "platform/base/files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -93,12 +95,24 @@ bool CHostSession::Start(std::string* pError)
         return false;
     }
     m_bStarted = true;
-    if (!Deliver(WM_MODULE_CREATE_MAINWND, &m_frame, static_cast<int>(sizeof(void*)))) {
+    if (!CreateMainWnd()) {
         *pError = "the library did not create its main dialog";
         return false;
     }
-    m_frame.FitChildren();
     return true;
+}
+
+int CHostSession::CreateMainWnd()
+{
+    const int nResult = Deliver(WM_MODULE_CREATE_MAINWND, &m_frame, static_cast<int>(sizeof(void*)));
+    m_frame.FitChildren();
+    return nResult;
+}
+
+void CHostSession::DestroyMainWnd()
+{
+    Deliver(WM_MODULE_DESTROY_MAINWND, nullptr, 0);
+    plat::PumpUntilIdle();
 }
 
 int CHostSession::Deliver(UINT nMsgId, void* pPayload, int nLength)
@@ -121,6 +135,25 @@ bool CHostSession::ShowView(int nViewId, const std::string& strStock)
     return true;
 }
 
+void CHostSession::ShowViewText(int nViewId, const std::string& strText)
+{
+    viewreq_t req{};
+    req.m_nKind = 1;
+    req.m_nViewId = nViewId;
+    std::memcpy(req.m_szText, strText.data(), std::min(strText.size(), sizeof req.m_szText - 1));
+    Deliver(WM_MODULE_SHOW_VIEW, &req, static_cast<int>(sizeof req));
+}
+
+void CHostSession::ShowViewObj(int nViewId)
+{
+    CHostViewRequest* pRequest = CHostViewRequest::Create(nViewId);
+    if (!m_pCenter) {
+        pRequest->Release(); // nobody to hand it to
+        return;
+    }
+    Deliver(WM_MODULE_SHOW_VIEW_OBJ, pRequest, static_cast<int>(sizeof(void*)));
+}
+
 void CHostSession::Settle(int nMs)
 {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
@@ -135,8 +168,7 @@ void CHostSession::Stop()
 {
     if (m_bStarted) {
         m_bStarted = false;
-        Deliver(WM_MODULE_DESTROY_MAINWND, nullptr, 0);
-        plat::PumpUntilIdle();
+        DestroyMainWnd();
     }
     m_market.Stop();
     // The windows go before the library that runs them.

@@ -26,6 +26,14 @@ public:
     // Host message 4113 for a view, with a stock ("SH600000", "SZ000001", "BI500475") or none.
     // FALSE for a stock text that names no market and code.
     bool ShowView(int nViewId, const std::string& strStock);
+    // Host message 4113 with a text (kind 1, at most 19 characters are sent).
+    void ShowViewText(int nViewId, const std::string& strText);
+    // Host message 4114 with a view-request object, which the library releases.
+    void ShowViewObj(int nViewId);
+    // Host message 4108 with the host window, then the window fits the dialog; answers its result.
+    int CreateMainWnd();
+    // Host message 4109.
+    void DestroyMainWnd();
     // Delivers a host message as the host's bus does; answers the library's result.
     int Deliver(UINT nMsgId, void* pPayload, int nLength);
     // Runs the message loop for nMs of real time, so that answers arrive and timers fire.

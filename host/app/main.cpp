@@ -1,6 +1,7 @@
 // trellis-host: the client program's stand-in. It loads the view library, feeds it the simulated
 // market and shows what it draws.
 #include "host/app/HostOptions.h"
+#include "host/app/HostScript.h"
 #include "host/app/HostSession.h"
 #include "host/app/Presenter.h"
 #include "host/market/MarketDump.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 int main(int argc, char** argv)
@@ -25,6 +27,18 @@ int main(int argc, char** argv)
         for (const auto& a : options->dumpArgs)
             args.push_back(const_cast<char*>(a.c_str()));
         return RunMarketDump(static_cast<int>(args.size()), args.data(), stdout, stderr);
+    }
+
+    std::error_code ec;
+    const std::string strLaunchDir = std::filesystem::current_path(ec).string();
+    std::optional<std::vector<HostScriptStep>> script;
+    if (options->mode == HostOptions::Mode::Script) {
+        std::string strError;
+        script = LoadHostScript(FromLaunchDir(options->strScript, strLaunchDir), &strError);
+        if (!script) {
+            std::fprintf(stderr, "trellis-host: %s\n", strError.c_str());
+            return 2;
+        }
     }
 
     // The market's clock runs in China time; by default a trading day in session, so that the
@@ -49,9 +63,14 @@ int main(int argc, char** argv)
     int nExit = 0;
     if (options->mode == HostOptions::Mode::Window) {
         nExit = RunInteractive(session);
+    } else if (script) {
+        if (!RunHostScript(session, *script, strLaunchDir, &strError)) {
+            std::fprintf(stderr, "trellis-host: %s\n", strError.c_str());
+            nExit = 1;
+        }
     } else {
         session.Settle(options->nSettleMs);
-        nExit = WriteSnapshot(session.Frame(), options->strSnapshot) ? 0 : 1;
+        nExit = WriteSnapshot(session.Frame(), FromLaunchDir(options->strSnapshot, strLaunchDir)) ? 0 : 1;
     }
     session.Stop();
     return nExit;

@@ -56,16 +56,35 @@ std::vector<CRecordingModule::Message> CRecordingModule::MessagesOf(UINT nMsgId)
 
 std::string CRecordingModule::Describe(const Message& msg) const
 {
-    char line[160];
+    char line[256];
+    const char* szName = m_strName.c_str();
     if (msg.nMsgId == WM_MODULE_VIEW_CHANGED && msg.bytes.size() == sizeof(curview_t)) {
         curview_t view;
         std::memcpy(&view, msg.bytes.data(), sizeof view);
         char market[5] = {};
         std::memcpy(market, &view.dwMarket, 4);
-        std::snprintf(line, sizeof line, "%s: 4111 view changed: view %d, stock %s %.6s", m_strName.c_str(),
-                      view.nViewId, market[0] ? market : "-", view.szCode[0] ? view.szCode : "-");
+        std::snprintf(line, sizeof line, "%s: 4111 view changed: view %d, stock %s %.6s", szName, view.nViewId,
+                      market[0] ? market : "-", view.szCode[0] ? view.szCode : "-");
+    } else if (msg.nMsgId == WM_MODULE_INDEX_QUOTES && msg.bytes.size() == 3 * kReportSize) {
+        // The reference indices' codes (at byte 4) and latest prices (at byte 52).
+        std::string quotes;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const char* p = msg.bytes.data() + i * kReportSize;
+            char code[7] = {};
+            std::memcpy(code, p + 4, 6);
+            float fPrice = 0;
+            std::memcpy(&fPrice, p + 52, sizeof fPrice);
+            char one[40];
+            std::snprintf(one, sizeof one, "%s%s %.2f", i ? ", " : "", code[0] ? code : "-", fPrice);
+            quotes += one;
+        }
+        std::snprintf(line, sizeof line, "%s: 4117 index quotes: %s", szName, quotes.c_str());
+    } else if (msg.nMsgId == WM_MODULE_MAINWND_CREATED) {
+        std::snprintf(line, sizeof line, "%s: 4110 main dialog created", szName);
+    } else if (msg.nMsgId == WM_MODULE_NEWS_ARRIVED) {
+        std::snprintf(line, sizeof line, "%s: 4116 news of the day arrived", szName);
     } else {
-        std::snprintf(line, sizeof line, "%s: %u, %d bytes", m_strName.c_str(), msg.nMsgId, msg.nLength);
+        std::snprintf(line, sizeof line, "%s: %u, %d bytes", szName, msg.nMsgId, msg.nLength);
     }
     return line;
 }

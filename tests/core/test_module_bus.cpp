@@ -4,12 +4,15 @@
 #include "core/ViewIds.h"
 #include "core/ViewRecords.h"
 #include "tests/support/ScriptedHost.h"
+#include "tests/support/SpyLog.h"
+#include "tests/support/SpyPanels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
 
 namespace {
 
@@ -207,6 +210,59 @@ TEST(ModuleBus, ViewRequestObjectsAreReleasedExactlyOnce)
             EXPECT_EQ(request.m_nReleases, 1) << nViewId << (bDialog ? " with" : " without") << " a dialog";
         }
     }
+}
+
+TEST(ModuleBus, ViewRequestsTogglesRefreshesAndColourChangesReachTheDialogOnlyWhileItExists)
+{
+    testsupport::ScopedSpyPanels spies;
+    int nScheme = 1;
+    const struct {
+        const char* name;
+        std::function<void(ScriptedHost&)> send;
+        std::vector<std::string> whileDialog; // what the panels see with a dialog (a list shown)
+    } cases[] = {
+        {"4113", [](ScriptedHost& h) { h.ShowView(3030); },
+         {"CIndividualSharePanel OnCreate", "CIndividualSharePanel SetViewId 0", "CListItemPanel OnHide",
+          "CIndividualSharePanel OnShow", "CListItemPanel WM_ACTIVATE 0", "CIndividualSharePanel WM_ACTIVATE 1",
+          "CIndividualSharePanel OnViewCommand 0 3030 - - -"}},
+        {"4114", [](ScriptedHost& h) { h.ShowViewObj(3070); }, {"CListItemPanel OnViewCommand 0 3070 - - -"}},
+        {"4119", [](ScriptedHost& h) { h.Send(WM_MODULE_TOGGLE_LIST); }, {"CListItemPanel SetMode 1"}},
+        {"4120", [](ScriptedHost& h) { h.Send(WM_MODULE_REFRESH_ALL); }, {"CListItemPanel RefreshAll"}},
+        {"4118", [&](ScriptedHost& h) { h.Send(WM_MODULE_COLOR_CHANGED, &nScheme, sizeof nScheme); },
+         {"CListItemPanel RedrawAll"}},
+    };
+    for (const auto& c : cases) {
+        ScriptedHost host;
+        testsupport::ClearSpyLog();
+        c.send(host); // no dialog yet
+        EXPECT_TRUE(testsupport::SpyLog().empty()) << c.name;
+        EXPECT_EQ(GetExistingMainDlg(), nullptr) << c.name;
+        host.CreateMainWnd();
+        host.ShowView(3070);
+        testsupport::ClearSpyLog();
+        c.send(host);
+        std::vector<std::string> seen = testsupport::SpyLog();
+        for (std::string& line : seen)
+            if (line.rfind("CIndividualSharePanel OnCreate", 0) == 0)
+                line = "CIndividualSharePanel OnCreate";
+        EXPECT_EQ(seen, c.whileDialog) << c.name;
+        DeleteMainDlg();
+    }
+    testsupport::ClearSpyLog();
+}
+
+TEST(ModuleBus, ViewsShowOtherViewsThroughTheMainDialogOnlyWhileItExists)
+{
+    testsupport::ScopedSpyPanels spies;
+    ScriptedHost host;
+    viewcmd_t cmd{};
+    cmd.nViewId = 3040;
+    ShowViewInMain(&cmd);
+    EXPECT_EQ(GetExistingMainDlg(), nullptr);
+    host.CreateMainWnd();
+    ShowViewInMain(&cmd);
+    ASSERT_NE(GetExistingMainDlg()->m_PanelMag.GetActivePanel(), nullptr);
+    EXPECT_EQ(GetExistingMainDlg()->m_PanelMag.GetActivePanel()->m_nViewId, 3040);
 }
 
 TEST(SynthSortCodes, MapToTheirCategories)

@@ -16,10 +16,12 @@ struct HostRun {
     std::string output;
 };
 
-HostRun RunHost(const std::string& args)
+// Runs the host program with the arguments, in strDir when given.
+HostRun RunHost(const std::string& args, const std::string& strDir = {})
 {
     HostRun run{-1, {}};
-    const std::string command = std::string(TRELLIS_HOST_PROGRAM) + " " + args + " 2>&1";
+    const std::string command =
+        (strDir.empty() ? "" : "cd '" + strDir + "' && ") + std::string(TRELLIS_HOST_PROGRAM) + " " + args + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -62,6 +64,80 @@ TEST(HostProgram, RejectsBadArgumentsWithAMessage)
         EXPECT_EQ(run.nExit, 2) << c.args << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << ": " << run.output;
     }
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what)
+{
+    std::size_t n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(HostProgram, RunsTheSampleTourAndWritesItsSnapshots)
+{
+    testsupport::TempDir dir;
+    const std::string tour = std::string(TRELLIS_SOURCE_DIR) + "/host/tours/views.tour";
+    const HostRun run = RunHost("--script " + tour + " --size 320x200", dir.Path().string());
+    ASSERT_EQ(run.nExit, 0) << run.output;
+    for (const char* name : {"tour-1-start.png", "tour-2-index.png", "tour-3-stock.png", "tour-4-swapped.png",
+                             "tour-5-popups.png", "tour-6-list.png"}) {
+        const auto image = plat::ReadPng(dir.File(name));
+        ASSERT_TRUE(image.has_value()) << name << "\n" << run.output;
+        EXPECT_EQ(image->Width(), 320);
+        EXPECT_EQ(image->Height(), 200);
+    }
+    // The main dialog was made twice (the market's answers come when they come).
+    EXPECT_EQ(CountOf(run.output, "MAIN: 4110 main dialog created"), 2u) << run.output;
+}
+
+TEST(HostProgram, RejectsAMalformedScriptWithItsLine)
+{
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"wait 10\nfly 3\n", ":2: unknown command \"fly\""},
+        {"view\n", ":1: view takes a view id"},
+        {"view 3030 SH600000 extra\n", ":1: view takes a view id"},
+        {"# a comment\n\ntext 3100 12345678901234567890\n", ":3: the text of a view request holds at most 19"},
+        {"msg 4113\n", ":1: msg sends 4118, 4119 or 4120"},
+        {"msg 4118\n", ":1: msg 4118 takes the colour scheme"},
+        {"msg 4119 1\n", ":1: msg 4119 takes no value"},
+        {"key BOGUS\n", ":1: key takes a key name"},
+        {"wait -5\n", ":1: wait takes milliseconds"},
+        {"click 10\n", ":1: click takes a point"},
+        {"snapshot\n", ":1: snapshot takes a file name"},
+        {"create now\n", ":1: create takes nothing"},
+    };
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        dir.Write("bad.tour", c.text);
+        const HostRun run = RunHost("--script bad.tour", dir.Path().string());
+        EXPECT_EQ(run.nExit, 2) << c.text << run.output;
+        EXPECT_NE(run.output.find(std::string("bad.tour") + c.message), std::string::npos) << c.text << run.output;
+    }
+    const HostRun missing = RunHost("--script /nonexistent/tour");
+    EXPECT_EQ(missing.nExit, 2);
+    EXPECT_NE(missing.output.find("cannot read the script /nonexistent/tour"), std::string::npos) << missing.output;
+}
+
+TEST(HostProgram, AScriptThatCannotWriteItsSnapshotFails)
+{
+    testsupport::TempDir dir;
+    dir.Write("shot.tour", "key F8\nanswer 0\nrclick 5 5\nsnapshot /nonexistent/folder/x.png\nwait 0\n");
+    const HostRun run = RunHost("--script shot.tour --quiet --size 320x200", dir.Path().string());
+    EXPECT_EQ(run.nExit, 1) << run.output;
+    EXPECT_NE(run.output.find("line 4: the snapshot was not written"), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, TheHelpDescribesTheScriptCommands)
+{
+    const HostRun run = RunHost("--help");
+    EXPECT_EQ(run.nExit, 0);
+    for (const char* command : {"--script FILE", "view ID [STOCK]", "text ID TEXT", "request ID", "msg 4118 VALUE",
+                                "click X Y", "key KEY", "answer N", "wait MS", "snapshot FILE", "destroy, create"})
+        EXPECT_NE(run.output.find(command), std::string::npos) << command;
 }
 
 TEST(HostProgram, DumpsWhatTheMarketAnswers)

@@ -1,6 +1,13 @@
 #include "tests/support/ScriptedHost.h"
 
 #include "core/TrellisDlg.h"
+#include "core/ViewRecords.h"
+#include "host/bus/HostViewRequest.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 namespace testsupport {
 
@@ -47,6 +54,47 @@ ScriptedHost::~ScriptedHost()
 }
 
 int ScriptedHost::Send(UINT nMsgId, void* pPayload, int nLength) { return m_pCenter->Deliver(nMsgId, pPayload, nLength); }
+
+void ScriptedHost::ShowView(int nViewId, DWORD dwMarket, const char* szCode, BYTE bFlags)
+{
+    viewreq_t req{};
+    req.m_bFlags = bFlags;
+    req.m_nViewId = nViewId;
+    req.m_nKind = szCode ? 0 : 3;
+    if (szCode) {
+        req.stock.m_dwMarket = dwMarket;
+        std::memcpy(req.stock.m_szCode, szCode, std::min(std::strlen(szCode), sizeof req.stock.m_szCode));
+    }
+    Send(WM_MODULE_SHOW_VIEW, &req, sizeof req);
+}
+
+void ScriptedHost::ShowViewText(int nViewId, const char* szText, BYTE bFlags)
+{
+    viewreq_t req{};
+    req.m_bFlags = bFlags;
+    req.m_nKind = 1;
+    req.m_nViewId = nViewId;
+    std::memcpy(req.m_szText, szText, std::min(std::strlen(szText), sizeof req.m_szText));
+    Send(WM_MODULE_SHOW_VIEW, &req, sizeof req);
+}
+
+void ScriptedHost::ShowViewObj(int nViewId)
+{
+    Send(WM_MODULE_SHOW_VIEW_OBJ, CHostViewRequest::Create(nViewId), static_cast<int>(sizeof(void*)));
+}
+
+bool PumpUntil(const std::function<bool()>& pred, int nTimeoutMs)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nTimeoutMs);
+    for (;;) {
+        plat::PumpMessages();
+        if (pred())
+            return true;
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 int ScriptedHost::CreateMainWnd() { return Send(WM_MODULE_CREATE_MAINWND, &m_parent, static_cast<int>(sizeof(void*))); }
 

@@ -11,6 +11,7 @@
 #include "host/bus/RecordingModule.h"
 #include "platform/mfc.h"
 
+#include <functional>
 #include <memory>
 
 namespace testsupport {
@@ -31,6 +32,12 @@ public:
     // 4108 with the host window as parent; answers the library's result.
     int CreateMainWnd();
     int DestroyMainWnd() { return Send(WM_MODULE_DESTROY_MAINWND); }
+    // 4113 for a view: with a market and code a stock request (kind 0), else the view id only.
+    void ShowView(int nViewId, DWORD dwMarket = 0, const char* szCode = nullptr, BYTE bFlags = 0);
+    // 4113 of kind 1 with a text (the host's 20 bytes, terminated or not).
+    void ShowViewText(int nViewId, const char* szText, BYTE bFlags = 0);
+    // 4114 with a request object of the view id.
+    void ShowViewObj(int nViewId);
 
     CTrellisApp& App() { return *GetTrellisApp(); }
     CHostMsgCenter& Center() { return *m_pCenter; }
@@ -49,5 +56,9 @@ private:
 
 // The folder of the host's resources in the source tree.
 std::string HostResourceFolder();
+
+// Runs the calling thread's messages (sent, posted, paints, due timers) until pred holds or
+// nTimeoutMs of real time passed; answers whether pred held.
+bool PumpUntil(const std::function<bool()>& pred, int nTimeoutMs = 10000);
 
 } // namespace testsupport

@@ -1,0 +1,27 @@
+#include "core/ViewChange.h"
+
+#include "core/CurrentView.h"
+#include "core/ModuleMessages.h"
+#include "core/StockKey.h"
+#include "core/TrellisApp.h"
+#include "core/ViewRecords.h"
+
+void NotifyViewChanged(const stockkey_t* pKey, int nViewId)
+{
+    curview_t view{};
+    view.nViewId = nViewId;
+    if (pKey) {
+        view.dwMarket = pKey->m_dwMarket;
+        for (int i = 0; i < 6 && pKey->m_szCode[i]; ++i)
+            view.szCode[i] = pKey->m_szCode[i];
+    }
+    if (IModuleMgr* pMgr = GetTrellisApp()->m_pModuleMgr) {
+        IMsgCallBack* pMain = pMgr->FindModule(MODULE_MAIN);
+        IMsgCallBack* pQuickpick = pMgr->FindModule(MODULE_QUICKPICK);
+        if (pMain && pQuickpick) {
+            pMain->OnMsg(0, 0, &view, sizeof view, WM_MODULE_VIEW_CHANGED, MODULE_MSG_FLAG);
+            pQuickpick->OnMsg(0, 0, &view, sizeof view, WM_MODULE_VIEW_CHANGED, MODULE_MSG_FLAG);
+        }
+    }
+    SetProfileCurViewId(nViewId);
+}
