@@ -11,7 +11,7 @@
 #include "indicators/MomentumTechs.h"
 #include "indicators/OtherTechs.h"
 #include "indicators/OverlayTechs.h"
-#include "indicators/SpecialTechs.h"
+#include "indicators/FundamentalTechs.h"
 #include "indicators/StochasticTechs.h"
 #include "indicators/VolumeFlowTechs.h"
 #include "indicators/VolumeTrendTechs.h"

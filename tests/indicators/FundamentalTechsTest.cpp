@@ -1,6 +1,6 @@
 // P/E and P/B (74), turnover and fund strength (75), the long-short anomaly (76), the index
 // lifeline (11) and the support-and-resistance marker (10).
-#include "indicators/SpecialTechs.h"
+#include "indicators/FundamentalTechs.h"
 #include "tests/support/TechBars.h"
 #include "tests/support/TechStockData.h"
 

@@ -1,5 +1,5 @@
 // Sections: SYLSJL; HSLZJLX; CCKK; DPSM; ZLZC.
-#include "indicators/SpecialTechs.h"
+#include "indicators/FundamentalTechs.h"
 
 #include "core/QuoteMath.h"
 #include "indicators/FundFlowTechnique.h"
