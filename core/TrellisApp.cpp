@@ -204,6 +204,11 @@ int CTrellisApp::OnCreateMainWnd(CWnd* pParent)
     CtrellisDlg* pDlg = GetMainDlg();
     pDlg->SetHostObjects(m_pModuleMgr, m_pCategoryMgr, m_pDataRequest);
     const BOOL bCreated = pDlg->Create(CtrellisDlg::IDD, pParent);
+    if (!bCreated) {
+        // "MAIN" is told only of a dialog that exists: a failed creation is no news for it.
+        TRACE(L"trellis: the main dialog (template %d) could not be created\n", CtrellisDlg::IDD);
+        return 0;
+    }
     if (!m_pModuleMgr)
         return bCreated;
     IMsgCallBack* pMain = m_pModuleMgr->FindModule(MODULE_MAIN);

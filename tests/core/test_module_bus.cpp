@@ -280,3 +280,21 @@ TEST(SynthSortCodes, MapToTheirCategories)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ModuleBus, AMainDialogThatCannotBeCreatedIsNotAnnounced)
+{
+    testsupport::ScriptedHost host;
+    plat::SetResourceFolder("/nonexistent"); // no template 302
+    EXPECT_EQ(host.CreateMainWnd(), 0);
+    EXPECT_EQ(GetExistingMainDlg(), nullptr);
+    EXPECT_TRUE(host.Main().MessagesOf(WM_MODULE_MAINWND_CREATED).empty());
+    // With the resources back, the next 4108 creates and announces it.
+    plat::SetResourceFolder(testsupport::HostResourceFolder());
+    EXPECT_EQ(host.CreateMainWnd(), 1);
+    EXPECT_NE(GetExistingMainDlg(), nullptr);
+    EXPECT_EQ(host.Main().MessagesOf(WM_MODULE_MAINWND_CREATED).size(), 1u);
+}
+
+} // namespace
