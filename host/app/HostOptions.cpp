@@ -1,6 +1,6 @@
 #include "host/app/HostOptions.h"
 
-#include "platform/base/chinatime.h"
+#include "host/market/MarketDump.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -28,10 +28,7 @@ std::optional<std::int64_t> ParseMoment(const char* text)
     long long v;
     if (!ParseInt(text, 0, 999999999999LL, &v))
         return std::nullopt;
-    const auto t = plat::MakeLocalTimeStrict(static_cast<int>(v / 100000000), static_cast<int>(v / 1000000 % 100),
-                                             static_cast<int>(v / 10000 % 100), static_cast<int>(v / 100 % 100),
-                                             static_cast<int>(v % 100));
-    return t ? std::optional<std::int64_t>(*t * 1000) : std::nullopt;
+    return MomentFromDigits(v);
 }
 
 } // namespace

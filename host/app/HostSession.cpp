@@ -1,6 +1,8 @@
 #include "host/app/HostSession.h"
 
+#include "core/HostPath.h"
 #include "core/ModuleMessages.h"
+#include "core/StockKey.h"
 #include "core/ViewRecords.h"
 #include "host/bus/HostViewRequest.h"
 #include "platform/base/files.h"
@@ -13,29 +15,13 @@
 
 namespace {
 
-// The folder of the running program (native path).
-std::string ProgramFolder()
-{
-    wchar_t buffer[4096];
-    const DWORD n = GetModuleFileNameW(nullptr, buffer, 4096);
-    CString path(buffer, static_cast<int>(n));
-    const int slash = path.ReverseFind(L'\\');
-    return plat::ToNativePath(slash < 0 ? L"." : path.Left(slash).GetString());
-}
-
 // "SH600000" / "SZ000001" / "BI500475" as a market code and six characters.
 bool ParseStock(const std::string& text, DWORD* pdwMarket, char szCode[6])
 {
     if (text.size() != 8)
         return false;
-    const std::string prefix = text.substr(0, 2);
-    if (prefix == "SH")
-        *pdwMarket = MakeMarketCode('S', 'H', 'S', 'E');
-    else if (prefix == "SZ")
-        *pdwMarket = MakeMarketCode('S', 'Z', 'S', 'E');
-    else if (prefix == "BI")
-        *pdwMarket = MakeMarketCode('C', 'N', 'B', 'I');
-    else
+    *pdwMarket = MarketFromPrefix(MakePrefix(text[0], text[1]));
+    if (!*pdwMarket)
         return false;
     for (int i = 0; i < 6; ++i) {
         const char c = text[static_cast<std::size_t>(2 + i)];
@@ -54,7 +40,7 @@ CHostSession::~CHostSession() { Stop(); }
 
 bool CHostSession::Start(std::string* pError)
 {
-    const std::string folder = ProgramFolder();
+    const std::string folder = plat::ToNativePath(GetHostExeDir());
     // A client installation runs in its own folder: the library reads and writes its files in
     // the current directory.
     if (!SetCurrentDirectoryW(plat::FromNativePath(folder))) {

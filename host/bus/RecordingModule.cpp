@@ -1,16 +1,11 @@
 #include "host/bus/RecordingModule.h"
 
 #include "core/ModuleMessages.h"
+#include "core/QuoteRecords.h"
 #include "core/ViewRecords.h"
 
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-constexpr std::size_t kReportSize = 196;
-
-} // namespace
 
 int CRecordingModule::OnMsg(int nArg1, int nArg2, void* pPayload, int nLength, UINT nMsgId, int nFlag)
 {
@@ -24,8 +19,8 @@ int CRecordingModule::OnMsg(int nArg1, int nArg2, void* pPayload, int nLength, U
     // Copy what outlives the call: the current-view record and the three index quotes.
     if (pPayload && nMsgId == WM_MODULE_VIEW_CHANGED && nLength == static_cast<int>(sizeof(curview_t)))
         msg.bytes.assign(static_cast<const char*>(pPayload), sizeof(curview_t));
-    else if (pPayload && nMsgId == WM_MODULE_INDEX_QUOTES && nLength == static_cast<int>(3 * kReportSize))
-        msg.bytes.assign(static_cast<const char*>(pPayload), 3 * kReportSize);
+    else if (pPayload && nMsgId == WM_MODULE_INDEX_QUOTES && nLength == static_cast<int>(3 * sizeof(report_t)))
+        msg.bytes.assign(static_cast<const char*>(pPayload), 3 * sizeof(report_t));
     m_vecMessages.push_back(msg);
     if (m_logger)
         m_logger(Describe(msg));
@@ -65,11 +60,11 @@ std::string CRecordingModule::Describe(const Message& msg) const
         std::memcpy(market, &view.dwMarket, 4);
         std::snprintf(line, sizeof line, "%s: 4111 view changed: view %d, stock %s %.6s", szName, view.nViewId,
                       market[0] ? market : "-", view.szCode[0] ? view.szCode : "-");
-    } else if (msg.nMsgId == WM_MODULE_INDEX_QUOTES && msg.bytes.size() == 3 * kReportSize) {
+    } else if (msg.nMsgId == WM_MODULE_INDEX_QUOTES && msg.bytes.size() == 3 * sizeof(report_t)) {
         // The reference indices' codes (at byte 4) and latest prices (at byte 52).
         std::string quotes;
         for (std::size_t i = 0; i < 3; ++i) {
-            const char* p = msg.bytes.data() + i * kReportSize;
+            const char* p = msg.bytes.data() + i * sizeof(report_t);
             char code[7] = {};
             std::memcpy(code, p + 4, 6);
             float fPrice = 0;

@@ -186,6 +186,14 @@ void PrintQuotePacket(const quote_packet_t* p, std::FILE* out)
     }
 }
 
+std::optional<std::int64_t> MomentFromDigits(long long v)
+{
+    const auto t = plat::MakeLocalTimeStrict(static_cast<int>(v / 100000000), static_cast<int>(v / 1000000 % 100),
+                                             static_cast<int>(v / 10000 % 100), static_cast<int>(v / 100 % 100),
+                                             static_cast<int>(v % 100));
+    return t ? std::optional<std::int64_t>(*t * 1000) : std::nullopt;
+}
+
 int RunMarketDump(int argc, char** argv, std::FILE* out, std::FILE* err)
 {
     if (argc < 1)
@@ -218,12 +226,10 @@ int RunMarketDump(int argc, char** argv, std::FILE* out, std::FILE* err)
     }
     std::int64_t startMs = CSimDataRequest::DefaultClockStartMs(plat::NowUtcMs());
     if (at > 0) {
-        const auto t = plat::MakeLocalTimeStrict(static_cast<int>(at / 100000000), static_cast<int>(at / 1000000 % 100),
-                                                 static_cast<int>(at / 10000 % 100), static_cast<int>(at / 100 % 100),
-                                                 static_cast<int>(at % 100));
+        const auto t = MomentFromDigits(at);
         if (!t)
             return Usage(err);
-        startMs = *t * 1000;
+        startMs = *t;
     }
     plat::SetClock(plat::ClockMode::Stepped, startMs);
 

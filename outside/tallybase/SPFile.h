@@ -1,9 +1,7 @@
 // A binary file for the archive.
 #pragma once
 
-#include "platform/base/wintypes.h"
-
-#include <cstdio>
+#include "platform/base/files.h"
 
 class CSPFile {
 public:
@@ -23,7 +21,7 @@ public:
     // relative path is taken from the current directory. A file already open is closed first.
     BOOL Open(const wchar_t* szFileName, UINT nOpenFlags);
     void Close();
-    BOOL IsOpen() const { return m_fp != nullptr; }
+    BOOL IsOpen() const { return m_file.IsOpen(); }
     // Bytes read, fewer at the end of the file; 0 at the end, on failure or when not open.
     UINT Read(void* buffer, UINT nCount);
     // TRUE when every byte was written.
@@ -31,5 +29,5 @@ public:
     BOOL Flush();
 
 private:
-    std::FILE* m_fp = nullptr;
+    CFile m_file; // the open modes have CFile's values
 };

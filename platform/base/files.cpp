@@ -110,9 +110,10 @@ void SetHostExePath(const std::string& nativePath)
     ExeOverride() = nativePath;
 }
 
-std::optional<std::string> ReadFileBytes(LPCWSTR path)
+std::optional<std::string> ReadFileBytes(LPCWSTR path) { return ReadNativeFileBytes(ToNativePath(path)); }
+
+std::optional<std::string> ReadNativeFileBytes(const std::string& native)
 {
-    const std::string native = ToNativePath(path);
     std::FILE* fp = std::fopen(native.c_str(), "rb");
     if (!fp)
         return std::nullopt;
@@ -267,6 +268,8 @@ BOOL CFile::Write(const void* buffer, UINT nCount)
         return FALSE;
     return std::fwrite(buffer, 1, nCount, m_fp) == nCount;
 }
+
+BOOL CFile::Flush() { return m_fp && std::fflush(m_fp) == 0; }
 
 ULONGLONG CFile::GetLength() const
 {

@@ -27,6 +27,8 @@ void SetHostExePath(const std::string& nativePath);
 
 // Whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> ReadFileBytes(LPCWSTR path);
+// The same for a native path (ToNativePath already applied).
+std::optional<std::string> ReadNativeFileBytes(const std::string& native);
 // Writes the whole file through a temporary file and a rename, so that a failed write leaves the
 // old file intact. FALSE on failure.
 BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes);
@@ -73,6 +75,7 @@ public:
     BOOL IsOpen() const { return m_fp != nullptr; }
     UINT Read(void* buffer, UINT nCount);
     BOOL Write(const void* buffer, UINT nCount);
+    BOOL Flush();
     ULONGLONG GetLength() const;
     CString GetFilePath() const { return m_strPath; }
 

@@ -75,7 +75,7 @@ IniText Parse(const std::string& bytes)
 std::shared_ptr<const IniText> Load(LPCWSTR file)
 {
     const std::string native = plat::ToNativePath(file);
-    auto bytes = plat::ReadFileBytes(file);
+    auto bytes = plat::ReadNativeFileBytes(native);
     if (!bytes) {
         Cache().erase(native);
         return nullptr;
