@@ -81,13 +81,11 @@ std::optional<DialogTemplate> ReadDialog(const TiXmlElement& e, UINT nId)
 std::optional<DialogTemplate> LoadDialogTemplate(UINT nId)
 {
     detail::ResourceLock lock;
-    const TiXmlElement* root = detail::ResourceRoot("dialogs.xml", "dialogs");
-    if (!root)
-        return std::nullopt;
-    for (const TiXmlElement* e = root->FirstChildElement("dialog"); e; e = e->NextSiblingElement("dialog"))
-        if (detail::IdAttribute(*e) == nId)
-            return ReadDialog(*e, nId);
-    TRACE(L"resources: dialog template %u is not in dialogs.xml\n", nId);
+    for (const TiXmlElement* root : detail::ResourceRoots("dialogs", "dialogs"))
+        for (const TiXmlElement* e = root->FirstChildElement("dialog"); e; e = e->NextSiblingElement("dialog"))
+            if (detail::IdAttribute(*e) == nId)
+                return ReadDialog(*e, nId);
+    TRACE(L"resources: dialog template %u is in no dialogs file\n", nId);
     return std::nullopt;
 }
 

@@ -56,20 +56,18 @@ bool Fill(HMENU hMenu, const TiXmlElement& e, UINT nMenu)
 HMENU LoadMenuResource(UINT nId)
 {
     detail::ResourceLock lock;
-    const TiXmlElement* root = detail::ResourceRoot("menus.xml", "menus");
-    if (!root)
-        return nullptr;
-    for (const TiXmlElement* e = root->FirstChildElement("menu"); e; e = e->NextSiblingElement("menu")) {
-        if (detail::IdAttribute(*e) != nId)
-            continue;
-        HMENU hMenu = CreateMenu();
-        if (!Fill(hMenu, *e, nId)) {
-            DestroyMenu(hMenu);
-            return nullptr;
+    for (const TiXmlElement* root : detail::ResourceRoots("menus", "menus"))
+        for (const TiXmlElement* e = root->FirstChildElement("menu"); e; e = e->NextSiblingElement("menu")) {
+            if (detail::IdAttribute(*e) != nId)
+                continue;
+            HMENU hMenu = CreateMenu();
+            if (!Fill(hMenu, *e, nId)) {
+                DestroyMenu(hMenu);
+                return nullptr;
+            }
+            return hMenu;
         }
-        return hMenu;
-    }
-    TRACE(L"resources: menu %u is not in menus.xml\n", nId);
+    TRACE(L"resources: menu %u is in no menus file\n", nId);
     return nullptr;
 }
 

@@ -6,7 +6,9 @@
 
 #include <tinyxml.h>
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +20,7 @@ struct Documents {
     std::recursive_mutex lock;
     std::string folder;
     std::map<std::string, std::unique_ptr<TiXmlDocument>> loaded; // null: failed, said once
+    std::map<std::string, std::vector<std::string>> kinds;         // kind -> its file names
 };
 
 Documents& Docs()
@@ -60,6 +63,34 @@ const TiXmlElement* ResourceRoot(const char* fileName, const char* rootName)
         it = d.loaded.emplace(fileName, std::move(doc)).first;
     }
     return it->second ? it->second->RootElement() : nullptr;
+}
+
+std::vector<const TiXmlElement*> ResourceRoots(const char* kind, const char* rootName)
+{
+    Documents& d = Docs();
+    std::lock_guard guard(d.lock);
+    auto it = d.kinds.find(kind);
+    if (it == d.kinds.end()) {
+        const std::string base = kind;
+        std::vector<std::string> names{base + ".xml"};
+        std::vector<std::string> areas;
+        std::error_code ec;
+        if (!d.folder.empty())
+            for (const auto& entry : std::filesystem::directory_iterator(d.folder, ec)) {
+                const std::string name = entry.path().filename().string();
+                if (name.size() > base.size() + 5 && name.compare(0, base.size() + 1, base + "-") == 0 &&
+                    name.ends_with(".xml"))
+                    areas.push_back(name);
+            }
+        std::sort(areas.begin(), areas.end());
+        names.insert(names.end(), areas.begin(), areas.end());
+        it = d.kinds.emplace(kind, std::move(names)).first;
+    }
+    std::vector<const TiXmlElement*> roots;
+    for (const std::string& name : it->second)
+        if (const TiXmlElement* root = ResourceRoot(name.c_str(), rootName))
+            roots.push_back(root);
+    return roots;
 }
 
 std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name)
@@ -115,6 +146,7 @@ void SetResourceFolder(const std::string& path)
     while (d.folder.size() > 1 && d.folder.back() == '/')
         d.folder.pop_back();
     d.loaded.clear();
+    d.kinds.clear();
 }
 
 std::string GetResourceFolder()

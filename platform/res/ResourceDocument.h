@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 class TiXmlElement;
 
@@ -14,6 +15,10 @@ namespace plat::detail {
 // kept until the folder changes; NULL with one diagnostic when it is missing or malformed.
 // The element lives while the folder stays; callers keep the returned pointer only for a lookup.
 const TiXmlElement* ResourceRoot(const char* fileName, const char* rootName);
+// The roots of every file of one kind: <kind>.xml first, then <kind>-<area>.xml in name order, so
+// that each area of the library keeps its resources in a file of its own. Files that are missing
+// or malformed are left out (each said once).
+std::vector<const TiXmlElement*> ResourceRoots(const char* kind, const char* rootName);
 
 // A numeric attribute (decimal, or 0x hex); nullopt when absent or not a number.
 std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name);

@@ -13,12 +13,10 @@ namespace plat {
 std::optional<std::wstring> LoadStringResource(UINT nId)
 {
     detail::ResourceLock lock;
-    const TiXmlElement* root = detail::ResourceRoot("strings.xml", "strings");
-    if (!root)
-        return std::nullopt;
-    for (const TiXmlElement* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement("string"))
-        if (detail::IdAttribute(*e) == nId)
-            return Utf8ToWide(e->GetText() ? e->GetText() : "");
+    for (const TiXmlElement* root : detail::ResourceRoots("strings", "strings"))
+        for (const TiXmlElement* e = root->FirstChildElement("string"); e; e = e->NextSiblingElement("string"))
+            if (detail::IdAttribute(*e) == nId)
+                return Utf8ToWide(e->GetText() ? e->GetText() : "");
     return std::nullopt;
 }
 

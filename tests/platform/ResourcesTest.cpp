@@ -107,8 +107,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "height=\"1\"/></dialog></dialogs>",
                 "needs a class"},
         BadFile{"ItemWithoutId", "menus.xml", "<menus><menu id=\"1\"><item text=\"a\"/></menu></menus>", "needs an id"},
-        BadFile{"MissingDialogId", "dialogs.xml", "<dialogs/>", "is not in dialogs.xml"}),
+        BadFile{"MissingDialogId", "dialogs.xml", "<dialogs/>", "is in no dialogs file"}),
     [](const ::testing::TestParamInfo<BadFile>& info) { return std::string(info.param.name); });
+
+TEST(Resources, EachAreaKeepsItsOwnFileOfAKind)
+{
+    TempFolder folder;
+    folder.Write("dialogs.xml", "<dialogs><dialog id=\"1\" caption=\"main\" width=\"5\" height=\"5\"/></dialogs>");
+    folder.Write("dialogs-kline.xml", "<dialogs><dialog id=\"2\" caption=\"kline\" width=\"5\" height=\"5\"/></dialogs>");
+    folder.Write("dialogs-broken.xml", "<dialogs><dialog");
+    folder.Write("strings-panels.xml", "<strings><string id=\"7\">面板</string></strings>");
+    plat::SetResourceFolder(folder.Path());
+    wndtest::DebugCapture capture;
+    const auto main = plat::LoadDialogTemplate(1);
+    const auto kline = plat::LoadDialogTemplate(2);
+    ASSERT_TRUE(main && kline);
+    EXPECT_EQ(main->strCaption, L"main");
+    EXPECT_EQ(kline->strCaption, L"kline");
+    EXPECT_TRUE(capture.Contains("dialogs-broken.xml is malformed"));
+    CString s;
+    EXPECT_TRUE(s.LoadString(7)); // found although strings.xml itself is missing
+    EXPECT_EQ(s, L"面板");
+}
 
 TEST(Resources, WithoutAFolderNothingLoads)
 {
