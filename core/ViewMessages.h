@@ -5,7 +5,7 @@
 
 // Notifications an item (and a few panels and chart engines) sends its parent with SendMessage.
 // wParam and lParam as listed; a stockkey_t* is valid only during the call.
-constexpr UINT WM_KLINE_CURSOR_BAR = 6100;      // 0, klinecursor_t* (kline/KLineCursor.h) of the bar under the cursor
+constexpr UINT WM_KLINE_CURSOR_BAR = 6100;      // 0, kline_cursor_t* (kline/KLineCursor.h) of the bar under the cursor
 constexpr UINT WM_KLINE_PERIOD_CHANGED = 6101;  // the new K-line period, 0
 constexpr UINT WM_LIST_ROW_SELECTED = 6102;     // 0, stockkey_t* of the clicked row
 constexpr UINT WM_OWNLIST_ROW_SELECTED = 6103;  // 0, stockkey_t*

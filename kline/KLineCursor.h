@@ -6,10 +6,10 @@
 
 class CKData;
 
-struct klinecursor_t {
+struct kline_cursor_t {
     CKData* pKData = nullptr; // bars of the chart's current period, borrowed; NULL without data
-    double dMaxPrice = 0;     // upper price bound of the main area
-    double dMinPrice = 0;     // lower price bound of the main area
-    RECT rcMain{};            // the main price area (top and bottom are what readers use)
-    int nCurIndex = -1;       // bar under the cursor; -1 for none (the last bar is meant)
+    double dMax = 0;     // top of the visible price range
+    double dMin = 0;     // bottom of the visible price range
+    RECT rcBars{};            // the bars area
+    int nHover = -1;       // bar under the mouse; -1 for none
 };
