@@ -188,6 +188,36 @@ void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int 
     }
 }
 
+void Painter::BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y)
+{
+    const Region visible = m_clip.Intersect(RECT{x, y, x + image.Width(), y + image.Height()});
+    for (const Region::Band& band : visible.Bands()) {
+        for (int yy = band.top; yy < band.bottom; ++yy) {
+            std::uint32_t* row = m_surface.Row(yy);
+            const std::uint32_t* src = image.Row(yy - y);
+            const std::uint8_t* mask = alpha ? alpha + static_cast<std::size_t>(yy - y) * static_cast<std::size_t>(image.Width()) : nullptr;
+            for (const auto& [x0, x1] : band.runs) {
+                for (int xx = x0; xx < x1; ++xx) {
+                    const std::uint32_t a = mask ? mask[xx - x] : 255u;
+                    if (a == 0)
+                        continue;
+                    const std::uint32_t s = src[xx - x];
+                    if (a == 255) {
+                        row[xx] = s;
+                        continue;
+                    }
+                    const std::uint32_t d = row[xx];
+                    auto mix = [&](int shift) {
+                        const std::uint32_t cs = (s >> shift) & 0xff, cd = (d >> shift) & 0xff;
+                        return ((cs * a + cd * (255 - a) + 127) / 255) << shift;
+                    };
+                    row[xx] = mix(16) | mix(8) | mix(0);
+                }
+            }
+        }
+    }
+}
+
 void Painter::Blit(const RECT& dst, const Surface* src, POINT srcOrg, DWORD rop3, const Ink& pattern, const SourceMap& map)
 {
     const unsigned table = (rop3 >> 16) & 0xffu;

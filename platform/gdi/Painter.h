@@ -76,6 +76,9 @@ public:
     void Plot(int x, int y, const Ink& ink);
     // Blends an 8-bit coverage mask (row pitch `pitch`) with its top-left at (x, y).
     void BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px);
+    // Blends a picture with its own opacity (one byte a pixel, row by row; NULL: opaque) with its
+    // top-left at (x, y).
+    void BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y);
 
     // Copies the rectangle dst from src (srcOrg is the source point of dst's top-left corner)
     // through the ROP3 code. Pixels whose source lies outside src are left alone; src may be the

@@ -1,5 +1,14 @@
 // Mouse and keyboard input arriving from outside the window tree (the host's presenter, scripted
 // tours, tests): turned into the messages a window would get from the system.
+//
+// Mouse input moves the cursor (confined by ClipCursor) and keeps the mouse buttons' key state.
+// Outside a capture, each event first asks the window under the point where it was hit
+// (WM_NCHITTEST) and lets it set the cursor (WM_SETCURSOR); a hit of the client area becomes a
+// client message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...) in client coordinates, any other hit a
+// non-client message (WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, ...) with the hit code and the screen
+// point. A press activates the top-level window it hits and brings it to the top, unless its
+// WM_MOUSEACTIVATE says otherwise. While a window is being moved or sized with the mouse, the
+// input drives that instead.
 #pragma once
 
 #include "platform/wnd/winuser.h"
@@ -10,15 +19,22 @@ enum class MouseButton { None, Left, Right, Middle };
 enum class MouseAction { Move, Down, Up, DoubleClick, Wheel };
 
 // A mouse event at a point in the client coordinates of the top-level window hTop. The message
-// goes to the window holding the capture, else to the deepest visible, enabled window under the
-// point, with the point in that window's client coordinates; a double click becomes a second
-// button-down for windows whose class does not take double clicks. nWheelDelta is in WHEEL_DELTA
-// units (120 per notch) and goes to the window with the focus, or the one under the point.
-// Modifier keys: nKeyFlags of MK_SHIFT and MK_CONTROL. Answers the window the event went to.
+// goes to the window holding the capture, else to the deepest visible, enabled window of hTop's
+// tree under the point, with the point in that window's client coordinates; a double click
+// becomes a second button-down for windows whose class does not take double clicks. nWheelDelta
+// is in WHEEL_DELTA units (120 per notch) and goes to the window with the focus, or the one under
+// the point. Modifier keys: nKeyFlags of MK_SHIFT and MK_CONTROL, which the keyboard state shows
+// for the event too (and the keys held down add theirs). Answers the window the event went to.
 HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptClient, UINT nKeyFlags = 0,
                     int nWheelDelta = 0);
-// A key press or release (WM_KEYDOWN / WM_KEYUP with the virtual key) and, for a press with a
-// character, WM_CHAR; to the focus window, else hTop. Answers the window it went to.
+// The same at a point of the screen: to the capture window, else to the topmost visible window
+// under the point (inside its window region) and its deepest child there.
+HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags = 0,
+                          int nWheelDelta = 0);
+// A key press or release (WM_KEYDOWN / WM_KEYUP with the virtual key; WM_SYSKEYDOWN / WM_SYSKEYUP
+// while Alt is held) and, for a press with a character, WM_CHAR; to the focus window, else hTop.
+// The keyboard state follows. Esc during a mouse move or size of a window puts it back. Answers
+// the window it went to.
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText = 0);
 
 } // namespace plat

@@ -332,3 +332,5 @@ protected:                                            \
     {WM_NOTIFY, (UINT)(WORD)(wNotifyCode), (UINT)(id), (UINT)(id), &::plat::msg::Notify<ThisClass, &ThisClass::memberFxn>},
 #define ON_NOTIFY_RANGE(wNotifyCode, id1, id2, memberFxn) \
     {WM_NOTIFY, (UINT)(WORD)(wNotifyCode), (UINT)(id1), (UINT)(id2), &::plat::msg::NotifyRange<ThisClass, &ThisClass::memberFxn>},
+
+#include "platform/wnd/MessageMapFrame.h"

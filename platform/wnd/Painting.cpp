@@ -22,11 +22,20 @@ RECT ClientBounds(const WindowObject& w)
     return RECT{0, 0, w.rcClient.right - w.rcClient.left, w.rcClient.bottom - w.rcClient.top};
 }
 
+bool HasFrame(const WindowObject& w)
+{
+    const RECT in = FrameInsets(w.dwStyle, w.dwExStyle);
+    return in.left || in.top || in.right || in.bottom;
+}
+
+// The frame waits to be painted.
+bool NcPendingLocked(const WindowObject& w) { return w.bNcDirty && HasFrame(w); }
+
 HWND FindInTreeLocked(const WindowObject& w)
 {
     if (!(w.dwStyle & WS_VISIBLE))
         return nullptr;
-    if (!IsRectEmpty(&w.rcUpdate))
+    if (!IsRectEmpty(&w.rcUpdate) || NcPendingLocked(w))
         return w.hWnd;
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
         if (const WindowObject* c = FindLocked(*it))
@@ -100,6 +109,7 @@ void InvalidateLocked(WindowObject& w, const RECT* prcClient, bool bErase)
 
 void InvalidateTreeLocked(WindowObject& w, bool bErase)
 {
+    w.bNcDirty = true;
     InvalidateLocked(w, nullptr, bErase);
     for (HWND h : w.children)
         if (WindowObject* c = FindLocked(h))
@@ -132,28 +142,64 @@ void EraseBackground(HWND hWnd, const RECT& rcUpdate)
     ::ReleaseDC(hWnd, hdc);
 }
 
+// What a window paints covers: its children there (and their frames), and the siblings above it
+// there unless it clips siblings. They are invalidated so that they paint again on top.
+void InvalidateCoveredLocked(WindowObject& w, const RECT& rcUpdate)
+{
+    for (HWND h : w.children) {
+        WindowObject* c = FindLocked(h);
+        RECT over;
+        if (!c || !(c->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &c->rcWindow, &rcUpdate))
+            continue;
+        c->bNcDirty = true;
+        OffsetRect(&over, -(c->rcWindow.left + c->rcClient.left), -(c->rcWindow.top + c->rcClient.top));
+        InvalidateLocked(*c, &over, true);
+    }
+    WindowObject* parent = FindLocked(w.hParent);
+    if (!parent || (w.dwStyle & WS_CLIPSIBLINGS))
+        return;
+    RECT painted = rcUpdate; // in the parent's client coordinates
+    OffsetRect(&painted, w.rcWindow.left + w.rcClient.left, w.rcWindow.top + w.rcClient.top);
+    for (HWND h : parent->children) {
+        if (h == w.hWnd)
+            break;
+        WindowObject* s = FindLocked(h);
+        RECT over;
+        if (!s || !(s->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &s->rcWindow, &painted))
+            continue;
+        s->bNcDirty = true;
+        OffsetRect(&over, -(s->rcWindow.left + s->rcClient.left), -(s->rcWindow.top + s->rcClient.top));
+        InvalidateLocked(*s, &over, true);
+    }
+}
+
 void PaintWindow(HWND hWnd)
 {
     bool bErase;
+    bool bNcPaint;
     RECT rcErase{};
     {
         std::lock_guard guard(GetCore().lock);
         WindowObject* w = FindLocked(hWnd);
-        if (!w || !IsVisibleLocked(*w) || IsRectEmpty(&w->rcUpdate))
+        if (!w || !IsVisibleLocked(*w))
             return;
-        for (HWND h : w->children) {
-            WindowObject* c = FindLocked(h);
-            RECT over;
-            if (!c || !(c->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &c->rcWindow, &w->rcUpdate))
-                continue;
-            OffsetRect(&over, -(c->rcWindow.left + c->rcClient.left), -(c->rcWindow.top + c->rcClient.top));
-            InvalidateLocked(*c, &over, true);
+        bNcPaint = NcPendingLocked(*w);
+        w->bNcDirty = false;
+        if (IsRectEmpty(&w->rcUpdate)) {
+            if (!bNcPaint)
+                return;
+        } else {
+            InvalidateCoveredLocked(*w, w->rcUpdate);
         }
         bErase = w->bErase;
         rcErase = w->rcUpdate;
         w->bErase = false;
         w->bPaintBegun = false;
     }
+    if (bNcPaint)
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
+    if (IsRectEmpty(&rcErase))
+        return;
     if (bErase)
         EraseBackground(hWnd, rcErase);
     SendMessage(hWnd, WM_PAINT, 0, 0);
@@ -249,6 +295,8 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         }
         if (flags & RDW_NOERASE)
             w->bErase = false;
+        if (flags & RDW_FRAME)
+            w->bNcDirty = true;
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
         RenderTree(hWnd);

@@ -1,5 +1,6 @@
 // The class registry: window procedure and class style by name. Names compare without case, as
 // on Windows. The standard control classes and the dialog class are always registered.
+#include "platform/res/Resources.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -58,6 +59,8 @@ void RegisterBuiltinsLocked(Core& core)
     add(L"ListBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
     add(L"ScrollBar", ControlProc, CS_DBLCLKS | CS_PARENTDC);
     add(L"#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_3DFACE);
+    for (auto& [key, c] : core.classes)
+        c.hCursor = LoadCursor(nullptr, IDC_ARROW); // the system's own classes show the arrow
 }
 
 } // namespace

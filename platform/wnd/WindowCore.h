@@ -50,6 +50,10 @@ POINT ClientOriginLocked(const WindowObject& w); // client top-left in screen co
 bool IsVisibleLocked(const WindowObject& w);     // itself and every ancestor visible
 WindowObject* TopLevelOfLocked(WindowObject* pWnd);
 std::vector<HWND>& SiblingsLocked(const WindowObject& w);
+// Brings a top-level window (and the windows it owns) to the top of its band of the z-order.
+void RaiseWindowLocked(WindowObject& w);
+// The work area of the screen (SPI_GETWORKAREA): where maximised top-level windows go.
+RECT WorkAreaRect();
 
 // Called after a window object enters the table, before WM_NCCREATE (the MFC layer attaches its
 // CWnd here), and after WM_NCDESTROY of every window.

@@ -1,8 +1,12 @@
-// Window rectangles, visibility, show states, z-order and hit testing.
+// Window rectangles and coordinates, visibility, relations, hit testing and the search for
+// top-level windows.
+#include "platform/base/debug.h"
 #include "platform/wnd/Painting.h"
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
+#include <cwchar>
+#include <cwctype>
 
 using namespace plat::detail;
 
@@ -11,246 +15,28 @@ namespace {
 int Width(const RECT& rc) { return rc.right - rc.left; }
 int Height(const RECT& rc) { return rc.bottom - rc.top; }
 
-UINT SizeType(DWORD dwStyle)
-{
-    if (dwStyle & WS_MINIMIZE)
-        return SIZE_MINIMIZED;
-    if (dwStyle & WS_MAXIMIZE)
-        return SIZE_MAXIMIZED;
-    return SIZE_RESTORED;
-}
-
-struct Change {
-    bool bMoved = false;
-    bool bSized = false;
-    UINT nSizeType = SIZE_RESTORED;
-    int cx = 0, cy = 0;
-    POINT ptClient{0, 0}; // client origin in parent client (or screen) coordinates
-};
-
-// Sets the window rectangle and reports what changed; invalidates unless bNoRedraw.
-Change SetRectLocked(WindowObject& w, const RECT& rc, bool bNoRedraw)
-{
-    Change ch;
-    const RECT old = w.rcWindow;
-    const RECT oldClient = w.rcClient;
-    if (!bNoRedraw && (w.dwStyle & WS_VISIBLE))
-        InvalidateBehindLocked(w);
-    w.rcWindow = rc;
-    UpdateClientRectLocked(w);
-    ch.bMoved = old.left != rc.left || old.top != rc.top;
-    ch.bSized = Width(old) != Width(rc) || Height(old) != Height(rc) || Width(oldClient) != Width(w.rcClient) ||
-                Height(oldClient) != Height(w.rcClient);
-    ch.nSizeType = SizeType(w.dwStyle);
-    ch.cx = Width(w.rcClient);
-    ch.cy = Height(w.rcClient);
-    ch.ptClient = POINT{rc.left + w.rcClient.left, rc.top + w.rcClient.top};
-    if (!bNoRedraw) {
-        if (!w.hParent && ch.bSized)
-            InvalidateTreeLocked(w, true); // a resized surface starts blank
-        else
-            InvalidateLocked(w, nullptr, true);
-    }
-    return ch;
-}
-
-void SendChange(HWND hWnd, const Change& ch, bool bForceSize = false)
-{
-    if (ch.bMoved)
-        CallProc(hWnd, WM_MOVE, 0, MAKELPARAM(ch.ptClient.x, ch.ptClient.y));
-    if (ch.bSized || bForceSize)
-        CallProc(hWnd, WM_SIZE, ch.nSizeType, MAKELPARAM(ch.cx, ch.cy));
-}
-
-RECT MaximizedRectLocked(const WindowObject& w)
-{
-    if (const WindowObject* parent = FindLocked(w.hParent))
-        return RECT{0, 0, Width(parent->rcClient), Height(parent->rcClient)};
-    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
-
-RECT MinimizedRect(const RECT& normal)
-{
-    return RECT{normal.left, normal.top, normal.left + GetSystemMetrics(SM_CXMINIMIZED),
-                normal.top + GetSystemMetrics(SM_CYMINIMIZED)};
-}
-
-void MoveInZOrderLocked(WindowObject& w, HWND hAfter)
-{
-    auto& list = SiblingsLocked(w);
-    std::erase(list, w.hWnd);
-    const bool bTopLevel = !w.hParent;
-    if (hAfter == HWND_TOPMOST && bTopLevel)
-        w.dwExStyle |= WS_EX_TOPMOST;
-    else if ((hAfter == HWND_NOTOPMOST || hAfter == HWND_BOTTOM) && bTopLevel)
-        w.dwExStyle &= ~WS_EX_TOPMOST;
-    auto firstPlain = [&] {
-        return std::find_if(list.begin(), list.end(), [](HWND h) {
-            const WindowObject* o = FindLocked(h);
-            return !o || !(o->dwExStyle & WS_EX_TOPMOST);
-        });
-    };
-    if (hAfter == HWND_BOTTOM) {
-        list.push_back(w.hWnd);
-    } else if (hAfter == HWND_TOP || hAfter == HWND_TOPMOST || hAfter == HWND_NOTOPMOST) {
-        list.insert((bTopLevel && !(w.dwExStyle & WS_EX_TOPMOST)) ? firstPlain() : list.begin(), w.hWnd);
-    } else {
-        auto it = std::find(list.begin(), list.end(), hAfter);
-        list.insert(it == list.end() ? list.begin() : it + 1, w.hWnd);
-    }
-    InvalidateLocked(w, nullptr, true);
-}
-
-// Shows or hides without activation; answers the previous visibility.
-bool SetVisible(HWND hWnd, bool bShow)
-{
-    bool bWas;
-    {
-        std::lock_guard guard(GetCore().lock);
-        WindowObject* w = FindLocked(hWnd);
-        if (!w)
-            return false;
-        bWas = (w->dwStyle & WS_VISIBLE) != 0;
-    }
-    if (bWas == bShow)
-        return bWas;
-    CallProc(hWnd, WM_SHOWWINDOW, bShow ? TRUE : FALSE, 0);
-    std::lock_guard guard(GetCore().lock);
-    if (WindowObject* w = FindLocked(hWnd)) {
-        if (bShow) {
-            w->dwStyle |= WS_VISIBLE;
-            InvalidateTreeLocked(*w, true);
-        } else {
-            w->dwStyle &= ~WS_VISIBLE;
-            InvalidateBehindLocked(*w);
-            if (w->queue && w->queue->hActive == hWnd)
-                w->queue->hActive = nullptr;
-        }
-    }
-    return bWas;
-}
-
-// Changes the show state (normal, maximised, minimised).
-void SetShowState(HWND hWnd, DWORD dwState)
-{
-    Change ch;
-    {
-        std::lock_guard guard(GetCore().lock);
-        WindowObject* w = FindLocked(hWnd);
-        if (!w || (w->dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)) == dwState)
-            return;
-        if (!(w->dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)))
-            w->rcNormal = w->rcWindow;
-        w->dwStyle = (w->dwStyle & ~(WS_MAXIMIZE | WS_MINIMIZE)) | dwState;
-        RECT rc = w->rcNormal;
-        if (dwState == WS_MAXIMIZE)
-            rc = MaximizedRectLocked(*w);
-        else if (dwState == WS_MINIMIZE)
-            rc = MinimizedRect(w->rcNormal);
-        ch = SetRectLocked(*w, rc, false);
-    }
-    SendChange(hWnd, ch, true);
-}
-
-bool IsTopLevel(HWND hWnd)
-{
-    std::lock_guard guard(GetCore().lock);
-    const WindowObject* w = FindLocked(hWnd);
-    return w && !w->hParent;
-}
-
 bool ContainsLocked(const RECT& rc, POINT pt) { return PtInRect(&rc, pt) != FALSE; }
 
+// Whether a point (in the coordinates of w's rectangle) hits w: inside its rectangle and region.
+bool HitsLocked(const WindowObject& w, POINT pt)
+{
+    if (!ContainsLocked(w.rcWindow, pt))
+        return false;
+    return !w.rgnWindow || w.rgnWindow->Contains(pt.x - w.rcWindow.left, pt.y - w.rcWindow.top);
+}
+
+bool EqualNoCase(const std::wstring& a, LPCWSTR b)
+{
+    const std::size_t n = std::wcslen(b);
+    if (a.size() != n)
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::towupper(static_cast<wint_t>(a[i])) != std::towupper(static_cast<wint_t>(b[i])))
+            return false;
+    return true;
+}
+
 } // namespace
-
-BOOL ShowWindow(HWND hWnd, int nCmdShow)
-{
-    if (!IsWindow(hWnd))
-        return FALSE;
-    bool bActivate = false;
-    bool bWas = IsWindowVisible(hWnd) != FALSE;
-    switch (nCmdShow) {
-    case SW_HIDE:
-        return SetVisible(hWnd, false) ? TRUE : FALSE;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-    case SW_SHOWDEFAULT:
-        SetShowState(hWnd, 0);
-        bWas = SetVisible(hWnd, true);
-        bActivate = true;
-        break;
-    case SW_SHOWMAXIMIZED:
-        SetShowState(hWnd, WS_MAXIMIZE);
-        bWas = SetVisible(hWnd, true);
-        bActivate = true;
-        break;
-    case SW_SHOWMINIMIZED:
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        SetShowState(hWnd, WS_MINIMIZE);
-        bWas = SetVisible(hWnd, true);
-        bActivate = nCmdShow == SW_SHOWMINIMIZED;
-        break;
-    case SW_SHOW:
-        bWas = SetVisible(hWnd, true);
-        bActivate = true;
-        break;
-    case SW_SHOWNA:
-    case SW_SHOWNOACTIVATE:
-        bWas = SetVisible(hWnd, true);
-        break;
-    default:
-        return bWas ? TRUE : FALSE;
-    }
-    if (bActivate && IsTopLevel(hWnd))
-        SetActiveWindow(hWnd);
-    return bWas ? TRUE : FALSE;
-}
-
-BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint)
-{
-    return SetWindowPos(hWnd, nullptr, x, y, nWidth, nHeight,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (bRepaint ? 0 : SWP_NOREDRAW));
-}
-
-BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags)
-{
-    Change ch;
-    bool bFrameResize = false;
-    {
-        std::lock_guard guard(GetCore().lock);
-        WindowObject* w = FindLocked(hWnd);
-        if (!w || hWnd == GetCore().hDesktop)
-            return FALSE;
-        RECT rc = w->rcWindow;
-        if (!(uFlags & SWP_NOMOVE))
-            OffsetRect(&rc, x - rc.left, y - rc.top);
-        if (!(uFlags & SWP_NOSIZE)) {
-            rc.right = rc.left + std::max(0, cx);
-            rc.bottom = rc.top + std::max(0, cy);
-        }
-        const bool bNoRedraw = (uFlags & SWP_NOREDRAW) != 0;
-        if (!(uFlags & SWP_NOZORDER))
-            MoveInZOrderLocked(*w, hWndInsertAfter);
-        if (!EqualRect(&rc, &w->rcWindow) || (uFlags & SWP_FRAMECHANGED)) {
-            const RECT oldClient = w->rcClient;
-            ch = SetRectLocked(*w, rc, bNoRedraw);
-            bFrameResize = (uFlags & SWP_FRAMECHANGED) &&
-                           (Width(oldClient) != Width(w->rcClient) || Height(oldClient) != Height(w->rcClient));
-        }
-        if ((w->dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)) == 0)
-            w->rcNormal = w->rcWindow;
-    }
-    SendChange(hWnd, ch, bFrameResize);
-    if (uFlags & SWP_SHOWWINDOW) {
-        SetVisible(hWnd, true);
-        if (!(uFlags & SWP_NOACTIVATE) && IsTopLevel(hWnd))
-            SetActiveWindow(hWnd);
-    } else if (uFlags & SWP_HIDEWINDOW) {
-        SetVisible(hWnd, false);
-    }
-    return TRUE;
-}
 
 BOOL GetClientRect(HWND hWnd, LPRECT lpRect)
 {
@@ -473,7 +259,7 @@ HWND WindowFromPoint(POINT pt)
     const WindowObject* hit = nullptr;
     for (HWND h : GetCore().topLevels) {
         const WindowObject* w = FindLocked(h);
-        if (w && (w->dwStyle & WS_VISIBLE) && ContainsLocked(w->rcWindow, pt)) {
+        if (w && (w->dwStyle & WS_VISIBLE) && HitsLocked(*w, pt)) {
             hit = w;
             break;
         }
@@ -489,7 +275,7 @@ HWND WindowFromPoint(POINT pt)
         const WindowObject* next = nullptr;
         for (HWND h : hit->children) {
             const WindowObject* c = FindLocked(h);
-            if (c && (c->dwStyle & WS_VISIBLE) && !(c->dwStyle & WS_DISABLED) && ContainsLocked(c->rcWindow, local)) {
+            if (c && (c->dwStyle & WS_VISIBLE) && !(c->dwStyle & WS_DISABLED) && HitsLocked(*c, local)) {
                 next = c;
                 break;
             }
@@ -512,7 +298,7 @@ HWND ChildWindowFromPointEx(HWND hWndParent, POINT pt, UINT uFlags)
         return nullptr;
     for (HWND h : parent->children) {
         const WindowObject* c = FindLocked(h);
-        if (!c || !ContainsLocked(c->rcWindow, pt))
+        if (!c || !HitsLocked(*c, pt))
             continue;
         if ((uFlags & CWP_SKIPINVISIBLE) && !(c->dwStyle & WS_VISIBLE))
             continue;
@@ -536,4 +322,24 @@ DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD lpdwProcessId)
     if (lpdwProcessId)
         *lpdwProcessId = 1;
     return w->nThreadId;
+}
+
+HWND FindWindow(LPCWSTR lpClassName, LPCWSTR lpWindowName)
+{
+    if (lpClassName && IS_INTRESOURCE(lpClassName)) {
+        TRACE(L"FindWindow: classes are found by name, not by atom\n");
+        return nullptr;
+    }
+    std::lock_guard guard(GetCore().lock);
+    for (HWND h : GetCore().topLevels) {
+        const WindowObject* w = FindLocked(h);
+        if (!w || w->bDestroying)
+            continue;
+        if (lpClassName && !EqualNoCase(w->strClass, lpClassName))
+            continue;
+        if (lpWindowName && w->strText != lpWindowName)
+            continue;
+        return h;
+    }
+    return nullptr;
 }

@@ -3,6 +3,7 @@
 // the core lock (WindowCore.h).
 #pragma once
 
+#include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/winuser.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,10 @@ struct WindowObject {
     INT_PTR nDialogResult = 0;
 
     std::unique_ptr<Surface> surface; // pixels of a top-level window, the size of its window rect
+
+    std::optional<Region> rgnWindow; // SetWindowRgn, window coordinates; none: the whole rectangle
+    bool bNcDirty = true;            // the frame (caption, borders) waits to be painted
+    int nNcPressed = 0;              // the caption button (hit code) pressed and not yet released
 };
 
 // One message sent across threads; the sender waits until `bDone`.
