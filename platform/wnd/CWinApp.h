@@ -24,6 +24,13 @@ public:
     void SetRegistryKey(LPCWSTR lpszRegistryKey);
     void SetRegistryKey(UINT nIDRegistryKey);
     virtual CWnd* GetMainWnd();
+    // The host's icons and cursors by id (shared, see ::LoadIcon and ::LoadCursor), and the
+    // system's by IDC_* name.
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCWSTR lpszResourceName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadCursor(LPCWSTR lpszResourceName) const;
+    HCURSOR LoadStandardCursor(LPCWSTR lpszCursorName) const;
 
     LPCWSTR m_pszAppName = nullptr;
     CWnd* m_pMainWnd = nullptr; // not owned

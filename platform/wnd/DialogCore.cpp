@@ -139,6 +139,18 @@ bool RunModalLoop(const std::function<bool()>& ended)
 {
     while (!ended()) {
         MSG msg;
+        if (const plat::ModalIdle idle = plat::GetModalIdle()) {
+            while (!ended() && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(msg.wParam));
+                    return false;
+                }
+                RouteMessage(&msg);
+            }
+            if (!ended())
+                idle();
+            continue;
+        }
         if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;

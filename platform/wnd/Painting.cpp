@@ -230,6 +230,42 @@ namespace plat {
 
 void RenderWindow(HWND hTop) { RenderTree(hTop); }
 
+void ComposeScreen(Surface& screen, POINT ptOrigin)
+{
+    const DWORD nThread = GetCurrentThreadId();
+    std::vector<HWND> order;
+    {
+        std::lock_guard guard(GetCore().lock);
+        for (auto it = GetCore().topLevels.rbegin(); it != GetCore().topLevels.rend(); ++it)
+            if (const WindowObject* w = FindLocked(*it); w && w->nThreadId == nThread && (w->dwStyle & WS_VISIBLE))
+                order.push_back(*it);
+    }
+    for (HWND h : order)
+        RenderTree(h);
+    std::lock_guard guard(GetCore().lock);
+    const RECT bounds{0, 0, screen.Width(), screen.Height()};
+    for (HWND h : order) {
+        const WindowObject* w = FindLocked(h);
+        if (!w || !w->surface || !(w->dwStyle & WS_VISIBLE))
+            continue;
+        const int dx = w->rcWindow.left - ptOrigin.x, dy = w->rcWindow.top - ptOrigin.y;
+        Region area(RECT{dx, dy, dx + w->surface->Width(), dy + w->surface->Height()});
+        if (w->rgnWindow) {
+            Region rgn = *w->rgnWindow;
+            rgn.Offset(dx, dy);
+            area = Region::Combine(area, rgn, Region::Op::And);
+        }
+        area = area.Intersect(bounds);
+        for (const Region::Band& band : area.Bands())
+            for (int y = band.top; y < band.bottom; ++y) {
+                const std::uint32_t* src = w->surface->Row(y - dy);
+                std::uint32_t* dst = screen.Row(y);
+                for (const auto& [x0, x1] : band.runs)
+                    std::copy(src + (x0 - dx), src + (x1 - dx), dst + x0);
+            }
+    }
+}
+
 Surface* GetWindowSurface(HWND hWnd)
 {
     std::lock_guard guard(GetCore().lock);
