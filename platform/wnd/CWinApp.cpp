@@ -67,8 +67,10 @@ LPCWSTR AfxGetAppName()
 
 HINSTANCE AfxGetInstanceHandle()
 {
+    // The module's handle: never NULL, which names the system in resource lookups.
+    static const HINSTANCE hModule = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x400000));
     CWinApp* app = AfxGetApp();
-    return app ? app->m_hInstance : nullptr;
+    return app && app->m_hInstance ? app->m_hInstance : hModule;
 }
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
