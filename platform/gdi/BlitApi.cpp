@@ -146,7 +146,7 @@ Surface Stretched(const Surface& from, const RECT& src, int w, int h, bool mirro
             int n = 0;
             for (int v = rs.first; v < rs.last; ++v)
                 for (int u = cs.first; u < cs.last; ++u) {
-                    const std::uint32_t px = from.At(src.left + u, src.top + v);
+                    const std::uint32_t px = bInside ? from.Row(src.top + v)[src.left + u] : from.At(src.left + u, src.top + v);
                     if (nMode == BLACKONWHITE)
                         acc &= px;
                     else if (nMode == WHITEONBLACK)
@@ -163,6 +163,21 @@ Surface Stretched(const Surface& from, const RECT& src, int w, int h, bool mirro
                 acc = (((sum[0] + n / 2) / n) << 16) | (((sum[1] + n / 2) / n) << 8) | ((sum[2] + n / 2) / n);
             row[i] = acc;
         }
+    }
+    return out;
+}
+
+// The source index of each of n destination pixels taking the nearest of sn source pixels that
+// start at origin (mirrored when asked); -1 where that pixel lies outside 0 .. limit - 1.
+std::vector<int> NearestIndices(int n, int sn, int origin, int limit, bool bMirror)
+{
+    std::vector<int> out(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        int u = static_cast<int>((2LL * i + 1) * sn / (2LL * n));
+        if (bMirror)
+            u = sn - 1 - u;
+        const int idx = origin + u;
+        out[static_cast<std::size_t>(i)] = idx >= 0 && idx < limit ? idx : -1;
     }
     return out;
 }
@@ -203,6 +218,19 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
         return FALSE;
     const bool mirrorX = (width < 0) != (srcWidth < 0), mirrorY = (height < 0) != (srcHeight < 0);
     const POINT srcOrigin = s->ToSurface(POINT{Covered(xSrc, srcWidth).first, Covered(ySrc, srcHeight).first});
+    const int w = std::abs(width), h = std::abs(height), sw = std::abs(srcWidth), sh = std::abs(srcHeight);
+    const bool bNearest = d->attr.nStretchMode == COLORONCOLOR || (sw <= w && sh <= h);
+    if (rop == SRCCOPY && bNearest && s->pSurface && s->pSurface != d->pSurface) {
+        // Each pixel from its nearest source pixel, straight into the destination.
+        EmitBlit(*d, rc, rop);
+        if (!d->CanDraw())
+            return TRUE;
+        const std::vector<int> cols = NearestIndices(w, sw, srcOrigin.x, s->pSurface->Width(), mirrorX);
+        const std::vector<int> rows = NearestIndices(h, sh, srcOrigin.y, s->pSurface->Height(), mirrorY);
+        Painter painter = d->MakePainter();
+        painter.Resample(d->ToSurface(rc), *s->pSurface, cols.data(), rows.data(), nullptr, MapFor(*d, *s));
+        return TRUE;
+    }
     Surface sampled = s->pSurface ? Stretched(*s->pSurface, RECT{srcOrigin.x, srcOrigin.y, srcOrigin.x + std::abs(srcWidth),
                                                                  srcOrigin.y + std::abs(srcHeight)},
                                               std::abs(width), std::abs(height), mirrorX, mirrorY, d->attr.nStretchMode)
@@ -228,27 +256,19 @@ BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int x
     }
     if (!d->CanDraw() || !s->pSurface)
         return TRUE;
-    const POINT at = s->ToSurface(POINT{xSrc, ySrc});
-    Surface picture = Stretched(*s->pSurface, RECT{at.x, at.y, at.x + srcWidth, at.y + srcHeight}, width, height, false,
-                                false, COLORONCOLOR);
     // Source pixels outside the source's bitmap are left out, like those of the key colour.
-    const SourceMap map = MapFor(*d, *s);
-    std::vector<std::uint8_t> alpha(picture.Pixels().size(), 0);
+    const POINT at = s->ToSurface(POINT{xSrc, ySrc});
+    const std::vector<int> cols = NearestIndices(width, srcWidth, at.x, s->pSurface->Width(), false);
+    const std::vector<int> rows = NearestIndices(height, srcHeight, at.y, s->pSurface->Height(), false);
     const std::uint32_t key = ToPixel(crTransparent & 0x00FFFFFFu);
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
-            const int sx = at.x + static_cast<int>((2LL * i + 1) * srcWidth / (2LL * width));
-            const int sy = at.y + static_cast<int>((2LL * j + 1) * srcHeight / (2LL * height));
-            std::uint32_t& px = picture.Row(j)[i];
-            if (s->pSurface->Contains(sx, sy) && px != key) {
-                alpha[static_cast<std::size_t>(j) * width + i] = 255;
-                if (map.kind == SourceMap::Kind::MonoToColor)
-                    px = px == 0 ? map.a : map.b;
-            }
-        }
-    const POINT to = d->ToSurface(POINT{x, y});
+    const Surface* from = s->pSurface;
+    Surface copy;
+    if (from == d->pSurface) {
+        copy = *from;
+        from = &copy;
+    }
     Painter painter = d->MakePainter();
-    painter.BlendImage(picture, alpha.data(), to.x, to.y);
+    painter.Resample(d->ToSurface(RECT{x, y, x + width, y + height}), *from, cols.data(), rows.data(), &key, MapFor(*d, *s));
     return TRUE;
 }
 

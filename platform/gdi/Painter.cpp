@@ -218,6 +218,38 @@ void Painter::BlendImage(const Surface& image, const std::uint8_t* alpha, int x,
     }
 }
 
+void Painter::Resample(const RECT& dst, const Surface& src, const int* cols, const int* rows, const std::uint32_t* pKey,
+                       const SourceMap& map)
+{
+    const Region visible = m_clip.Intersect(dst);
+    for (const Region::Band& band : visible.Bands()) {
+        for (int y = band.top; y < band.bottom; ++y) {
+            const int sy = rows[y - dst.top];
+            if (sy < 0)
+                continue;
+            const std::uint32_t* srow = src.Row(sy);
+            std::uint32_t* row = m_surface.Row(y);
+            for (const auto& [x0, x1] : band.runs) {
+                const int* c = cols + (x0 - dst.left);
+                if (!pKey && map.kind == SourceMap::Kind::None) {
+                    for (int x = x0; x < x1; ++x, ++c)
+                        if (*c >= 0)
+                            row[x] = srow[*c];
+                    continue;
+                }
+                for (int x = x0; x < x1; ++x, ++c) {
+                    if (*c < 0)
+                        continue;
+                    const std::uint32_t s = srow[*c];
+                    if (pKey && s == *pKey)
+                        continue;
+                    row[x] = MapSource(map, s);
+                }
+            }
+        }
+    }
+}
+
 void Painter::Blit(const RECT& dst, const Surface* src, POINT srcOrg, DWORD rop3, const Ink& pattern, const SourceMap& map)
 {
     const unsigned table = (rop3 >> 16) & 0xffu;
