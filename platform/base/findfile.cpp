@@ -92,10 +92,10 @@ HANDLE FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
 {
     if (!lpFileName || !lpFindFileData)
         return INVALID_HANDLE_VALUE;
-    const std::wstring spec(lpFileName);
-    const std::size_t cut = spec.find_last_of(L"\\/");
-    const std::wstring folder = cut == std::wstring::npos ? L"." : spec.substr(0, cut == 0 ? 1 : cut);
-    const std::wstring pattern = cut == std::wstring::npos ? spec : spec.substr(cut + 1);
+    const std::wstring wanted(lpFileName);
+    const std::size_t cut = wanted.find_last_of(L"\\/");
+    const std::wstring folder = cut == std::wstring::npos ? L"." : wanted.substr(0, cut == 0 ? 1 : cut);
+    const std::wstring pattern = cut == std::wstring::npos ? wanted : wanted.substr(cut + 1);
     if (pattern.empty())
         return INVALID_HANDLE_VALUE;
 

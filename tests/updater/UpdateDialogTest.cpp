@@ -88,8 +88,7 @@ TEST_F(UpdateDialogTest, AFullUpdateEndsTheRunningClientReplacesEveryFileAndStar
 TEST_F(UpdateDialogTest, WithoutDownloadsNothingIsReplacedAndTheClientIsStartedAllTheSame)
 {
     Install();
-    Write("UpdateInfo.ini", "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
-    m_mapBefore["UpdateInfo.ini"] = Read("UpdateInfo.ini");
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
 
     EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
     ReapAll();
@@ -202,8 +201,7 @@ TEST_P(BadNameTest, NamesOutsideTheFolderAreRefusedBeforeAnythingIsReplaced)
     control.strMainName = GetParam().szMainName;
     WriteControlUpd(control);
     // The installed control file names the same program to stop.
-    Write("UpdateInfo.ini", "[UPDATEINFO]\r\nUPDATENAME=" + control.strUpdateName + "\r\nMAINNAME=Main.exe\r\n");
-    m_mapBefore["UpdateInfo.ini"] = Read("UpdateInfo.ini");
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=" + control.strUpdateName + "\r\nMAINNAME=Main.exe\r\n");
 
     EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
     ReapAll();
@@ -226,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
 TEST_F(UpdateDialogTest, AnEmptyUpdateNameIsReportedInItsBoxAndTheUpdateGoesOn)
 {
     Install();
-    Write("UpdateInfo.ini", "[UPDATEINFO]\r\nMAINNAME=Gone.exe\r\n");
+    WriteInstalledControl("[UPDATEINFO]\r\nMAINNAME=Gone.exe\r\n");
     Stage();
 
     EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
@@ -404,8 +402,7 @@ TEST_F(UpdateDialogTest, AJournalOfACompletedUpdateOnlyTidiesUpBeforeTheRun)
     // Stopped after the last rename was recorded, before the originals' second names were removed.
     Write("Data.dll.qnbak", "data 0");
     Write("qnUpdate.journal", "qnUpdate journal 1\nstate committed\n1 Data.dll\n");
-    Write("UpdateInfo.ini", "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
-    m_mapBefore["UpdateInfo.ini"] = Read("UpdateInfo.ini");
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
 
     EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
     ReapAll();

@@ -87,7 +87,7 @@ TEST_F(UpdateProgramTest, HelpSaysHowItIsRunAndWhatAnUpdateFolderHolds)
 TEST_F(UpdateProgramTest, AHeadlessRunReportsOnStandardErrorAndDoesNotWaitForAnyone)
 {
     Install();
-    Write("UpdateInfo.ini", "[UPDATEINFO]\r\nMAINNAME=Main.exe\r\n");
+    WriteInstalledControl("[UPDATEINFO]\r\nMAINNAME=Main.exe\r\n");
     Stage();
 
     const run_t run = RunProgram({});

@@ -141,35 +141,31 @@ void UpdaterFolderTest::Stage()
     WriteControlUpd(StagedControl());
 }
 
-void UpdaterFolderTest::WriteControlUpd(const control_t& control) const
+void UpdaterFolderTest::WriteControlUpd(const control_t& control)
 {
-    auto* self = const_cast<UpdaterFolderTest*>(this);
     const std::string text = ControlText(control);
     Write("UpdateInfo.ini.upd", text);
-    self->m_mapBefore["UpdateInfo.ini.upd"] = text;
-    self->m_mapAfter["UpdateInfo.ini"] = text;
+    m_mapBefore["UpdateInfo.ini.upd"] = text;
+    m_mapAfter["UpdateInfo.ini"] = text;
 }
 
-void UpdaterFolderTest::ExpectUntouched() const
+void UpdaterFolderTest::WriteInstalledControl(const std::string& strText)
 {
-    std::vector<std::string> expected;
-    for (const auto& [name, bytes] : m_mapBefore) {
-        expected.push_back(name);
-        EXPECT_EQ(Read(name), bytes) << name << " changed";
-    }
-    EXPECT_EQ(Listing(), expected);
-    EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the client is no longer executable";
+    Write("UpdateInfo.ini", strText);
+    m_mapBefore["UpdateInfo.ini"] = strText;
+    if (!m_mapBefore.count("UpdateInfo.ini.upd"))
+        m_mapAfter["UpdateInfo.ini"] = strText;
 }
 
-void UpdaterFolderTest::ExpectUpdated() const
+void UpdaterFolderTest::ExpectFolder(const std::map<std::string, std::string>& files, const char* szWhen) const
 {
     std::vector<std::string> expected;
-    for (const auto& [name, bytes] : m_mapAfter) {
+    for (const auto& [name, bytes] : files) {
         expected.push_back(name);
-        EXPECT_EQ(Read(name), bytes) << name << " is not the new one";
+        EXPECT_EQ(Read(name), bytes) << name << " is not as it should be " << szWhen;
     }
-    EXPECT_EQ(Listing(), expected);
-    EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the new client is not executable";
+    EXPECT_EQ(Listing(), expected) << szWhen;
+    EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the client is not executable " << szWhen;
 }
 
 pid_t UpdaterFolderTest::StartClient(const std::string& strPath, const std::string& strMode)

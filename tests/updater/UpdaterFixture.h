@@ -66,11 +66,14 @@ public:
     void Stage();
     // The control file of Stage(), for tests that change it.
     control_t StagedControl() const;
-    void WriteControlUpd(const control_t& control) const;
+    void WriteControlUpd(const control_t& control);
+    // Replaces the installed UpdateInfo.ini.
+    void WriteInstalledControl(const std::string& strText);
     // Whether app/ holds exactly the installed client before the update, downloads still there.
-    void ExpectUntouched() const;
+    void ExpectUntouched() const { ExpectFolder(m_mapBefore, "before the update"); }
     // Whether app/ holds exactly the updated client, nothing left of the update.
-    void ExpectUpdated() const;
+    void ExpectUpdated() const { ExpectFolder(m_mapAfter, "after the update"); }
+    void ExpectFolder(const std::map<std::string, std::string>& files, const char* szWhen) const;
 
     // Starts a fake client at path with --run, --slow or --stubborn, and waits until it is ready.
     pid_t StartClient(const std::string& strPath, const std::string& strMode);
