@@ -9,6 +9,9 @@
 
 class CWnd;
 
+// The command of the application's help.
+constexpr UINT ID_HELP = 0xE146;
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -31,6 +34,8 @@ public:
     HCURSOR LoadCursor(UINT nIDResource) const;
     HCURSOR LoadCursor(LPCWSTR lpszResourceName) const;
     HCURSOR LoadStandardCursor(LPCWSTR lpszCursorName) const;
+    // The standard handler of ID_HELP. There is no help file to open: it says so in a debug line.
+    void OnHelp();
 
     LPCWSTR m_pszAppName = nullptr;
     CWnd* m_pMainWnd = nullptr; // not owned
