@@ -2,6 +2,7 @@
 
 #include "platform/wnd/CursorState.h"
 #include "platform/wnd/KeyState.h"
+#include "platform/wnd/MenuWindow.h"
 #include "platform/wnd/NonClient.h"
 #include "platform/wnd/SizeMove.h"
 #include "platform/wnd/WindowCore.h"
@@ -235,7 +236,10 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
             detail::EndSizeMove(true);
         return nullptr;
     }
-    HWND hTarget = GetFocus();
+    // An open menu takes the keys.
+    HWND hTarget = detail::OpenMenuWindow();
+    if (!hTarget)
+        hTarget = GetFocus();
     if (!hTarget || !IsWindow(hTarget))
         hTarget = hTop;
     if (!IsWindow(hTarget))
