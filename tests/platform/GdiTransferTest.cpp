@@ -129,6 +129,27 @@ TEST_F(GdiTransfer, PlgBltCopiesOnlyWhereTheMaskIsSet)
     EXPECT_TRUE(LooksKeyed({"........", "....r.b.", ".....m..", "........", "........", "........"}));
 }
 
+TEST_F(GdiTransfer, AOneBitMaskMakesTheImagesBlackPixelsTransparent)
+{
+    // The image's mask: white where the image is black (the background colour of the conversion).
+    Source({"#r#", "gb#"});
+    CDC maskDc;
+    CBitmap mask;
+    ASSERT_TRUE(maskDc.CreateCompatibleDC(&m_dc));
+    ASSERT_TRUE(mask.CreateBitmap(3, 2, 1, 1, nullptr));
+    CBitmap* pOldMask = maskDc.SelectObject(&mask);
+    m_src.SetBkColor(RGB(0, 0, 0));
+    maskDc.BitBlt(0, 0, 3, 2, &m_src, 0, 0, SRCCOPY);
+    // Over a yellow destination: the mask with SRCAND, then the image with SRCPAINT.
+    m_dc.FillSolidRect(0, 0, 8, 6, RGB(255, 255, 0));
+    m_dc.SetBkColor(RGB(255, 255, 255));
+    m_dc.SetTextColor(RGB(0, 0, 0));
+    m_dc.BitBlt(1, 1, 3, 2, &maskDc, 0, 0, SRCAND);
+    m_dc.BitBlt(1, 1, 3, 2, &m_src, 0, 0, SRCPAINT);
+    maskDc.SelectObject(pOldMask);
+    EXPECT_TRUE(LooksKeyed({"yyyyyyyy", "yyryyyyy", "ygbyyyyy", "yyyyyyyy", "yyyyyyyy", "yyyyyyyy"}));
+}
+
 TEST_F(GdiTransfer, DrawStateDisabledEmbossesTheShapeInTheShadowColours)
 {
     // A black 2 x 2 square on white: white is not part of the shape.
