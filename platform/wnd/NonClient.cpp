@@ -113,24 +113,19 @@ void DrawButton(HDC hdc, const RECT& rc, int nHit, bool bEnabled, bool bPressed,
     HGDIOBJ hOldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
     const int l = (rc.left + rc.right - kGlyph) / 2, t = (rc.top + rc.bottom - kGlyph) / 2;
     const int r = l + kGlyph, b = t + kGlyph;
+    if (bRestoreLook && (nHit == HTMINBUTTON || nHit == HTMAXBUTTON)) {
+        // Two windows, one behind the other.
+        Rectangle(hdc, l, t + 2, r - 2, b);
+        Line(hdc, l + 2, t, r, t);
+        Line(hdc, r - 1, t, r - 1, b - 2);
+        nHit = HTNOWHERE;
+    }
     switch (nHit) {
     case HTMINBUTTON:
-        if (bRestoreLook) {
-            Rectangle(hdc, l, t + 2, r - 2, b);
-            Line(hdc, l + 2, t, r, t);
-            Line(hdc, r - 1, t, r - 1, b - 2);
-        } else {
-            Line(hdc, l, t + kGlyph / 2, r, t + kGlyph / 2);
-        }
+        Line(hdc, l, t + kGlyph / 2, r, t + kGlyph / 2);
         break;
     case HTMAXBUTTON:
-        if (bRestoreLook) {
-            Rectangle(hdc, l, t + 2, r - 2, b);
-            Line(hdc, l + 2, t, r, t);
-            Line(hdc, r - 1, t, r - 1, b - 2);
-        } else {
-            Rectangle(hdc, l, t, r, b);
-        }
+        Rectangle(hdc, l, t, r, b);
         break;
     case HTCLOSE:
         Line(hdc, l, t, r, b);
