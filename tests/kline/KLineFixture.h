@@ -239,6 +239,12 @@ protected:
         m_owner->UpdateWindow();
     }
     const plat::Surface& Pixels() { return *plat::GetWindowSurface(m_owner->GetSafeHwnd()); }
+    // The row of a price in the bars area of the last draw.
+    int PriceY(double dPrice)
+    {
+        const RECT& rc = G().m_rcBars;
+        return value_scale_t{G().m_dMin, G().m_dMax, rc.bottom, rc.bottom - rc.top}.Y(dPrice);
+    }
     COLORREF PixelAt(int x, int y) { return plat::ToColorRef(Pixels().At(x, y)); }
 
     testsupport::TempDir m_dir;
