@@ -208,7 +208,7 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
             continue;
         if (spec.bFirstAsBars) {
             const int y0 = bars.Y(0.0), yb = bars.Y(v[0]);
-            if (std::abs(yb - y0) < std::abs(rc.bottom - rc.top) && yb > -65536 && y0 > -65536)
+            if (yb != y0 && std::abs(yb - y0) < std::abs(rc.bottom - rc.top) && yb > -65536 && y0 > -65536)
                 barRects.push_back({RECT{nLeft, std::min(y0, yb), nRight, std::max(y0, yb)},
                                     v[0] > 0 ? kTechBarRise : clrFall});
         }
