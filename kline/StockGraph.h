@@ -309,4 +309,5 @@ private:
     int m_nOverlayBuiltVersion = -1;  // the change m_overlayPeriod was built from
     CKData m_overlayScaled;           // aligned, scaled copy: bar 0 is overlay bar m_nOverlayFirst
     BOOL m_bOverlayShown = FALSE;     // AlignOverlay succeeded for the current draw
+    BOOL m_bFreshBackground = FALSE;  // during Draw: the whole rectangle was just filled with clrBaseBK
 };

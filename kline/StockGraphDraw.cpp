@@ -108,7 +108,9 @@ void CStockGraph::Draw(CDC* pDC, BOOL bCompact, RECT rc)
         Layout(rc);
         m_bRelayout = FALSE;
     }
+    m_bFreshBackground = TRUE;
     DrawAll(pDC);
+    m_bFreshBackground = FALSE;
 }
 
 void CStockGraph::DrawAll(CDC* pDC)
@@ -310,7 +312,9 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     const CKData& series = *GetKData(m_nKType);
     if (series.IsEmpty())
         return;
-    pDC->FillSolidRect(&m_rcMain, Role(CColorFont::clrBaseBK));
+    // After Draw's fill of the whole chart the main chart is background already.
+    if (!m_bFreshBackground)
+        pDC->FillSolidRect(&m_rcMain, Role(CColorFont::clrBaseBK));
     DrawRectFrame(Role(CColorFont::clrBorder), pDC, m_rcMain);
     DrawTitleLine(pDC);
     double dMin = 0, dMax = 0;

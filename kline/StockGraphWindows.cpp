@@ -62,11 +62,15 @@ void CStockGraph::DrawWindow(int nTechId, int nState, BOOL bMaximised, RECT rc, 
     if (h < 1 || h > 65535)
         return;
     if (!bTitle) {
-        const COLORREF clrBk = Role(CColorFont::clrBaseBK);
-        pDC->FillSolidRect(&rc, clrBk);
-        const RECT rcStrip{m_rcLayout.left, rc.top, rc.left - 1, rc.bottom};
-        if (rcStrip.right > rcStrip.left)
-            pDC->FillSolidRect(&rcStrip, clrBk);
+        // After Draw's fill of the whole chart the window and the strip left of it are
+        // background already.
+        if (!m_bFreshBackground) {
+            const COLORREF clrBk = Role(CColorFont::clrBaseBK);
+            pDC->FillSolidRect(&rc, clrBk);
+            const RECT rcStrip{m_rcLayout.left, rc.top, rc.left - 1, rc.bottom};
+            if (rcStrip.right > rcStrip.left)
+                pDC->FillSolidRect(&rcStrip, clrBk);
+        }
         DrawRectFrame(Role(CColorFont::clrBorder), pDC, rc);
     }
     CTitleFontScope font(pDC, m_bBigFont);

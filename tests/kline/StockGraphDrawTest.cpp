@@ -373,6 +373,29 @@ TEST_F(DrawTest, ACompactCellLeavesTheUsersWindowsAlone)
     EXPECT_EQ(ConfigValue(L"TECH_CURRENT"), "<none>");
 }
 
+TEST_F(DrawTest, AWindowFollowsTheUsersParametersAtTheNextDraw)
+{
+    m_owner->MoveWindow(0, 0, 600, 240);
+    ResetProfile({12}, {7});
+    Feed(PK_KDATA_DAY, WalkBars(Sh600000(), 20240101, 60));
+    Paint();
+    ProfileTechSet().m_macd.m_nShortPeriod = 5;
+    plat::DrawRecorder recorder;
+    plat::ScopedDrawRecording recording(recorder);
+    Paint();
+    bool bFound = false;
+    for (const std::wstring& t : recorder.Texts())
+        bFound = bFound || t.find(L"EMA(5) EMA(26)") == 0;
+    EXPECT_TRUE(bFound);
+    double a = 0, b = 0, dif = 0, dea = 0;
+    CMACD fresh(G().GetKData(KTYPE_DAY));
+    fresh.m_nShortPeriod = 5;
+    double fa = 0, fb = 0, fdif = 0, fdea = 0;
+    ASSERT_TRUE(fresh.ComputeLines4(&fa, &fb, &fdif, &fdea, 59, FALSE));
+    ASSERT_TRUE(G().m_techSet.m_macd.ComputeLines4(&a, &b, &dif, &dea, 59, FALSE));
+    EXPECT_DOUBLE_EQ(dif, fdif);
+}
+
 TEST_F(DrawTest, AStockWithoutBarsSaysSo)
 {
     plat::DrawRecorder recorder;

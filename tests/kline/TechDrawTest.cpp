@@ -352,4 +352,31 @@ TEST_F(DrawerTest, TheMacdHistogramStaysInsideItsPlotBand)
     EXPECT_TRUE(m_recorder.Texts().back().find(L"DEA(9) ") == 0);
 }
 
+TEST_F(DrawerTest, RangesOfNoWidthDrawNoHistogramAndNoGoldenSection)
+{
+    for (int k = 0; k < 10; ++k)
+        m_tech.values[k] = {0, 0, 5, 5, 0, 0};
+    m_tech.dMin = m_tech.dMax = 5;
+    DrawTechMACD(&m_dc, &m_graph, FALSE, 0, FALSE, 22, &m_tech, RECT{0, 120, 100, 190});
+    for (const DrawRecord& r : m_recorder.OfKind(DrawKind::Line))
+        EXPECT_EQ(r.penColor, kBorder); // the axis frame only
+    m_recorder.Clear();
+    DrawTechZLZC(&m_dc, &m_graph, RECT{0, 0, 100, 120}, 10, 10);
+    EXPECT_TRUE(m_recorder.Records().empty());
+}
+
+TEST_F(DrawerTest, TheZeroLineOfFundStrengthStaysInItsWindow)
+{
+    m_graph.m_fundFlow = techtest::FundFlowFor(*m_graph.GetKData(KTYPE_DAY), 0);
+    m_graph.BindData();
+    const RECT rc{0, 120, 100, 190};
+    DrawWindowTechRoutine(&m_dc, &m_graph, FALSE, 0, FALSE, 66, rc);
+    ASSERT_FALSE(m_recorder.OfKind(DrawKind::Line).empty());
+    for (const DrawRecord& r : m_recorder.OfKind(DrawKind::Line))
+        for (const POINT& p : r.points) {
+            EXPECT_GE(p.y, rc.top);
+            EXPECT_LE(p.y, rc.bottom);
+        }
+}
+
 } // namespace
