@@ -266,6 +266,10 @@ private:
 
     // View. Both answer whether the view scrolled to show the new cursor (and was repainted).
     BOOL StepCursor(int nStep, BOOL bExtend);
+    // The cursor keys' move: one bar, the right gap closed, the titles redrawn.
+    void MoveCursorOneBar(int nStep, BOOL bExtend);
+    // A new pitch from a zoom step; a pitch that stays changes nothing.
+    void Zoom(float fPitch);
     BOOL SetCursor(int nNew, BOOL bExtend);
     void RedrawMainTitles(CDC* pDC);
     void RelayoutNow();
@@ -273,6 +277,8 @@ private:
     // Mouse and XOR figures
     void DrawCrossHair(CDC* pDC, POINT pt);
     void DrawDragRect(CDC* pDC);
+    // A drag rectangle from a point over a bar in the bars area, with the mouse captured.
+    void BeginDrag(POINT pt);
     void DrawSplitterLine(CDC* pDC, int y);
     void DrawInfoBoxBuffered();
     void UpdateButtonHover(CDC* pDC, POINT pt);

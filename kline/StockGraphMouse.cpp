@@ -245,14 +245,9 @@ void CStockGraph::OnLButtonDown(POINT pt)
         m_ptSplitter = pt;
         return;
     }
-    if (PtInRect(&m_rcBars, pt) && HitTestBar(pt) >= 0 && HasOwnerWindow()) {
-        m_pOwner->SetCapture();
-        // FIXME: confine the mouse to the bars area shrunk by 5 pixels (ClipCursor) once the
-        // window services offer it.
-        m_ptDragStart = m_ptDragEnd = pt;
-        CClientDC dc(m_pOwner);
-        DrawDragRect(&dc);
-    }
+    // FIXME: confine the mouse to the bars area shrunk by 5 pixels (ClipCursor) while the left
+    // button drags, once the window services offer it.
+    BeginDrag(pt);
     if (pt.y < m_rcLayout.bottom - 20)
         SelectWindowAt(pt);
     OnWindowButton(pt);
@@ -428,14 +423,19 @@ void CStockGraph::OnLButtonUp(POINT pt)
     EndDragZoom();
 }
 
+void CStockGraph::BeginDrag(POINT pt)
+{
+    if (!PtInRect(&m_rcBars, pt) || HitTestBar(pt) < 0 || !HasOwnerWindow())
+        return;
+    m_pOwner->SetCapture();
+    m_ptDragStart = m_ptDragEnd = pt;
+    CClientDC dc(m_pOwner);
+    DrawDragRect(&dc);
+}
+
 void CStockGraph::OnRButtonDown(POINT pt)
 {
-    if (PtInRect(&m_rcBars, pt) && HitTestBar(pt) >= 0 && HasOwnerWindow()) {
-        m_pOwner->SetCapture();
-        m_ptDragStart = m_ptDragEnd = pt;
-        CClientDC dc(m_pOwner);
-        DrawDragRect(&dc);
-    }
+    BeginDrag(pt);
     if (pt.y < m_rcLayout.bottom - 20)
         SelectWindowAt(pt);
 }

@@ -97,25 +97,22 @@ int CStockGraph::HitTestBar(POINT pt)
 void CStockGraph::ZoomIn()
 {
     m_bRightGap = TRUE;
-    if (BarsThatFit(m_rcBars.right - m_rcBars.left, m_fPitch) < 9)
-        return;
-    const float fPitch = ZoomedInPitch(m_fPitch);
-    if (fPitch == m_fPitch)
-        return;
-    m_fPitch = fPitch;
-    // In cross-hair mode the next draw re-centres the view on the cursor instead.
-    if (!m_bCrossHair)
-        ResetView();
-    RepaintOwner();
+    if (BarsThatFit(m_rcBars.right - m_rcBars.left, m_fPitch) >= 9)
+        Zoom(ZoomedInPitch(m_fPitch));
 }
 
 void CStockGraph::ZoomOut()
 {
     m_bRightGap = TRUE;
-    const float fPitch = ZoomedOutPitch(m_fPitch);
+    Zoom(ZoomedOutPitch(m_fPitch));
+}
+
+void CStockGraph::Zoom(float fPitch)
+{
     if (fPitch == m_fPitch)
         return;
     m_fPitch = fPitch;
+    // In cross-hair mode the next draw re-centres the view on the cursor instead.
     if (!m_bCrossHair)
         ResetView();
     RepaintOwner();
@@ -181,21 +178,15 @@ BOOL CStockGraph::SetCursor(int nNew, BOOL bExtend)
     return FALSE;
 }
 
-void CStockGraph::MoveCursorLeft(BOOL bExtend)
-{
-    m_bRightGap = FALSE;
-    if (!StepCursor(-1, bExtend) && m_nCursor >= 0 && m_nCursor <= m_nFirst)
-        RepaintOwner();
-    if (HasOwnerWindow()) {
-        CClientDC dc(m_pOwner);
-        RedrawMainTitles(&dc);
-    }
-}
+void CStockGraph::MoveCursorLeft(BOOL bExtend) { MoveCursorOneBar(-1, bExtend); }
 
-void CStockGraph::MoveCursorRight(BOOL bExtend)
+void CStockGraph::MoveCursorRight(BOOL bExtend) { MoveCursorOneBar(1, bExtend); }
+
+void CStockGraph::MoveCursorOneBar(int nStep, BOOL bExtend)
 {
     m_bRightGap = FALSE;
-    if (!StepCursor(1, bExtend) && m_nCursor >= 0 && m_nCursor >= m_nLast)
+    // At the view's edge the view may scroll: a repaint shows it.
+    if (!StepCursor(nStep, bExtend) && m_nCursor >= 0 && (nStep < 0 ? m_nCursor <= m_nFirst : m_nCursor >= m_nLast))
         RepaintOwner();
     if (HasOwnerWindow()) {
         CClientDC dc(m_pOwner);

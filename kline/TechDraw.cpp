@@ -283,34 +283,38 @@ void DrawTechPeriodLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState,
     const value_scale_t curve{dMin, dMax, rc.bottom, rc.bottom - rc.top - pGraph->m_nTitleHeight - 2};
     if (!curve.HasSpan())
         return;
-    const plot_band_t band{rc.top + pGraph->m_nTitleHeight, rc.bottom};
+    for (int i = 0; i < pPeriods->GetSize(); ++i)
+        DrawPeriodCurve(pDC, pGraph, pTech, static_cast<int>((*pPeriods)[i]), curve, rc.top + pGraph->m_nTitleHeight,
+                        rc.bottom, GetTechLinePen(i));
+}
+
+void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeriod, const value_scale_t& scale,
+                     int nBandTop, int nBandBottom, CPen* pPen)
+{
+    const plot_band_t band{nBandTop, nBandBottom};
     std::vector<segment_t> segments;
-    for (int i = 0; i < pPeriods->GetSize(); ++i) {
-        const int nPeriod = static_cast<int>((*pPeriods)[i]);
-        segments.clear();
-        BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
-        int nPrevY = 0;
-        double v = 0;
-        for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-            int x = 0;
-            if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
-                continue;
-            bComputedBefore = pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
-            if (!bComputedBefore)
-                continue;
-            const int y = curve.Y(v);
-            if (!bHavePoint) {
-                nPrevY = y;
-                bHavePoint = TRUE;
-                continue;
-            }
-            if (!band.Holds(y) || !band.Holds(nPrevY))
-                continue;
-            segments.push_back({TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
+    BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
+    int nPrevY = 0;
+    double v = 0;
+    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+        int x = 0;
+        if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
+            continue;
+        bComputedBefore = pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+        if (!bComputedBefore)
+            continue;
+        const int y = scale.Y(v);
+        if (!bHavePoint) {
             nPrevY = y;
+            bHavePoint = TRUE;
+            continue;
         }
-        DrawSegments(pDC, GetTechLinePen(i), segments, 1);
+        if (!band.Holds(y) || !band.Holds(nPrevY))
+            continue;
+        segments.push_back({TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
+        nPrevY = y;
     }
+    DrawSegments(pDC, pPen, segments, 1);
 }
 
 namespace {
@@ -421,5 +425,26 @@ void DrawTechBars4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
 {
     tech_draw_spec_t spec = MakeSpec(64, 4, {clr[0], clr[1], clr[2], clr[3]}, {labels[0], labels[1], labels[2], labels[3]});
     spec.bFirstAsBars = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised,
+                int nTechId, CTechnique* pTech, const tech_labels_t& labels, RECT rc, double dMin, double dMax)
+{
+    static const int kLines[] = {1, 2, 3, 4, 5, 1, 2, 3, 4};
+    const int n = static_cast<int>(drawer);
+    tech_draw_spec_t spec;
+    spec.nTechId = nTechId;
+    spec.nLines = kLines[n];
+    for (int k = 0; k < spec.nLines; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        spec.clr[i] = GetTechLineColor(k);
+        spec.labels[i] = i < labels.size() && labels[i] ? CString(labels[i]) : CString();
+    }
+    spec.bShortNamePiece = drawer == TechDrawer::Line1;
+    spec.bFirstAsBars = n >= static_cast<int>(TechDrawer::Bars1);
+    spec.bBarsOnly = drawer == TechDrawer::Bars1;
+    if (drawer == TechDrawer::Bars3)
+        spec.clr[2] = kTechPureRed;
     DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
 }

@@ -13,6 +13,7 @@
 // when both ends lie in the plot band; a range narrower than 0.0001 draws no curve.
 #pragma once
 
+#include "kline/KLineGeometry.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/GdiDefs.h"
 
@@ -94,6 +95,20 @@ void DrawTechBars3(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
 void DrawTechBars4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
                    CKData* pKData, const std::array<COLORREF, 4>& clr, const std::array<CString, 4>& labels, RECT rc,
                    double dMin, double dMax);
+
+// The generic drawers by kind, for the tables of indicator routines.
+enum class TechDrawer { Line1, Lines2, Lines3, Lines4, Lines5, Bars1, Bars2, Bars3, Bars4 };
+// Labels of a table row, line by line; NULL where a line has none.
+using tech_labels_t = std::array<const wchar_t*, 5>;
+// Draws with the drawer of that kind: line k in clrIndex1 + k with label k, segments (the third
+// line of Bars3 in red).
+void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised,
+                int nTechId, CTechnique* pTech, const tech_labels_t& labels, RECT rc, double dMin, double dMax);
+
+// One curve of a period of pTech's period list in the pen, values mapped by the scale, joined
+// where both ends lie in the band nBandTop..nBandBottom (the drawers' rules for one line).
+void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeriod, const value_scale_t& scale,
+                     int nBandTop, int nBandBottom, CPen* pPen);
 
 // The title pass's common part: clears the value strip, draws the title with its buttons,
 // selects the title font and answers, through the members, where value pieces go. The previous

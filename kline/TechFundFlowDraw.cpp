@@ -23,37 +23,33 @@ BOOL HasVisibleBars(const CStockGraph* pGraph)
     return pGraph->m_nFirst != -1 && pGraph->m_nLast != -1 && pGraph->m_nFirst <= pGraph->m_nLast;
 }
 
-enum class FlowDrawer { Lines1, Lines2, Lines3, Bars1, Bars2, Bars3, Bars4 };
-
 struct flow_routine_t {
     int nTechId;
-    FlowDrawer drawer;
-    const wchar_t* labels[4];
+    TechDrawer drawer;
+    tech_labels_t labels;
     int nDecimals;
     BOOL bCopyParams;
 };
 
 // clang-format off
 const flow_routine_t kFlowRoutines[] = {
-    {61, FlowDrawer::Bars3, {L"资金净流", L"MA5净流", L"MA30净流"}, 0, TRUE},
-    {62, FlowDrawer::Bars3, {L"资金强度", L"MA5强度", L"MA30强度"}, 2, TRUE},
-    {63, FlowDrawer::Lines2, {L"主力", L"散户"}, 0, FALSE},
-    {64, FlowDrawer::Bars4, {L"大单力度", L"DD1", L"DD2", L"DD3"}, 2, TRUE},
-    {65, FlowDrawer::Lines3, {L"大单均线", L"中单均线", L"小单均线"}, 0, TRUE},
-    {66, FlowDrawer::Lines1, {}, 0, FALSE},
-    {67, FlowDrawer::Bars1, {L"主力筹码集中度"}, 2, TRUE},
-    {68, FlowDrawer::Lines2, {L"庄家线", L"散户线"}, 0, TRUE},
-    {69, FlowDrawer::Bars2, {L"超级机构净流", L"N日超级机构净流"}, 0, TRUE},
-    {70, FlowDrawer::Bars2, {L"机构净流", L"N日机构净流"}, 0, TRUE},
-    {71, FlowDrawer::Bars2, {L"大户净流", L"N日大户净流"}, 0, TRUE},
-    {72, FlowDrawer::Bars2, {L"中户净流", L"N日中户净流"}, 0, TRUE},
-    {73, FlowDrawer::Bars2, {L"散户净流", L"N日散户净流"}, 0, TRUE},
-    {74, FlowDrawer::Lines2, {L"市盈率", L"市净率"}, 0, FALSE},
-    {75, FlowDrawer::Lines2, {L"换手率", L"资金强度"}, 0, FALSE},
+    {61, TechDrawer::Bars3, {L"资金净流", L"MA5净流", L"MA30净流"}, 0, TRUE},
+    {62, TechDrawer::Bars3, {L"资金强度", L"MA5强度", L"MA30强度"}, 2, TRUE},
+    {63, TechDrawer::Lines2, {L"主力", L"散户"}, 0, FALSE},
+    {64, TechDrawer::Bars4, {L"大单力度", L"DD1", L"DD2", L"DD3"}, 2, TRUE},
+    {65, TechDrawer::Lines3, {L"大单均线", L"中单均线", L"小单均线"}, 0, TRUE},
+    {66, TechDrawer::Line1, {}, 0, FALSE},
+    {67, TechDrawer::Bars1, {L"主力筹码集中度"}, 2, TRUE},
+    {68, TechDrawer::Lines2, {L"庄家线", L"散户线"}, 0, TRUE},
+    {69, TechDrawer::Bars2, {L"超级机构净流", L"N日超级机构净流"}, 0, TRUE},
+    {70, TechDrawer::Bars2, {L"机构净流", L"N日机构净流"}, 0, TRUE},
+    {71, TechDrawer::Bars2, {L"大户净流", L"N日大户净流"}, 0, TRUE},
+    {72, TechDrawer::Bars2, {L"中户净流", L"N日中户净流"}, 0, TRUE},
+    {73, TechDrawer::Bars2, {L"散户净流", L"N日散户净流"}, 0, TRUE},
+    {74, TechDrawer::Lines2, {L"市盈率", L"市净率"}, 0, FALSE},
+    {75, TechDrawer::Lines2, {L"换手率", L"资金强度"}, 0, FALSE},
 };
 // clang-format on
-
-CString Label(const flow_routine_t& r, int k) { return r.labels[k] ? CString(r.labels[k]) : CString(); }
 
 // The zero line of ZJC (id 66), under its curve; only where it falls inside the plot band.
 void DrawZeroLine(CDC* pDC, CStockGraph* pGraph, RECT rc, double dMin, double dMax)
@@ -65,41 +61,6 @@ void DrawZeroLine(CDC* pDC, CStockGraph* pGraph, RECT rc, double dMin, double dM
     if (y0 < rc.top + pGraph->m_nTitleHeight || y0 > rc.bottom)
         return;
     DrawDotLine(Index(1), pDC, rc.left, y0, rc.right, y0);
-}
-
-void DrawFlowRow(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMax, const flow_routine_t& r,
-                 CTechnique* pTech, RECT rc, double dMin, double dMax)
-{
-    CKData* pKData = pGraph->GetKData(pGraph->m_nKType);
-    const int id = r.nTechId;
-    switch (r.drawer) {
-    case FlowDrawer::Lines1:
-        DrawTechLine1(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, Index(0), 1, rc, dMin, dMax);
-        break;
-    case FlowDrawer::Lines2:
-        DrawTechLines2(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, Index(0), Index(1), Label(r, 0),
-                       Label(r, 1), rc, dMin, dMax);
-        break;
-    case FlowDrawer::Lines3:
-        DrawTechLines3(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, Index(0), Index(1), Index(2), Label(r, 0),
-                       Label(r, 1), Label(r, 2), rc, dMin, dMax);
-        break;
-    case FlowDrawer::Bars1:
-        DrawTechBars1(pDC, pGraph, bTitle, nState, bMax, pTech, pKData, Index(0), Label(r, 0), rc, dMin, dMax);
-        break;
-    case FlowDrawer::Bars2:
-        DrawTechBars2(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, Index(0), Index(1), Label(r, 0),
-                      Label(r, 1), 1, rc, dMin, dMax);
-        break;
-    case FlowDrawer::Bars3:
-        DrawTechBars3(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, Index(0), Index(1), Label(r, 0),
-                      Label(r, 1), Label(r, 2), rc, dMin, dMax);
-        break;
-    case FlowDrawer::Bars4:
-        DrawTechBars4(pDC, pGraph, bTitle, nState, bMax, pTech, pKData, {Index(0), Index(1), Index(2), Index(3)},
-                      {Label(r, 0), Label(r, 1), Label(r, 2), Label(r, 3)}, rc, dMin, dMax);
-        break;
-    }
 }
 
 } // namespace
@@ -169,7 +130,7 @@ void DrawFundFlowTech(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BO
     if (pGraph->m_nKType == KTYPE_DAY) {
         if (nTechId == 66 && !bTitle)
             DrawZeroLine(pDC, pGraph, rc, dMin, dMax);
-        DrawFlowRow(pDC, pGraph, bTitle, nState, bMaximised, *pRow, pTech, rc, dMin, dMax);
+        DrawByKind(pRow->drawer, pDC, pGraph, bTitle, nState, bMaximised, nTechId, pTech, pRow->labels, rc, dMin, dMax);
         return;
     }
     // Fund flow is daily: other periods show a notice instead.

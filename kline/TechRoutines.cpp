@@ -10,71 +10,72 @@
 #include "kline/TechDraw.h"
 
 #include <array>
-#include <initializer_list>
 
 namespace {
 
-enum class Drawer { Line1, Lines2, Lines3, Lines4, Lines5, Periods, Macd, Volume, Cv, Cckk };
+// The windows that draw by themselves, and those of one curve per period.
+enum class Own { None, Periods, Macd, Volume, Cv, Cckk };
 
 struct window_routine_t {
     int nTechId;
-    Drawer drawer;
-    std::initializer_list<const wchar_t*> labels;
+    Own own;
+    TechDrawer drawer; // when own is None
+    tech_labels_t labels;
     int nRows;
     int nDecimals;
 };
 
 // clang-format off
 const window_routine_t kWindowRoutines[] = {
-    {12, Drawer::Macd, {}, 5, 2},
-    {13, Drawer::Line1, {}, 5, 0},
-    {14, Drawer::Volume, {}, 3, 0},
-    {15, Drawer::Lines2, {L"NVI", L"MA"}, 5, 0},
-    {16, Drawer::Lines2, {L"PVI", L"MA"}, 5, 0},
-    {17, Drawer::Line1, {}, 5, 0},
-    {18, Drawer::Lines2, {L"VROC", L"MA"}, 5, 0},
-    {19, Drawer::Line1, {}, 3, 0},
-    {20, Drawer::Lines3, {L"SHT", L"MED", L"LNG"}, 3, 0},
-    {21, Drawer::Line1, {}, 5, 0},
-    {22, Drawer::Macd, {}, 5, 2},
-    {23, Drawer::Line1, {}, 3, 0},
-    {24, Drawer::Lines2, {L"EMV", L"MA"}, 5, 2},
-    {25, Drawer::Line1, {}, 5, 0},
-    {26, Drawer::Line1, {}, 5, 0},
-    {27, Drawer::Line1, {}, 5, 0},
-    {28, Drawer::Line1, {}, 5, 0},
-    {29, Drawer::Lines2, {L"MASS", L"MAMASS"}, 5, 0},
-    {30, Drawer::Lines3, {L"K", L"D", L"J"}, 5, 0},
-    {31, Drawer::Line1, {}, 5, 0},
-    {32, Drawer::Periods, {}, 5, 0},
-    {33, Drawer::Line1, {}, 5, 2},
-    {34, Drawer::Lines2, {L"MTM", L"MA"}, 5, 0},
-    {35, Drawer::Lines4, {L"+DI", L"-DI", L"ADX", L"ADXR"}, 5, 0},
-    {36, Drawer::Lines2, {L"ROC", L"MA"}, 5, 0},
-    {37, Drawer::Lines2, {L"CCI", L"MA"}, 5, 0},
-    {38, Drawer::Cv, {}, 5, 0},
-    {39, Drawer::Lines2, {L"AR", L"BR"}, 5, 0},
-    {40, Drawer::Lines5, {L"CR", L"A", L"B", L"C", L"D"}, 5, 0},
-    {41, Drawer::Lines2, {L"OSC", L"MA"}, 5, 2},
-    {42, Drawer::Lines2, {L"UOS", L"MA"}, 5, 2},
-    {43, Drawer::Lines2, {L"MAOSC", L"MA"}, 5, 2},
-    {44, Drawer::Line1, {}, 5, 2},
-    {45, Drawer::Lines2, {L"DPO", L"MA"}, 5, 2},
-    {46, Drawer::Lines2, {L"KST", L"MA"}, 5, 2},
-    {47, Drawer::Lines2, {L"K", L"D"}, 5, 0},
-    {48, Drawer::Lines2, {L"DIF", L"AMA"}, 5, 0},
-    {49, Drawer::Lines2, {L"TRIX", L"MATRIX"}, 5, 0},
-    {50, Drawer::Line1, {}, 5, 2},
-    {51, Drawer::Line1, {}, 5, 2},
-    {52, Drawer::Lines2, {L"PCNT", L"MA"}, 5, 2},
-    {53, Drawer::Lines2, {L"HLC", L"MA"}, 5, 2},
-    {54, Drawer::Lines4, {L"AH", L"NH", L"AL", L"NL"}, 5, 2},
-    {55, Drawer::Line1, {}, 5, 0},
-    {56, Drawer::Line1, {}, 5, 2},
-    {57, Drawer::Lines2, {L"CYO", L"MA"}, 5, 0},
-    {58, Drawer::Lines2, {L"DCYO", L"MA"}, 5, 0},
-    {60, Drawer::Lines2, {L"DPER", L"MA"}, 5, 0},
-    {76, Drawer::Cckk, {}, 5, 0},
+    {12, Own::Macd, TechDrawer::Line1, {}, 5, 2},
+    {13, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {14, Own::Volume, TechDrawer::Line1, {}, 3, 0},
+    {15, Own::None, TechDrawer::Lines2, {L"NVI", L"MA"}, 5, 0},
+    {16, Own::None, TechDrawer::Lines2, {L"PVI", L"MA"}, 5, 0},
+    {17, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {18, Own::None, TechDrawer::Lines2, {L"VROC", L"MA"}, 5, 0},
+    {19, Own::None, TechDrawer::Line1, {}, 3, 0},
+    {20, Own::None, TechDrawer::Lines3, {L"SHT", L"MED", L"LNG"}, 3, 0},
+    {21, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {22, Own::Macd, TechDrawer::Line1, {}, 5, 2},
+    {23, Own::None, TechDrawer::Line1, {}, 3, 0},
+    {24, Own::None, TechDrawer::Lines2, {L"EMV", L"MA"}, 5, 2},
+    {25, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {26, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {27, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {28, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {29, Own::None, TechDrawer::Lines2, {L"MASS", L"MAMASS"}, 5, 0},
+    {30, Own::None, TechDrawer::Lines3, {L"K", L"D", L"J"}, 5, 0},
+    {31, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {32, Own::Periods, TechDrawer::Line1, {}, 5, 0},
+    {33, Own::None, TechDrawer::Line1, {}, 5, 2},
+    {34, Own::None, TechDrawer::Lines2, {L"MTM", L"MA"}, 5, 0},
+    {35, Own::None, TechDrawer::Lines4, {L"+DI", L"-DI", L"ADX", L"ADXR"}, 5, 0},
+    {36, Own::None, TechDrawer::Lines2, {L"ROC", L"MA"}, 5, 0},
+    {37, Own::None, TechDrawer::Lines2, {L"CCI", L"MA"}, 5, 0},
+    {38, Own::Cv, TechDrawer::Line1, {}, 5, 0},
+    {39, Own::None, TechDrawer::Lines2, {L"AR", L"BR"}, 5, 0},
+    {40, Own::None, TechDrawer::Lines5, {L"CR", L"A", L"B", L"C", L"D"}, 5, 0},
+    {41, Own::None, TechDrawer::Lines2, {L"OSC", L"MA"}, 5, 2},
+    {42, Own::None, TechDrawer::Lines2, {L"UOS", L"MA"}, 5, 2},
+    {43, Own::None, TechDrawer::Lines2, {L"MAOSC", L"MA"}, 5, 2},
+    {44, Own::None, TechDrawer::Line1, {}, 5, 2},
+    {45, Own::None, TechDrawer::Lines2, {L"DPO", L"MA"}, 5, 2},
+    {46, Own::None, TechDrawer::Lines2, {L"KST", L"MA"}, 5, 2},
+    {47, Own::None, TechDrawer::Lines2, {L"K", L"D"}, 5, 0},
+    {48, Own::None, TechDrawer::Lines2, {L"DIF", L"AMA"}, 5, 0},
+    {49, Own::None, TechDrawer::Lines2, {L"TRIX", L"MATRIX"}, 5, 0},
+    {50, Own::None, TechDrawer::Line1, {}, 5, 2},
+    {51, Own::None, TechDrawer::Line1, {}, 5, 2},
+    {52, Own::None, TechDrawer::Lines2, {L"PCNT", L"MA"}, 5, 2},
+    {53, Own::None, TechDrawer::Lines2, {L"HLC", L"MA"}, 5, 2},
+    {54, Own::None, TechDrawer::Lines4, {L"AH", L"NH", L"AL", L"NL"}, 5, 2},
+    {55, Own::None, TechDrawer::Line1, {}, 5, 0},
+    {56, Own::None, TechDrawer::Line1, {}, 5, 2},
+    {57, Own::None, TechDrawer::Lines2, {L"CYO", L"MA"}, 5, 0},
+    {58, Own::None, TechDrawer::Lines2, {L"DCYO", L"MA"}, 5, 0},
+    {60, Own::None, TechDrawer::Lines2, {L"DPER", L"MA"}, 5, 0},
+    {76, Own::Cckk, TechDrawer::Line1, {}, 5, 0},
 };
 // clang-format on
 
@@ -88,50 +89,9 @@ const window_routine_t* FindWindowRoutine(int nTechId)
 
 COLORREF IndexColor(int k) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(CColorFont::clrIndex1 + k)]; }
 
-CString Label(const window_routine_t& r, std::size_t k)
-{
-    return k < r.labels.size() ? CString(*(r.labels.begin() + k)) : CString();
-}
-
 BOOL HasVisibleBars(const CStockGraph* pGraph)
 {
     return pGraph->m_nFirst != -1 && pGraph->m_nLast != -1 && pGraph->m_nFirst <= pGraph->m_nLast;
-}
-
-// The generic drawer of a row, with colours clrIndex1.. in line order.
-void DrawRow(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMax, const window_routine_t& r,
-             CTechnique* pTech, RECT rc, double dMin, double dMax)
-{
-    CKData* pKData = pGraph->GetKData(pGraph->m_nKType);
-    const int id = r.nTechId;
-    switch (r.drawer) {
-    case Drawer::Line1:
-        DrawTechLine1(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, IndexColor(0), 1, rc, dMin, dMax);
-        break;
-    case Drawer::Lines2:
-        DrawTechLines2(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, IndexColor(0), IndexColor(1), Label(r, 0),
-                       Label(r, 1), rc, dMin, dMax);
-        break;
-    case Drawer::Lines3:
-        DrawTechLines3(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, IndexColor(0), IndexColor(1),
-                       IndexColor(2), Label(r, 0), Label(r, 1), Label(r, 2), rc, dMin, dMax);
-        break;
-    case Drawer::Lines4:
-        DrawTechLines4(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, IndexColor(0), IndexColor(1),
-                       IndexColor(2), IndexColor(3), Label(r, 0), Label(r, 1), Label(r, 2), Label(r, 3), rc, dMin,
-                       dMax);
-        break;
-    case Drawer::Lines5:
-        DrawTechLines5(pDC, pGraph, bTitle, nState, bMax, pTech, pKData,
-                       {IndexColor(0), IndexColor(1), IndexColor(2), IndexColor(3), IndexColor(4)},
-                       {Label(r, 0), Label(r, 1), Label(r, 2), Label(r, 3), Label(r, 4)}, rc, dMin, dMax);
-        break;
-    case Drawer::Periods:
-        DrawTechPeriodLines(pDC, pGraph, bTitle, nState, bMax, id, pTech, pKData, &pGraph->m_techSet.m_rsi.m_adwPeriods,
-                            rc, dMin, dMax);
-        break;
-    default: break;
-    }
 }
 
 } // namespace
@@ -191,8 +151,8 @@ BOOL DrawWindowTechRoutine(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nStat
     const window_routine_t* pRow = FindWindowRoutine(nTechId);
     if (!pRow)
         return FALSE;
-    switch (pRow->drawer) {
-    case Drawer::Macd:
+    switch (pRow->own) {
+    case Own::Macd:
         if (nTechId == 22) {
             CopyUserParams(pGraph, 22);
             DrawTechMACD(pDC, pGraph, bTitle, nState, bMaximised, 22, &pGraph->m_techSet.m_vmacd, rc);
@@ -200,9 +160,9 @@ BOOL DrawWindowTechRoutine(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nStat
             DrawTechMACD(pDC, pGraph, bTitle, nState, bMaximised, 12, nullptr, rc);
         }
         return TRUE;
-    case Drawer::Volume: DrawTechVolume(pDC, pGraph, bTitle, nState, bMaximised, pGraph->m_bCompact, rc); return TRUE;
-    case Drawer::Cv: DrawTechCV(pDC, pGraph, bTitle, nState, bMaximised, rc); return TRUE;
-    case Drawer::Cckk: DrawTechCCCKK(pDC, pGraph, bTitle, nState, bMaximised, rc); return TRUE;
+    case Own::Volume: DrawTechVolume(pDC, pGraph, bTitle, nState, bMaximised, pGraph->m_bCompact, rc); return TRUE;
+    case Own::Cv: DrawTechCV(pDC, pGraph, bTitle, nState, bMaximised, rc); return TRUE;
+    case Own::Cckk: DrawTechCCCKK(pDC, pGraph, bTitle, nState, bMaximised, rc); return TRUE;
     default: break;
     }
     if (!HasVisibleBars(pGraph))
@@ -218,6 +178,10 @@ BOOL DrawWindowTechRoutine(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nStat
         if (!DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, pRow->nRows, FALSE, TRUE, pRow->nDecimals, rc, dMin, dMax))
             return TRUE;
     }
-    DrawRow(pDC, pGraph, bTitle, nState, bMaximised, *pRow, pTech, rc, dMin, dMax);
+    if (pRow->own == Own::Periods)
+        DrawTechPeriodLines(pDC, pGraph, bTitle, nState, bMaximised, nTechId, pTech, pGraph->GetKData(pGraph->m_nKType),
+                            &pGraph->m_techSet.m_rsi.m_adwPeriods, rc, dMin, dMax);
+    else
+        DrawByKind(pRow->drawer, pDC, pGraph, bTitle, nState, bMaximised, nTechId, pTech, pRow->labels, rc, dMin, dMax);
     return TRUE;
 }

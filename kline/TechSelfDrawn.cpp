@@ -118,37 +118,10 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         else
             pDC->FillSolidRect(&rcBar, clrYin);
     }
-    for (int i = 0; i < periods.GetSize(); ++i) {
-        const int nPeriod = static_cast<int>(periods[i]);
-        std::vector<RECT> segments;
-        BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
-        int nPrevY = 0;
-        double v = 0;
-        for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-            int x = 0;
-            if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
-                continue;
-            bComputedBefore = volume.ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
-            if (!bComputedBefore)
-                continue;
-            const int y = scale.Y(v);
-            if (!bHavePoint) {
-                nPrevY = y;
-                bHavePoint = TRUE;
-                continue;
-            }
-            if (y < nBandTop || y > rc.bottom || nPrevY < nBandTop || nPrevY > rc.bottom)
-                continue;
-            segments.push_back(RECT{TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
-            nPrevY = y;
-        }
-        CPen* pOld = pDC->SelectObject(GetTechLinePen(i));
-        for (const RECT& s : segments) {
-            pDC->MoveTo(s.left, s.top);
-            pDC->LineTo(s.right, s.bottom);
-        }
-        pDC->SelectObject(pOld);
-    }
+    // The averages are mapped with the bars' height, not the curves'.
+    for (int i = 0; i < periods.GetSize(); ++i)
+        DrawPeriodCurve(pDC, pGraph, &volume, static_cast<int>(periods[i]), scale, nBandTop, rc.bottom,
+                        GetTechLinePen(i));
 }
 
 void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
