@@ -377,9 +377,8 @@ TEST_F(RealtimeItemTest, ThePanoramaOffersAtMostFiftyNamedIndicesEachWithItsOwnC
 {
     std::vector<stockkey_t> indices;
     for (int i = 0; i < 60; ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "%06d", 1 + i);
-        indices.push_back(MakeStockKey(MARKET_SHSE, code));
+        const std::string code = std::to_string(1000001 + i).substr(1); // 000001, 000002, ...
+        indices.push_back(MakeStockKey(MARKET_SHSE, code.c_str()));
         if (i != 1)
             m_data.m_codeTable.Add(indices.back(), "指数" + std::to_string(i));
     }
