@@ -29,6 +29,20 @@ COLORREF DirectionColor(double dValue, double dBase)
 }
 
 constexpr COLORREF kOverlayColor = RGB(0, 0, 255);
+
+// The pixels of a solid 1-pixel line from (x1, y) to (x2, y), the end point left out.
+void FillRow(CDC* pDC, int x1, int x2, int y, COLORREF clr)
+{
+    const CRect rc(x1, y, x2, y + 1);
+    pDC->FillSolidRect(&rc, clr);
+}
+
+// The pixels of a solid 1-pixel line from (x, y1) down to (x, y2), the end point left out.
+void FillColumn(CDC* pDC, int x, int y1, int y2, COLORREF clr)
+{
+    const CRect rc(x, y1, x + 1, y2);
+    pDC->FillSolidRect(&rc, clr);
+}
 constexpr COLORREF kNewsColor = RGB(255, 84, 255);
 
 // Text with its reference point at (x, y) in the given alignment; answers its width.
@@ -184,30 +198,21 @@ BOOL CRealTime::DrawDayFrame(CDC* pDC, int nColumn, price_range_t* pRange)
     const COLORREF clrBorder = Role(CColorFont::clrBorder);
     DrawRectFrame(clrBorder, pDC, col);
     DrawRectFrame(clrBorder, pDC, vol);
-    CPen pen(PS_SOLID, 1, clrBorder);
-    CPen penWide(PS_SOLID, 2, clrBorder);
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    for (int i = 0; i < n; ++i) {
-        const int y = col.top + col.Height() * i / n;
-        pDC->MoveTo(col.left, y);
-        pDC->LineTo(col.right, y);
-    }
-    for (int i = 0; i < nv; ++i) {
-        const int y = vol.top + vol.Height() * i / nv;
-        pDC->MoveTo(vol.left, y);
-        pDC->LineTo(vol.right, y);
-    }
+    // Solid one-pixel grid lines are the rectangles a 1-pixel pen's line covers (its end point left
+    // out); they cost a fill instead of a stroke.
+    for (int i = 0; i < n; ++i)
+        FillRow(pDC, col.left, col.right, col.top + col.Height() * i / n, clrBorder);
+    for (int i = 0; i < nv; ++i)
+        FillRow(pDC, vol.left, vol.right, vol.top + vol.Height() * i / nv, clrBorder);
     for (int k = 1; k <= 8; ++k) {
         const int x = col.left + col.Width() * k / 8;
-        if (k % 2 == 1) {
+        if (k % 2 == 1)
             DrawDotLine(clrBorder, pDC, x, col.top, x, vol.bottom);
-        } else {
-            pDC->SelectObject(&pen);
-            pDC->MoveTo(x, col.top);
-            pDC->LineTo(x, vol.bottom);
-        }
+        else
+            FillColumn(pDC, x, col.top, vol.bottom, clrBorder);
     }
-    pDC->SelectObject(&penWide);
+    CPen penWide(PS_SOLID, 2, clrBorder);
+    CPen* pOldPen = pDC->SelectObject(&penWide);
     const int yMid = col.top + col.Height() / 2;
     pDC->MoveTo(col.left, yMid);
     pDC->LineTo(col.right, yMid);
@@ -253,9 +258,7 @@ void CRealTime::DrawDayCurves(CDC* pDC, int nColumn, const price_range_t& range)
     CPen penPrice(PS_SOLID, 1, Role(CColorFont::clrIndex1));
     CPen penAverage(PS_SOLID, 1, Role(CColorFont::clrIndex2));
     CPen penOverlay(PS_SOLID, 1, kOverlayColor);
-    CPen penRise(PS_SOLID, 1, Role(CColorFont::clrRise));
-    CPen penVolR(PS_SOLID, 1, Role(CColorFont::clrVolumeR));
-    CPen penVolF(PS_SOLID, 1, Role(CColorFont::clrVolumeF));
+    const COLORREF clrVolR = Role(CColorFont::clrVolumeR), clrVolF = Role(CColorFont::clrVolumeF);
     CPen* pOldPen = pDC->SelectObject(&penPrice);
 
     // Every curve is one polyline from the reference level at the column's left edge; the
@@ -264,11 +267,11 @@ void CRealTime::DrawDayCurves(CDC* pDC, int nColumn, const price_range_t& range)
     std::vector<POINT> price{{col.left, yMid}}, average{{col.left, yMid}}, overlay{{col.left, yMid}};
     struct bar_t {
         int x, yTop;
-        CPen* pPen;
+        COLORREF clr;
     };
     std::vector<bar_t> bars;
     bars.reserve(static_cast<std::size_t>(day.GetSize()));
-    CPen* pVolPen = &penRise;
+    COLORREF clrVol = Role(CColorFont::clrRise);
     int yPrevPrice = yMid;
     double dAverage = 0;
     int u = 0;
@@ -287,9 +290,9 @@ void CRealTime::DrawDayCurves(CDC* pDC, int nColumn, const price_range_t& range)
             const bool bInRange = ValueToY(p, col.top, col.bottom, dMin, dMax, &y) != FALSE;
             if (bInRange) {
                 if (y < yPrevPrice)
-                    pVolPen = &penVolR;
+                    clrVol = clrVolR;
                 else if (y > yPrevPrice)
-                    pVolPen = &penVolF;
+                    clrVol = clrVolF;
                 price.push_back({x, y});
                 yPrevPrice = y;
             }
@@ -310,7 +313,7 @@ void CRealTime::DrawDayCurves(CDC* pDC, int nColumn, const price_range_t& range)
                 average.push_back({x, yAverage});
             const double v = u == 0 ? minute.m_fVolume : minute.m_fVolume - day[u - 1].m_fVolume;
             if (bInRange && dMaxVol > QUOTE_EPSILON && v >= 0 && v <= dMaxVol)
-                bars.push_back({x, vol.bottom - static_cast<int>(v * vol.Height() / dMaxVol), pVolPen});
+                bars.push_back({x, vol.bottom - static_cast<int>(v * vol.Height() / dMaxVol), clrVol});
         }
         if (!bAny && s <= nNow) {
             // No minute in this step: the lines go on flat up to now.
@@ -321,10 +324,13 @@ void CRealTime::DrawDayCurves(CDC* pDC, int nColumn, const price_range_t& range)
         }
     }
 
+    // A bar is the line from the pixel above the bottom to its top, the top pixel left out (a bar
+    // of no height still shows that first pixel, as the line drawn down to the bottom does).
     for (const bar_t& bar : bars) {
-        pDC->SelectObject(bar.pPen);
-        pDC->MoveTo(bar.x, vol.bottom - 1);
-        pDC->LineTo(bar.x, bar.yTop);
+        if (bar.yTop < vol.bottom - 1)
+            FillColumn(pDC, bar.x, bar.yTop + 1, vol.bottom, bar.clr);
+        else if (bar.yTop >= vol.bottom)
+            FillColumn(pDC, bar.x, vol.bottom - 1, vol.bottom, bar.clr);
     }
     pDC->SelectObject(&penAverage);
     pDC->Polyline(average.data(), static_cast<int>(average.size()));

@@ -264,6 +264,33 @@ TEST_F(RealTimeDrawTest, TheCrossCursorDrawnTwiceRestoresEveryPixel)
     EXPECT_EQ(Pixels().Pixels(), before.Pixels());
 }
 
+TEST_F(RealTimeDrawTest, AnIndexDrawsItsSecondLineAtTheTimeOfEachValue)
+{
+    const stockkey_t index = Key("SH000001");
+    m_rt.SetStock(index);
+    PrevClose(3000.0f);
+    std::vector<minute_t> minutes;
+    for (int i = 0; i < 6; ++i)
+        minutes.push_back(Minute(index, minutetest::At(2024, 1, 10, 10, i), 3000.0f + 2 * i, 1000.0f * (i + 1)));
+    Minutes(minutes);
+    // The second line lacks 10:01 and 10:02.
+    std::vector<minute_t> ext;
+    for (int i : {0, 3, 4, 5}) {
+        ext_minute_t e{};
+        std::memcpy(&e, &minutes[static_cast<std::size_t>(i)], 20);
+        e.m_fIndexLine = 3005.0f + i;
+        minute_t m;
+        std::memcpy(&m, &e, sizeof m);
+        ext.push_back(m);
+    }
+    Minutes(ext, PK_MINUTE_OWN);
+    Draw();
+    const std::uint32_t yellow = Pixel(Role(CColorFont::clrIndex2));
+    EXPECT_EQ(At(X(minutes[3].m_time), Y(3008.0)), yellow) << "10:03 shows the value of 10:03";
+    EXPECT_EQ(At(X(minutes[1].m_time), Y(3005.0)), yellow) << "a missing value holds the one before";
+    EXPECT_NE(At(X(minutes[1].m_time), Y(3008.0)), yellow);
+}
+
 TEST_F(RealTimeDrawTest, SubChartsDrawTheirSeriesOrOnlyAnEmptyFrame)
 {
     PrevClose(10.0f);
