@@ -109,73 +109,66 @@ void BM_FillSolidRect1080p(benchmark::State& state)
 }
 BENCHMARK(BM_FillSolidRect1080p)->Unit(benchmark::kMicrosecond);
 
+// A whole day's chart of the stock with its 资金线 sub-chart on a full-HD frame, at 15:00.
+struct DayChart {
+    DayChart()
+    {
+        owner.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr);
+        rt.m_pOwner = &owner;
+        rt.SetStock(kStock);
+        FillDay(rt);
+        rt.m_nSubMode = RT_SUB_FUND_LINE;
+    }
+    ~DayChart() { owner.DestroyWindow(); }
+
+    SessionClock clock;
+    BenchCanvas canvas{kWidth, kHeight};
+    CWnd owner;
+    CRealTime rt;
+    const CRect all{0, 0, kWidth, kHeight};
+};
+
+// The view's repaint: the chart drawn into a memory DC and copied to the frame.
 void BM_MinuteRepaint1080p(benchmark::State& state)
 {
-    SessionClock clock;
-    BenchCanvas canvas(kWidth, kHeight);
-    CWnd owner;
-    owner.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr);
-    CRealTime rt;
-    rt.m_pOwner = &owner;
-    rt.SetStock(kStock);
-    FillDay(rt);
-    rt.m_nSubMode = RT_SUB_FUND_LINE;
-    const CRect all(0, 0, kWidth, kHeight);
+    DayChart chart;
     for (auto _ : state) {
-        CMemDC dc(&canvas.dc, &all);
-        rt.Draw(all, &dc, TRUE, TRUE);
+        CMemDC dc(&chart.canvas.dc, &chart.all);
+        chart.rt.Draw(chart.all, &dc, TRUE, TRUE);
         benchmark::ClobberMemory();
     }
-    owner.DestroyWindow();
 }
 BENCHMARK(BM_MinuteRepaint1080p)->Unit(benchmark::kMicrosecond);
 
 // The engine's drawing alone, straight into the frame (no memory DC).
 void BM_MinuteDraw1080p(benchmark::State& state)
 {
-    SessionClock clock;
-    BenchCanvas canvas(kWidth, kHeight);
-    CWnd owner;
-    owner.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr);
-    CRealTime rt;
-    rt.m_pOwner = &owner;
-    rt.SetStock(kStock);
-    FillDay(rt);
-    rt.m_nSubMode = RT_SUB_FUND_LINE;
-    const CRect all(0, 0, kWidth, kHeight);
+    DayChart chart;
     for (auto _ : state) {
-        rt.Draw(all, &canvas.dc, TRUE, TRUE);
+        chart.rt.Draw(chart.all, &chart.canvas.dc, TRUE, TRUE);
         benchmark::ClobberMemory();
     }
-    owner.DestroyWindow();
 }
 BENCHMARK(BM_MinuteDraw1080p)->Unit(benchmark::kMicrosecond);
 
-// What a mouse move draws with the cross on: the old cursor off, the new one on, the cursor box
-// and the sub-chart's title; nothing is recomputed.
+// What a mouse move draws with the cross on: the old cursor off, the new one on, the cursor box;
+// nothing is recomputed.
 void BM_MinuteCursorMove1080p(benchmark::State& state)
 {
-    SessionClock clock;
-    BenchCanvas canvas(kWidth, kHeight);
-    CWnd owner;
-    owner.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, kWidth, kHeight, nullptr, nullptr);
-    CRealTime rt;
-    rt.m_pOwner = &owner;
-    rt.SetStock(kStock);
-    FillDay(rt);
-    rt.m_nSubMode = RT_SUB_FUND_LINE;
-    rt.Draw(CRect(0, 0, kWidth, kHeight), &canvas.dc, TRUE, TRUE);
+    DayChart chart;
+    CRealTime& rt = chart.rt;
+    CDC& dc = chart.canvas.dc;
+    rt.Draw(chart.all, &dc, TRUE, TRUE);
     rt.m_bCross = true;
     int i = 0;
     for (auto _ : state) {
-        rt.DrawCrossCursor(&canvas.dc);
+        rt.DrawCrossCursor(&dc);
         rt.m_nCursorIndex = i++ % 241;
         rt.m_nCursorYDrawn = rt.m_rcPrice.top + (i * 7) % rt.m_rcPrice.Height();
-        rt.DrawCrossCursor(&canvas.dc);
-        rt.DrawCursorInfo(rt.m_rcInfo, &canvas.dc);
+        rt.DrawCrossCursor(&dc);
+        rt.DrawCursorInfo(rt.m_rcInfo, &dc);
         benchmark::ClobberMemory();
     }
-    owner.DestroyWindow();
 }
 BENCHMARK(BM_MinuteCursorMove1080p)->Unit(benchmark::kMicrosecond);
 

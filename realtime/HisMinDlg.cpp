@@ -1,11 +1,12 @@
 #include "realtime/HisMinDlg.h"
 
+#include "core/HostInterfaces.h"
 #include "core/StockCode.h"
 #include "core/StockTime.h"
 #include "core/ViewMessages.h"
-#include "core/HostInterfaces.h"
 #include "outside/tallybase/KData.h"
 #include "outside/ticksmith/Ticksmith.h"
+#include "realtime/PageKeyTimer.h"
 #include "realtime/RealtimeItem.h"
 
 IMPLEMENT_DYNCREATE(CHisMinDlg, CDialog)
@@ -75,14 +76,7 @@ BOOL CHisMinDlg::PreTranslateMessage(MSG* pMsg)
 
 void CHisMinDlg::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    // One step per pause: a repeated key restarts its 100 ms timer.
-    if (nChar == VK_PRIOR) {
-        KillTimer(IDT_PAGE_PREV);
-        SetTimer(IDT_PAGE_PREV, PAGE_STEP_DELAY_MS);
-    } else if (nChar == VK_NEXT) {
-        KillTimer(IDT_PAGE_NEXT);
-        SetTimer(IDT_PAGE_NEXT, PAGE_STEP_DELAY_MS);
-    }
+    RestartPageTimer(this, nChar);
     CDialog::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

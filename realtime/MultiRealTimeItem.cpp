@@ -5,6 +5,7 @@
 #include "core/TrellisDlg.h"
 #include "core/ViewIds.h"
 #include "core/ViewRecords.h"
+#include "realtime/PageKeyTimer.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimeProfile.h"
 
@@ -217,14 +218,7 @@ void CMultiRealTimeItem::OnLButtonDblClk(UINT, CPoint point)
 
 void CMultiRealTimeItem::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    // One step per pause: a repeated key restarts its 100 ms timer.
-    if (nChar == VK_PRIOR) {
-        KillTimer(IDT_PAGE_PREV);
-        SetTimer(IDT_PAGE_PREV, PAGE_STEP_DELAY_MS);
-    } else if (nChar == VK_NEXT) {
-        KillTimer(IDT_PAGE_NEXT);
-        SetTimer(IDT_PAGE_NEXT, PAGE_STEP_DELAY_MS);
-    }
+    RestartPageTimer(this, nChar);
     CItem::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 

@@ -9,6 +9,7 @@
 #include "core/StockHelpers.h"
 #include "platform/base/chinatime.h"
 #include "realtime/RealTimeIds.h"
+#include "realtime/RealTimePaint.h"
 #include "realtime/RealTimeScale.h"
 
 #include <cmath>
@@ -16,50 +17,10 @@
 
 namespace {
 
-COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
-
-// The colour of a value against the reference: rise above, fall below, plane within 0.0001.
-COLORREF DirectionColor(double dValue, double dBase)
-{
-    if (dValue - dBase > QUOTE_EPSILON)
-        return Role(CColorFont::clrRise);
-    if (dValue - dBase < -QUOTE_EPSILON)
-        return Role(CColorFont::clrFall);
-    return Role(CColorFont::clrPlane);
-}
+using namespace rtpaint;
 
 constexpr COLORREF kOverlayColor = RGB(0, 0, 255);
-
-// The pixels of a solid 1-pixel line from (x1, y) to (x2, y), the end point left out.
-void FillRow(CDC* pDC, int x1, int x2, int y, COLORREF clr)
-{
-    const CRect rc(x1, y, x2, y + 1);
-    pDC->FillSolidRect(&rc, clr);
-}
-
-// The pixels of a solid 1-pixel line from (x, y1) down to (x, y2), the end point left out.
-void FillColumn(CDC* pDC, int x, int y1, int y2, COLORREF clr)
-{
-    const CRect rc(x, y1, x + 1, y2);
-    pDC->FillSolidRect(&rc, clr);
-}
 constexpr COLORREF kNewsColor = RGB(255, 84, 255);
-
-// Text with its reference point at (x, y) in the given alignment; answers its width.
-int WriteText(CDC* pDC, int x, int y, const CString& str, COLORREF clr, UINT nAlign = TA_LEFT | TA_TOP)
-{
-    pDC->SetTextColor(clr);
-    pDC->SetTextAlign(nAlign);
-    pDC->TextOut(x, y, str);
-    return pDC->GetTextExtent(str).cx;
-}
-
-CString FormatValue(LPCWSTR pszFormat, double v)
-{
-    CString s;
-    s.Format(pszFormat, v);
-    return s;
-}
 
 // Trading seconds the curves of a day run to: now for today, the whole session for a past day.
 int CurveEndSeconds(int nSlotDate)

@@ -16,6 +16,7 @@
 #include "platform/base/chinatime.h"
 #include "realtime/ArrowButton.h"
 #include "realtime/RealTimeIds.h"
+#include "realtime/RealTimePaint.h"
 #include "realtime/RealTimeProfile.h"
 #include "realtime/RealTimeScale.h"
 
@@ -24,7 +25,7 @@
 
 namespace {
 
-COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+using namespace rtpaint;
 
 constexpr int kNewsBandHeight = 30;
 constexpr int kSubTitleHeight = 20;

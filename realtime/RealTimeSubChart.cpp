@@ -9,6 +9,7 @@
 #include "core/StockClass.h"
 #include "platform/base/chinatime.h"
 #include "realtime/RealTimeIds.h"
+#include "realtime/RealTimePaint.h"
 #include "realtime/RealTimeScale.h"
 
 #include <algorithm>
@@ -18,7 +19,7 @@
 
 namespace {
 
-COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+using namespace rtpaint;
 
 constexpr int kSubTitleHeight = 20;
 constexpr int kStep = 60;
@@ -106,19 +107,30 @@ double VolumeRatioBase(const CReport& reports)
     return 0;
 }
 
-int WriteTitle(CDC* pDC, int x, int y, const CString& str, COLORREF clr)
-{
-    pDC->SetTextColor(clr);
-    pDC->TextOut(x, y, str);
-    return pDC->GetTextExtent(str).cx;
-}
-
-CString Format1(LPCWSTR pszFormat, double v)
-{
-    CString s;
-    s.Format(pszFormat, v);
-    return s;
-}
+// The parts of a sub-chart's title line: format, colour role, x offset from the sub-chart's left
+// edge, the width the sub-chart needs for the part to be drawn (0: always), the series shown
+// and its scale.
+struct title_part_t {
+    int nMode;
+    LPCWSTR pszFormat;
+    int nRole;
+    int nOffset;
+    int nNeeds;
+    int nSeries;
+    double dScale;
+};
+constexpr title_part_t kTitleParts[] = {
+    {RT_SUB_FUND_LINE, L"资金线(万)  主力净买 %.f      ", CColorFont::clrIndex1, 5, 0, 0, 1},
+    {RT_SUB_FUND_LINE, L"散户净买 %.f      ", CColorFont::clrIndex2, 180, 230, 1, 1},
+    {RT_SUB_FUND_CHANGE, L"资金异动(万)  资金净流 %.f          ", CColorFont::clrIndex1, 5, 0, 0, 1},
+    {RT_SUB_TRADE_DIFF, L"交易差   交易差 %.f        ", CColorFont::clrIndex1, 5, 0, 0, 1},
+    {RT_SUB_ADVANCE_DECLINE, L"涨跌率  涨家:%.f      ", CColorFont::clrIndex1, 5, 0, 0, 1},
+    {RT_SUB_ADVANCE_DECLINE, L"跌家:%.f      ", CColorFont::clrIndex2, 180, 230, 1, 1},
+    {RT_SUB_VOLUME_RATIO, L"量比  量比 %.2f      ", CColorFont::clrIndex1, 5, 0, 0, 1},
+    {RT_SUB_BUY_SELL, L"买卖总量(手)  买量%.f      ", CColorFont::clrIndex1, 5, 0, 0, 0.01},
+    {RT_SUB_BUY_SELL, L"卖量%.f      ", CColorFont::clrIndex2, 150, 210, 1, 0.01},
+    {RT_SUB_BUY_SELL, L"差量 %.f     ", CColorFont::clrIndex3, 210, 300, 2, 0.01},
+};
 
 } // namespace
 
@@ -202,41 +214,10 @@ void CRealTime::DrawSubChart(CDC* pDC, int nPass)
         pDC->SetBkColor(Role(CColorFont::clrBaseBK));
         pDC->SetBkMode(OPAQUE);
         pDC->SetTextAlign(TA_LEFT | TA_TOP);
-        const int x = m_rcSub.left, y = m_rcSub.top + 2;
-        const COLORREF c1 = Role(CColorFont::clrIndex1), c2 = Role(CColorFont::clrIndex2), c3 = Role(CColorFont::clrIndex3);
-        switch (nMode) {
-        case RT_SUB_FUND_LINE:
-            WriteTitle(pDC, x + 5, y, Format1(L"资金线(万)  主力净买 %.f      ", v[0]), c1);
-            if (x + 230 < m_rcSub.right)
-                WriteTitle(pDC, x + 180, y, Format1(L"散户净买 %.f      ", v[1]), c2);
-            break;
-        case RT_SUB_FUND_CHANGE:
-            WriteTitle(pDC, x + 5, y, Format1(L"资金异动(万)  资金净流 %.f          ", v[0]), c1);
-            break;
-        case RT_SUB_TRADE_DIFF: {
-            CString s;
-            s.Format(L"交易差   %s %.f        ", L"交易差", v[0]);
-            WriteTitle(pDC, x + 5, y, s, c1);
-            break;
-        }
-        case RT_SUB_ADVANCE_DECLINE:
-            WriteTitle(pDC, x + 5, y, Format1(L"涨跌率  涨家:%.f      ", v[0]), c1);
-            if (x + 230 < m_rcSub.right)
-                WriteTitle(pDC, x + 180, y, Format1(L"跌家:%.f      ", v[1]), c2);
-            break;
-        case RT_SUB_VOLUME_RATIO:
-            WriteTitle(pDC, x + 5, y, Format1(L"量比  量比 %.2f      ", v[0]), c1);
-            break;
-        case RT_SUB_BUY_SELL:
-            WriteTitle(pDC, x + 5, y, Format1(L"买卖总量(手)  买量%.f      ", v[0] * 0.01), c1);
-            if (x + 210 < m_rcSub.right)
-                WriteTitle(pDC, x + 150, y, Format1(L"卖量%.f      ", v[1] * 0.01), c2);
-            if (x + 300 < m_rcSub.right)
-                WriteTitle(pDC, x + 210, y, Format1(L"差量 %.f     ", v[2] * 0.01), c3);
-            break;
-        default:
-            break;
-        }
+        for (const title_part_t& part : kTitleParts)
+            if (part.nMode == nMode && (part.nNeeds == 0 || m_rcSub.left + part.nNeeds < m_rcSub.right))
+                WriteText(pDC, m_rcSub.left + part.nOffset, m_rcSub.top + 2,
+                          FormatValue(part.pszFormat, v[static_cast<std::size_t>(part.nSeries)] * part.dScale), Role(part.nRole));
         pDC->SelectObject(pOldFont);
         return;
     }

@@ -13,6 +13,7 @@
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
 #include "realtime/RealTimeIds.h"
+#include "realtime/RealTimePaint.h"
 #include "realtime/RealTimeProfile.h"
 
 #include <algorithm>
@@ -71,7 +72,7 @@ std::span<const tab_t> TabsOf(stockkey_t key)
     return kStockTabs;
 }
 
-COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+using rtpaint::Role;
 
 } // namespace
 

@@ -1,8 +1,11 @@
 #include "tests/realtime/MinuteTestSupport.h"
 
+#include "core/StockTime.h"
 #include "core/ViewMessages.h"
 #include "platform/base/chinatime.h"
 #include "platform/base/textcodec.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -29,15 +32,9 @@ std::string KeyText(const stockkey_t& key)
 
 std::int32_t At(int y, int mo, int d, int h, int mi, int s)
 {
-    // Fields beyond their ranges carry over (minute 75 of 9 o'clock is 10:15).
-    std::tm local{};
-    local.tm_year = y - 1900;
-    local.tm_mon = mo - 1;
-    local.tm_mday = d;
-    local.tm_hour = h;
-    local.tm_min = mi;
-    local.tm_sec = s;
-    return static_cast<std::int32_t>(plat::MakeLocalTime(local).value());
+    time_t t = 0;
+    EXPECT_TRUE(MakeTime(mi, h, d, &t, y, mo));
+    return static_cast<std::int32_t>(t + s);
 }
 
 minute_t Minute(const stockkey_t& key, std::int32_t t, float fPrice, float fVolume)
