@@ -186,10 +186,10 @@ void CMultiRealTimeItem::OnDestroy()
     KillTimer(IDT_PAGE_PREV);
     KillTimer(IDT_PAGE_NEXT);
     CItem::OnDestroy();
-    if (m_pDataRequest)
-        m_pDataRequest->RemoveCallBack(this);
     for (CRealTime& cell : m_cells)
         cell.m_pOwner = nullptr;
+    if (m_pDataRequest)
+        m_pDataRequest->RemoveCallBack(this);
 }
 
 BOOL CMultiRealTimeItem::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -107,16 +107,19 @@ void CRealtimeItem::RequestSequence()
     if (m_bShowSubChart)
         m_pDataRequest->RequestFundFlowMinute(&key, MINUTE_FROM_TIME, GetProfilePaging());
     // The news marks: a stock's own news of today; an index shows the market's news, which the
-    // main dialog holds.
-    if (key.m_dwMarket != MARKET_CNBI && GetIndexKind(key) == 0) {
+    // main dialog holds; a sector has none.
+    if (GetIndexKind(key) != 0) {
+        CtrellisDlg* pMain = GetExistingMainDlg();
+        if (pMain && pMain->m_arrNews.GetSize() > 0) {
+            quote_packet_t packet{};
+            packet.m_nType = PK_NEWS_INDEX;
+            packet.m_nCount = pMain->m_arrNews.GetSize();
+            packet.m_pData = const_cast<newsindex_t*>(pMain->m_arrNews.GetData());
+            packet.m_nDataLen = static_cast<std::size_t>(packet.m_nCount) * sizeof(newsindex_t);
+            m_realTime.OnReceiveData(&packet);
+        }
+    } else if (key.m_dwMarket != MARKET_CNBI) {
         m_pDataRequest->RequestNewsIndex(&key, GetTodayMidnight());
-    } else if (CtrellisDlg* pMain = GetExistingMainDlg(); pMain && pMain->m_arrNews.GetSize() > 0) {
-        quote_packet_t packet{};
-        packet.m_nType = PK_NEWS_INDEX;
-        packet.m_nCount = pMain->m_arrNews.GetSize();
-        packet.m_pData = const_cast<newsindex_t*>(pMain->m_arrNews.GetData());
-        packet.m_nDataLen = static_cast<std::size_t>(packet.m_nCount) * sizeof(newsindex_t);
-        m_realTime.OnReceiveData(&packet);
     }
 }
 
@@ -296,9 +299,10 @@ void CRealtimeItem::OnDestroy()
 {
     KillTimer(IDT_REALTIME_REFRESH);
     CItem::OnDestroy();
+    // A packet still on its way is stored but repaints nothing.
+    m_realTime.m_pOwner = nullptr;
     if (m_pDataRequest)
         m_pDataRequest->RemoveCallBack(this);
-    m_realTime.m_pOwner = nullptr;
 }
 
 void CRealtimeItem::OnTimer(UINT_PTR nIDEvent)
