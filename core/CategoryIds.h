@@ -2,3 +2,4 @@
 #pragma once
 
 constexpr int CATEGORY_HS_A = 110001; // all Shanghai and Shenzhen A shares
+constexpr int CATEGORY_MY_STOCKS = 999999; // the user's own stocks
