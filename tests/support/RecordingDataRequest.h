@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -22,6 +23,10 @@ public:
         stockkey_t key{};
         time_t tSince = 0;
     };
+    struct SelfSelectCall {
+        std::string strCode;
+        DWORD dwMarket = 0;
+    };
 
     // pTarget: NULL answers nothing; not owned.
     explicit CRecordingDataRequest(IDataRequest* pTarget = nullptr) : m_pTarget(pTarget) {}
@@ -31,6 +36,9 @@ public:
     std::vector<IQuoteDataCallBack*> Removed() const;    // every RemoveCallBack, in order
     std::vector<SubscribeCall> Subscriptions() const;
     std::vector<NewsCall> NewsRequests() const;
+    std::vector<SelfSelectCall> SelfSelected() const; // every AddSelfSelectStk, in order
+    // The code table GetCodeTable answers instead of the target's (NULL: the target's again).
+    void SetCodeTable(IStkCodeTable* pTable) { m_pCodeTable = pTable; }
     void Clear();
     // Hands a packet to every registered callback on the calling thread, as the data thread would.
     void Deliver(quote_packet_t* pPacket);
@@ -85,6 +93,8 @@ private:
     std::vector<IQuoteDataCallBack*> m_removed;
     std::vector<SubscribeCall> m_subscriptions;
     std::vector<NewsCall> m_news;
+    std::vector<SelfSelectCall> m_selfSelected;
+    IStkCodeTable* m_pCodeTable = nullptr; // not owned
 };
 
 } // namespace testsupport
