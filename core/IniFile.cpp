@@ -16,20 +16,13 @@ constexpr char kUtf16Mark[] = "\xFF\xFE";
 // printable whatever the C library's locale says.
 bool IsPrintable(wchar_t ch) { return ch >= 0x20 && ch != 0x7F && !(ch >= 0x80 && ch < 0xA0); }
 
-std::wstring Trim(std::wstring s)
+// Blanks and tabs in any mix at both ends ("\t key \t" is "key").
+std::wstring Trim(const std::wstring& s)
 {
-    const auto trimChar = [&s](wchar_t ch) {
-        const std::size_t first = s.find_first_not_of(ch);
-        if (first == std::wstring::npos) {
-            s.clear();
-            return;
-        }
-        s.erase(0, first);
-        s.erase(s.find_last_not_of(ch) + 1);
-    };
-    trimChar(L' ');
-    trimChar(L'\t');
-    return s;
+    const std::size_t nFirst = s.find_first_not_of(L" \t");
+    if (nFirst == std::wstring::npos)
+        return std::wstring();
+    return s.substr(nFirst, s.find_last_not_of(L" \t") - nFirst + 1);
 }
 
 } // namespace
