@@ -6,6 +6,7 @@
 #include "core/HostObjects.h"
 #include "core/ListColumns.h"
 #include "core/ListFormat.h"
+#include "tests/support/FakeCategories.h"
 #include "tests/support/RecordingDataRequest.h"
 
 #include <gtest/gtest.h>
@@ -62,34 +63,6 @@ public:
         m_entries[{szCode, dwMarket}] = entry;
     }
     std::map<std::pair<std::string, DWORD>, stkcode_t> m_entries;
-};
-
-class NamedCategory : public ICategoryNode {
-public:
-    explicit NamedCategory(std::string name) : m_strName(std::move(name)) {}
-    int GetId() override { return 0; }
-    const char* GetName() override { return m_strName.c_str(); }
-    ICategoryNode* GetNextMember() override { return nullptr; }
-    ICategoryNode* GetNext() override { return nullptr; }
-    ICategoryNode* GetFirstChild() override { return nullptr; }
-    ICategoryNode* GetFirstMember() override { return nullptr; }
-    bool HasStocks() override { return false; }
-    void GetStockList(char*, int* pnLength) override { *pnLength = 0; }
-
-private:
-    std::string m_strName;
-};
-
-class NamedCategories : public ICategoryMgr {
-public:
-    ICategoryNode* GetRoot() override { return nullptr; }
-    ICategoryNode* GetCategory(int nId) override
-    {
-        const auto it = m_nodes.find(nId);
-        return it == m_nodes.end() ? nullptr : &it->second;
-    }
-    void Add(int nId, const wchar_t* szName) { m_nodes.emplace(nId, NamedCategory(CStringA(CString(szName)).GetString())); }
-    std::map<int, NamedCategory> m_nodes;
 };
 
 // The host's code table and categories, and a colour table with a colour of its own per role
@@ -255,7 +228,7 @@ protected:
 
     testsupport::CRecordingDataRequest m_request;
     FakeCodeTable m_codes;
-    NamedCategories m_categories;
+    testsupport::CFakeCategories m_categories;
     std::array<COLORREF, CColorFont::CLR_ROLE_COUNT> m_savedRoles{};
 };
 

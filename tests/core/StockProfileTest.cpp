@@ -2,7 +2,6 @@
 // the edits of the indicator lists, the column sets and the stocks paging walks.
 #include "core/CategoryIds.h"
 #include "core/HostObjects.h"
-#include "core/HostInterfaces.h"
 #include "core/StockList.h"
 #include "core/StockProfile.h"
 #include "outside/tallybase/SPArchive.h"
@@ -10,6 +9,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
 #include "platform/base/profile.h"
+#include "tests/support/FakeCategories.h"
 #include "tests/support/ReadOnlyFolder.h"
 #include "tests/support/TempDir.h"
 
@@ -428,50 +428,13 @@ private:
     int m_nFixedRows;
 };
 
-// A host category manager with the user's own stocks and all A shares.
-class FakeCategory : public ICategoryNode {
-public:
-    FakeCategory(int nId, std::string members) : m_nId(nId), m_strMembers(std::move(members)) {}
-    int GetId() override { return m_nId; }
-    const char* GetName() override { return ""; }
-    ICategoryNode* GetNextMember() override { return nullptr; }
-    ICategoryNode* GetNext() override { return nullptr; }
-    ICategoryNode* GetFirstChild() override { return nullptr; }
-    ICategoryNode* GetFirstMember() override { return nullptr; }
-    bool HasStocks() override { return !m_strMembers.empty(); }
-    void GetStockList(char* pBuffer, int* pnLength) override
-    {
-        if (!pBuffer) {
-            *pnLength = static_cast<int>(m_strMembers.size());
-            return;
-        }
-        std::memcpy(pBuffer, m_strMembers.data(), std::min<std::size_t>(m_strMembers.size(), *pnLength));
-    }
-
-private:
-    int m_nId;
-    std::string m_strMembers;
-};
-
-class FakeCategories : public ICategoryMgr {
-public:
-    ICategoryNode* GetRoot() override { return nullptr; }
-    ICategoryNode* GetCategory(int nId) override
-    {
-        const auto it = m_categories.find(nId);
-        return it == m_categories.end() ? nullptr : &it->second;
-    }
-    std::map<int, FakeCategory> m_categories;
-};
-
 // Paging with the host's categories in place; the all-stocks list is built from them afresh.
 class BrowseListTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_categories.m_categories.emplace(CATEGORY_MY_STOCKS, FakeCategory(CATEGORY_MY_STOCKS, "SZ000001\nSH600036\n"));
-        m_categories.m_categories.emplace(CATEGORY_HS_A,
-                                          FakeCategory(CATEGORY_HS_A, "SH600000\nSH600036\nSZ000001\nSZ300750\n"));
+        m_categories.Add(CATEGORY_MY_STOCKS, L"自选股", "SZ000001\nSH600036\n");
+        m_categories.Add(CATEGORY_HS_A, L"沪深A股", "SH600000\nSH600036\nSZ000001\nSZ300750\n");
         SetHostCategoryMgr(&m_categories);
         GetAllStockList()->Clear();
     }
@@ -498,7 +461,7 @@ protected:
         return walk;
     }
 
-    FakeCategories m_categories;
+    testsupport::CFakeCategories m_categories;
     CStockProfile m_profile;
 };
 
