@@ -134,14 +134,18 @@ BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes)
     const std::string native = ToNativePath(temp);
     std::FILE* fp = std::fopen(native.c_str(), "wb");
     if (!fp) {
-        TRACE(L"cannot write %s: %S\n", path, std::strerror(errno));
+        const int nError = errno;
+        TRACE(L"cannot write %s: %S\n", path, std::strerror(nError));
+        errno = nError;
         return FALSE;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
     const bool closed = std::fclose(fp) == 0;
     if (!written || !closed) {
-        TRACE(L"cannot write %s: %S\n", path, std::strerror(errno));
+        const int nError = errno;
+        TRACE(L"cannot write %s: %S\n", path, std::strerror(nError));
         std::remove(native.c_str());
+        errno = nError;
         return FALSE;
     }
     return ReplaceFileWith(path, temp);
@@ -161,8 +165,10 @@ BOOL ReplaceFileWith(LPCWSTR path, LPCWSTR tempPath)
     const std::string native = ToNativePath(path);
     const std::string temp = ToNativePath(tempPath);
     if (std::rename(temp.c_str(), native.c_str()) != 0) {
-        TRACE(L"cannot replace %s: %S\n", path, std::strerror(errno));
+        const int nError = errno;
+        TRACE(L"cannot replace %s: %S\n", path, std::strerror(nError));
         std::remove(temp.c_str());
+        errno = nError;
         return FALSE;
     }
     return TRUE;

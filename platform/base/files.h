@@ -36,7 +36,8 @@ BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes);
 // folder (so that the rename stays on one file system), a name of this process's own.
 CString TempPathFor(LPCWSTR path);
 // Renames tempPath over path in one step: a reader sees the old file or the new one whole,
-// never a part. On failure tempPath is removed and the answer is FALSE (one debug line).
+// never a part. On failure tempPath is removed and the answer is FALSE with errno set (one debug
+// line).
 BOOL ReplaceFileWith(LPCWSTR path, LPCWSTR tempPath);
 
 } // namespace plat
