@@ -205,7 +205,7 @@ BOOL CStockProfile::Load()
 {
     const CString strPath = GetProfileSetPath();
     CSPFile file;
-    if (!file.Open(strPath, CSPFile::modeRead)) {
+    if (!PathFileExistsW(strPath) || !file.Open(strPath, CSPFile::modeRead)) {
         TRACE(L"profile: no %s, the indicators keep their defaults\n", strPath.GetString());
         return FALSE;
     }

@@ -165,6 +165,9 @@ TEST_F(ProfileFileTest, AMissingEmptyShortOrDamagedFileGivesTheDefaults)
         CStockProfile profile;
         EXPECT_FALSE(profile.Load()) << c.name;
         EXPECT_EQ(TraceCount("profile:"), 1) << c.name;
+        if (!c.bPresent) {
+            EXPECT_EQ(m_vecTrace.size(), 1u) << "a missing file is said once";
+        }
         EXPECT_EQ(Values(profile.GetTechs()), (std::vector<DWORD>{14, 12, 61, 63})) << c.name;
         EXPECT_EQ(Values(profile.GetKLineTechs()), (std::vector<DWORD>{1})) << c.name;
         EXPECT_EQ(profile.m_nRightsMode, 1) << c.name;
