@@ -1,5 +1,5 @@
-// The host's resources: dialog templates, menus and strings by id, read from XML files in the
-// resource folder the host names.
+// The host's resources: dialog templates, menus, strings, bitmaps, icons and cursors by id, read
+// from XML files (and the picture files they name) in the resource folder the host names.
 //
 // Files (UTF-8 XML), each optional; a missing or malformed file gives one diagnostic line when it
 // is first needed, and every lookup in it fails:
