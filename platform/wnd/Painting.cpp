@@ -26,7 +26,7 @@ HWND FindInTreeLocked(const WindowObject& w)
 {
     if (!(w.dwStyle & WS_VISIBLE))
         return nullptr;
-    if (!IsRectEmpty(&w.rcUpdate))
+    if (!IsRectEmpty(&w.rcUpdate) || w.bNcPaint)
         return w.hWnd;
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
         if (const WindowObject* c = FindLocked(*it))
@@ -101,6 +101,7 @@ void InvalidateLocked(WindowObject& w, const RECT* prcClient, bool bErase)
 void InvalidateTreeLocked(WindowObject& w, bool bErase)
 {
     InvalidateLocked(w, nullptr, bErase);
+    MarkFrameDirtyLocked(w);
     for (HWND h : w.children)
         if (WindowObject* c = FindLocked(h))
             InvalidateTreeLocked(*c, bErase);
@@ -132,8 +133,25 @@ void EraseBackground(HWND hWnd, const RECT& rcUpdate)
     ::ReleaseDC(hWnd, hdc);
 }
 
+// The frame and scroll bars of a window that has them, each time its tree asks for it.
+void PaintNonClientIfWanted(HWND hWnd)
+{
+    {
+        std::lock_guard guard(GetCore().lock);
+        WindowObject* w = FindLocked(hWnd);
+        if (!w || !w->bNcPaint)
+            return;
+        w->bNcPaint = false;
+        const RECT whole{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
+        if (EqualRect(&whole, &w->rcClient) || !IsVisibleLocked(*w))
+            return; // nothing around the client area
+    }
+    SendMessage(hWnd, WM_NCPAINT, 1, 0);
+}
+
 void PaintWindow(HWND hWnd)
 {
+    PaintNonClientIfWanted(hWnd);
     bool bErase;
     RECT rcErase{};
     {
@@ -146,6 +164,7 @@ void PaintWindow(HWND hWnd)
             RECT over;
             if (!c || !(c->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &c->rcWindow, &w->rcUpdate))
                 continue;
+            MarkFrameDirtyLocked(*c); // the parent paints over the child's frame too
             OffsetRect(&over, -(c->rcWindow.left + c->rcClient.left), -(c->rcWindow.top + c->rcClient.top));
             InvalidateLocked(*c, &over, true);
         }
@@ -249,6 +268,8 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         }
         if (flags & RDW_NOERASE)
             w->bErase = false;
+        if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE))
+            MarkFrameDirtyLocked(*w);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
         RenderTree(hWnd);
