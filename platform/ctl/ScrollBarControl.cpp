@@ -109,10 +109,10 @@ LRESULT ScrollBar::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_LBUTTONUP:
         if (MyTracker()) {
+            // The release ends the tracking first: losing the capture afterwards cancels nothing.
+            ScrollTracker::Active()->End(pt);
             if (::GetCapture() == m_hWnd)
                 ::ReleaseCapture();
-            if (ScrollTracker* t = ScrollTracker::Active(); t && t->Target().NotifySource() == m_hWnd)
-                t->End(pt);
         }
         return 0;
     case WM_CAPTURECHANGED:

@@ -164,7 +164,17 @@ bool RunModalLoop(const std::function<bool()>& ended)
 {
     while (!ended()) {
         MSG msg;
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
+        if (auto idle = NestedLoopIdle()) {
+            // With a presenter the loop never sleeps: it gives the presenter its turn instead.
+            if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                idle();
+                continue;
+            }
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+        } else if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }

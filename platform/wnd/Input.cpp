@@ -251,8 +251,8 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
     if (nVirtualKey == VK_LCONTROL || nVirtualKey == VK_RCONTROL)
         t_input.keys[VK_CONTROL] = bDown;
     if (detail::KeyGrab grab = t_input.keyGrab) {
-        if (grab(bDown ? WM_KEYDOWN : WM_KEYUP, nVirtualKey)) {
-            if (bDown && chText && t_input.keyGrab)
+        if (nVirtualKey == 0 ? (bDown && chText && grab(WM_CHAR, chText)) : grab(bDown ? WM_KEYDOWN : WM_KEYUP, nVirtualKey)) {
+            if (nVirtualKey != 0 && bDown && chText && t_input.keyGrab)
                 t_input.keyGrab(WM_CHAR, chText);
             return nullptr;
         }
@@ -263,7 +263,8 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
     if (!IsWindow(hTarget))
         return nullptr;
     ++t_input.nInjectingKeys;
-    Route(hTarget, bDown ? WM_KEYDOWN : WM_KEYUP, nVirtualKey, bDown ? 1 : static_cast<LPARAM>(0xC0000001u));
+    if (nVirtualKey != 0)
+        Route(hTarget, bDown ? WM_KEYDOWN : WM_KEYUP, nVirtualKey, bDown ? 1 : static_cast<LPARAM>(0xC0000001u));
     if (bDown && chText) {
         // The focus may have moved while the key was handled; the character goes where it is now.
         const HWND hNow = GetFocus() && IsWindow(GetFocus()) ? GetFocus() : hTarget;

@@ -29,7 +29,8 @@ HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptC
 HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags = 0,
                           int nWheelDelta = 0);
 // A key press or release (WM_KEYDOWN / WM_KEYUP with the virtual key) and, for a press with a
-// character, WM_CHAR; to the focus window, else hTop. Answers the window it went to.
+// character, WM_CHAR; to the focus window, else hTop. A character without a key (nVirtualKey 0)
+// is WM_CHAR alone, as text from an input method arrives. Answers the window it went to.
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText = 0);
 
 } // namespace plat

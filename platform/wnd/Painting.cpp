@@ -203,6 +203,40 @@ namespace plat {
 
 void RenderWindow(HWND hTop) { RenderTree(hTop); }
 
+void ComposeScreen(HWND hBase, Surface& out)
+{
+    RECT base{0, 0, 0, 0};
+    if (!GetWindowRect(hBase, &base))
+        return;
+    out.Resize(base.right - base.left, base.bottom - base.top);
+    std::vector<HWND> order;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const DWORD nThread = GetCurrentThreadId();
+        for (HWND h : GetCore().topLevels)
+            if (const WindowObject* w = FindLocked(h); w && w->nThreadId == nThread && (w->dwStyle & WS_VISIBLE))
+                order.push_back(h);
+    }
+    // The list runs topmost first; the screen is built from the bottom up.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        RenderTree(*it);
+        RECT rc;
+        const Surface* s = GetWindowSurface(*it);
+        if (!s || !GetWindowRect(*it, &rc))
+            continue;
+        for (int y = 0; y < s->Height(); ++y) {
+            const int oy = rc.top - base.top + y;
+            if (oy < 0 || oy >= out.Height())
+                continue;
+            for (int x = 0; x < s->Width(); ++x) {
+                const int ox = rc.left - base.left + x;
+                if (ox >= 0 && ox < out.Width())
+                    out.Row(oy)[ox] = s->Row(y)[x];
+            }
+        }
+    }
+}
+
 Surface* GetWindowSurface(HWND hWnd)
 {
     std::lock_guard guard(GetCore().lock);
