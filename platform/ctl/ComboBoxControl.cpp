@@ -7,6 +7,7 @@
 #include "platform/ctl/ListModel.h"
 #include "platform/ctl/NonClient.h"
 #include "platform/ctl/PaintHelpers.h"
+#include "platform/ctl/ScrollBarLogic.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -299,7 +300,7 @@ LRESULT ComboBox::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEWHEEL: {
         const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
         if (m_hList)
-            SetListTop(m_nListTop - 3 * notches);
+            SetListTop(m_nListTop - WheelLines(wParam));
         else if (Focused() && m_items.Count() > 0)
             Select(std::clamp(m_nSel - notches, 0, m_items.Count() - 1), true);
         return 0;
@@ -324,15 +325,8 @@ LRESULT ComboBox::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
             ::DestroyWindow(hList);
         }
         return 0;
-    case WM_GETTEXT: {
-        if (!lParam || wParam == 0)
-            return 0;
-        const std::wstring text = SelText();
-        const std::size_t n = std::min<std::size_t>(wParam - 1, text.size());
-        std::wmemcpy(reinterpret_cast<LPWSTR>(lParam), text.data(), n);
-        reinterpret_cast<LPWSTR>(lParam)[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return CopyTextOut(SelText(), reinterpret_cast<LPWSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(SelText().size());
     case WM_SETTEXT: {
@@ -523,27 +517,13 @@ LRESULT ComboList::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL:
         if (const auto combo = Combo())
-            combo->SetListTop(combo->ListTop() - 3 * (static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA));
+            combo->SetListTop(combo->ListTop() - WheelLines(wParam));
         return 0;
     case WM_VSCROLL:
         if (const auto combo = Combo()) {
-            int top = combo->ListTop();
-            const int page = combo->ListVisible();
-            switch (LOWORD(wParam)) {
-            case SB_LINEUP: --top; break;
-            case SB_LINEDOWN: ++top; break;
-            case SB_PAGEUP: top -= page; break;
-            case SB_PAGEDOWN: top += page; break;
-            case SB_THUMBTRACK:
-            case SB_THUMBPOSITION: {
-                SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-                ::GetScrollInfo(m_hWnd, SB_VERT, &si);
-                top = si.nTrackPos;
-                break;
-            }
-            default: break;
-            }
-            combo->SetListTop(top);
+            if (int top = 0; ScrollRequestPos(m_hWnd, SB_VERT, LOWORD(wParam), combo->ListTop(), 1, combo->ListVisible(),
+                                              0x3FFFFFFF, top))
+                combo->SetListTop(top);
         }
         return 0;
     case WM_CAPTURECHANGED:

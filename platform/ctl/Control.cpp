@@ -3,6 +3,8 @@
 #include "platform/gdi/GdiApi.h"
 #include "platform/wnd/SysColors.h"
 
+#include <algorithm>
+#include <cwchar>
 #include <mutex>
 #include <unordered_map>
 
@@ -111,6 +113,16 @@ HBRUSH Control::AskColors(HDC hdc, UINT nMsg) const
         if (const auto answer = ::SendMessage(hParent, nMsg, reinterpret_cast<WPARAM>(hdc), reinterpret_cast<LPARAM>(m_hWnd)))
             hBrush = reinterpret_cast<HBRUSH>(answer);
     return hBrush;
+}
+
+int CopyTextOut(std::wstring_view text, wchar_t* pBuffer, std::size_t cch)
+{
+    if (!pBuffer || cch == 0)
+        return 0;
+    const std::size_t n = std::min(cch - 1, text.size());
+    std::wmemcpy(pBuffer, text.data(), n);
+    pBuffer[n] = 0;
+    return static_cast<int>(n);
 }
 
 HBRUSH DefaultControlColors(HDC hdc, UINT nMsg)

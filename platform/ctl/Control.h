@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plat::ctl {
 
@@ -53,6 +54,10 @@ protected:
     HWND m_hWnd;
     HFONT m_hFont = nullptr;
 };
+
+// Copies text into a caller's buffer of cch characters, cut to fit before its terminating zero;
+// answers the characters copied, 0 without a buffer or room.
+int CopyTextOut(std::wstring_view text, wchar_t* pBuffer, std::size_t cch);
 
 // The default colours of WM_CTLCOLORxxx, which DefWindowProc answers: sets the DC's colours and
 // answers the shared system brush.

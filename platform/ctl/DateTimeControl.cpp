@@ -481,15 +481,8 @@ LRESULT DateTimePicker::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
     case WM_CANCELMODE:
         CloseCalendar();
         return 0;
-    case WM_GETTEXT: {
-        if (!lParam || wParam == 0)
-            return 0;
-        const std::wstring text = Shown();
-        const std::size_t n = std::min<std::size_t>(wParam - 1, text.size());
-        std::wmemcpy(reinterpret_cast<LPWSTR>(lParam), text.data(), n);
-        reinterpret_cast<LPWSTR>(lParam)[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return CopyTextOut(Shown(), reinterpret_cast<LPWSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(Shown().size());
     case DTM_GETSYSTEMTIME:

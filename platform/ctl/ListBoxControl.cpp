@@ -4,6 +4,7 @@
 #include "platform/ctl/Control.h"
 #include "platform/ctl/ListModel.h"
 #include "platform/ctl/PaintHelpers.h"
+#include "platform/ctl/ScrollBarLogic.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -397,31 +398,13 @@ LRESULT ListBox::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
                 Select(hit, true);
         }
         return 0;
-    case WM_MOUSEWHEEL: {
-        const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
-        SetTop(m_nTop - 3 * notches);
+    case WM_MOUSEWHEEL:
+        SetTop(m_nTop - WheelLines(wParam));
         return 0;
-    }
-    case WM_VSCROLL: {
-        const int page = VisibleCount(m_nTop);
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: SetTop(m_nTop - 1); break;
-        case SB_LINEDOWN: SetTop(m_nTop + 1); break;
-        case SB_PAGEUP: SetTop(m_nTop - page); break;
-        case SB_PAGEDOWN: SetTop(m_nTop + page); break;
-        case SB_TOP: SetTop(0); break;
-        case SB_BOTTOM: SetTop(MaxTop()); break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            ::GetScrollInfo(m_hWnd, SB_VERT, &si);
-            SetTop(si.nTrackPos);
-            break;
-        }
-        default: break;
-        }
+    case WM_VSCROLL:
+        if (int top = 0; ScrollRequestPos(m_hWnd, SB_VERT, LOWORD(wParam), m_nTop, 1, VisibleCount(m_nTop), MaxTop(), top))
+            SetTop(top);
         return 0;
-    }
     case LB_ADDSTRING:
         return AddItem(-1, lParam, (Style() & LBS_SORT) != 0);
     case LB_INSERTSTRING:

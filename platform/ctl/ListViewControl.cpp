@@ -6,6 +6,7 @@
 #include "platform/ctl/Control.h"
 #include "platform/ctl/ListModel.h"
 #include "platform/ctl/PaintHelpers.h"
+#include "platform/ctl/ScrollBarLogic.h"
 #include "platform/ctl/commctrl.h"
 #include "platform/wnd/InputState.h"
 
@@ -347,12 +348,8 @@ bool ListView::GetItem(LVITEMW& lv) const
     if (!Valid(lv.iItem))
         return false;
     const Item& item = m_items[static_cast<std::size_t>(lv.iItem)];
-    if ((lv.mask & LVIF_TEXT) && lv.pszText && lv.cchTextMax > 0) {
-        const std::wstring& s = TextOf(lv.iItem, lv.iSubItem);
-        const std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(lv.cchTextMax - 1));
-        std::wmemcpy(lv.pszText, s.data(), n);
-        lv.pszText[n] = 0;
-    }
+    if ((lv.mask & LVIF_TEXT) && lv.cchTextMax > 0)
+        CopyTextOut(TextOf(lv.iItem, lv.iSubItem), lv.pszText, static_cast<std::size_t>(lv.cchTextMax));
     if (lv.mask & LVIF_PARAM)
         lv.lParam = item.lParam;
     if (lv.mask & LVIF_IMAGE)
@@ -623,26 +620,16 @@ LRESULT ListView::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         OnKey(static_cast<UINT>(wParam));
         return 0;
     case WM_MOUSEWHEEL:
-        SetTop(m_nTop - 3 * (static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA));
+        SetTop(m_nTop - WheelLines(wParam));
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {
         const bool v = nMsg == WM_VSCROLL;
-        SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        ::GetScrollInfo(m_hWnd, v ? SB_VERT : SB_HORZ, &si);
         const int step = v ? 1 : 8, page = v ? VisibleRows() : static_cast<int>(ClientRect().right);
-        int pos = v ? m_nTop : m_nScrollX;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: pos -= step; break;
-        case SB_LINEDOWN: pos += step; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = 0x3FFFFFFF; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-        default: return 0;
-        }
+        int pos = 0;
+        if (!ScrollRequestPos(m_hWnd, v ? SB_VERT : SB_HORZ, LOWORD(wParam), v ? m_nTop : m_nScrollX, step, page,
+                              0x3FFFFFFF, pos))
+            return 0;
         if (v) {
             SetTop(pos);
         } else {
@@ -700,11 +687,8 @@ LRESULT ListView::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
             Changed();
             return TRUE;
         }
-        if ((col->mask & LVCF_TEXT) && col->pszText && col->cchTextMax > 0) {
-            const std::size_t n = std::min<std::size_t>(column.strText.size(), static_cast<std::size_t>(col->cchTextMax - 1));
-            std::wmemcpy(col->pszText, column.strText.data(), n);
-            col->pszText[n] = 0;
-        }
+        if ((col->mask & LVCF_TEXT) && col->cchTextMax > 0)
+            CopyTextOut(column.strText, col->pszText, static_cast<std::size_t>(col->cchTextMax));
         if (col->mask & LVCF_WIDTH)
             col->cx = column.cx;
         if (col->mask & LVCF_FMT)
@@ -750,13 +734,7 @@ LRESULT ListView::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         const int i = static_cast<int>(wParam);
         if (!lv || !Valid(i))
             return 0;
-        const std::wstring& s = TextOf(i, lv->iSubItem);
-        if (!lv->pszText || lv->cchTextMax <= 0)
-            return 0;
-        const std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(lv->cchTextMax - 1));
-        std::wmemcpy(lv->pszText, s.data(), n);
-        lv->pszText[n] = 0;
-        return static_cast<LRESULT>(n);
+        return lv->cchTextMax > 0 ? CopyTextOut(TextOf(i, lv->iSubItem), lv->pszText, static_cast<std::size_t>(lv->cchTextMax)) : 0;
     }
     case LVM_SETITEMSTATE: {
         const auto* lv = reinterpret_cast<const LVITEMW*>(lParam);

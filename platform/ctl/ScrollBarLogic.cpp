@@ -160,6 +160,28 @@ void PaintScrollBar(HDC hdc, const ScrollLayout& l, const ScrollBarState& s, Scr
     DrawEdge(hdc, &thumb, EDGE_RAISED, BF_RECT | BF_SOFT | BF_MIDDLE);
 }
 
+bool ScrollRequestPos(HWND hWnd, int nBar, int nCode, int nPos, int nLine, int nPage, int nLast, int& nNew)
+{
+    switch (nCode) {
+    case SB_LINEUP: nNew = nPos - nLine; return true;
+    case SB_LINEDOWN: nNew = nPos + nLine; return true;
+    case SB_PAGEUP: nNew = nPos - nPage; return true;
+    case SB_PAGEDOWN: nNew = nPos + nPage; return true;
+    case SB_TOP: nNew = 0; return true;
+    case SB_BOTTOM: nNew = nLast; return true;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        ::GetScrollInfo(hWnd, nBar, &si);
+        nNew = si.nTrackPos;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+int WheelLines(WPARAM wParam) { return 3 * (static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA); }
+
 bool ScrollTracker::Begin(std::shared_ptr<ScrollTarget> target, POINT pt)
 {
     if (!target || t_tracker)

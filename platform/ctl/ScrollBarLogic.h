@@ -41,6 +41,13 @@ int PosFromThumb(const ScrollLayout& layout, const ScrollBarState& s, int nThumb
 void PaintScrollBar(HDC hdc, const ScrollLayout& layout, const ScrollBarState& s, ScrollPart pressed, bool bEnabled,
                     HBRUSH hbrTrack);
 
+// Where a WM_VSCROLL / WM_HSCROLL request moves a scrolled view from nPos: by nLine or nPage, to
+// the start (0) or to nLast, or to the tracking position of the window's bar nBar. Answers false
+// for the requests that move nothing (SB_ENDSCROLL).
+bool ScrollRequestPos(HWND hWnd, int nBar, int nCode, int nPos, int nLine, int nPage, int nLast, int& nNew);
+// The lines a WM_MOUSEWHEEL turns the view by, three per notch: positive towards the start.
+int WheelLines(WPARAM wParam);
+
 // The bar a tracker drives: where its state lives and where its notifications go.
 class ScrollTarget {
 public:

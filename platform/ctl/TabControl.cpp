@@ -279,11 +279,8 @@ LRESULT TabCtrl::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
             Invalidate(true);
             return TRUE;
         }
-        if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-            const std::size_t n = std::min<std::size_t>(tab.strText.size(), static_cast<std::size_t>(item->cchTextMax - 1));
-            std::wmemcpy(item->pszText, tab.strText.data(), n);
-            item->pszText[n] = 0;
-        }
+        if ((item->mask & TCIF_TEXT) && item->cchTextMax > 0)
+            CopyTextOut(tab.strText, item->pszText, static_cast<std::size_t>(item->cchTextMax));
         if (item->mask & TCIF_IMAGE)
             item->iImage = tab.iImage;
         if (item->mask & TCIF_PARAM)

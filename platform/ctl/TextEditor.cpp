@@ -2,6 +2,7 @@
 
 #include "platform/ctl/Clipboard.h"
 #include "platform/ctl/PaintHelpers.h"
+#include "platform/ctl/ScrollBarLogic.h"
 #include "platform/ctl/richedit.h"
 #include "platform/wnd/InputState.h"
 
@@ -762,44 +763,15 @@ void TextEditor::OnScroll(UINT nMsg, int nCode)
     if (nMsg == WM_VSCROLL) {
         const RECT rc = TextRect();
         const int page = std::max(1, static_cast<int>((rc.bottom - rc.top) / std::max(1, m_lines.front().nHeight)));
-        int first = m_nFirstLine;
-        switch (nCode) {
-        case SB_LINEUP: --first; break;
-        case SB_LINEDOWN: ++first; break;
-        case SB_PAGEUP: first -= page; break;
-        case SB_PAGEDOWN: first += page; break;
-        case SB_TOP: first = 0; break;
-        case SB_BOTTOM: first = static_cast<int>(m_lines.size()) - 1; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: {
-            SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-            ::GetScrollInfo(m_hWnd, SB_VERT, &si);
-            first = si.nTrackPos;
-            break;
-        }
-        default: return;
-        }
-        ScrollToLine(first);
+        if (int first = 0; ScrollRequestPos(m_hWnd, SB_VERT, nCode, m_nFirstLine, 1, page, static_cast<int>(m_lines.size()) - 1, first))
+            ScrollToLine(first);
         return;
     }
     const RECT rc = TextRect();
-    int x = m_nScrollX;
     const int step = std::max(1, m_formats[0].font->Metrics().aveCharWidth);
-    switch (nCode) {
-    case SB_LINELEFT: x -= step; break;
-    case SB_LINERIGHT: x += step; break;
-    case SB_PAGELEFT: x -= rc.right - rc.left; break;
-    case SB_PAGERIGHT: x += rc.right - rc.left; break;
-    case SB_LEFT: x = 0; break;
-    case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: {
-        SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        ::GetScrollInfo(m_hWnd, SB_HORZ, &si);
-        x = si.nTrackPos;
-        break;
-    }
-    default: return;
-    }
+    int x = 0;
+    if (!ScrollRequestPos(m_hWnd, SB_HORZ, nCode, m_nScrollX, step, rc.right - rc.left, m_nScrollX, x))
+        return;
     m_nScrollX = std::max(0, x);
     UpdateScrollBars();
     Invalidate(true);
@@ -911,15 +883,8 @@ LRESULT TextEditor::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
             NotifyCommand(EN_CHANGE);
         }
         return TRUE;
-    case WM_GETTEXT: {
-        if (!lParam || wParam == 0)
-            return 0;
-        const std::wstring text = ExternalText(0, static_cast<int>(m_text.size()));
-        const std::size_t n = std::min<std::size_t>(wParam - 1, text.size());
-        std::wmemcpy(reinterpret_cast<LPWSTR>(lParam), text.data(), n);
-        reinterpret_cast<LPWSTR>(lParam)[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return CopyTextOut(ExternalText(0, static_cast<int>(m_text.size())), reinterpret_cast<LPWSTR>(lParam), wParam);
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(ExternalText(0, static_cast<int>(m_text.size())).size());
     case WM_GETDLGCODE:
@@ -975,8 +940,7 @@ LRESULT TextEditor::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL:
         if (Multiline() && m_bWantVScroll) {
-            const int notches = static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA;
-            ScrollToLine(m_nFirstLine - 3 * notches);
+            ScrollToLine(m_nFirstLine - WheelLines(wParam));
             return 0;
         }
         return Control::Proc(nMsg, wParam, lParam);

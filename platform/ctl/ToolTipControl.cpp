@@ -339,12 +339,7 @@ LRESULT ToolTip::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         const int i = ti ? Find(ti->hwnd, ti->uId) : -1;
         if (i < 0 || !ti->lpszText)
             return 0;
-        const std::wstring text = TextOf(i);
-        const std::size_t room = wParam ? static_cast<std::size_t>(wParam) : 80;
-        const std::size_t n = std::min(text.size(), room - 1);
-        std::wmemcpy(ti->lpszText, text.data(), n);
-        ti->lpszText[n] = 0;
-        return static_cast<LRESULT>(n);
+        return CopyTextOut(TextOf(i), ti->lpszText, wParam ? static_cast<std::size_t>(wParam) : 80);
     }
     case TTM_GETTOOLINFOW:
     case TTM_SETTOOLINFOW: {

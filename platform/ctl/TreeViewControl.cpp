@@ -5,6 +5,7 @@
 #include "platform/ctl/Control.h"
 #include "platform/ctl/ListModel.h"
 #include "platform/ctl/PaintHelpers.h"
+#include "platform/ctl/ScrollBarLogic.h"
 #include "platform/ctl/commctrl.h"
 
 #include <algorithm>
@@ -294,11 +295,8 @@ bool TreeView::GetItem(TVITEMW& item)
     if (!n)
         return false;
     if (item.mask & TVIF_TEXT) {
-        if (item.pszText && item.cchTextMax > 0) {
-            const std::size_t len = std::min<std::size_t>(n->strText.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-            std::wmemcpy(item.pszText, n->strText.data(), len);
-            item.pszText[len] = 0;
-        }
+        if (item.cchTextMax > 0)
+            CopyTextOut(n->strText, item.pszText, static_cast<std::size_t>(item.cchTextMax));
     }
     if (item.mask & TVIF_PARAM)
         item.lParam = n->lParam;
@@ -721,26 +719,16 @@ LRESULT TreeView::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_MOUSEWHEEL:
-        SetTop(m_nTop - 3 * (static_cast<short>(HIWORD(wParam)) / WHEEL_DELTA));
+        SetTop(m_nTop - WheelLines(wParam));
         return 0;
     case WM_VSCROLL:
     case WM_HSCROLL: {
         const bool v = nMsg == WM_VSCROLL;
-        SCROLLINFO si{sizeof(SCROLLINFO), SIF_TRACKPOS, 0, 0, 0, 0, 0};
-        ::GetScrollInfo(m_hWnd, v ? SB_VERT : SB_HORZ, &si);
         const int step = v ? 1 : 8, page = v ? VisibleRows() : static_cast<int>(ClientRect().right);
-        int pos = v ? m_nTop : m_nScrollX;
-        switch (LOWORD(wParam)) {
-        case SB_LINEUP: pos -= step; break;
-        case SB_LINEDOWN: pos += step; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = 0x3FFFFFFF; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-        default: return 0;
-        }
+        int pos = 0;
+        if (!ScrollRequestPos(m_hWnd, v ? SB_VERT : SB_HORZ, LOWORD(wParam), v ? m_nTop : m_nScrollX, step, page,
+                              0x3FFFFFFF, pos))
+            return 0;
         if (v) {
             SetTop(pos);
         } else {
