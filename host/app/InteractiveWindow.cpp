@@ -1,12 +1,13 @@
 #include "host/app/HostSession.h"
 #include "host/app/Presenter.h"
 
+#include "platform/gdi/IconApi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
-
-#include "platform/gdi/IconApi.h"
+#include "platform/wnd/MessageLoop.h"
 #include "platform/wnd/ModalHook.h"
+#include "platform/wnd/winuser.h"
 
 #include <SDL.h>
 
@@ -88,6 +89,18 @@ UINT KeyFlags()
 {
     const SDL_Keymod mod = SDL_GetModState();
     return ((mod & KMOD_SHIFT) ? MK_SHIFT : 0u) | ((mod & KMOD_CTRL) ? MK_CONTROL : 0u);
+}
+
+// The text a key types that SDL reports only as a key.
+wchar_t ControlCharOf(UINT vk)
+{
+    switch (vk) {
+    case VK_RETURN: return L'\r';
+    case VK_TAB: return L'\t';
+    case VK_BACK: return 0x08;
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+    }
 }
 
 // The SDL cursor of a platform cursor: the system's own shapes for the system cursors, the
@@ -271,14 +284,20 @@ private:
                                        e.wheel.y * WHEEL_DELTA);
             break;
         }
+        case SDL_WINDOWEVENT:
+            // The pointer left the screen: the window it was over hears of it (tool tips hide).
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
-                plat::SendKeyInput(m_hTop, vk, e.type == SDL_KEYDOWN);
+                plat::SendKeyInput(m_hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
             break;
         case SDL_TEXTINPUT:
+            // Typed text arrives as characters alone, as from an input method.
             for (wchar_t ch : plat::Utf8ToWide(e.text.text))
-                SendMessage(GetFocus() ? GetFocus() : m_hTop, WM_CHAR, ch, 1);
+                plat::SendKeyInput(m_hTop, 0, true, ch);
             break;
         default:
             break;

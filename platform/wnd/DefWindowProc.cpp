@@ -1,4 +1,5 @@
 // The default window procedure: what every window does with a message its own procedure left.
+#include "platform/ctl/Control.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/wnd/NonClient.h"
 #include "platform/wnd/PaintTarget.h"
@@ -204,6 +205,15 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return SwapIcon(hWnd, ICON_BIG, nullptr, false);
     case WM_NCHITTEST:
         return NcHitTest(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    case WM_NCCALCSIZE: {
+        auto* prc = reinterpret_cast<RECT*>(lParam);
+        if (!prc)
+            return 0;
+        std::lock_guard guard(GetCore().lock);
+        if (const WindowObject* w = FindLocked(hWnd))
+            *prc = DefaultClientRectLocked(*w, *prc);
+        return 0;
+    }
     case WM_NCPAINT:
         NcPaint(hWnd);
         return 0;
@@ -221,6 +231,14 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         if (!ChildParent(hWnd))
             ForwardToDescendants(hWnd, message, wParam, lParam);
         return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(plat::ctl::DefaultControlColors(reinterpret_cast<HDC>(wParam), message));
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
     default:

@@ -1,43 +1,106 @@
 #include "platform/wnd/Input.h"
 
+#include "platform/base/chinatime.h"
 #include "platform/wnd/CursorState.h"
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/KeyState.h"
-#include "platform/wnd/MenuWindow.h"
-#include "platform/wnd/NonClient.h"
-#include "platform/wnd/SizeMove.h"
+#include "platform/wnd/ModalLoop.h"
 #include "platform/wnd/WindowCore.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace plat {
+namespace detail {
+namespace {
+
+struct RoutingState {
+    MouseGrab grab;
+    KeyGrab keyGrab;
+    HWND hUnderMouse = nullptr;      // the window the mouse was last over
+    std::vector<HWND> leaveRequests; // windows waiting for WM_MOUSELEAVE
+    int nInjectingKeys = 0;          // key input being routed now, which brings its own characters
+};
+
+// Input arrives on the thread that owns the windows; each thread keeps its own.
+thread_local RoutingState t_routing;
+
+} // namespace
+
+MouseGrab SetMouseGrab(MouseGrab grab) { return std::exchange(t_routing.grab, std::move(grab)); }
+KeyGrab SetKeyGrab(KeyGrab grab) { return std::exchange(t_routing.keyGrab, std::move(grab)); }
+bool InjectingKeys() { return t_routing.nInjectingKeys > 0; }
+
+} // namespace detail
+
 namespace {
 
 using detail::SetKeyDown;
+using detail::t_routing;
 
-// The deepest visible, enabled window of hWnd's tree under a screen point, hWnd itself when no
-// child is there.
-HWND DeepestAt(HWND hWnd, POINT ptScreen)
+bool Usable(HWND hWnd)
 {
-    for (;;) {
-        POINT pt = ptScreen;
-        ScreenToClient(hWnd, &pt);
-        HWND hChild = ChildWindowFromPointEx(hWnd, pt, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED);
-        if (!hChild || hChild == hWnd)
-            return hWnd;
-        hWnd = hChild;
-    }
+    const DWORD style = static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-// Asks the window where it was hit; a transparent hit passes the point on to the parent.
-int HitTestAt(HWND* phWnd, POINT ptScreen)
+LRESULT AskHit(HWND hWnd, POINT ptScreen) { return SendMessage(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)); }
+
+// The window of hWnd's tree (hWnd lies under the point) that takes a mouse event at the screen
+// point, with its hit code: the topmost visible, enabled child under the point, deepest first.
+// A window answering HTTRANSPARENT (statics without SS_NOTIFY, group boxes, tool tips) lets the
+// point through to the windows beneath it: its siblings lower in the z-order, then its parent.
+// Answers HTTRANSPARENT when no window of the tree takes it.
+LRESULT Probe(HWND hWnd, POINT ptScreen, HWND* phTarget)
 {
-    for (;;) {
-        const LRESULT hit = SendMessage(*phWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
-        if (hit != HTTRANSPARENT)
-            return static_cast<int>(hit);
-        const HWND hParent = (GetWindowLong(*phWnd, GWL_STYLE) & WS_CHILD) ? GetParent(*phWnd) : nullptr;
-        if (!hParent)
-            return HTNOWHERE;
-        *phWnd = hParent;
+    POINT ptClient = ptScreen;
+    ScreenToClient(hWnd, &ptClient);
+    RECT rcClient;
+    GetClientRect(hWnd, &rcClient);
+    // Children lie in the client area: a point on the frame belongs to the window itself.
+    if (PtInRect(&rcClient, ptClient))
+        for (HWND h = GetWindow(hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (!Usable(h) || !detail::WindowCoversPoint(h, ptScreen))
+                continue;
+            if (const LRESULT hit = Probe(h, ptScreen, phTarget); hit != HTTRANSPARENT)
+                return hit;
+        }
+    const LRESULT hit = AskHit(hWnd, ptScreen);
+    if (hit != HTTRANSPARENT)
+        *phTarget = hWnd;
+    return hit;
+}
+
+// The window under a screen point and its hit code. hRoot confines the search to its tree, whose
+// root takes points outside every window of it (as HTNOWHERE); without it every visible
+// top-level window of the thread is asked, topmost first. NULL when nothing is there.
+HWND WindowUnder(HWND hRoot, POINT ptScreen, LRESULT* pnHit)
+{
+    *pnHit = HTNOWHERE;
+    if (hRoot) {
+        HWND hTarget = hRoot;
+        if (detail::WindowCoversPoint(hRoot, ptScreen))
+            if (const LRESULT hit = Probe(hRoot, ptScreen, &hTarget); hit != HTTRANSPARENT)
+                *pnHit = hit;
+        return hTarget;
     }
+    const DWORD nThread = GetCurrentThreadId();
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (GetWindowThreadProcessId(h, nullptr) != nThread || !(GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) ||
+            !detail::WindowCoversPoint(h, ptScreen))
+            continue;
+        if (!IsWindowEnabled(h)) {
+            *pnHit = HTERROR; // disabled by a modal window: it takes no mouse input
+            return h;
+        }
+        HWND hTarget = nullptr;
+        if (const LRESULT hit = Probe(h, ptScreen, &hTarget); hit != HTTRANSPARENT) {
+            *pnHit = hit;
+            return hTarget;
+        }
+    }
+    return nullptr;
 }
 
 UINT ClientMessage(MouseButton button, MouseAction action)
@@ -123,7 +186,7 @@ private:
 
 // A press on a window that is not active: asks it (WM_MOUSEACTIVATE), then activates its
 // top-level window and brings it to the top. Answers false when the press is to be eaten.
-bool ActivateOnPress(HWND hWnd, int nHit, UINT nMsg)
+bool ActivateOnPress(HWND hWnd, LRESULT nHit, UINT nMsg)
 {
     const HWND hTop = GetAncestor(hWnd, GA_ROOT);
     if (!hTop || hTop == GetActiveWindow())
@@ -134,6 +197,34 @@ bool ActivateOnPress(HWND hWnd, int nHit, UINT nMsg)
     if (IsWindow(hTop))
         SetActiveWindow(hTop);
     return answer != MA_ACTIVATEANDEAT;
+}
+
+// What the message loop does with a message from the system, done at once: the PreTranslateMessage
+// walk (dialog navigation, tool-tip relaying), then the window's procedure.
+void Route(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    POINT pt;
+    GetCursorPos(&pt);
+    MSG msg{hWnd, nMsg, wParam, lParam, GetTickCount(), pt};
+    if (detail::RunPreTranslateHook(&msg))
+        return;
+    SendMessage(hWnd, nMsg, wParam, lParam);
+}
+
+// Posts WM_MOUSELEAVE to the windows that asked for it and that the mouse is no longer over.
+void UpdateMouseOver(HWND hUnder)
+{
+    if (hUnder == t_routing.hUnderMouse)
+        return;
+    t_routing.hUnderMouse = hUnder;
+    auto& requests = t_routing.leaveRequests;
+    std::vector<HWND> left;
+    for (HWND h : requests)
+        if (h != hUnder)
+            left.push_back(h);
+    std::erase_if(requests, [&](HWND h) { return h != hUnder; });
+    for (HWND h : left)
+        PostMessage(h, WM_MOUSELEAVE, 0, 0);
 }
 
 // hRoot: the tree the event is confined to (SendMouseInput), or NULL for the whole screen.
@@ -149,43 +240,34 @@ HWND Deliver(HWND hRoot, MouseAction action, MouseButton button, POINT ptScreen,
     const UINT nFlags = HeldFlags() | (nKeyFlags & (MK_SHIFT | MK_CONTROL | MK_XBUTTON1 | MK_XBUTTON2));
     UINT nMsg = ClientMessage(button, action);
 
-    if (detail::InSizeMove()) {
-        HWND hDragged = GetCapture();
-        detail::TrackSizeMove(nMsg, ptScreen);
-        return hDragged;
-    }
-    if (detail::NcButtonPending() && nMsg == WM_LBUTTONUP) {
-        detail::NcButtonRelease(ptScreen);
-        return nullptr;
-    }
-
     if (action == MouseAction::Wheel) {
         HWND hTarget = GetFocus();
         if (!hTarget || !IsWindow(hTarget)) {
-            hTarget = hRoot ? DeepestAt(hRoot, ptScreen) : WindowFromPoint(ptScreen);
-            if (!hTarget)
+            LRESULT nHit;
+            hTarget = WindowUnder(hRoot, ptScreen, &nHit);
+            if (!hTarget || nHit == HTERROR)
                 return nullptr;
         }
-        SendMessage(hTarget, WM_MOUSEWHEEL, MAKEWPARAM(nFlags, static_cast<WORD>(static_cast<short>(nWheelDelta))),
-                    MAKELPARAM(ptScreen.x, ptScreen.y));
+        Route(hTarget, WM_MOUSEWHEEL, MAKEWPARAM(nFlags, static_cast<WORD>(static_cast<short>(nWheelDelta))),
+              MAKELPARAM(ptScreen.x, ptScreen.y));
         return hTarget;
     }
+    if (detail::MouseGrab grab = t_routing.grab; grab && grab(nMsg, ptScreen, nFlags))
+        return nullptr;
 
+    LRESULT nHit = HTNOWHERE;
+    const HWND hUnder = WindowUnder(hRoot, ptScreen, &nHit);
+    UpdateMouseOver(nHit == HTERROR ? nullptr : hUnder);
     HWND hTarget = GetCapture();
-    int nHit = HTCLIENT;
-    if (!hTarget || !IsWindow(hTarget)) {
-        hTarget = hRoot ? DeepestAt(hRoot, ptScreen) : WindowFromPoint(ptScreen);
+    if (hTarget && IsWindow(hTarget)) {
+        nHit = HTCLIENT;
+    } else {
+        hTarget = hUnder;
         if (!hTarget)
             return nullptr;
-        if (!hRoot && !IsWindowEnabled(GetAncestor(hTarget, GA_ROOT))) {
-            // A window disabled by a modal one takes no mouse input.
-            SendMessage(hTarget, WM_SETCURSOR, reinterpret_cast<WPARAM>(hTarget), MAKELPARAM(HTERROR, nMsg));
-            return nullptr;
-        }
-        nHit = HitTestAt(&hTarget, ptScreen);
-        if (!IsWindow(hTarget))
-            return nullptr;
         SendMessage(hTarget, WM_SETCURSOR, reinterpret_cast<WPARAM>(hTarget), MAKELPARAM(nHit, nMsg));
+        if (nHit == HTERROR)
+            return nullptr;
         const bool bPress = action == MouseAction::Down || action == MouseAction::DoubleClick;
         if (bPress && button != MouseButton::None && !ActivateOnPress(hTarget, nHit, nMsg))
             return hTarget;
@@ -195,20 +277,21 @@ HWND Deliver(HWND hRoot, MouseAction action, MouseButton button, POINT ptScreen,
 
     // Points outside every frame still reach the window as client messages (HTNOWHERE), as the
     // injected input of a window's own tree always did.
-    if (nHit != HTCLIENT && nHit != HTNOWHERE && nHit != HTERROR) {
-        const UINT nNcMsg = NonClientMessage(nMsg);
-        if (nNcMsg)
-            SendMessage(hTarget, nNcMsg, static_cast<WPARAM>(nHit), MAKELPARAM(ptScreen.x, ptScreen.y));
+    if (nHit != HTCLIENT && nHit != HTNOWHERE) {
+        if (const UINT nNcMsg = NonClientMessage(nMsg))
+            Route(hTarget, nNcMsg, static_cast<WPARAM>(nHit), MAKELPARAM(ptScreen.x, ptScreen.y));
         return hTarget;
     }
-    POINT pt = ptScreen;
-    ScreenToClient(hTarget, &pt);
     if (action == MouseAction::DoubleClick && !(GetClassLongPtr(hTarget, GCL_STYLE) & CS_DBLCLKS))
         nMsg = ClientMessage(button, MouseAction::Down);
     // A click brings the focus to the window clicked, as the system does for plain windows.
-    if (action == MouseAction::Down && button != MouseButton::None && GetFocus() != hTarget)
+    // Statics never take it: a click on a label or a skinned bar leaves the focus where it is.
+    if (action == MouseAction::Down && button != MouseButton::None && GetFocus() != hTarget && hTarget != GetCapture() &&
+        !(SendMessage(hTarget, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
         SetFocus(hTarget);
-    SendMessage(hTarget, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
+    POINT pt = ptScreen;
+    ScreenToClient(hTarget, &pt);
+    Route(hTarget, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
     return hTarget;
 }
 
@@ -231,21 +314,23 @@ HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
 {
     const bool bWasDown = SetKeyDown(nVirtualKey, bDown);
-    if (detail::InSizeMove()) {
-        if (bDown && nVirtualKey == VK_ESCAPE)
-            detail::EndSizeMove(true);
-        return nullptr;
+    // Alt makes system keys; a character alone (from an input method) is never one.
+    const bool bSys = nVirtualKey != 0 && (nVirtualKey == VK_MENU || nVirtualKey == VK_LMENU || nVirtualKey == VK_RMENU ||
+                                           (detail::IsKeyDown(VK_MENU) && !detail::IsKeyDown(VK_CONTROL)));
+    const UINT nMsg = bSys ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (bDown ? WM_KEYDOWN : WM_KEYUP);
+    if (detail::KeyGrab grab = t_routing.keyGrab) {
+        const bool bTaken = nVirtualKey == 0 ? bDown && chText && grab(WM_CHAR, chText) : grab(nMsg, nVirtualKey);
+        if (bTaken) {
+            if (nVirtualKey != 0 && bDown && chText && t_routing.keyGrab)
+                t_routing.keyGrab(WM_CHAR, chText);
+            return nullptr;
+        }
     }
-    // An open menu takes the keys.
-    HWND hTarget = detail::OpenMenuWindow();
-    if (!hTarget)
-        hTarget = GetFocus();
+    HWND hTarget = GetFocus();
     if (!hTarget || !IsWindow(hTarget))
         hTarget = hTop;
     if (!IsWindow(hTarget))
         return nullptr;
-    const bool bSys = nVirtualKey == VK_MENU || nVirtualKey == VK_LMENU || nVirtualKey == VK_RMENU ||
-                      (detail::IsKeyDown(VK_MENU) && !detail::IsKeyDown(VK_CONTROL));
     // lParam: a repeat count of 1, bit 29 with Alt, bit 30 when the key was down before, bit 31
     // for a release.
     LPARAM lParam = 1;
@@ -255,11 +340,45 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
         lParam |= 1 << 30;
     if (!bDown)
         lParam |= static_cast<LPARAM>(0x80000000u);
-    const UINT nMsg = bSys ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (bDown ? WM_KEYDOWN : WM_KEYUP);
-    SendMessage(hTarget, nMsg, nVirtualKey, lParam);
-    if (bDown && chText && !bSys)
-        SendMessage(hTarget, WM_CHAR, chText, 1);
+    ++t_routing.nInjectingKeys;
+    if (nVirtualKey != 0)
+        Route(hTarget, nMsg, nVirtualKey, lParam);
+    if (bDown && chText && !bSys) {
+        // The focus may have moved while the key was handled; the character goes where it is now.
+        const HWND hNow = GetFocus() && IsWindow(GetFocus()) ? GetFocus() : hTarget;
+        if (IsWindow(hNow))
+            Route(hNow, WM_CHAR, chText, 1);
+    }
+    --t_routing.nInjectingKeys;
     return hTarget;
 }
 
 } // namespace plat
+
+BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)
+{
+    using plat::detail::t_routing;
+    if (!lpEventTrack || lpEventTrack->cbSize < sizeof(TRACKMOUSEEVENT))
+        return FALSE;
+    auto& requests = t_routing.leaveRequests;
+    if (lpEventTrack->dwFlags & TME_QUERY) {
+        const HWND h = lpEventTrack->hwndTrack;
+        const bool bTracked = std::find(requests.begin(), requests.end(), h) != requests.end();
+        lpEventTrack->dwFlags = bTracked ? TME_LEAVE : 0;
+        lpEventTrack->dwHoverTime = 0;
+        return TRUE;
+    }
+    const HWND hWnd = lpEventTrack->hwndTrack;
+    if (!IsWindow(hWnd))
+        return FALSE;
+    if (!(lpEventTrack->dwFlags & TME_LEAVE))
+        return TRUE; // hover requests are not kept
+    std::erase(requests, hWnd);
+    if (lpEventTrack->dwFlags & TME_CANCEL)
+        return TRUE;
+    if (t_routing.hUnderMouse != hWnd)
+        PostMessage(hWnd, WM_MOUSELEAVE, 0, 0); // the mouse is not over it: it has left already
+    else
+        requests.push_back(hWnd);
+    return TRUE;
+}

@@ -1,14 +1,19 @@
 // Mouse and keyboard input arriving from outside the window tree (the host's presenter, scripted
-// tours, tests): turned into the messages a window would get from the system.
+// tours, tests): turned into the messages a window would get from the system, handled at once as
+// the message loop would handle them (the PreTranslateMessage walk, so dialogs navigate and tool
+// tips see the mouse, then the window).
 //
 // Mouse input moves the cursor (confined by ClipCursor) and keeps the mouse buttons' key state.
-// Outside a capture, each event first asks the window under the point where it was hit
-// (WM_NCHITTEST) and lets it set the cursor (WM_SETCURSOR); a hit of the client area becomes a
-// client message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...) in client coordinates, any other hit a
-// non-client message (WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, ...) with the hit code and the screen
-// point. A press activates the top-level window it hits and brings it to the top, unless its
-// WM_MOUSEACTIVATE says otherwise. While a window is being moved or sized with the mouse, the
-// input drives that instead.
+// A grab of the platform's own (a window's scroll bar or caption button held, a window moved or
+// sized with the mouse) takes the events first; then the capture. Outside a capture, each event
+// first asks the window under the point where it was hit (WM_NCHITTEST; windows answering
+// HTTRANSPARENT, such as statics without SS_NOTIFY, group boxes and tool tips, let the mouse
+// through to the windows beneath) and lets it set the cursor (WM_SETCURSOR); a hit of the client
+// area becomes a client message (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...) in client coordinates, any
+// other hit a non-client message (WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, ...) with the hit code and
+// the screen point. A press activates the top-level window it hits and brings it to the top,
+// unless its WM_MOUSEACTIVATE says otherwise. Windows that asked with TrackMouseEvent get
+// WM_MOUSELEAVE (posted) once the mouse is over another window.
 #pragma once
 
 #include "platform/wnd/winuser.h"
@@ -28,13 +33,15 @@ enum class MouseAction { Move, Down, Up, DoubleClick, Wheel };
 HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptClient, UINT nKeyFlags = 0,
                     int nWheelDelta = 0);
 // The same at a point of the screen: to the capture window, else to the topmost visible window
-// under the point (inside its window region) and its deepest child there.
+// of the calling thread under the point (inside its window region) and its deepest child there;
+// a window disabled by a modal one takes none.
 HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags = 0,
                           int nWheelDelta = 0);
 // A key press or release (WM_KEYDOWN / WM_KEYUP with the virtual key; WM_SYSKEYDOWN / WM_SYSKEYUP
 // while Alt is held) and, for a press with a character, WM_CHAR; to the focus window, else hTop.
-// The keyboard state follows. Esc during a mouse move or size of a window puts it back. Answers
-// the window it went to.
+// A character without a key (nVirtualKey 0) is WM_CHAR alone, as text from an input method
+// arrives. The keyboard state follows. An open menu takes the keys, and Esc during a mouse move
+// or size of a window puts it back. Answers the window it went to (NULL when a grab took it).
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText = 0);
 
 } // namespace plat

@@ -3,20 +3,22 @@
 // Each open level (the menu and the submenus opened from it) is a topmost pop-up window of class
 // "#32768". The first one holds the mouse capture for the whole menu, so every mouse event comes
 // to it; it finds the level under the point. The pointer highlights items and opens submenus; a
-// release over an enabled command chooses it (once the pointer moved or a button went down in the
-// menu, so that the release of the click that opened the menu chooses nothing); a press outside
-// every level cancels. Keys: Up and Down move the highlight, Right or Enter open a submenu, Left
-// and Esc close the last level (Esc at the first level cancels), Enter chooses.
+// release of the left button (or, with TPM_RIGHTBUTTON, the right one) over an enabled command
+// chooses it (once the pointer moved or a button went down in the menu, so that the release of
+// the click that opened the menu chooses nothing); a press outside every level cancels. The menu
+// takes every key while it is open: Up and Down move the highlight, Right or Enter open a
+// submenu, Left and Esc close the last level (Esc at the first level cancels), Enter chooses.
+// Items with MF_OWNERDRAW are measured and drawn by the menu's owner (WM_MEASUREITEM,
+// WM_DRAWITEM with ODT_MENU).
 #include "platform/wnd/MenuWindow.h"
 
 #include "platform/gdi/GdiApi.h"
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/Menu.h"
 #include "platform/wnd/ModalLoop.h"
 #include "platform/wnd/SysColors.h"
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,7 @@ struct Item {
     std::wstring strAccel;  // after it
     RECT rc{};              // client coordinates of the level's window
     bool bBarBefore = false; // a column break with a dividing line starts here
+    ULONG_PTR nData = 0;    // an owner-drawn item's data
 };
 
 struct Level {
@@ -49,6 +52,7 @@ struct Level {
 
 struct Tracker {
     HWND hOwner = nullptr;
+    UINT uFlags = 0;
     std::vector<Level> levels;
     bool bEnded = false;
     bool bArmed = false;
@@ -60,6 +64,7 @@ thread_local Tracker* t_pTracker = nullptr;
 
 bool IsSeparator(const Item& it) { return (it.nFlags & MF_SEPARATOR) != 0; }
 bool IsEnabled(const Item& it) { return !(it.nFlags & (MF_GRAYED | MF_DISABLED)); }
+bool IsOwnerDrawn(const Item& it) { return (it.nFlags & MF_OWNERDRAW) != 0; }
 
 HFONT MenuFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -73,6 +78,11 @@ std::vector<Item> ReadItems(HMENU hMenu)
         const UINT state = GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION);
         it.nFlags = it.hSub ? ((state & 0xFF) | MF_POPUP) : state;
         it.nId = it.hSub ? 0 : GetMenuItemID(hMenu, i);
+        if (IsOwnerDrawn(it)) {
+            it.nData = plat::GetMenuItemData(hMenu, i);
+            items.push_back(std::move(it));
+            continue;
+        }
         wchar_t text[256] = {0};
         GetMenuString(hMenu, static_cast<UINT>(i), text, 256, MF_BYPOSITION);
         const std::wstring all = text;
@@ -85,8 +95,9 @@ std::vector<Item> ReadItems(HMENU hMenu)
     return items;
 }
 
-// Lays the items out in columns (a break starts a new one) and answers the window's size.
-SIZE Layout(std::vector<Item>& items)
+// Lays the items out in columns (a break starts a new one) and answers the window's size; the
+// owner measures its own items.
+SIZE Layout(std::vector<Item>& items, HWND hOwner)
 {
     HDC hdc = GetDC(nullptr);
     HGDIOBJ hOld = SelectObject(hdc, MenuFont());
@@ -118,12 +129,19 @@ SIZE Layout(std::vector<Item>& items)
             nColumnWidth = 0;
             y = kBorder;
         }
-        const int h = IsSeparator(it) ? kSeparatorHeight : kItemHeight;
+        int h = IsSeparator(it) ? kSeparatorHeight : kItemHeight;
+        if (IsOwnerDrawn(it)) {
+            MEASUREITEMSTRUCT mis{ODT_MENU, 0, it.nId, 80, static_cast<UINT>(kItemHeight), it.nData};
+            SendMessage(hOwner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+            h = static_cast<int>(mis.itemHeight);
+            // The menu keeps the check mark's column left of what the owner draws.
+            nColumnWidth = std::max(nColumnWidth, static_cast<int>(mis.itemWidth) + kCheckColumn);
+        }
         it.rc.top = y;
         it.rc.bottom = y + h;
         y += h;
         nMaxBottom = std::max(nMaxBottom, y);
-        if (!IsSeparator(it)) {
+        if (!IsSeparator(it) && !IsOwnerDrawn(it)) {
             int w = kCheckColumn + width(it.strText) + kArrowColumn;
             if (!it.strAccel.empty())
                 w += 16 + width(it.strAccel);
@@ -163,7 +181,7 @@ void DrawArrow(HDC hdc, const RECT& rc, COLORREF clr)
     DeleteObject(hPen);
 }
 
-void Paint(HWND hWnd, const Level& level)
+void Paint(HWND hWnd, const Level& level, HWND hOwner)
 {
     PAINTSTRUCT ps;
     HDC hdc = BeginPaint(hWnd, &ps);
@@ -184,6 +202,13 @@ void Paint(HWND hWnd, const Level& level)
             continue;
         }
         const bool bHot = static_cast<int>(i) == level.nHot;
+        if (IsOwnerDrawn(it)) {
+            const UINT nState = (bHot ? ODS_SELECTED : 0u) | (IsEnabled(it) ? 0u : ODS_GRAYED) |
+                                ((it.nFlags & MF_CHECKED) ? ODS_CHECKED : 0u);
+            DRAWITEMSTRUCT dis{ODT_MENU, 0, it.nId, ODA_DRAWENTIRE, nState, reinterpret_cast<HWND>(level.hMenu), hdc, it.rc, it.nData};
+            SendMessage(hOwner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+            continue;
+        }
         if (bHot)
             FillSolidRect(hdc, it.rc, GetSysColor(COLOR_HIGHLIGHT));
         const COLORREF clrText = !IsEnabled(it) ? GetSysColor(COLOR_GRAYTEXT)
@@ -322,8 +347,11 @@ void OnMouse(UINT nMsg, POINT ptScreen)
                 OpenSubmenu(nLevel);
         }
         return;
-    case WM_LBUTTONUP:
     case WM_RBUTTONUP:
+        if (!(t.uFlags & TPM_RIGHTBUTTON))
+            return;
+        [[fallthrough]];
+    case WM_LBUTTONUP:
         if (t.bArmed && bInside && nItem >= 0)
             Choose(t.levels[nLevel].items[static_cast<std::size_t>(nItem)]);
         return;
@@ -384,12 +412,14 @@ void OnKey(UINT vk)
     }
 }
 
-LRESULT MenuProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+} // namespace
+
+LRESULT MenuClassProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (nMsg) {
     case WM_PAINT:
         if (const Level* l = LevelOf(hWnd)) {
-            Paint(hWnd, *l);
+            Paint(hWnd, *l, t_pTracker->hOwner);
             return 0;
         }
         break;
@@ -409,11 +439,6 @@ LRESULT MenuProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
             OnMouse(nMsg, pt);
         }
         return 0;
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        if (t_pTracker)
-            OnKey(static_cast<UINT>(wParam));
-        return 0;
     case WM_CAPTURECHANGED:
         // Another window took the mouse: the menu closes, as it does on Windows.
         if (t_pTracker && !t_pTracker->levels.empty() && hWnd == t_pTracker->levels.front().hWnd &&
@@ -425,17 +450,7 @@ LRESULT MenuProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(hWnd, nMsg, wParam, lParam);
 }
 
-void RegisterMenuClass()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        WNDCLASSW wc{};
-        wc.style = CS_SAVEBITS | CS_DBLCLKS;
-        wc.lpfnWndProc = MenuProc;
-        wc.lpszClassName = kMenuClass;
-        RegisterClass(&wc);
-    });
-}
+namespace {
 
 // Creates the window of one level at a screen point and puts it inside the work area; a submenu
 // that would leave it on the right opens to the left of its item.
@@ -444,7 +459,7 @@ HWND CreateLevelWindow(HMENU hMenu, int x, int y, UINT uFlags, bool bSubmenu, co
     Level level;
     level.hMenu = hMenu;
     level.items = ReadItems(hMenu);
-    const SIZE sz = Layout(level.items);
+    const SIZE sz = Layout(level.items, t_pTracker->hOwner);
     if (!bSubmenu) {
         if (uFlags & TPM_RIGHTALIGN)
             x -= sz.cx;
@@ -463,9 +478,8 @@ HWND CreateLevelWindow(HMENU hMenu, int x, int y, UINT uFlags, bool bSubmenu, co
         y = rcWork.bottom - sz.cy;
     x = std::max<int>(x, rcWork.left);
     y = std::max<int>(y, rcWork.top);
-    RegisterMenuClass();
     level.hWnd = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kMenuClass, L"", WS_POPUP, x, y, sz.cx, sz.cy,
-                                t_pTracker->hOwner, nullptr, nullptr, nullptr);
+                                GetAncestor(t_pTracker->hOwner, GA_ROOT), nullptr, nullptr, nullptr);
     if (!level.hWnd)
         return nullptr;
     t_pTracker->levels.push_back(std::move(level));
@@ -480,26 +494,26 @@ UINT RunMenuWindows(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner)
 {
     Tracker tracker;
     tracker.hOwner = hOwner;
+    tracker.uFlags = uFlags;
     Tracker* pOuter = t_pTracker;
     t_pTracker = &tracker;
     const HWND hRoot = CreateLevelWindow(hMenu, x, y, uFlags, false, nullptr);
     if (hRoot) {
         SetCapture(hRoot);
+        KeyGrab outerKeys = SetKeyGrab([&tracker](UINT nMsg, WPARAM wParam) {
+            if ((nMsg == WM_KEYDOWN || nMsg == WM_SYSKEYDOWN) && !tracker.bEnded && !tracker.levels.empty())
+                OnKey(static_cast<UINT>(wParam));
+            return true; // no key reaches a window while the menu is open
+        });
         RunModalLoop([&] { return tracker.bEnded || !IsWindow(hRoot); });
         tracker.bEnded = true;
+        SetKeyGrab(std::move(outerKeys));
         if (GetCapture() == hRoot)
             ReleaseCapture();
         CloseLevelsAfter(0);
     }
     t_pTracker = pOuter;
     return tracker.nChosen;
-}
-
-HWND OpenMenuWindow()
-{
-    if (!t_pTracker || t_pTracker->levels.empty() || t_pTracker->bEnded)
-        return nullptr;
-    return t_pTracker->levels.back().hWnd;
 }
 
 bool CancelMenuWindows()

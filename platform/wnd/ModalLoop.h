@@ -16,6 +16,8 @@ using PreTranslateHook = bool (*)(MSG*);
 void SetPreTranslateHook(PreTranslateHook hook);
 // Runs the filter, then TranslateMessage and DispatchMessage unless the filter took the message.
 void RouteMessage(MSG* pMsg);
+// Runs the filter alone; true when it took the message.
+bool RunPreTranslateHook(MSG* pMsg);
 
 // Runs messages until `ended` answers true; false when WM_QUIT arrived, which is posted again so
 // that the outer loop ends too.

@@ -2,13 +2,16 @@
 //
 // A window's frame is, from the outside in: the outer frame (a sizing frame of SM_CXFRAME, a
 // dialog frame of SM_CXDLGFRAME or a thin border), the caption bar of SM_CYCAPTION below its top,
-// and the client edge around the client area. The caption holds the system-menu icon at its left
-// and, at its right, the close button and, left of it, the maximise and minimise buttons.
+// and the client and static edges around the client area and the window's own scroll bars. The
+// caption holds the system-menu icon at its left and, at its right, the close button and, left of
+// it, the maximise and minimise buttons.
 #include "platform/wnd/NonClient.h"
 
+#include "platform/ctl/FrameScrollBars.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/IconApi.h"
 #include "platform/res/Resources.h"
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -23,6 +26,7 @@ constexpr int kGlyph = 10; // the caption buttons' glyphs are drawn in a box of 
 struct PressedButton {
     HWND hWnd = nullptr;
     int nHit = 0;
+    MouseGrab outerGrab; // the grab the press replaced
 };
 
 thread_local PressedButton t_pressed;
@@ -156,6 +160,27 @@ void DrawOuterFrame(HDC hdc, const RECT& whole, int nFrame, bool bActiveLine)
     plat::Draw3dRect(hdc, whole, clrLine, clrLine);
 }
 
+// The release of the pressed caption button at a screen point: its command when the point is
+// still over it, nothing otherwise.
+void NcButtonRelease(POINT ptScreen)
+{
+    const PressedButton pressed = t_pressed;
+    t_pressed = PressedButton{};
+    SetMouseGrab(pressed.outerGrab);
+    if (!IsWindow(pressed.hWnd))
+        return;
+    NcPaint(pressed.hWnd);
+    if (SendMessage(pressed.hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)) != pressed.nHit)
+        return;
+    const DWORD dwStyle = static_cast<DWORD>(GetWindowLong(pressed.hWnd, GWL_STYLE));
+    WPARAM nCommand = SC_CLOSE;
+    if (pressed.nHit == HTMINBUTTON)
+        nCommand = (dwStyle & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE;
+    else if (pressed.nHit == HTMAXBUTTON)
+        nCommand = (dwStyle & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
+    SendMessage(pressed.hWnd, WM_SYSCOMMAND, nCommand, MAKELPARAM(ptScreen.x, ptScreen.y));
+}
+
 } // namespace
 
 FrameParts FramePartsOf(DWORD dwStyle, DWORD dwExStyle, int nWidth, int nHeight)
@@ -163,7 +188,8 @@ FrameParts FramePartsOf(DWORD dwStyle, DWORD dwExStyle, int nWidth, int nHeight)
     FrameParts p;
     const RECT in = FrameInsets(dwStyle, dwExStyle);
     p.nEdge = (dwExStyle & WS_EX_CLIENTEDGE) ? GetSystemMetrics(SM_CXEDGE) : 0;
-    p.nFrame = in.left - p.nEdge;
+    p.nStaticEdge = (dwExStyle & WS_EX_STATICEDGE) ? GetSystemMetrics(SM_CXBORDER) : 0;
+    p.nFrame = in.left - p.nEdge - p.nStaticEdge;
     p.bThick = (dwStyle & WS_THICKFRAME) != 0;
     if ((dwStyle & WS_CAPTION) != WS_CAPTION)
         return p;
@@ -199,6 +225,8 @@ LRESULT NcHitTest(HWND hWnd, POINT pt)
     const POINT local{pt.x - f.rcWindow.left, pt.y - f.rcWindow.top};
     if (Inside(f.rcClient, local))
         return HTCLIENT;
+    if (const LRESULT nBar = plat::ctl::HitTestScrollBars(hWnd, pt); nBar != HTNOWHERE)
+        return nBar;
     const int w = f.rcWindow.right - f.rcWindow.left, h = f.rcWindow.bottom - f.rcWindow.top;
     const FrameParts p = FramePartsOf(f.dwStyle, f.dwExStyle, w, h);
     const bool bNormal = !(f.dwStyle & (WS_MAXIMIZE | WS_MINIMIZE));
@@ -228,25 +256,35 @@ void NcPaint(HWND hWnd)
         return;
     const int w = f.rcWindow.right - f.rcWindow.left, h = f.rcWindow.bottom - f.rcWindow.top;
     const FrameParts p = FramePartsOf(f.dwStyle, f.dwExStyle, w, h);
-    if (p.nFrame == 0 && p.nEdge == 0 && IsRectEmpty(&p.rcCaption))
+    const plat::ctl::WindowBarRects bars = plat::ctl::WindowScrollBarRects(hWnd);
+    const bool bBars = !IsRectEmpty(&bars.rcVert) || !IsRectEmpty(&bars.rcHorz);
+    if (p.nFrame == 0 && p.nEdge == 0 && p.nStaticEdge == 0 && IsRectEmpty(&p.rcCaption) && !bBars)
         return;
     HDC hdc = GetWindowDC(hWnd);
     ExcludeClipRect(hdc, f.rcClient.left, f.rcClient.top, f.rcClient.right, f.rcClient.bottom);
     const bool bCaption = !IsRectEmpty(&p.rcCaption);
     DrawOuterFrame(hdc, RECT{0, 0, w, h}, p.nFrame, bCaption && f.bActive);
-    if (p.nEdge > 0) {
-        const RECT outer{f.rcClient.left - p.nEdge, f.rcClient.top - p.nEdge, f.rcClient.right + p.nEdge,
-                         f.rcClient.bottom + p.nEdge};
-        plat::Draw3dRect(hdc, outer, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHIGHLIGHT));
-        const RECT inner{outer.left + 1, outer.top + 1, outer.right - 1, outer.bottom - 1};
-        plat::Draw3dRect(hdc, inner, GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT));
+    // The edges go around the client area and the bars beside it, the static edge innermost.
+    RECT inner = f.rcClient;
+    for (const RECT& rc : {bars.rcVert, bars.rcHorz, bars.rcSizeBox})
+        if (!IsRectEmpty(&rc))
+            UnionRect(&inner, &inner, &rc);
+    if (p.nStaticEdge > 0) {
+        InflateRect(&inner, p.nStaticEdge, p.nStaticEdge);
+        RECT rc = inner;
+        DrawEdge(hdc, &rc, BDR_SUNKENOUTER, BF_RECT);
     }
+    if (p.nEdge > 0) {
+        RECT rc{inner.left - p.nEdge, inner.top - p.nEdge, inner.right + p.nEdge, inner.bottom + p.nEdge};
+        DrawEdge(hdc, &rc, EDGE_SUNKEN, BF_RECT);
+    }
+    plat::ctl::PaintWindowScrollBars(hWnd, hdc);
     if (bCaption) {
         const COLORREF clrCaption = GetSysColor(f.bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         const COLORREF clrText = GetSysColor(f.bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT);
         plat::FillSolidRect(hdc, p.rcCaption, clrCaption);
         // Between the caption and the client area (a caption shorter than the frame's top).
-        const RECT below{p.nFrame, p.rcCaption.bottom, w - p.nFrame, f.rcClient.top - p.nEdge};
+        const RECT below{p.nFrame, p.rcCaption.bottom, w - p.nFrame, f.rcClient.top - p.nEdge - p.nStaticEdge};
         if (!IsRectEmpty(&below))
             Fill(hdc, below, COLOR_3DFACE);
         int nTextLeft = p.rcCaption.left + 4;
@@ -300,6 +338,10 @@ HCURSOR CursorForHit(HWND hWnd, int nHit)
 void NcLButtonDown(HWND hWnd, int nHit, LPARAM lParam)
 {
     switch (nHit) {
+    case HTVSCROLL:
+    case HTHSCROLL:
+        plat::ctl::BeginWindowScrollTracking(hWnd, static_cast<UINT>(nHit), POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return;
     case HTCAPTION:
         SendMessage(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
         return;
@@ -313,7 +355,12 @@ void NcLButtonDown(HWND hWnd, int nHit, LPARAM lParam)
         }();
         if ((nHit == HTMINBUTTON && !p.bMinEnabled) || (nHit == HTMAXBUTTON && !p.bMaxEnabled))
             return;
-        t_pressed = PressedButton{hWnd, nHit};
+        // The button stays pressed, and takes the mouse, until the left button comes up.
+        t_pressed = PressedButton{hWnd, nHit, SetMouseGrab([](UINT nMsg, POINT pt, UINT) {
+                                      if (nMsg == WM_LBUTTONUP)
+                                          NcButtonRelease(pt);
+                                      return true;
+                                  })};
         NcPaint(hWnd);
         return;
     }
@@ -333,26 +380,6 @@ void NcLButtonDblClk(HWND hWnd, int nHit, LPARAM lParam)
         SendMessage(hWnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
     else
         NcLButtonDown(hWnd, nHit, lParam);
-}
-
-bool NcButtonPending() { return t_pressed.hWnd != nullptr; }
-
-void NcButtonRelease(POINT ptScreen)
-{
-    const PressedButton pressed = t_pressed;
-    t_pressed = PressedButton{};
-    if (!IsWindow(pressed.hWnd))
-        return;
-    NcPaint(pressed.hWnd);
-    if (SendMessage(pressed.hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)) != pressed.nHit)
-        return;
-    const DWORD dwStyle = static_cast<DWORD>(GetWindowLong(pressed.hWnd, GWL_STYLE));
-    WPARAM nCommand = SC_CLOSE;
-    if (pressed.nHit == HTMINBUTTON)
-        nCommand = (dwStyle & WS_MINIMIZE) ? SC_RESTORE : SC_MINIMIZE;
-    else if (pressed.nHit == HTMAXBUTTON)
-        nCommand = (dwStyle & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE;
-    SendMessage(pressed.hWnd, WM_SYSCOMMAND, nCommand, MAKELPARAM(ptScreen.x, ptScreen.y));
 }
 
 } // namespace plat::detail

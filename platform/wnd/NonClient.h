@@ -1,5 +1,6 @@
-// The non-client area of a window: its frame, caption and caption buttons, how the mouse hits
-// them and how the default window procedure paints them. Internal to the window layer.
+// The non-client area of a window: its frame, caption and caption buttons, edges and its own
+// scroll bars, how the mouse hits them and how the default window procedure paints them.
+// Internal to the window layer.
 #pragma once
 
 #include "platform/wnd/winuser.h"
@@ -11,6 +12,7 @@ namespace plat::detail {
 struct FrameParts {
     int nFrame = 0;          // the outer frame's width: thick, dialog or thin border
     int nEdge = 0;           // the client edge inside it (WS_EX_CLIENTEDGE)
+    int nStaticEdge = 0;     // the static edge inside that (WS_EX_STATICEDGE)
     bool bThick = false;     // a sizing frame
     RECT rcCaption{};        // the caption bar, buttons and icon included
     RECT rcIcon{};           // the system-menu icon at the caption's left
@@ -31,11 +33,5 @@ void NcLButtonDblClk(HWND hWnd, int nHit, LPARAM lParam);
 // The cursor DefWindowProc sets for a hit code (HTCLIENT: the class cursor of hWnd); NULL when it
 // leaves the cursor alone.
 HCURSOR CursorForHit(HWND hWnd, int nHit);
-
-// The caption button pressed and waiting for the release, if any (per thread).
-bool NcButtonPending();
-// The release of the pressed caption button at a screen point: its command when the point is
-// still over it, nothing otherwise.
-void NcButtonRelease(POINT ptScreen);
 
 } // namespace plat::detail

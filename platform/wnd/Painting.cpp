@@ -22,10 +22,12 @@ RECT ClientBounds(const WindowObject& w)
     return RECT{0, 0, w.rcClient.right - w.rcClient.left, w.rcClient.bottom - w.rcClient.top};
 }
 
+// Something lies around the client area (a frame, a caption, scroll bars), as the window's
+// WM_NCCALCSIZE answer left it.
 bool HasFrame(const WindowObject& w)
 {
-    const RECT in = FrameInsets(w.dwStyle, w.dwExStyle);
-    return in.left || in.top || in.right || in.bottom;
+    return w.rcClient.left != 0 || w.rcClient.top != 0 || w.rcClient.right != w.rcWindow.right - w.rcWindow.left ||
+           w.rcClient.bottom != w.rcWindow.bottom - w.rcWindow.top;
 }
 
 // The frame waits to be painted.
@@ -331,7 +333,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         }
         if (flags & RDW_NOERASE)
             w->bErase = false;
-        if (flags & RDW_FRAME)
+        if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE))
             w->bNcDirty = true;
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))

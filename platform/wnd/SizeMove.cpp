@@ -1,5 +1,6 @@
 #include "platform/wnd/SizeMove.h"
 
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
@@ -13,9 +14,13 @@ struct Drag {
     POINT ptStart{0, 0}; // screen
     RECT rcStart{};      // screen
     MINMAXINFO mmi{};
+    MouseGrab outerMouse; // the grabs the drag's own replaced, back when it ends
+    KeyGrab outerKeys;
 };
 
 thread_local Drag t_drag;
+
+void EndSizeMove(bool bCancel);
 
 POINT ParentOffset(HWND hWnd)
 {
@@ -53,6 +58,54 @@ RECT SizedRect(const Drag& d, int dx, int dy)
     if (bBottom)
         rc.bottom = rc.top + clampSize(h0 + dy, d.mmi.ptMinTrackSize.y, d.mmi.ptMaxTrackSize.y);
     return rc;
+}
+
+// Mouse input during a drag: a move follows the point, the left button's release ends the drag,
+// the right button's press cancels it.
+void TrackSizeMove(UINT nMouseMsg, POINT pt)
+{
+    Drag& d = t_drag;
+    if (!d.hWnd)
+        return;
+    if (!IsWindow(d.hWnd)) {
+        EndSizeMove(false);
+        return;
+    }
+    if (nMouseMsg == WM_MOUSEMOVE || nMouseMsg == WM_LBUTTONUP) {
+        const int dx = pt.x - d.ptStart.x, dy = pt.y - d.ptStart.y;
+        RECT rc = d.rcStart;
+        if (d.nEdge == 0) {
+            OffsetRect(&rc, dx, dy);
+            SendMessage(d.hWnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rc));
+            if (IsWindow(d.hWnd))
+                Place(d, rc, SWP_NOSIZE);
+        } else {
+            rc = SizedRect(d, dx, dy);
+            SendMessage(d.hWnd, WM_SIZING, static_cast<WPARAM>(d.nEdge), reinterpret_cast<LPARAM>(&rc));
+            if (IsWindow(d.hWnd))
+                Place(d, rc, 0);
+        }
+    }
+    if (nMouseMsg == WM_LBUTTONUP)
+        EndSizeMove(false);
+    else if (nMouseMsg == WM_RBUTTONDOWN)
+        EndSizeMove(true);
+}
+
+// Ends the drag; with bCancel the window goes back to where it started.
+void EndSizeMove(bool bCancel)
+{
+    Drag d = std::move(t_drag);
+    t_drag = Drag{};
+    SetMouseGrab(std::move(d.outerMouse));
+    SetKeyGrab(std::move(d.outerKeys));
+    if (!IsWindow(d.hWnd))
+        return;
+    if (bCancel)
+        Place(d, d.rcStart, 0);
+    if (GetCapture() == d.hWnd)
+        ReleaseCapture();
+    SendMessage(d.hWnd, WM_EXITSIZEMOVE, 0, 0);
 }
 
 } // namespace
@@ -103,51 +156,15 @@ void BeginSizeMove(HWND hWnd, int nEdge, LPARAM lParam)
         return;
     t_drag = d;
     SetCapture(hWnd);
-}
-
-bool InSizeMove() { return t_drag.hWnd != nullptr; }
-
-void TrackSizeMove(UINT nMouseMsg, POINT pt)
-{
-    Drag& d = t_drag;
-    if (!d.hWnd)
-        return;
-    if (!IsWindow(d.hWnd)) {
-        d = Drag{};
-        return;
-    }
-    if (nMouseMsg == WM_MOUSEMOVE || nMouseMsg == WM_LBUTTONUP) {
-        const int dx = pt.x - d.ptStart.x, dy = pt.y - d.ptStart.y;
-        RECT rc = d.rcStart;
-        if (d.nEdge == 0) {
-            OffsetRect(&rc, dx, dy);
-            SendMessage(d.hWnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&rc));
-            if (IsWindow(d.hWnd))
-                Place(d, rc, SWP_NOSIZE);
-        } else {
-            rc = SizedRect(d, dx, dy);
-            SendMessage(d.hWnd, WM_SIZING, static_cast<WPARAM>(d.nEdge), reinterpret_cast<LPARAM>(&rc));
-            if (IsWindow(d.hWnd))
-                Place(d, rc, 0);
-        }
-    }
-    if (nMouseMsg == WM_LBUTTONUP)
-        EndSizeMove(false);
-    else if (nMouseMsg == WM_RBUTTONDOWN)
-        EndSizeMove(true);
-}
-
-void EndSizeMove(bool bCancel)
-{
-    const Drag d = t_drag;
-    t_drag = Drag{};
-    if (!IsWindow(d.hWnd))
-        return;
-    if (bCancel)
-        Place(d, d.rcStart, 0);
-    if (GetCapture() == d.hWnd)
-        ReleaseCapture();
-    SendMessage(d.hWnd, WM_EXITSIZEMOVE, 0, 0);
+    t_drag.outerMouse = SetMouseGrab([](UINT nMsg, POINT pt, UINT) {
+        TrackSizeMove(nMsg, pt);
+        return true;
+    });
+    t_drag.outerKeys = SetKeyGrab([](UINT nMsg, WPARAM wParam) {
+        if (nMsg == WM_KEYDOWN && wParam == VK_ESCAPE)
+            EndSizeMove(true);
+        return true; // the keys do nothing else while the window is dragged
+    });
 }
 
 } // namespace plat::detail

@@ -253,6 +253,22 @@ HWND GetAncestor(HWND hWnd, UINT gaFlags)
     }
 }
 
+namespace plat::detail {
+
+bool WindowCoversPoint(HWND hWnd, POINT ptScreen)
+{
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return false;
+    const POINT origin = WindowOriginLocked(*w);
+    // In the coordinates of the window's rectangle (its parent's client area, or the screen).
+    const POINT pt{ptScreen.x - origin.x + w->rcWindow.left, ptScreen.y - origin.y + w->rcWindow.top};
+    return HitsLocked(*w, pt);
+}
+
+} // namespace plat::detail
+
 HWND WindowFromPoint(POINT pt)
 {
     std::lock_guard guard(GetCore().lock);

@@ -29,6 +29,19 @@ struct WindowClass {
     HICON hIcon = nullptr;
 };
 
+// A window's own scroll bar (SB_HORZ, SB_VERT): what SetScrollInfo set and the thumb during a drag.
+struct ScrollBarState {
+    int nMin = 0;
+    int nMax = 100;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+    bool bTracking = false;  // the thumb is being dragged; nTrackPos follows it
+    UINT nDisabled = 0;      // ESB_DISABLE_* arrows
+    bool bSet = false;       // SetScrollInfo ran at least once
+    int nPressed = 0;        // the part held down, drawn pressed (plat::ctl::ScrollPart)
+};
+
 struct WindowObject {
     HWND hWnd = nullptr;
     std::wstring strClass;
@@ -62,14 +75,15 @@ struct WindowObject {
     bool bPaintBegun = false;        // BeginWindowPaint ran during the current WM_PAINT
     bool bWarnedPaint = false;       // the one diagnostic of a WM_PAINT that validated nothing
 
+    ScrollBarState scroll[2];        // SB_HORZ, SB_VERT
+
     bool bDialogEnded = false;       // EndDialog ran; the dialog's modal loop ends
     INT_PTR nDialogResult = 0;
 
     std::unique_ptr<Surface> surface; // pixels of a top-level window, the size of its window rect
 
     std::optional<Region> rgnWindow; // SetWindowRgn, window coordinates; none: the whole rectangle
-    bool bNcDirty = true;            // the frame (caption, borders) waits to be painted
-    int nNcPressed = 0;              // the caption button (hit code) pressed and not yet released
+    bool bNcDirty = true;            // the frame (caption, borders, scroll bars) waits to be painted
 };
 
 // One message sent across threads; the sender waits until `bDone`.

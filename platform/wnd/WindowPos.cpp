@@ -2,8 +2,9 @@
 // path; ShowWindow with its maximised and minimised states.
 //
 // A change runs as on Windows: WM_WINDOWPOSCHANGING lets each window adjust what it is given,
-// the rectangles and the z-order change together under the core lock, and WM_WINDOWPOSCHANGED
-// tells each window what happened; its default handling sends WM_MOVE and WM_SIZE. Owned windows
+// the rectangles and the z-order change together under the core lock, WM_NCCALCSIZE asks each
+// window whose rectangle or frame changed for its client area, and WM_WINDOWPOSCHANGED tells each
+// window what happened; its default handling sends WM_MOVE and WM_SIZE. Owned windows
 // stay above their owner in the z-order, and topmost windows above the others.
 #include "platform/base/debug.h"
 #include "platform/wnd/Painting.h"
@@ -29,6 +30,7 @@ int Height(const RECT& rc) { return rc.bottom - rc.top; }
 struct Change {
     bool bMoved = false;
     bool bSized = false;       // the window or its client area changed size
+    bool bWindowSized = false; // the window rectangle changed size
     bool bClientSized = false; // the client area changed size
 };
 
@@ -44,7 +46,8 @@ Change SetRectLocked(WindowObject& w, const RECT& rc, bool bNoRedraw)
     UpdateClientRectLocked(w);
     ch.bMoved = old.left != rc.left || old.top != rc.top;
     ch.bClientSized = Width(oldClient) != Width(w.rcClient) || Height(oldClient) != Height(w.rcClient);
-    ch.bSized = Width(old) != Width(rc) || Height(old) != Height(rc) || ch.bClientSized;
+    ch.bWindowSized = Width(old) != Width(rc) || Height(old) != Height(rc);
+    ch.bSized = ch.bWindowSized || ch.bClientSized;
     if (ch.bMoved || ch.bSized)
         w.bNcDirty = true;
     if (!bNoRedraw) {
@@ -54,6 +57,19 @@ Change SetRectLocked(WindowObject& w, const RECT& rc, bool bNoRedraw)
             InvalidateLocked(w, nullptr, true);
     }
     return ch;
+}
+
+// Asks the window for its client area after a change of its rectangle or frame and brings the
+// change up to date with the answer; rcOldClient is the client rectangle before the change.
+void RecalcChange(HWND hWnd, const RECT& rcOldClient, Change& ch)
+{
+    RecalcClientArea(hWnd);
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return;
+    ch.bClientSized = Width(rcOldClient) != Width(w->rcClient) || Height(rcOldClient) != Height(w->rcClient);
+    ch.bSized = ch.bWindowSized || ch.bClientSized;
 }
 
 bool OwnedByLocked(const WindowObject& w, HWND hOwner)
@@ -199,11 +215,13 @@ void SetShowState(HWND hWnd, DWORD dwState)
     }
     const MINMAXINFO mmi = dwState == WS_MAXIMIZE ? QueryMinMaxInfo(hWnd) : MINMAXINFO{};
     Change ch;
+    RECT rcOldClient{};
     {
         std::lock_guard guard(GetCore().lock);
         WindowObject* w = FindLocked(hWnd);
         if (!w)
             return;
+        rcOldClient = w->rcClient;
         if (!(w->dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)))
             w->rcNormal = w->rcWindow;
         w->dwStyle = (w->dwStyle & ~(WS_MAXIMIZE | WS_MINIMIZE)) | dwState;
@@ -220,6 +238,7 @@ void SetShowState(HWND hWnd, DWORD dwState)
         w->bNcDirty = true;
         ch = SetRectLocked(*w, rc, false);
     }
+    RecalcChange(hWnd, rcOldClient, ch);
     SendPosChanged(hWnd, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED, ch, true);
 }
 
@@ -241,7 +260,8 @@ struct Outcome {
     HWND hWnd;
     UINT flags;
     Change ch;
-    bool bFrameResize;
+    bool bRectChanged; // the rectangle or the frame changed: the client area is asked for again
+    RECT rcOldClient;
     bool bAny; // something changed that the window hears of
 };
 
@@ -263,7 +283,7 @@ BOOL Apply(std::vector<Request> batch)
             WindowObject* w = FindLocked(r.hWnd);
             if (!w)
                 continue;
-            Outcome o{r.hWnd, r.flags & ~(kNoClientSize | kNoClientMove), {}, false, false};
+            Outcome o{r.hWnd, r.flags & ~(kNoClientSize | kNoClientMove), {}, false, w->rcClient, false};
             RECT rc = w->rcWindow;
             if (!(r.flags & SWP_NOMOVE))
                 OffsetRect(&rc, r.x - rc.left, r.y - rc.top);
@@ -277,12 +297,10 @@ BOOL Apply(std::vector<Request> batch)
                 o.bAny = true;
             }
             if (!EqualRect(&rc, &w->rcWindow) || (r.flags & SWP_FRAMECHANGED)) {
-                const RECT oldClient = w->rcClient;
                 if (r.flags & SWP_FRAMECHANGED)
                     w->bNcDirty = true;
                 o.ch = SetRectLocked(*w, rc, bNoRedraw);
-                o.bFrameResize = (r.flags & SWP_FRAMECHANGED) &&
-                                 (Width(oldClient) != Width(w->rcClient) || Height(oldClient) != Height(w->rcClient));
+                o.bRectChanged = true;
                 o.bAny = true;
             }
             if ((w->dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)) == 0)
@@ -290,7 +308,11 @@ BOOL Apply(std::vector<Request> batch)
             outcomes.push_back(o);
         }
     }
+    for (Outcome& o : outcomes)
+        if (o.bRectChanged)
+            RecalcChange(o.hWnd, o.rcOldClient, o.ch);
     for (const Outcome& o : outcomes) {
+        const bool bFrameResize = (o.flags & SWP_FRAMECHANGED) && o.ch.bClientSized;
         const bool bShowChange = (o.flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW)) &&
                                  ((o.flags & SWP_SHOWWINDOW) != 0) != (IsWindowVisible(o.hWnd) != FALSE);
         if (o.flags & SWP_SHOWWINDOW)
@@ -299,7 +321,7 @@ BOOL Apply(std::vector<Request> batch)
             SetVisible(o.hWnd, false, false);
         if (o.bAny || bShowChange)
             SendPosChanged(o.hWnd, o.flags & ~((bShowChange ? 0u : static_cast<UINT>(SWP_SHOWWINDOW | SWP_HIDEWINDOW))), o.ch,
-                           o.bFrameResize);
+                           bFrameResize);
     }
     for (const Outcome& o : outcomes)
         if ((o.flags & SWP_SHOWWINDOW) && !(o.flags & SWP_NOACTIVATE) && IsTopLevel(o.hWnd))
@@ -328,6 +350,38 @@ void RaiseWindowLocked(WindowObject& w)
 {
     if (!w.hParent)
         MoveInZOrderLocked(w, HWND_TOP);
+}
+
+bool RecalcClientArea(HWND hWnd)
+{
+    RECT rc;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const WindowObject* w = FindLocked(hWnd);
+        if (!w)
+            return false;
+        rc = w->rcWindow;
+    }
+    CallProc(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rc));
+    std::lock_guard guard(GetCore().lock);
+    WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return false;
+    // The answer is kept inside the window rectangle, in the window's own coordinates.
+    const int width = Width(w->rcWindow), height = Height(w->rcWindow);
+    RECT client{rc.left - w->rcWindow.left, rc.top - w->rcWindow.top, rc.right - w->rcWindow.left,
+                rc.bottom - w->rcWindow.top};
+    client.left = std::clamp<LONG>(client.left, 0, std::max(0, width));
+    client.top = std::clamp<LONG>(client.top, 0, std::max(0, height));
+    client.right = std::clamp<LONG>(client.right, client.left, std::max<LONG>(client.left, width));
+    client.bottom = std::clamp<LONG>(client.bottom, client.top, std::max<LONG>(client.top, height));
+    if (EqualRect(&client, &w->rcClient))
+        return false;
+    w->rcClient = client;
+    w->rcUpdate = RECT{0, 0, 0, 0};
+    InvalidateLocked(*w, nullptr, true);
+    w->bNcDirty = true;
+    return true;
 }
 
 } // namespace plat::detail

@@ -13,9 +13,6 @@
 
 // Messages of non-client areas and of moving and sizing.
 #define WM_ICONERASEBKGND 0x0027
-#define WM_NCRBUTTONDOWN 0x00A4
-#define WM_NCRBUTTONUP 0x00A5
-#define WM_NCRBUTTONDBLCLK 0x00A6
 #define WM_SIZING 0x0214
 
 // Hit-test codes besides those of winconst.h.

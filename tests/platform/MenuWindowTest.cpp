@@ -121,6 +121,18 @@ TEST_F(MenuWindow, BreaksLayTheItemsOutInColumnsAndTheKeysChoose)
     EXPECT_EQ(nCmd, 301u);
 }
 
+TEST_F(MenuWindow, TheKeysWalkOverGreyedItemsIntoASubmenuAndBack)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(800));
+    // Down: 列表, K线 (greyed, but the highlight stops on it), 更多; Right opens it, Left closes
+    // it again, Right and Enter choose 分时.
+    const UINT nCmd = Track(menu.GetSubMenu(1)->GetSafeHmenu(), 40, 30,
+                            {[&] { Key(VK_DOWN); }, [&] { Key(VK_DOWN); }, [&] { Key(VK_DOWN); }, [&] { Key(VK_RIGHT); },
+                             [&] { Key(VK_LEFT); }, [&] { Key(VK_RIGHT); }, [&] { Key(VK_RETURN); }});
+    EXPECT_EQ(nCmd, 202u);
+}
+
 TEST_F(MenuWindow, OpeningAMenuTakesTheCaptureFromTheWindowHoldingIt)
 {
     class Holder : public CWnd {
