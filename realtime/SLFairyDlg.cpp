@@ -1,0 +1,119 @@
+#include "realtime/SLFairyDlg.h"
+
+#include "core/ColorFont.h"
+#include "core/QuoteMarshal.h"
+#include "realtime/AlertFilter.h"
+
+BEGIN_MESSAGE_MAP(CSLFairyDlg, CDialog)
+    ON_MESSAGE(WM_ALERT_QUOTE_DATA, OnAlertData)
+    ON_MESSAGE(WM_CTLCOLORLISTBOX, OnCtlColorListBox)
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CSLFairyDlg::CSLFairyDlg() : CDialog(IDD_SLFAIRY)
+{
+    m_clrOldRise = GetColorFont()->m_clrRoles[CColorFont::clrRise];
+    m_clrOldFall = GetColorFont()->m_clrRoles[CColorFont::clrFall];
+}
+
+CSLFairyDlg::~CSLFairyDlg()
+{
+    if (m_hBlackBrush)
+        ::DeleteObject(m_hBlackBrush);
+}
+
+BOOL CSLFairyDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_scrollBar.Create(L"Static", nullptr, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY, CRect(0, 0, 0, 0), GetParent(),
+                       IDC_ALERT_SCROLLBAR);
+    if (m_pDataRequest)
+        m_pDataRequest->AddCallBack(this);
+    m_hBlackBrush = ::CreateSolidBrush(RGB(0, 0, 0));
+    return TRUE;
+}
+
+BOOL CSLFairyDlg::Show(int nCmdShow)
+{
+    if (nCmdShow != 1)
+        return ShowWindow(nCmdShow);
+    const DWORD dwMask = ReadAlertTypeMask();
+    if (m_pDataRequest)
+        m_pDataRequest->SubscribeAlerts(dwMask & 0x00FFFFFFu);
+    return ShowWindow(SW_SHOWNORMAL);
+}
+
+void CSLFairyDlg::RefreshColors()
+{
+    CColorFont* pColors = GetColorFont();
+    m_clrOldRise = pColors->m_clrRoles[CColorFont::clrRise];
+    m_clrOldFall = pColors->m_clrRoles[CColorFont::clrFall];
+}
+
+void CSLFairyDlg::OnQuoteData(void* pPacket)
+{
+    MarshalQuotePacket(m_hWnd, pPacket, WM_ALERT_QUOTE_DATA);
+}
+
+LRESULT CSLFairyDlg::OnAlertData(WPARAM, LPARAM lParam)
+{
+    (void)lParam;
+    return 0;
+}
+
+LRESULT CSLFairyDlg::OnCtlColorListBox(WPARAM, LPARAM)
+{
+    return reinterpret_cast<LRESULT>(m_hBlackBrush);
+}
+
+BOOL CSLFairyDlg::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void CSLFairyDlg::OnSize(UINT nType, int cx, int cy)
+{
+    CDialog::OnSize(nType, cx, cy);
+    CWnd* pList = GetDlgItem(IDC_ALERT_LIST);
+    if (!pList)
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    pList->SetWindowPos(&wndTop, rc.left, rc.top, 182, rc.Height(), SWP_NOACTIVATE);
+    // The bar is the view's child: these are the view's coordinates. With the window 2 pixels in
+    // from the view's edges and 200 wide, the bar's left edge meets the list's right edge.
+    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+        m_scrollBar.SetWindowPos(&wndTop, rc.right - 16, rc.top + 1, 16, rc.Height(), SWP_NOACTIVATE);
+}
+
+void CSLFairyDlg::OnDestroy()
+{
+    // The bar is the view's child but belongs to this window, which goes first.
+    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+        m_scrollBar.DestroyWindow();
+    CDialog::OnDestroy();
+}
+
+BOOL CSLFairyDlg::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE))
+        return TRUE;
+    return CDialog::PreTranslateMessage(pMsg);
+}
+
+void CSLFairyDlg::OnCancel()
+{
+    // The view keeps a pointer to the window for its whole life: a cancel only hides it.
+    ShowWindow(SW_HIDE);
+}
+
+void CSLFairyDlg::PostNcDestroy()
+{
+    if (m_pDataRequest)
+        m_pDataRequest->RemoveCallBack(this);
+    CDialog::PostNcDestroy();
+    if (m_bDeleteWithWindow)
+        delete this;
+}
