@@ -279,6 +279,7 @@ int DrawIndexQuote(CDC* pDC, CDetailPainter* pPainter, int nLeft, int nTop, int 
             };
             bar(u, v, nTop + 8, Role(CColorFont::clrFall));
             bar(w, z, nTop + 22, Role(CColorFont::clrRise));
+            pDC->SetBkColor(Role(CColorFont::clrBaseBK)); // the fills took the text background
         }
         CFont* pOld = pPainter->SelectRoleFont(pDC, CColorFont::lfGraphSmall);
         const UINT nOldAlign = pDC->SetTextAlign(TA_RIGHT | TA_TOP);

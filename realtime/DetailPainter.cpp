@@ -422,8 +422,10 @@ void CDetailPainter::DrawPriceRows(CDC* pDC, const std::map<float, float>& price
         strLots.Format(L"%.0f", it->second * 0.01);
         TextRight(pDC, xv, y, strLots, clrText);
         const int nBar = static_cast<int>(it->second * nBarWidth / fScale);
-        if (nBar > 0)
+        if (nBar > 0) {
             pDC->FillSolidRect(xv + 2, y + 2, nBar, 12, clrRise);
+            pDC->SetBkColor(Role(CColorFont::clrBaseBK)); // the fill took the text background
+        }
     }
 }
 
