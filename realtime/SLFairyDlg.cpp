@@ -10,6 +10,9 @@ BEGIN_MESSAGE_MAP(CSLFairyDlg, CDialog)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_DESTROY()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CSLFairyDlg::CSLFairyDlg() : CDialog(IDD_SLFAIRY)
@@ -94,6 +97,37 @@ void CSLFairyDlg::OnDestroy()
     if (::IsWindow(m_scrollBar.GetSafeHwnd()))
         m_scrollBar.DestroyWindow();
     CDialog::OnDestroy();
+}
+
+void CSLFairyDlg::UpdateThumb()
+{
+    // FIXME: UpdateThumbPosition of the skinned scroll bar once it is in the tree.
+}
+
+void CSLFairyDlg::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+        UpdateThumb();
+    CDialog::OnLButtonDown(nFlags, point);
+}
+
+void CSLFairyDlg::OnMouseMove(UINT nFlags, CPoint point)
+{
+    // The bar follows the mouse over the list to show and hide itself; the point is passed on
+    // as it came.
+    ::PostMessage(m_scrollBar.GetSafeHwnd(), WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y));
+    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+        UpdateThumb();
+    CDialog::OnMouseMove(nFlags, point);
+}
+
+BOOL CSLFairyDlg::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
+{
+    // The list has scrolled by the wheel already; the bar only takes its new position.
+    ::PostMessage(m_scrollBar.GetSafeHwnd(), WM_MOUSEWHEEL, nFlags, MAKELPARAM(pt.x, pt.y));
+    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+        UpdateThumb();
+    return CDialog::OnMouseWheel(nFlags, zDelta, pt);
 }
 
 BOOL CSLFairyDlg::PreTranslateMessage(MSG* pMsg)
