@@ -2,6 +2,7 @@
 
 #include "core/ColorFont.h"
 #include "core/QuotePacket.h"
+#include "realtime/FundFlowClasses.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,18 +16,6 @@ END_MESSAGE_MAP()
 namespace {
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
-
-COLORREF Distance(COLORREF clr, int d)
-{
-    return RGB(std::abs(GetRValue(clr) - d), std::abs(GetGValue(clr) - d), std::abs(GetBValue(clr) - d));
-}
-
-// The five classes in the order of the bars, with their places in the snapshot.
-struct FundClass {
-    LPCWSTR szLabel;
-    int nClass; // index into ffsnap_t::m_class (retail first)
-};
-constexpr FundClass kClasses[] = {{L"超级机构", 4}, {L"机构", 3}, {L"大户", 2}, {L"中户", 1}, {L"散户", 0}};
 
 } // namespace
 
@@ -59,9 +48,9 @@ void CBarChart::SetBkColor(COLORREF clr)
 {
     m_clrBack = clr;
     m_brushFrame.DeleteObject();
-    m_brushFrame.CreateSolidBrush(Distance(clr, 100));
+    m_brushFrame.CreateSolidBrush(CBarChartData::Shade(clr, 100));
     m_penGrid.DeleteObject();
-    m_penGrid.CreatePen(PS_SOLID, 1, Distance(clr, 50));
+    m_penGrid.CreatePen(PS_SOLID, 1, CBarChartData::Shade(clr, 50));
     if (m_hWnd)
         Invalidate(TRUE);
 }
@@ -112,7 +101,7 @@ void CBarChart::OnFundFlow(const quote_packet_t* pPacket)
             continue;
         m_lastSnap = snap;
         Reset();
-        for (const FundClass& c : kClasses) {
+        for (const fund_class_t& c : kFundClasses) {
             const auto& amounts = snap.m_class[c.nClass];
             AddBar(c.szLabel, FALSE, static_cast<double>(amounts.m_fBuy) - static_cast<double>(amounts.m_fSell));
         }

@@ -11,12 +11,6 @@ namespace {
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
 
-// Each channel's distance from d.
-COLORREF Distance(COLORREF clr, int d)
-{
-    return RGB(std::abs(GetRValue(clr) - d), std::abs(GetGValue(clr) - d), std::abs(GetBValue(clr) - d));
-}
-
 // Per channel (a × wa + b × wb) / 100, in integers.
 COLORREF Mix(COLORREF a, int wa, COLORREF b, int wb)
 {
@@ -42,6 +36,11 @@ COLORREF ShadeColumn(COLORREF clr, COLORREF clrDark, int j, int w)
 }
 
 } // namespace
+
+COLORREF CBarChartData::Shade(COLORREF clr, int d)
+{
+    return RGB(std::abs(GetRValue(clr) - d), std::abs(GetGValue(clr) - d), std::abs(GetBValue(clr) - d));
+}
 
 void CBarChartData::AddBar(const CString& strLabel, double dValue, COLORREF clr)
 {
@@ -119,7 +118,7 @@ void CBarChartData::DrawBar(CDC* pDC, int i, const chartbar_t& bar, double dScal
     const int hInt = static_cast<int>(h);
     const int y = m_nBase - (m_bShowLabels ? 10 : 0) - hInt; // the far end of the bar
     const int x = i * (w + m_nGap) + static_cast<int>(m_dHalfFree) + 15;
-    const COLORREF clrEdge = Distance(bar.clr, 100), clrDark = Distance(bar.clr, 86);
+    const COLORREF clrEdge = Shade(bar.clr, 100), clrDark = Shade(bar.clr, 86);
     const COLORREF clrSoft = Mix(m_clrCorner, 60, clrEdge, 40);
 
     // The bar is laid out rising from the zero line; a falling bar is its mirror image below

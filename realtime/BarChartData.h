@@ -35,6 +35,9 @@ public:
     // The divisor of the value labels for a largest magnitude: 1 000, 1 000 000 or
     // 1 000 000 000; 0 outside the ranges of the caption.
     static double Divisor(double dMax);
+    // The colour whose channels lie d away from those of clr: the shades of the bars, the frame
+    // and the grid.
+    static COLORREF Shade(COLORREF clr, int d);
 
     // Draws caption, zero line, bars and labels over rc.
     void DrawBars(CDC* pDC, RECT rc);

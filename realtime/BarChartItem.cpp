@@ -3,6 +3,7 @@
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
 #include "core/QuoteMarshal.h"
+#include "realtime/GuiFont.h"
 
 IMPLEMENT_DYNCREATE(CBarChartItem, CItem)
 
@@ -25,10 +26,7 @@ int CBarChartItem::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CItem::OnCreate(lpCreateStruct) == -1)
         return -1;
-    HGDIOBJ hFont = ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!hFont)
-        hFont = ::GetStockObject(ANSI_VAR_FONT);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    SetDefaultGuiFont(this);
     if (m_pDataRequest)
         m_pDataRequest->AddCallBack(this);
     m_chart.m_pOwner = this;

@@ -11,6 +11,7 @@
 #include "core/ViewIds.h"
 #include "core/ViewRecords.h"
 #include "realtime/DetailCoreSeam.h"
+#include "realtime/GuiFont.h"
 #include "realtime/SLFairyDlg.h"
 
 #include <algorithm>
@@ -57,10 +58,7 @@ int CDetailItem::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CItem::OnCreate(lpCreateStruct) == -1)
         return -1;
-    HGDIOBJ hFont = ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!hFont)
-        hFont = ::GetStockObject(ANSI_VAR_FONT);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    SetDefaultGuiFont(this);
 
     static const LPCWSTR kTabs[] = {L"笔", L"价", L"评", L"指", L"值"};
     for (int i = 0; i < 5; ++i)

@@ -378,17 +378,21 @@ BOOL CDetailPainter::DrawPageFrame(CDC* pDC)
     return TRUE;
 }
 
-int CDetailPainter::DrawQuoteBlock(CDC* pDC)
+int CDetailPainter::DrawQuoteBlock(CDC* pDC, BOOL bRule)
 {
     const int nLeft = m_rcContent.left, nTop = m_rcContent.top, nWidth = m_rcContent.Width();
-    return IsStockBlock() ? DrawStockQuote(this, pDC, nLeft, nTop, nWidth) : DrawIndexQuote(pDC, this, nLeft, nTop, nWidth);
+    const int r = IsStockBlock() ? DrawStockQuote(this, pDC, nLeft, nTop, nWidth)
+                                 : DrawIndexQuote(pDC, this, nLeft, nTop, nWidth);
+    if (bRule)
+        DrawLine(Role(CColorFont::clrBorder), pDC, 1, m_rcContent.left, nTop + r + 1, m_rcContent.right, nTop + r + 1);
+    return r;
 }
 
 void CDetailPainter::DrawTicksPage(CDC* pDC)
 {
     if (!DrawPageFrame(pDC))
         return;
-    const int r = DrawQuoteBlock(pDC);
+    const int r = DrawQuoteBlock(pDC, FALSE);
     const CRect& rc = m_rcContent;
     m_rcTicks = CRect(rc.left, rc.top + r + 1, rc.right, rc.bottom);
     m_nTickRows = std::max(1, (rc.bottom - (rc.top + r + 1) - 24) / 16);
@@ -400,10 +404,9 @@ void CDetailPainter::DrawPricesPage(CDC* pDC)
 {
     if (!DrawPageFrame(pDC))
         return;
-    const int r = DrawQuoteBlock(pDC);
+    const int r = DrawQuoteBlock(pDC, TRUE);
     const CRect& rc = m_rcContent;
     m_rcPrices = CRect(rc.left, rc.top + r + 1, rc.right, rc.bottom);
-    DrawLine(Role(CColorFont::clrBorder), pDC, 1, rc.left, rc.top + r + 1, rc.right, rc.top + r + 1);
     const int y0 = rc.top + r + 2;
     const int nRows = (rc.bottom - y0 - 1) / 16;
     if (m_prices.empty() || nRows < 1)
@@ -420,18 +423,15 @@ void CDetailPainter::DrawIndexPage(CDC* pDC)
 {
     if (!DrawPageFrame(pDC))
         return;
-    const int r = DrawQuoteBlock(pDC);
-    const CRect& rc = m_rcContent;
-    DrawLine(Role(CColorFont::clrBorder), pDC, 1, rc.left, rc.top + r + 1, rc.right, rc.top + r + 1);
+    DrawQuoteBlock(pDC, TRUE);
 }
 
 void CDetailPainter::DrawValuesPage(CDC* pDC)
 {
     if (!DrawPageFrame(pDC))
         return;
-    const int r = DrawQuoteBlock(pDC);
+    const int r = DrawQuoteBlock(pDC, TRUE);
     const CRect& rc = m_rcContent;
-    DrawLine(Role(CColorFont::clrBorder), pDC, 1, rc.left, rc.top + r + 1, rc.right, rc.top + r + 1);
     const int y0 = rc.top + r + 2;
     const int xL = rc.left + 2, xV = rc.left + 2 + static_cast<int>(0.9 * rc.Width());
     const COLORREF clrText = Role(CColorFont::clrText);
@@ -489,7 +489,7 @@ void CDetailPainter::DrawRatingPage(CDC* pDC)
 {
     if (!DrawPageFrame(pDC))
         return;
-    const int r = DrawQuoteBlock(pDC);
+    const int r = DrawQuoteBlock(pDC, FALSE);
     const CRect& rc = m_rcContent;
     const int y0 = rc.top + r + 2;
     DrawLine(Role(CColorFont::clrBorder), pDC, 1, rc.left + 2, y0, rc.left + 2 + rc.Width(), y0);

@@ -123,8 +123,9 @@ private:
     void DrawChipsPage(CDC* pDC);
     // Background and frame of the content area; FALSE when it is empty.
     BOOL DrawPageFrame(CDC* pDC);
-    // The quote block that fits the stock, with its top at the content top; answers its result.
-    int DrawQuoteBlock(CDC* pDC);
+    // The quote block that fits the stock, with its top at the content top, and with bRule a
+    // line across below it; answers the block's result.
+    int DrawQuoteBlock(CDC* pDC, BOOL bRule);
     BOOL IsStockBlock() const;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/ColorFont.h"
 #include "core/QuotePacket.h"
+#include "realtime/FundFlowClasses.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,13 +11,6 @@
 namespace {
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
-
-// The five classes in the order of the slices, with their places in the snapshot.
-struct FundClass {
-    LPCWSTR szLabel;
-    int nClass; // index into ffsnap_t::m_class (retail first)
-};
-constexpr FundClass kClasses[] = {{L"超级机构", 4}, {L"机构", 3}, {L"大户", 2}, {L"中户", 1}, {L"散户", 0}};
 
 // Carries a boundary line on from its end point outward until it meets the disc's outline, so
 // that the slices on either side of it are closed for their fills: LineTo leaves the end point
@@ -100,7 +94,7 @@ void CFundPieChart::OnFundFlow(const quote_packet_t* pPacket)
             continue;
         m_lastSnap = snap;
         RemoveAllValues();
-        for (const FundClass& c : kClasses) {
+        for (const fund_class_t& c : kFundClasses) {
             const auto& amounts = snap.m_class[c.nClass];
             AddValue(m_side == Side::Buy ? amounts.m_fBuy : amounts.m_fSell, c.szLabel);
         }

@@ -3,6 +3,8 @@
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
 #include "core/QuoteMarshal.h"
+#include "realtime/FundFlowClasses.h"
+#include "realtime/GuiFont.h"
 
 IMPLEMENT_DYNCREATE(CVolChartItem, CItem)
 
@@ -29,10 +31,7 @@ int CVolChartItem::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CItem::OnCreate(lpCreateStruct) == -1)
         return -1;
-    HGDIOBJ hFont = ::GetStockObject(DEFAULT_GUI_FONT);
-    if (!hFont)
-        hFont = ::GetStockObject(ANSI_VAR_FONT);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    SetDefaultGuiFont(this);
     if (m_pDataRequest)
         m_pDataRequest->AddCallBack(this);
     for (CFundPieChart* pChart : {static_cast<CFundPieChart*>(&m_soldChart), static_cast<CFundPieChart*>(&m_buyChart)}) {
@@ -122,7 +121,6 @@ void CVolChartItem::OnDraw(CDC* pDC)
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
 
     // The legend: a swatch per class and its name beside it.
-    static const LPCWSTR kLabels[5] = {L"超级机构", L"机构", L"大户", L"中户", L"散户"};
     static const int kSwatchX[5] = {4, 85, 134, 183, 232};
     CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_nMode != 0);
     pDC->SetTextColor(Role(CColorFont::clrText));
@@ -131,7 +129,7 @@ void CVolChartItem::OnDraw(CDC* pDC)
         CBrush brush(kSliceColors[i]);
         pDC->FillRect(&rcSwatch, &brush);
         CRect rcLabel(rcSwatch.right + 2, rcSwatch.top, rcSwatch.right + (i == 0 ? 64 : 32), rcSwatch.bottom);
-        pDC->DrawText(kLabels[i], &rcLabel, DT_SINGLELINE | DT_VCENTER);
+        pDC->DrawText(kFundClasses[i].szLabel, &rcLabel, DT_SINGLELINE | DT_VCENTER);
     }
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);
