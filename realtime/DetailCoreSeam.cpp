@@ -5,11 +5,6 @@
 
 #include <cmath>
 
-int GetRequestPaging()
-{
-    return 0;
-}
-
 CString FormatBigNumber(double dValue, BOOL bInteger)
 {
     CString s;

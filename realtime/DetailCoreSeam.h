@@ -1,17 +1,12 @@
-// What the quote detail and the alert window use of the user profile, the list column model and
-// the INI reader, in one place: the profile's paging flag, the big-number text and sl.ini.
-// FIXME: the user profile (GetStockProfile), FormatBigNumber and CIniFile belong to the module
-// core; until they are in the tree these stand-ins give their documented results, and the call
-// sites switch to them without change.
+// What the quote detail and the alert window use of the list column model and the INI reader:
+// the big-number text and sl.ini.
+// FIXME: FormatBigNumber and CIniFile belong to the module core; until they are in the tree these
+// stand-ins give their documented results, and the call sites switch to them without change.
 #pragma once
 
 #include "platform/base/cstring.h"
 
 #include <string>
-
-// The paging argument of data requests: 1 while a panel steps through stocks with Page Up and
-// Page Down (the profile's m_bPaging), else 0.
-int GetRequestPaging();
 
 // Up to 9999.9999 in magnitude "%.2f" ("%.0f" for bInteger); below 99999999.9999 the value in
 // ten thousands with "万"; beyond that in hundred millions with "%.2f亿".

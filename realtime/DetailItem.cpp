@@ -12,6 +12,8 @@
 #include "core/ViewRecords.h"
 #include "realtime/DetailCoreSeam.h"
 #include "realtime/GuiFont.h"
+#include "realtime/RealTimeProfile.h"
+#include "realtime/RealtimeItem.h"
 #include "realtime/SLFairyDlg.h"
 
 #include <algorithm>
@@ -88,20 +90,10 @@ int CDetailItem::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
 void CDetailItem::CreateIndexChart()
 {
-    // The minute chart is found by its class name: it lives in the minute-chart module and is
-    // simply missing while that is not linked in.
-    CRuntimeClass* pClass = plat::FindRuntimeClass("CRealtimeItem");
-    CObject* pObject = pClass ? pClass->CreateObject() : nullptr;
-    auto* pChart = dynamic_cast<CItem*>(pObject);
-    if (!pChart) {
-        delete pObject;
-        TRACE(L"DetailItem: no index minute chart (CRealtimeItem is not linked in)\n");
-        return;
-    }
+    auto* pChart = static_cast<CRealtimeItem*>(RUNTIME_CLASS(CRealtimeItem)->CreateObject());
     pChart->m_pCategoryMgr = m_pCategoryMgr;
     pChart->m_pDataRequest = m_pDataRequest;
-    // FIXME: set the chart's m_bShowSubChart to 0 (the compact chart) once the minute chart's
-    // header is in the tree.
+    pChart->m_bShowSubChart = 0; // the compact chart, without sub-charts
     CRect rcClient;
     GetClientRect(&rcClient);
     // A view whose creation fails once its window exists deletes itself with the window.
@@ -135,7 +127,7 @@ BOOL CDetailItem::SetStock(stockkey_t key, int nLock)
     const BOOL bPrices = m_painter.m_nDisplayMode == DETAIL_MODE_PRICES ||
                          (m_painter.m_nDisplayMode == DETAIL_MODE_PAGES && m_painter.m_nPage == DETAIL_PAGE_PRICES);
     if (bPrices && m_pDataRequest)
-        m_pDataRequest->RequestPriceTable(&m_requestKey, GetRequestPaging());
+        m_pDataRequest->RequestPriceTable(&m_requestKey, GetProfilePaging());
     return TRUE;
 }
 
@@ -176,7 +168,7 @@ void CDetailItem::RequestTickPages(const stockkey_t& key, BOOL bForward)
     DWORD dwReceived = 0;
     m_throttle.GetPages(&nPageCount, &dwReceived);
     DWORD dwRequested = m_throttle.GetRequested();
-    const int nPaging = GetRequestPaging();
+    const int nPaging = GetProfilePaging();
     if (nPageCount == 0 && dwReceived == 0 && dwRequested == 0) {
         m_pDataRequest->RequestDeals(&key, nPaging);
         dwRequested = 0xFFFFFFFFu;
@@ -191,7 +183,7 @@ void CDetailItem::RequestTickPages(const stockkey_t& key, BOOL bForward)
 void CDetailItem::RequestDayBars()
 {
     if (m_pDataRequest && m_painter.m_stockData.GetKData(m_painter.m_nKType).GetSize() <= 1)
-        m_pDataRequest->RequestKDataDay(&m_painter.m_key, GetTodayDate(), -10, GetRequestPaging());
+        m_pDataRequest->RequestKDataDay(&m_painter.m_key, GetTodayDate(), -10, GetProfilePaging());
 }
 
 void CDetailItem::SyncIndexChart()
@@ -295,7 +287,7 @@ BOOL CDetailItem::OnTabClick(CTSKTabManagerItem* pTab)
     if (m_pSLFairyDlg)
         m_pSLFairyDlg->Show(bAlerts ? 1 : 0);
     if (nTab == kTabPrices && m_pDataRequest)
-        m_pDataRequest->RequestPriceTable(&m_requestKey, GetRequestPaging());
+        m_pDataRequest->RequestPriceTable(&m_requestKey, GetProfilePaging());
     else if (nTab == kTabValues)
         RequestDayBars();
     {
@@ -352,7 +344,7 @@ void CDetailItem::OnLButtonDblClk(UINT nFlags, CPoint point)
     } else if (nMode == DETAIL_MODE_PAGES && m_painter.m_nPage == DETAIL_PAGE_PRICES &&
                m_painter.m_rcPrices.PtInRect(point)) {
         if (m_pDataRequest)
-            m_pDataRequest->RequestPriceTable(&key, GetRequestPaging());
+            m_pDataRequest->RequestPriceTable(&key, GetProfilePaging());
         if (!bSector)
             cmd.nViewId = bIndex ? 3014 : 3034;
     } else if (nMode == DETAIL_MODE_TICKS || nMode == DETAIL_MODE_PRICES) {

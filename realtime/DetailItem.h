@@ -15,6 +15,7 @@
 #include "realtime/DealPageThrottle.h"
 #include "realtime/DetailPainter.h"
 
+class CRealtimeItem;
 class CSLFairyDlg;
 
 // Control id of the hidden index minute chart.
@@ -64,7 +65,7 @@ public:
     CSLFairyDlg* m_pSLFairyDlg = nullptr; // the alert window, a child made with the view's window
     CDetailPainter m_painter;
     int m_bChipTab = 0;              // 1: the sixth tab is the chip distribution "筹", else the alerts "短"
-    CItem* m_pIndexChart = nullptr;  // the hidden index minute chart, a child window (331)
+    CRealtimeItem* m_pIndexChart = nullptr; // the hidden index minute chart, a child window (331)
     int m_bIndexChartShown = 0;      // 1 while the index tab is the current page
 
 protected:

@@ -8,6 +8,7 @@
 #include "platform/base/files.h"
 #include "platform/mfc.h"
 #include "realtime/DetailItem.h"
+#include "realtime/RealtimeItem.h"
 #include "realtime/SLFairyDlg.h"
 #include "tests/realtime/DetailRecords.h"
 #include "tests/realtime/DetailRequestLog.h"
@@ -29,21 +30,6 @@ using Names = std::vector<std::string>;
 const stockkey_t kStock = MakeStockKey(MARKET_SHSE, "600000");
 const stockkey_t kOther = MakeStockKey(MARKET_SZSE, "000001");
 
-// The index chart the view hides on its index tab, standing in for the minute chart's class.
-class CIndexChartSpy : public CItem {
-public:
-    static CObject* Make() { return new CIndexChartSpy; }
-    CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
-    void Reload() override { s_log.push_back(std::string("Reload ") + m_stock.m_szCode); }
-    void StopPush() override { s_log.push_back("StopPush"); }
-    void OnDraw(CDC*) override {}
-    static CRuntimeClass s_class;
-    static Names s_log;
-};
-CRuntimeClass CIndexChartSpy::s_class = {"CRealtimeItem", static_cast<int>(sizeof(CIndexChartSpy)), 0xFFFF,
-                                         &CIndexChartSpy::Make, RUNTIME_CLASS(CItem)};
-Names CIndexChartSpy::s_log;
-
 class DetailItemTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -52,7 +38,6 @@ protected:
         plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, 10, 30) * 1000);
         ::GetCurrentDirectoryW(MAX_PATH, m_szOldDir);
         ::SetCurrentDirectoryW(m_dir.WinPath("").c_str());
-        CIndexChartSpy::s_log.clear();
         ASSERT_TRUE(m_top.CreateEx(0, nullptr, L"top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 600, nullptr, nullptr));
     }
     void TearDown() override
@@ -126,18 +111,21 @@ TEST_F(DetailItemTest, CreationMakesSixTabsTheHiddenAlertWindowAndRegisters)
     CRect rc;
     m_pItem->m_pSLFairyDlg->GetWindowRect(&rc);
     EXPECT_EQ(rc, CRect(2, 2, 202, 2 + 600 - 22));
-    EXPECT_EQ(m_log.CallsOf("AddCallBack").size(), 2u); // the view and its alert window
+    EXPECT_EQ(m_log.CallsOf("AddCallBack").size(), 3u); // the view, its alert window and its index chart
     EXPECT_EQ(m_log.CallBacks().back(), static_cast<IQuoteDataCallBack*>(m_pItem));
     EXPECT_TRUE(Requests().empty());
 
-    // Without a chart class linked in there is no index chart; the strip keeps the bottom 19
-    // pixels, its tabs 20 pixels wide until a paint lays them out by their texts.
-    EXPECT_EQ(m_pItem->m_pIndexChart, nullptr);
+    // The index chart is made hidden, without sub-charts; the strip keeps the bottom 19 pixels,
+    // its tabs 20 pixels wide until a paint lays them out by their texts.
+    ASSERT_NE(m_pItem->m_pIndexChart, nullptr);
+    EXPECT_FALSE(m_pItem->m_pIndexChart->IsWindowVisible());
+    EXPECT_EQ(m_pItem->m_pIndexChart->GetDlgCtrlID(), 331);
+    EXPECT_EQ(m_pItem->m_pIndexChart->m_bShowSubChart, 0);
     EXPECT_EQ(m_pItem->m_rcTabs, CRect(0, 600 - 19, 200, 600));
     EXPECT_EQ(m_pItem->m_arrTabs[1]->m_rcTab, CRect(20, 581, 40, 600));
 
     m_top.DestroyWindow();
-    EXPECT_EQ(m_log.CallsOf("RemoveCallBack").size(), 2u); // the view's and the alert window's
+    EXPECT_EQ(m_log.CallsOf("RemoveCallBack").size(), 3u);
     EXPECT_TRUE(m_log.CallBacks().empty());
 }
 
@@ -269,7 +257,7 @@ TEST_F(DetailItemTest, TabClicksSwitchThePageAndAskForWhatItNeeds)
         {0, DETAIL_PAGE_TICKS, {}},
         {2, DETAIL_PAGE_RATING, {}},
         {4, DETAIL_PAGE_VALUES, {"RequestKDataDay"}},
-        {3, DETAIL_PAGE_INDEX, {}},
+        {3, DETAIL_PAGE_INDEX, {}}, // only the index chart asks, for its own stock
     };
     for (const auto& c : cases) {
         m_log.Clear();
@@ -278,7 +266,11 @@ TEST_F(DetailItemTest, TabClicksSwitchThePageAndAskForWhatItNeeds)
         EXPECT_EQ(m_pItem->m_painter.m_nPage, c.nPage) << c.nTab;
         EXPECT_EQ(m_pItem->m_pCurTab, m_pItem->m_arrTabs[static_cast<std::size_t>(c.nTab)].get()) << c.nTab;
         EXPECT_EQ(m_pItem->m_painter.m_nDealTop, -1) << c.nTab;
-        EXPECT_EQ(Requests(), c.requests) << c.nTab;
+        Names own;
+        for (const RequestCall& call : m_log.Calls())
+            if (call.strName != "AddCallBack" && std::string(call.key.m_szCode) != "000001")
+                own.push_back(call.strName);
+        EXPECT_EQ(own, c.requests) << c.nTab;
         EXPECT_EQ(m_pItem->m_bIndexChartShown, c.nTab == 3) << c.nTab;
     }
     // The values page asks for day bars only while it holds at most one.
@@ -329,7 +321,6 @@ TEST_F(DetailItemTest, ACancelOnlyHidesTheAlertWindow)
 
 TEST_F(DetailItemTest, TheIndexTabShowsTheMarketsIndexBesideTheStock)
 {
-    plat::RuntimeClassRegistration chart(&CIndexChartSpy::s_class);
     const struct {
         stockkey_t key;
         const char* szIndex;
@@ -342,28 +333,35 @@ TEST_F(DetailItemTest, TheIndexTabShowsTheMarketsIndexBesideTheStock)
     for (const auto& c : cases) {
         ASSERT_TRUE(Create());
         ASSERT_NE(m_pItem->m_pIndexChart, nullptr);
-        EXPECT_FALSE(m_pItem->m_pIndexChart->IsWindowVisible());
-        EXPECT_EQ(m_pItem->m_pIndexChart->GetDlgCtrlID(), 331);
         m_pItem->SetStock(c.key, 0);
         m_pItem->Reload();
         Paint();
-        CIndexChartSpy::s_log.clear();
+        m_log.Clear();
         ClickTab(3);
         EXPECT_TRUE(m_pItem->m_pIndexChart->IsWindowVisible()) << c.key.m_szCode;
         stockkey_t shown{};
         ASSERT_TRUE(m_pItem->m_pIndexChart->GetStockKey(&shown));
         EXPECT_EQ(shown.m_dwMarket, c.dwMarket) << c.key.m_szCode;
         EXPECT_STREQ(shown.m_szCode, c.szIndex);
-        EXPECT_EQ(CIndexChartSpy::s_log, (Names{std::string("Reload ") + c.szIndex}));
+        const auto minutes = m_log.CallsOf("RequestMinute");
+        ASSERT_EQ(minutes.size(), 1u) << c.key.m_szCode;
+        EXPECT_STREQ(minutes[0].key.m_szCode, c.szIndex);
         // Over the tick area of the ticks page as last drawn.
         CRect rc;
         m_pItem->m_pIndexChart->GetWindowRect(&rc);
         EXPECT_EQ(rc, m_pItem->m_painter.m_rcTicks);
-        // A reload of the same stock keeps the chart; StopPush stops it too.
+        // A reload of the same stock keeps the chart as it is; StopPush stops its pushes too.
         m_pItem->Reload();
-        EXPECT_EQ(CIndexChartSpy::s_log.size(), 1u);
+        EXPECT_EQ(m_log.CallsOf("RequestMinute").size(), 1u);
+        m_log.Clear();
         m_pItem->StopPush();
-        EXPECT_EQ(CIndexChartSpy::s_log.back(), "StopPush");
+        const auto cancels = m_log.CallsOf("Subscribe");
+        ASSERT_EQ(cancels.size(), 2u);
+        EXPECT_STREQ(cancels[0].key.m_szCode, c.key.m_szCode);
+        EXPECT_STREQ(cancels[1].key.m_szCode, c.szIndex);
+        for (const RequestCall& call : cancels) {
+            EXPECT_EQ(call.nMode, SUBSCRIBE_CANCEL);
+        }
         ClickTab(0);
         EXPECT_FALSE(m_pItem->m_pIndexChart->IsWindowVisible());
         m_pItem->DestroyWindow();
