@@ -1,6 +1,7 @@
 // What the quote detail looks like over the simulated market at 10:30 of a trading day: the
 // board of a stock on its pages, an index's pages and the full-page tick list.
 #include "realtime/DetailItem.h"
+#include "realtime/RealtimeItem.h"
 #include "tests/realtime/MarketViewFixture.h"
 #include "tests/support/Snapshot.h"
 
@@ -49,6 +50,14 @@ TEST_F(DetailSnapshotTest, AStocksTicksPricesAndValues)
 
     ClickTab(pItem, 2);
     EXPECT_TRUE(WindowMatchesSnapshot(pItem->GetSafeHwnd(), "tests/realtime/snapshots/detail-sh600000-rating.png"));
+
+    // The index tab: the Shanghai composite's minute chart below the quote block.
+    ClickTab(pItem, 0);
+    plat::RenderWindow(m_top.GetSafeHwnd());
+    ClickTab(pItem, 3);
+    CRealTime& chart = pItem->m_pIndexChart->m_realTime;
+    Settle([&] { return chart.m_days[0].GetSize() > 0 && chart.m_lastReport.m_fPrice > 0; });
+    EXPECT_TRUE(WindowMatchesSnapshot(pItem->GetSafeHwnd(), "tests/realtime/snapshots/detail-sh600000-index.png"));
 }
 
 TEST_F(DetailSnapshotTest, AnIndexsTicksAndValues)
