@@ -2,11 +2,11 @@
 
 #include "platform/base/debug.h"
 #include "realtime/AlertLine.h"
-#include "realtime/DetailCoreSeam.h"
+#include "core/IniFile.h"
 
 DWORD ReadAlertTypeMask(LPCWSTR szPath)
 {
-    CDetailIniFile ini(szPath);
+    CIniFile ini(szPath);
     ini.Load();
     DWORD dwMask = 0;
     for (int t = 1; t <= ALERT_TYPE_COUNT; ++t)
@@ -17,7 +17,7 @@ DWORD ReadAlertTypeMask(LPCWSTR szPath)
 
 std::array<BOOL, 24> ReadAlertChoices(LPCWSTR szPath)
 {
-    CDetailIniFile ini(szPath);
+    CIniFile ini(szPath);
     ini.Load();
     std::array<BOOL, 24> choices{};
     for (int t = 1; t <= ALERT_TYPE_COUNT; ++t)
@@ -27,7 +27,7 @@ std::array<BOOL, 24> ReadAlertChoices(LPCWSTR szPath)
 
 BOOL WriteAlertChoices(const std::array<BOOL, 24>& choices, LPCWSTR szPath)
 {
-    CDetailIniFile ini(szPath);
+    CIniFile ini(szPath);
     ini.Load();
     for (int t = 1; t <= ALERT_TYPE_COUNT; ++t)
         ini.SetInt(SLANames[t], L"Name", choices[static_cast<std::size_t>(t - 1)] ? 1 : 0);

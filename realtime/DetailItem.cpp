@@ -6,13 +6,12 @@
 #include "core/QuoteMarshal.h"
 #include "core/QuotePacket.h"
 #include "core/StockClass.h"
+#include "core/StockProfile.h"
 #include "core/StockTime.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewIds.h"
 #include "core/ViewRecords.h"
-#include "realtime/DetailCoreSeam.h"
 #include "realtime/GuiFont.h"
-#include "realtime/RealTimeProfile.h"
 #include "realtime/RealtimeItem.h"
 #include "realtime/SLFairyDlg.h"
 
@@ -127,7 +126,7 @@ BOOL CDetailItem::SetStock(stockkey_t key, int nLock)
     const BOOL bPrices = m_painter.m_nDisplayMode == DETAIL_MODE_PRICES ||
                          (m_painter.m_nDisplayMode == DETAIL_MODE_PAGES && m_painter.m_nPage == DETAIL_PAGE_PRICES);
     if (bPrices && m_pDataRequest)
-        m_pDataRequest->RequestPriceTable(&m_requestKey, GetProfilePaging());
+        m_pDataRequest->RequestPriceTable(&m_requestKey, GetStockProfile()->m_bPaging);
     return TRUE;
 }
 
@@ -168,7 +167,7 @@ void CDetailItem::RequestTickPages(const stockkey_t& key, BOOL bForward)
     DWORD dwReceived = 0;
     m_throttle.GetPages(&nPageCount, &dwReceived);
     DWORD dwRequested = m_throttle.GetRequested();
-    const int nPaging = GetProfilePaging();
+    const int nPaging = GetStockProfile()->m_bPaging;
     if (nPageCount == 0 && dwReceived == 0 && dwRequested == 0) {
         m_pDataRequest->RequestDeals(&key, nPaging);
         dwRequested = 0xFFFFFFFFu;
@@ -183,7 +182,7 @@ void CDetailItem::RequestTickPages(const stockkey_t& key, BOOL bForward)
 void CDetailItem::RequestDayBars()
 {
     if (m_pDataRequest && m_painter.m_stockData.GetKData(m_painter.m_nKType).GetSize() <= 1)
-        m_pDataRequest->RequestKDataDay(&m_painter.m_key, GetTodayDate(), -10, GetProfilePaging());
+        m_pDataRequest->RequestKDataDay(&m_painter.m_key, GetTodayDate(), -10, GetStockProfile()->m_bPaging);
 }
 
 void CDetailItem::SyncIndexChart()
@@ -287,7 +286,7 @@ BOOL CDetailItem::OnTabClick(CTSKTabManagerItem* pTab)
     if (m_pSLFairyDlg)
         m_pSLFairyDlg->Show(bAlerts ? 1 : 0);
     if (nTab == kTabPrices && m_pDataRequest)
-        m_pDataRequest->RequestPriceTable(&m_requestKey, GetProfilePaging());
+        m_pDataRequest->RequestPriceTable(&m_requestKey, GetStockProfile()->m_bPaging);
     else if (nTab == kTabValues)
         RequestDayBars();
     {
@@ -344,7 +343,7 @@ void CDetailItem::OnLButtonDblClk(UINT nFlags, CPoint point)
     } else if (nMode == DETAIL_MODE_PAGES && m_painter.m_nPage == DETAIL_PAGE_PRICES &&
                m_painter.m_rcPrices.PtInRect(point)) {
         if (m_pDataRequest)
-            m_pDataRequest->RequestPriceTable(&key, GetProfilePaging());
+            m_pDataRequest->RequestPriceTable(&key, GetStockProfile()->m_bPaging);
         if (!bSector)
             cmd.nViewId = bIndex ? 3014 : 3034;
     } else if (nMode == DETAIL_MODE_TICKS || nMode == DETAIL_MODE_PRICES) {

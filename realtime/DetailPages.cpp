@@ -8,6 +8,7 @@
 
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/QuoteMath.h"
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
@@ -15,7 +16,6 @@
 #include "indicators/ChipDistribution.h"
 #include "platform/base/chinatime.h"
 #include "platform/mfc.h"
-#include "realtime/DetailCoreSeam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,14 +209,14 @@ int DrawStockQuote(CDetailPainter* pPainter, CDC* pDC, int nLeft, int nTop, int 
     rows.Value(vR, price(r.m_fLow), color(r.m_fLow));
     rows.NextRow();
     rows.Label(xL, L"总量");
-    rows.Value(vL, FormatBigNumber(r.m_fVolume / 100.0, FALSE), clrSomeValue);
+    rows.Value(vL, BigNumberText(r.m_fVolume / 100.0), clrSomeValue);
     rows.Label(xM, L"量比");
     rows.Value(vR, Fmt(L"%.2f", r.m_fVolumeRatio), clrText);
     rows.NextRow();
     rows.Label(xL, L"外盘");
-    rows.Value(vL, FormatBigNumber((r.m_fVolume - r.m_fInnerVolume) / 100.0, FALSE), Role(CColorFont::clrRise));
+    rows.Value(vL, BigNumberText((r.m_fVolume - r.m_fInnerVolume) / 100.0), Role(CColorFont::clrRise));
     rows.Label(xM, L"内盘");
-    rows.Value(vR, FormatBigNumber(r.m_fInnerVolume / 100.0, FALSE), Role(CColorFont::clrFall));
+    rows.Value(vR, BigNumberText(r.m_fInnerVolume / 100.0), Role(CColorFont::clrFall));
     rows.EndGroup();
 
     // Valuation from the finance record.
@@ -224,7 +224,7 @@ int DrawStockQuote(CDetailPainter* pPainter, CDC* pDC, int nLeft, int nTop, int 
     rows.Label(xL, L"换手");
     rows.Value(vL, Fmt(L"%.2f%%", r.m_fTurnover), clrText);
     rows.Label(xM, L"股本");
-    rows.Value(vR, f.m_fTotalShares == 0 ? CString(L"-") : FormatBigNumber(f.m_fTotalShares, FALSE), clrText);
+    rows.Value(vR, f.m_fTotalShares == 0 ? CString(L"-") : BigNumberText(f.m_fTotalShares), clrText);
     rows.NextRow();
     double dCapital = 0;
     if (!GetCapitalByClass(&dCapital, f))
@@ -232,7 +232,7 @@ int DrawStockQuote(CDetailPainter* pPainter, CDC* pDC, int nLeft, int nTop, int 
     rows.Label(xL, L"净资");
     rows.Value(vL, Fmt(L"%.2f", f.m_fNetAssetsPerShare), clrText);
     rows.Label(xM, L"流通");
-    rows.Value(vR, FormatBigNumber(dCapital, FALSE), clrText);
+    rows.Value(vR, BigNumberText(dCapital), clrText);
     rows.NextRow();
     double dPE = 0;
     if (!CalcPERatio(&dPE, r.m_fPrice, f))
@@ -476,7 +476,7 @@ void CDetailPainter::DrawValuesPage(CDC* pDC)
                                     : L"");
         rows.EndGroup();
         rows.Label(xL, L"总股本");
-        rows.Value(xV, FormatBigNumber(m_finance.m_fTotalShares, FALSE), clrText);
+        rows.Value(xV, BigNumberText(m_finance.m_fTotalShares), clrText);
         rows.NextRow();
         rows.Label(xL, L"A股平均净益率");
         rows.Value(xV, Fmt(L"%.2f%%", m_finance.m_fRoe), clrText);
