@@ -6,7 +6,7 @@
 
 BEGIN_MESSAGE_MAP(CSLFairyDlg, CDialog)
     ON_MESSAGE(WM_ALERT_QUOTE_DATA, OnAlertData)
-    ON_MESSAGE(WM_CTLCOLORLISTBOX, OnCtlColorListBox)
+    ON_WM_CTLCOLOR()
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_DESTROY()
@@ -27,10 +27,16 @@ CSLFairyDlg::~CSLFairyDlg()
         ::DeleteObject(m_hBlackBrush);
 }
 
+void CSLFairyDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ALERT_LIST, m_list);
+}
+
 BOOL CSLFairyDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_scrollBar.Create(L"Static", nullptr, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY, CRect(0, 0, 0, 0), GetParent(),
+    m_scrollBar.Create(nullptr, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY, CRect(0, 0, 0, 0), GetParent(),
                        IDC_ALERT_SCROLLBAR);
     if (m_pDataRequest)
         m_pDataRequest->AddCallBack(this);
@@ -50,9 +56,21 @@ BOOL CSLFairyDlg::Show(int nCmdShow)
 
 void CSLFairyDlg::RefreshColors()
 {
-    CColorFont* pColors = GetColorFont();
-    m_clrOldRise = pColors->m_clrRoles[CColorFont::clrRise];
-    m_clrOldFall = pColors->m_clrRoles[CColorFont::clrFall];
+    const CColorFont* pColors = GetColorFont();
+    const COLORREF clrRise = pColors->m_clrRoles[CColorFont::clrRise];
+    const COLORREF clrFall = pColors->m_clrRoles[CColorFont::clrFall];
+    if (::IsWindow(m_list.GetSafeHwnd())) {
+        for (int i = 0, n = m_list.GetCount(); i < n; ++i) {
+            const auto clrLine = static_cast<COLORREF>(m_list.GetItemData(i));
+            if (clrLine == m_clrOldRise)
+                m_list.SetItemData(i, clrRise);
+            else if (clrLine == m_clrOldFall)
+                m_list.SetItemData(i, clrFall);
+        }
+        m_list.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    m_clrOldRise = clrRise;
+    m_clrOldFall = clrFall;
 }
 
 void CSLFairyDlg::OnQuoteData(void* pPacket)
@@ -62,13 +80,15 @@ void CSLFairyDlg::OnQuoteData(void* pPacket)
 
 LRESULT CSLFairyDlg::OnAlertData(WPARAM, LPARAM lParam)
 {
-    (void)lParam;
+    if (::IsWindow(m_list.GetSafeHwnd()))
+        AddAlertLine(reinterpret_cast<const quote_packet_t*>(lParam), &m_list);
     return 0;
 }
 
-LRESULT CSLFairyDlg::OnCtlColorListBox(WPARAM, LPARAM)
+HBRUSH CSLFairyDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    return reinterpret_cast<LRESULT>(m_hBlackBrush);
+    const HBRUSH hBrush = CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    return nCtlColor == CTLCOLOR_LISTBOX ? m_hBlackBrush : hBrush;
 }
 
 BOOL CSLFairyDlg::OnEraseBkgnd(CDC*)
@@ -115,18 +135,20 @@ void CSLFairyDlg::OnMouseMove(UINT nFlags, CPoint point)
 {
     // The bar follows the mouse over the list to show and hide itself; the point is passed on
     // as it came.
-    ::PostMessage(m_scrollBar.GetSafeHwnd(), WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y));
-    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+    if (::IsWindow(m_scrollBar.GetSafeHwnd())) {
+        ::PostMessage(m_scrollBar.GetSafeHwnd(), WM_MOUSEMOVE, nFlags, MAKELPARAM(point.x, point.y));
         UpdateThumb();
+    }
     CDialog::OnMouseMove(nFlags, point);
 }
 
 BOOL CSLFairyDlg::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt)
 {
     // The list has scrolled by the wheel already; the bar only takes its new position.
-    ::PostMessage(m_scrollBar.GetSafeHwnd(), WM_MOUSEWHEEL, nFlags, MAKELPARAM(pt.x, pt.y));
-    if (::IsWindow(m_scrollBar.GetSafeHwnd()))
+    if (::IsWindow(m_scrollBar.GetSafeHwnd())) {
+        ::PostMessage(m_scrollBar.GetSafeHwnd(), WM_MOUSEWHEEL, nFlags, MAKELPARAM(pt.x, pt.y));
         UpdateThumb();
+    }
     return CDialog::OnMouseWheel(nFlags, zDelta, pt);
 }
 

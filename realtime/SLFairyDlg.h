@@ -5,6 +5,7 @@
 
 #include "core/DataRequest.h"
 #include "platform/mfc.h"
+#include "realtime/SLListBox.h"
 
 // The window message that carries an alert packet from the callback to the window.
 #define WM_ALERT_QUOTE_DATA 1506
@@ -30,7 +31,11 @@ public:
     // IQuoteDataCallBack: hands the packet to the window (any thread).
     void OnQuoteData(void* pPacket) override;
 
-    CWnd m_scrollBar;                     // FIXME: the skinned scroll bar of the lists, once in the tree
+    CSLListBox m_list;                    // the alert lines, newest first
+    // The list's scroll bar, a child of the view that the view shows and hides with its tabs.
+    // FIXME: the skinned vertical bar of the lists (target m_list, UpdateThumbPosition) once the
+    // controls bring it; until then a plain static holds its place.
+    CStatic m_scrollBar;
     COLORREF m_clrOldRise = 0;            // the colours the lines were last coloured with
     COLORREF m_clrOldFall = 0;
     IDataRequest* m_pDataRequest = nullptr; // host's; set by the owner before Create
@@ -40,13 +45,15 @@ public:
     BOOL m_bDeleteWithWindow = FALSE;
 
 protected:
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnCancel() override;
     void PostNcDestroy() override;
 
     afx_msg LRESULT OnAlertData(WPARAM wParam, LPARAM lParam);
-    afx_msg LRESULT OnCtlColorListBox(WPARAM wParam, LPARAM lParam);
+    // The list stands on black; every other control gets the dialog's own colours.
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
