@@ -1,9 +1,14 @@
 // What the quote detail looks like over the simulated market at 10:30 of a trading day: the
 // board of a stock on its pages, an index's pages and the full-page tick list.
+#include "platform/base/files.h"
+#include "realtime/AlertFilter.h"
+#include "realtime/AlertLine.h"
 #include "realtime/DetailItem.h"
 #include "realtime/RealtimeItem.h"
+#include "realtime/SLFairyDlg.h"
 #include "tests/realtime/MarketViewFixture.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -74,6 +79,27 @@ TEST_F(DetailSnapshotTest, TheFullPageTickList)
     CDetailItem* pItem = Show(MARKET_SZSE, "000001", 660, 420, DETAIL_MODE_TICKS);
     Settle([&] { return pItem->m_painter.m_stockData.GetDealData().GetSize() >= 64; });
     EXPECT_TRUE(WindowMatchesSnapshot(pItem->GetSafeHwnd(), "tests/realtime/snapshots/detail-sz000001-deals.png"));
+}
+
+TEST_F(DetailSnapshotTest, TheAlertWindowWithTheAlertsOfThreeMinutes)
+{
+    // Every type chosen, in the sl.ini of the current directory.
+    testsupport::TempDir dir;
+    std::array<BOOL, ALERT_TYPE_COUNT> all;
+    all.fill(TRUE);
+    ASSERT_TRUE(WriteAlertChoices(all, dir.WinPath("sl.ini").c_str()));
+    wchar_t szOldDir[MAX_PATH]{};
+    ::GetCurrentDirectoryW(MAX_PATH, szOldDir);
+    ::SetCurrentDirectoryW(dir.WinPath("").c_str());
+
+    CDetailItem* pItem = Show(MARKET_SHSE, "600000", 200, 400);
+    ClickTab(pItem, 5);
+    // One step of the clock: the alerts of those three minutes arrive in one run, oldest first.
+    plat::StepClock(180 * 1000);
+    CSLFairyDlg& alerts = *pItem->m_pSLFairyDlg;
+    Settle([&] { return alerts.m_list.GetCount() >= 8; });
+    EXPECT_TRUE(WindowMatchesSnapshot(pItem->GetSafeHwnd(), "tests/realtime/snapshots/detail-alerts.png"));
+    ::SetCurrentDirectoryW(szOldDir);
 }
 
 } // namespace
