@@ -10,6 +10,8 @@
 #include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
+#include <array>
+
 namespace {
 
 using testsupport::WindowMatchesSnapshot;
