@@ -1,5 +1,5 @@
 // What the quote detail looks like over the simulated market at 10:30 of a trading day: the
-// board of a stock on its pages, an index's pages and the full-page tick list.
+// board of a stock on its pages, an index's pages, the alerts tab and the full-page tick list.
 #include "platform/base/files.h"
 #include "realtime/AlertFilter.h"
 #include "realtime/AlertLine.h"
