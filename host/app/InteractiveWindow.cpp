@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -180,6 +181,17 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return Fail("SDL_Init");
         m_bInit = true;
+        // Without a display SDL falls back to a driver that draws nowhere: the window would run
+        // unseen for ever.
+        const char* szDriver = SDL_GetCurrentVideoDriver();
+        const std::string strDriver = szDriver ? szDriver : "";
+        if (strDriver.empty() || strDriver == "offscreen" || strDriver == "dummy") {
+            std::fprintf(stderr,
+                         "trellis-host: --window needs a display, and SDL found none (video driver \"%s\"); "
+                         "use --snapshot FILE to write a picture of the window instead\n",
+                         strDriver.c_str());
+            return false;
+        }
         m_pWindow = SDL_CreateWindow("Trellis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nWidth, nHeight, 0);
         if (!m_pWindow)
             return Fail("SDL_CreateWindow");
@@ -313,7 +325,7 @@ private:
 
 } // namespace
 
-int RunInteractive(CHostSession& session)
+int RunInteractive(CHostSession& session, const std::function<void()>& onShown)
 {
     InteractiveScreen screen(session.Frame());
     if (!screen.Open())
@@ -324,8 +336,11 @@ int RunInteractive(CHostSession& session)
         if (!screen.Frame(false))
             PostQuitMessage(0);
     });
-    while (screen.Frame(true)) {
-    }
+    bool bRunning = screen.Frame(true);
+    if (bRunning && onShown)
+        onShown();
+    while (bRunning)
+        bRunning = screen.Frame(true);
     plat::SetModalIdle({});
     return 0;
 }
