@@ -62,13 +62,7 @@ void CqnUpdateDlg::OnPaint()
         return;
     }
     // Minimised, the dialog shows its icon in the middle of its client area.
-    CPaintDC dc(this);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
-    CRect rc;
-    GetClientRect(&rc);
-    const int x = (rc.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
-    const int y = (rc.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
-    dc.DrawIcon(x, y, m_hIcon);
+    PaintIconCentred(m_hIcon);
 }
 
 HCURSOR CqnUpdateDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
