@@ -1,0 +1,89 @@
+// The views' receiving paths: a run of packets of any kind, count and bytes reaches the K-line
+// engine and the minute charts through their WM_QUOTE_DATA handlers, each followed by a paint,
+// as pushes from the host do. Every input starts from freshly made views.
+#include "core/HostObjects.h"
+#include "core/QuoteRecords.h"
+#include "core/StockList.h"
+#include "platform/base/clock.h"
+#include "platform/base/debug.h"
+#include "realtime/MultiRealTimeItem.h"
+#include "realtime/RealTimeIds.h"
+#include "realtime/RealtimeItem.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/kline/KLineFixture.h"
+#include "tests/realtime/MinuteTestSupport.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kKinds[] = {PK_KDATA_DAY,   PK_NEWS_INDEX, PK_REPORT,       PK_MINUTE,        PK_RANKINGS,
+                          PK_SORT_RESULT, PK_BLOCK_STAT, PK_HIS_MINUTE,   PK_KDATA_1MIN,    PK_FF_MINUTE,
+                          PK_FF_DAY,      PK_ALERT,      PK_FF_MINUTE_RAW, PK_FF_LIST,      PK_RANKINGS_PUSH,
+                          PK_KDATA_5MIN,  PK_KDATA_15MIN, PK_KDATA_30MIN, PK_KDATA_60MIN,   PK_REPORT_FIELDS,
+                          PK_DEALS,       PK_MINUTE_OWN, PK_PRICE_TABLE,  PK_KDATA_WEEK,    PK_KDATA_MONTH,
+                          PK_KDATA_YEAR};
+
+struct World {
+    minutetest::CCallLogDataRequest data;
+    minutetest::CFakeCategories categories;
+    std::unique_ptr<testsupport::ScopedColorTable> colors;
+    World()
+    {
+        plat::SetDebugOutputToStderr(false);
+        plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(minutetest::At(2024, 1, 10, 10, 30)) * 1000);
+        colors = std::make_unique<testsupport::ScopedColorTable>(klinetest::ColorIni());
+        SetHostDataRequest(&data);
+        SetHostCategoryMgr(&categories);
+        data.m_codeTable.Add(minutetest::Key("SH600000"), "浦发银行");
+        data.m_codeTable.Add(minutetest::Key("SH000001"), "上证指数");
+        std::vector<stockkey_t> own;
+        for (const char* key : {"SH600000", "SH600001", "SZ000001", "SH000001"})
+            own.push_back(minutetest::Key(key));
+        categories.SetStocks(CATEGORY_OWN_STOCKS, own);
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size)
+{
+    static World s_world;
+    FuzzedDataProvider input(bytes, size);
+    const stockkey_t key = minutetest::Key(input.ConsumeBool() ? "SH600000" : "SH000001");
+
+    minutetest::CHostWnd host;
+    FUZZ_CHECK(host.CreateTop(400, 300));
+    auto* pMinute = new CRealtimeItem; // deletes itself with its window
+    pMinute->m_pDataRequest = &s_world.data;
+    FUZZ_CHECK(pMinute->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 180), &host, IDC_REALTIME_CHART));
+    auto* pGrid = new CMultiRealTimeItem;
+    pGrid->m_pDataRequest = &s_world.data;
+    FUZZ_CHECK(pGrid->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 180, 400, 300), &host, IDC_MULTI_REALTIME));
+    pMinute->SetStock(key, 0);
+    pMinute->Reload();
+    klinetest::KLineOwnerWnd kline;
+    FUZZ_CHECK(kline.CreateTop(300, 200));
+    kline.m_graph.SetStock(key);
+
+    for (int nPackets = 0; input.remaining_bytes() > 0 && nPackets < 8; ++nPackets) {
+        const int nTarget = input.ConsumeIntegralInRange(0, 2);
+        quote_packet_t packet{};
+        packet.m_nType = input.ConsumeBool() ? input.PickValueInArray(kKinds) : input.ConsumeIntegral<int>();
+        packet.m_nCount = input.ConsumeBool() ? input.ConsumeIntegralInRange(-2, 64) : input.ConsumeIntegral<int>();
+        std::vector<BYTE> records = input.ConsumeBytes<BYTE>(input.ConsumeIntegralInRange<std::size_t>(0, 4096));
+        packet.m_pData = records.empty() && input.ConsumeBool() ? nullptr : records.data();
+        packet.m_nDataLen = records.size();
+        CWnd* pTarget = nTarget == 0 ? static_cast<CWnd*>(pMinute) : nTarget == 1 ? static_cast<CWnd*>(pGrid) : &kline;
+        pTarget->SendMessage(WM_QUOTE_DATA, 0, reinterpret_cast<LPARAM>(&packet));
+        plat::RenderWindow(host.m_hWnd);
+        kline.Invalidate(FALSE);
+        kline.UpdateWindow();
+    }
+    kline.DestroyWindow();
+    host.DestroyWindow();
+    return 0;
+}
