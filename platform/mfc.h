@@ -1,5 +1,5 @@
 // The MFC surface of the platform layer: base types and strings, windows and messages, dialogs,
-// menus, resources and the message loops.
+// menus, resources, the controls and the message loops.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -8,6 +8,7 @@
 #include "platform/base/wintypes.h"
 #include "platform/gdi.h"
 #include "platform/res/Resources.h"
+#include "platform/ctl.h"
 #include "platform/wnd/CCmdTarget.h"
 #include "platform/wnd/CDialog.h"
 #include "platform/wnd/CMenu.h"
