@@ -2,8 +2,6 @@
 
 #include "platform/base/files.h"
 
-#include <tinyxml.h>
-
 namespace plat {
 
 std::string PaddedXmlText(std::string_view text)
@@ -23,13 +21,13 @@ std::string PaddedXmlText(std::string_view text)
     return padded;
 }
 
-bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& strName)
+bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& strName, TiXmlEncoding encoding)
 {
     doc.Clear();
     doc.ClearError();
     doc.SetValue(strName);
     const std::string padded = PaddedXmlText(text);
-    doc.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    doc.Parse(padded.c_str(), nullptr, encoding);
     return !doc.Error();
 }
 

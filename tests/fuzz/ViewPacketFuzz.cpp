@@ -3,7 +3,7 @@
 // as pushes from the host do. Every input starts from freshly made views.
 #include "core/HostObjects.h"
 #include "core/QuoteRecords.h"
-#include "core/StockList.h"
+#include "core/CategoryIds.h"
 #include "platform/base/clock.h"
 #include "platform/base/debug.h"
 #include "realtime/MultiRealTimeItem.h"
@@ -43,7 +43,7 @@ struct World {
         std::vector<stockkey_t> own;
         for (const char* key : {"SH600000", "SH600001", "SZ000001", "SH000001"})
             own.push_back(minutetest::Key(key));
-        categories.SetStocks(CATEGORY_OWN_STOCKS, own);
+        categories.SetStocks(CATEGORY_MY_STOCKS, own);
     }
 };
 
