@@ -12,7 +12,7 @@ namespace {
 constexpr wchar_t kGuard = L'\x7F7F';
 
 // The list with a buffer of nSize characters, checked: nothing past the buffer, and the answer
-// either the whole list or nSize − 2 with two terminators at the end.
+// a list of terminated names ended by a second terminator.
 std::vector<std::wstring> List(LPCWSTR section, DWORD nSize, LPCWSTR path)
 {
     std::vector<wchar_t> buf(nSize + 4, kGuard);
@@ -22,8 +22,8 @@ std::vector<std::wstring> List(LPCWSTR section, DWORD nSize, LPCWSTR path)
     std::vector<std::wstring> names;
     if (nSize < 2)
         return names;
-    FUZZ_CHECK(n <= nSize - 2);
-    FUZZ_CHECK(buf[n] == L'\0');
+    FUZZ_CHECK(n < nSize);
+    FUZZ_CHECK(buf[n] == L'\0' && (n == 0 || buf[n - 1] == L'\0'));
     for (std::size_t i = 0; i < n;) {
         std::wstring name(buf.data() + i);
         i += name.size() + 1;

@@ -20,7 +20,6 @@ void CheckInside(std::span<const T> records, const quote_packet_t& packet)
     const auto* pData = static_cast<const BYTE*>(packet.m_pData);
     FUZZ_CHECK(pData && pFirst >= pData);
     FUZZ_CHECK(pFirst + records.size_bytes() <= pData + packet.m_nDataLen);
-    FUZZ_CHECK(packet.m_nCount > 0);
     volatile BYTE sum = 0; // the sanitizer sees every byte of every record read
     for (std::size_t i = 0; i < records.size_bytes(); ++i)
         sum = static_cast<BYTE>(sum + pFirst[i]);

@@ -5,13 +5,18 @@
 #include "platform/base/files.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+// The notes are read from the current directory. A first load before fuzzing brings in the
+// GBK converter, which the C library loads as a module of its own on first use.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    FUZZ_CHECK(SetCurrentDirectoryW(plat::FromNativePath(fuzzsupport::Folder().string())));
+    fuzzsupport::WriteFile("TechIndexNote.dat", "####MA\r\n\xd2\xc6\r\n", 12);
+    FUZZ_CHECK(GetTrellisApp()->LoadTechIndexNotes());
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool s_bInFolder = [] {
-        fuzzsupport::Folder();
-        return SetCurrentDirectoryW(plat::FromNativePath(fuzzsupport::Folder().string())) != FALSE;
-    }();
-    FUZZ_CHECK(s_bInFolder);
     fuzzsupport::WriteFile("TechIndexNote.dat", data, size);
     CTrellisApp* pApp = GetTrellisApp();
     pApp->m_mapTechNotes.clear();
