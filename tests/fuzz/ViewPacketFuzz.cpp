@@ -3,7 +3,6 @@
 // as pushes from the host do. Every input starts from freshly made views.
 #include "core/HostObjects.h"
 #include "core/QuoteRecords.h"
-#include "core/CategoryIds.h"
 #include "platform/base/clock.h"
 #include "platform/base/debug.h"
 #include "realtime/MultiRealTimeItem.h"
@@ -19,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+constexpr int kMyStocks = 999999; // the category of the user's own stocks, the grid's list
 
 constexpr int kKinds[] = {PK_KDATA_DAY,   PK_NEWS_INDEX, PK_REPORT,       PK_MINUTE,        PK_RANKINGS,
                           PK_SORT_RESULT, PK_BLOCK_STAT, PK_HIS_MINUTE,   PK_KDATA_1MIN,    PK_FF_MINUTE,
@@ -43,7 +44,7 @@ struct World {
         std::vector<stockkey_t> own;
         for (const char* key : {"SH600000", "SH600001", "SZ000001", "SH000001"})
             own.push_back(minutetest::Key(key));
-        categories.SetStocks(CATEGORY_MY_STOCKS, own);
+        categories.SetStocks(kMyStocks, own);
     }
 };
 
