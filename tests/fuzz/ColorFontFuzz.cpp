@@ -5,16 +5,30 @@
 #include "platform/gdi.h"
 #include "tests/fuzz/FuzzSupport.h"
 
+namespace {
+
+// A memory DC with a small bitmap selected; the bitmap leaves the DC before either is deleted,
+// as the platform requires of a selected object.
+struct Canvas {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* pOld = nullptr;
+    Canvas()
+    {
+        FUZZ_CHECK(dc.CreateCompatibleDC(nullptr));
+        FUZZ_CHECK(bitmap.CreateCompatibleBitmap(&dc, 64, 24));
+        pOld = dc.SelectObject(&bitmap);
+    }
+    ~Canvas() { dc.SelectObject(pOld); }
+};
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static CColorFont* s_pTable = GetColorFont();
-    static CDC s_dc;
-    static CBitmap s_bitmap;
-    if (!s_dc.GetSafeHdc()) {
-        FUZZ_CHECK(s_dc.CreateCompatibleDC(nullptr));
-        FUZZ_CHECK(s_bitmap.CreateCompatibleBitmap(&s_dc, 64, 24));
-        s_dc.SelectObject(&s_bitmap);
-    }
+    static Canvas s_canvas;
+    CDC& dc = s_canvas.dc;
     const CString path = plat::FromNativePath(fuzzsupport::WriteFile("ColorFont.ini", data, size));
     s_pTable->LoadFrom(path);
     s_pTable->LoadSwappedColors();
@@ -28,9 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // to reach font creation with whatever heights and weights the file gave.
     const int nRole = size > 0 ? data[0] % CColorFont::FONT_ROLE_COUNT : 0;
     for (BOOL bBig : {FALSE, TRUE}) {
-        CFont* pOld = s_pTable->SelectFont(&s_dc, nRole, bBig);
-        s_dc.TextOut(0, 0, CString(L"浦发 600000"));
-        s_dc.SelectObject(pOld);
+        CFont* pOld = s_pTable->SelectFont(&dc, nRole, bBig);
+        dc.TextOut(0, 0, CString(L"浦发 600000"));
+        dc.SelectObject(pOld);
     }
     return 0;
 }

@@ -12,7 +12,8 @@ namespace {
 constexpr wchar_t kGuard = L'\x7F7F';
 
 // The list with a buffer of nSize characters, checked: nothing past the buffer, and the answer
-// a list of terminated names ended by a second terminator.
+// a list of terminated names ended by a second terminator, or, when the list did not fit, what
+// fit (its last name cut) followed by two terminators and the answer nSize - 2.
 std::vector<std::wstring> List(LPCWSTR section, DWORD nSize, LPCWSTR path)
 {
     std::vector<wchar_t> buf(nSize + 4, kGuard);
@@ -23,7 +24,8 @@ std::vector<std::wstring> List(LPCWSTR section, DWORD nSize, LPCWSTR path)
     if (nSize < 2)
         return names;
     FUZZ_CHECK(n < nSize);
-    FUZZ_CHECK(buf[n] == L'\0' && (n == 0 || buf[n - 1] == L'\0'));
+    const bool bCut = n == nSize - 2 && buf[n + 1] == L'\0';
+    FUZZ_CHECK(buf[n] == L'\0' && (n == 0 || buf[n - 1] == L'\0' || bCut));
     for (std::size_t i = 0; i < n;) {
         std::wstring name(buf.data() + i);
         i += name.size() + 1;
