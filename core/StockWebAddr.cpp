@@ -3,8 +3,7 @@
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
 #include "platform/base/textcodec.h"
-
-#include <tinyxml.h>
+#include "platform/res/XmlText.h"
 
 #include <cwctype>
 
@@ -35,8 +34,7 @@ std::vector<webaddr_t> LoadStockWebAddrs()
     if (!bytes)
         return items;
     TiXmlDocument doc;
-    doc.Parse(bytes->c_str(), nullptr, TIXML_ENCODING_LEGACY);
-    if (doc.Error()) {
+    if (!plat::ParseXmlText(doc, *bytes, "StockWebAddr.xml", TIXML_ENCODING_LEGACY)) {
         TRACE(L"StockWebAddr.xml: %S\n", doc.ErrorDesc());
         return items;
     }

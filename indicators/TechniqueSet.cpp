@@ -15,6 +15,7 @@ constexpr DWORD kReservedValue = 0xFFFFFFFFu;
 // A parameter that sets copy between them but that profile.set does not hold.
 template <typename T>
 struct NotStored {
+    explicit NotStored(T& field) : value(field) {}
     T& value;
 };
 template <typename T>

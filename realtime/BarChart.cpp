@@ -2,9 +2,11 @@
 
 #include "core/ColorFont.h"
 #include "core/QuotePacket.h"
+#include "platform/base/debug.h"
 #include "realtime/FundFlowClasses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 BEGIN_MESSAGE_MAP(CBarChart, CWnd)
@@ -103,7 +105,14 @@ void CBarChart::OnFundFlow(const quote_packet_t* pPacket)
         Reset();
         for (const fund_class_t& c : kFundClasses) {
             const auto& amounts = snap.m_class[c.nClass];
-            AddBar(c.szLabel, FALSE, static_cast<double>(amounts.m_fBuy) - static_cast<double>(amounts.m_fSell));
+            double dNet = static_cast<double>(amounts.m_fBuy) - static_cast<double>(amounts.m_fSell);
+            // An amount that is not a number has no bar to give: it stands at zero.
+            if (!std::isfinite(dNet)) {
+                TRACE(L"fund flow: %s of %S has an amount that is not a number; shown as 0\n", c.szLabel,
+                      snap.m_szCode);
+                dNet = 0;
+            }
+            AddBar(c.szLabel, FALSE, dNet);
         }
     }
     if (m_pOwner && ::IsWindow(m_pOwner->GetSafeHwnd()))

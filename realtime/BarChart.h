@@ -24,6 +24,7 @@ public:
     // Background 0xF0F0F0 with its frame brush and grid pen.
     CBarChart();
     ~CBarChart() override;
+    using CWnd::Create;
 
     // The chart's window over rect in pParent with the title; FALSE when the chart has a window
     // already or the window cannot be made (then no tooltip either).

@@ -10,6 +10,7 @@ class CChartTip : public CWnd, private CChartGCalc {
 public:
     CChartTip();
     ~CChartTip() override;
+    using CWnd::Create;
 
     // Creates the hidden popup owned by pOwner; the flag and the text are the chart's (not
     // owned). FALSE when the window cannot be made.

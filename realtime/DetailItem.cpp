@@ -46,7 +46,7 @@ int PageOfTab(int nTab, BOOL bChipTab)
     return bChipTab ? DETAIL_PAGE_CHIPS : DETAIL_PAGE_ALERTS;
 }
 
-constexpr int kTabTicks = 0, kTabPrices = 1, kTabIndex = 3, kTabValues = 4, kTabSixth = 5;
+constexpr int kTabPrices = 1, kTabIndex = 3, kTabValues = 4, kTabSixth = 5; // tab 0 holds the ticks
 
 } // namespace
 

@@ -51,8 +51,9 @@ BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCo
         entry_t e;
         e.strName = CString(plat::Utf8ToWide(line.size() > 2 ? line.substr(2) : std::string()));
         e.bHadOriginal = line.starts_with("1 ");
+        // The journal itself is never a file of the change: undoing that would move it away.
         bGood = (line.starts_with("0 ") || line.starts_with("1 ")) && IsPlainFileName(e.strName) &&
-                plat::WideToUtf8(e.strName.str()) == line.substr(2);
+                plat::WideToUtf8(e.strName.str()) == line.substr(2) && e.strName.CompareNoCase(kJournalName) != 0;
         vecEntries.push_back(e);
     }
     if (!bGood) {

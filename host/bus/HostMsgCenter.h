@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-class CHostMsgCenter : public IMsgCenter {
+class CHostMsgCenter final : public IMsgCenter {
 public:
     // The module whose subscriptions this centre takes (the library's module object).
     explicit CHostMsgCenter(IMsgCallBack* pSubscriber) : m_pSubscriber(pSubscriber) {}

@@ -172,9 +172,12 @@ CSimUniverse::CSimUniverse(std::uint64_t seed)
                 s.strSpell = pKnown->spell;
             } else {
                 do {
-                    s.strName = std::string(kNameHeads[r.Int(0, std::size(kNameHeads) - 1)]) +
-                                kNameMiddles[r.Int(0, std::size(kNameMiddles) - 1)] +
-                                kNameTails[r.Int(0, std::size(kNameTails) - 1)];
+                    // Drawn one by one, tail first: the operands of one expression are evaluated
+                    // in an order each compiler chooses, and the names must not depend on it.
+                    const char* pTail = kNameTails[r.Int(0, std::size(kNameTails) - 1)];
+                    const char* pMiddle = kNameMiddles[r.Int(0, std::size(kNameMiddles) - 1)];
+                    const char* pHead = kNameHeads[r.Int(0, std::size(kNameHeads) - 1)];
+                    s.strName = std::string(pHead) + pMiddle + pTail;
                 } while (!usedNames.insert(s.strName).second);
                 s.strSpell = SpellOf(s.strName, h);
             }

@@ -4,12 +4,16 @@
 #include "platform/base/files.h"
 #include "platform/base/textcodec.h"
 
+#include <cstdint>
+#include <ctime>
 #include <cwchar>
 #include <cwctype>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <sys/stat.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -30,85 +34,6 @@ std::mutex& ProfileLock()
     return lock;
 }
 
-// The parsed files, so that a reader asking for many keys of one file (a colour table reads
-// some 150) parses it once: the file is read on every call, and parsed again only when its bytes
-// changed. Guarded by ProfileLock.
-struct CachedIni {
-    std::string bytes;
-    std::shared_ptr<const IniText> pIni;
-};
-std::map<std::string, CachedIni>& Cache()
-{
-    static std::map<std::string, CachedIni> cache;
-    return cache;
-}
-constexpr std::size_t kCachedFiles = 16;
-
-IniText Parse(const std::string& bytes)
-{
-    IniText ini;
-    std::wstring text;
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        ini.encoding = Encoding::Utf16Le;
-        text = plat::Utf16LeToWide(std::string_view(bytes).substr(2));
-    } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-        ini.encoding = Encoding::Utf8;
-        text = plat::Utf8ToWide(std::string_view(bytes).substr(3));
-    } else {
-        text = plat::GbkToWide(bytes);
-    }
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t j = text.find(L'\n', i);
-        if (j == std::wstring::npos)
-            j = text.size();
-        std::wstring line = text.substr(i, j - i);
-        if (!line.empty() && line.back() == L'\r')
-            line.pop_back();
-        ini.lines.push_back(std::move(line));
-        i = j + 1;
-    }
-    return ini;
-}
-
-// The parsed file, shared with the cache; NULL when it cannot be read.
-std::shared_ptr<const IniText> Load(LPCWSTR file)
-{
-    const std::string native = plat::ToNativePath(file);
-    auto bytes = plat::ReadNativeFileBytes(native);
-    if (!bytes) {
-        Cache().erase(native);
-        return nullptr;
-    }
-    if (const auto it = Cache().find(native); it != Cache().end() && it->second.bytes == *bytes)
-        return it->second.pIni;
-    auto pIni = std::make_shared<const IniText>(Parse(*bytes));
-    if (Cache().size() >= kCachedFiles)
-        Cache().clear();
-    Cache()[native] = CachedIni{std::move(*bytes), pIni};
-    return pIni;
-}
-
-BOOL Save(LPCWSTR file, const IniText& ini)
-{
-    std::wstring text;
-    for (const auto& line : ini.lines)
-        text += line + L"\r\n";
-    std::string bytes;
-    switch (ini.encoding) {
-    case Encoding::Utf16Le:
-        bytes = "\xFF\xFE" + plat::WideToUtf16Le(text);
-        break;
-    case Encoding::Utf8:
-        bytes = "\xEF\xBB\xBF" + plat::WideToUtf8(text);
-        break;
-    case Encoding::Ansi:
-        bytes = plat::WideToGbk(text);
-        break;
-    }
-    return plat::WriteFileBytes(file, bytes);
-}
-
 std::wstring Trim(std::wstring_view s)
 {
     std::size_t a = 0, b = s.size();
@@ -119,13 +44,13 @@ std::wstring Trim(std::wstring_view s)
     return std::wstring(s.substr(a, b - a));
 }
 
-bool SameName(const std::wstring& a, LPCWSTR b)
+// Names compare without regard to case: both sides are folded the same way.
+std::wstring Folded(std::wstring_view s)
 {
-    std::size_t i = 0;
-    for (; i < a.size(); ++i)
-        if (!b[i] || std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i])))
-            return false;
-    return b[i] == L'\0';
+    std::wstring f(s);
+    for (auto& c : f)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return f;
 }
 
 // The section name of a "[name]" line.
@@ -156,44 +81,197 @@ bool KeyValueOf(const std::wstring& line, std::wstring& key, std::wstring& value
     return true;
 }
 
-// Lines [begin, end) of a section's body; begin = end = npos when the section is absent.
+// Lines [header + 1, end) are a section's body; both npos when the section is absent.
 struct SectionSpan {
     std::size_t header = std::wstring::npos;
     std::size_t end = std::wstring::npos;
 };
 
-SectionSpan FindSection(const IniText& ini, LPCWSTR app)
-{
-    SectionSpan span;
-    for (std::size_t i = 0; i < ini.lines.size(); ++i) {
-        const auto name = SectionOf(ini.lines[i]);
-        if (!name)
-            continue;
-        if (span.header != std::wstring::npos) {
-            span.end = i;
-            return span;
-        }
-        if (SameName(*name, app))
-            span.header = i;
+// A parsed file with what lookups need: every section in file order (a name that repeats
+// appears each time), its body's keys and values in order, and the first section and key of
+// each folded name. Readers ask one file for many keys (a colour table reads some 160), so each
+// lookup is a search of the maps, not a walk over the lines.
+struct IniFile {
+    struct Section {
+        std::wstring name;
+        SectionSpan span;
+        std::vector<std::pair<std::wstring, std::wstring>> entries; // key, value
+        std::unordered_map<std::wstring, std::size_t> firstEntry;   // folded key -> entries index
+    };
+    IniText text;
+    std::vector<Section> sections;
+    std::unordered_map<std::wstring, std::size_t> firstSection; // folded name -> sections index
+
+    const Section* Find(LPCWSTR app) const
+    {
+        const auto it = firstSection.find(Folded(app));
+        return it == firstSection.end() ? nullptr : &sections[it->second];
     }
-    if (span.header != std::wstring::npos)
-        span.end = ini.lines.size();
-    return span;
-}
+    std::optional<std::wstring> Value(LPCWSTR app, LPCWSTR key) const
+    {
+        const Section* pSection = Find(app);
+        if (!pSection)
+            return std::nullopt;
+        const auto it = pSection->firstEntry.find(Folded(key));
+        if (it == pSection->firstEntry.end())
+            return std::nullopt;
+        return pSection->entries[it->second].second;
+    }
+};
 
-std::optional<std::wstring> FindValue(const IniText& ini, LPCWSTR app, LPCWSTR key)
+IniText ParseText(const std::string& bytes)
 {
-    const SectionSpan span = FindSection(ini, app);
-    if (span.header == std::wstring::npos)
-        return std::nullopt;
-    std::wstring k, v;
-    for (std::size_t i = span.header + 1; i < span.end; ++i)
-        if (KeyValueOf(ini.lines[i], k, v) && SameName(k, key))
-            return v;
-    return std::nullopt;
+    IniText ini;
+    std::wstring text;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) {
+        ini.encoding = Encoding::Utf16Le;
+        text = plat::Utf16LeToWide(std::string_view(bytes).substr(2));
+    } else if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        ini.encoding = Encoding::Utf8;
+        text = plat::Utf8ToWide(std::string_view(bytes).substr(3));
+    } else {
+        text = plat::GbkToWide(bytes);
+    }
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t j = text.find(L'\n', i);
+        if (j == std::wstring::npos)
+            j = text.size();
+        std::wstring line = text.substr(i, j - i);
+        if (!line.empty() && line.back() == L'\r')
+            line.pop_back();
+        ini.lines.push_back(std::move(line));
+        i = j + 1;
+    }
+    return ini;
 }
 
-// Copies a list of terminated names followed by a final terminator, Windows-style.
+IniFile Parse(const std::string& bytes)
+{
+    IniFile ini;
+    ini.text = ParseText(bytes);
+    const auto& lines = ini.text.lines;
+    std::wstring k, v;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = SectionOf(lines[i])) {
+            if (!ini.sections.empty())
+                ini.sections.back().span.end = i;
+            ini.firstSection.try_emplace(Folded(*name), ini.sections.size());
+            ini.sections.push_back({std::move(*name), {i, lines.size()}, {}, {}});
+        } else if (!ini.sections.empty() && KeyValueOf(lines[i], k, v)) {
+            auto& section = ini.sections.back();
+            section.firstEntry.try_emplace(Folded(k), section.entries.size());
+            section.entries.emplace_back(std::move(k), std::move(v));
+        }
+    }
+    return ini;
+}
+
+// When a file last changed, as far as stat tells.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{}, ctime{};
+
+    bool operator==(const FileStamp& o) const
+    {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec && ctime.tv_sec == o.ctime.tv_sec && ctime.tv_nsec == o.ctime.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> StampOf(const std::string& native)
+{
+    struct stat st{};
+    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool Before(const timespec& a, const timespec& b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// The parsed files, each read and parsed once per change. A change is seen in the file's stamp,
+// except within the clock tick of the last change: the kernel stamps files from a coarse clock,
+// so a second change in the same tick can leave size and times as they were. An entry read in
+// the tick of its file's change is therefore "racy" and checked against the file's bytes on
+// every use until a read of it finds the change older than the tick. Guarded by ProfileLock.
+struct CachedIni {
+    FileStamp stamp;
+    bool bRacy = true;
+    std::string bytes;
+    std::shared_ptr<const IniFile> pIni;
+};
+std::map<std::string, CachedIni>& Cache()
+{
+    static std::map<std::string, CachedIni> cache;
+    return cache;
+}
+constexpr std::size_t kCachedFiles = 16;
+
+// The parsed file, shared with the cache; NULL when it cannot be read.
+std::shared_ptr<const IniFile> Load(LPCWSTR file)
+{
+    const std::string native = plat::ToNativePath(file);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    const auto stamp = StampOf(native);
+    const auto it = Cache().find(native);
+    if (!stamp) {
+        if (it != Cache().end())
+            Cache().erase(it);
+        return nullptr;
+    }
+    if (it != Cache().end() && !it->second.bRacy && it->second.stamp == *stamp)
+        return it->second.pIni;
+    auto bytes = plat::ReadNativeFileBytes(native);
+    if (!bytes) {
+        if (it != Cache().end())
+            Cache().erase(it);
+        return nullptr;
+    }
+    // Taken before the stamp and the read, so that a later change carries a later time.
+    const bool bRacy = !Before(stamp->ctime, now) || !Before(stamp->mtime, now);
+    if (it != Cache().end() && it->second.bytes == *bytes) {
+        it->second.stamp = *stamp;
+        it->second.bRacy = bRacy;
+        return it->second.pIni;
+    }
+    auto pIni = std::make_shared<const IniFile>(Parse(*bytes));
+    if (Cache().size() >= kCachedFiles && it == Cache().end())
+        Cache().clear();
+    Cache()[native] = CachedIni{*stamp, bRacy, std::move(*bytes), pIni};
+    return pIni;
+}
+
+// Forgets the parse of a file this process has just written.
+void Forget(LPCWSTR file) { Cache().erase(plat::ToNativePath(file)); }
+
+BOOL Save(LPCWSTR file, const IniText& ini)
+{
+    std::wstring text;
+    for (const auto& line : ini.lines)
+        text += line + L"\r\n";
+    std::string bytes;
+    switch (ini.encoding) {
+    case Encoding::Utf16Le:
+        bytes = "\xFF\xFE" + plat::WideToUtf16Le(text);
+        break;
+    case Encoding::Utf8:
+        bytes = "\xEF\xBB\xBF" + plat::WideToUtf8(text);
+        break;
+    case Encoding::Ansi:
+        bytes = plat::WideToGbk(text);
+        break;
+    }
+    return plat::WriteFileBytes(file, bytes);
+}
+
+// Copies a list of terminated names followed by a final terminator, Windows-style: when the list
+// does not fit, what fits and the double terminator, answering nSize − 2.
 DWORD CopyList(const std::vector<std::wstring>& names, LPWSTR out, DWORD nSize)
 {
     if (nSize < 2) {
@@ -201,22 +279,43 @@ DWORD CopyList(const std::vector<std::wstring>& names, LPWSTR out, DWORD nSize)
             out[0] = L'\0';
         return 0;
     }
-    DWORD pos = 0;
+    const std::size_t nRoom = nSize - 2; // characters before the final two terminators
+    std::size_t pos = 0;
     for (const auto& name : names) {
         if (pos + name.size() + 2 > nSize) {
-            // Truncated like Windows: what fits, then the double terminator; answers nSize − 2.
-            const DWORD room = nSize - 2 - pos;
-            std::wmemcpy(out + pos, name.data(), room);
+            // pos can be nSize − 1 here, a name that ended one character before the end.
+            if (pos < nRoom)
+                std::wmemcpy(out + pos, name.data(), nRoom - pos);
             out[nSize - 2] = L'\0';
             out[nSize - 1] = L'\0';
             return nSize - 2;
         }
         std::wmemcpy(out + pos, name.data(), name.size());
-        pos += static_cast<DWORD>(name.size());
+        pos += name.size();
         out[pos++] = L'\0';
     }
     out[pos] = L'\0';
-    return pos;
+    return static_cast<DWORD>(pos);
+}
+
+// The integer rule of GetPrivateProfileInt: an optional sign, then decimal digits or "0x" and
+// hexadecimal ones, up to the first other character, modulo 2^32.
+UINT ProfileInt(const std::wstring& value)
+{
+    const wchar_t* p = value.c_str();
+    bool negative = false;
+    if (*p == L'-' || *p == L'+')
+        negative = *p++ == L'-';
+    std::uint32_t n = 0;
+    if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X')) {
+        for (p += 2; std::iswxdigit(static_cast<wint_t>(*p)); ++p)
+            n = n * 16 + static_cast<std::uint32_t>(std::iswdigit(static_cast<wint_t>(*p)) ? *p - L'0'
+                                                                                        : std::towlower(*p) - L'a' + 10);
+    } else {
+        for (; std::iswdigit(static_cast<wint_t>(*p)); ++p)
+            n = n * 10 + static_cast<std::uint32_t>(*p - L'0');
+    }
+    return negative ? 0u - n : n;
 }
 
 } // namespace
@@ -228,28 +327,10 @@ UINT GetPrivateProfileIntW(LPCWSTR lpAppName, LPCWSTR lpKeyName, INT nDefault, L
     std::optional<std::wstring> value;
     {
         std::lock_guard guard(ProfileLock());
-        const auto ini = Load(lpFileName);
-        if (ini)
-            value = FindValue(*ini, lpAppName, lpKeyName);
+        if (const auto ini = Load(lpFileName))
+            value = ini->Value(lpAppName, lpKeyName);
     }
-    if (!value)
-        return static_cast<UINT>(nDefault);
-    const wchar_t* p = value->c_str();
-    bool negative = false;
-    if (*p == L'-' || *p == L'+')
-        negative = *p++ == L'-';
-    unsigned long long n = 0;
-    if (p[0] == L'0' && (p[1] == L'x' || p[1] == L'X')) {
-        for (p += 2; std::iswxdigit(static_cast<wint_t>(*p)); ++p)
-            n = (n * 16 + static_cast<unsigned>(std::iswdigit(static_cast<wint_t>(*p)) ? *p - L'0'
-                                                                                       : (std::towlower(*p) - L'a' + 10))) &
-                0xFFFFFFFFull;
-    } else {
-        for (; std::iswdigit(static_cast<wint_t>(*p)); ++p)
-            n = (n * 10 + static_cast<unsigned>(*p - L'0')) & 0xFFFFFFFFull;
-    }
-    const UINT u = static_cast<UINT>(n);
-    return negative ? 0u - u : u;
+    return value ? ProfileInt(*value) : static_cast<UINT>(nDefault);
 }
 
 DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpDefault, LPWSTR lpReturnedString,
@@ -257,7 +338,7 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
 {
     if (!lpReturnedString || nSize == 0)
         return 0;
-    std::shared_ptr<const IniText> ini;
+    std::shared_ptr<const IniFile> ini;
     if (lpFileName) {
         std::lock_guard guard(ProfileLock());
         ini = Load(lpFileName);
@@ -265,21 +346,17 @@ DWORD GetPrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lpD
     if (!lpAppName || !lpKeyName) {
         std::vector<std::wstring> names;
         if (ini && !lpAppName) {
-            for (const auto& line : ini->lines)
-                if (auto name = SectionOf(line))
-                    names.push_back(*name);
+            for (const auto& section : ini->sections)
+                names.push_back(section.name);
         } else if (ini) {
-            const SectionSpan span = FindSection(*ini, lpAppName);
-            std::wstring k, v;
-            if (span.header != std::wstring::npos)
-                for (std::size_t i = span.header + 1; i < span.end; ++i)
-                    if (KeyValueOf(ini->lines[i], k, v))
-                        names.push_back(k);
+            if (const auto* pSection = ini->Find(lpAppName))
+                for (const auto& entry : pSection->entries)
+                    names.push_back(entry.first);
         }
         return CopyList(names, lpReturnedString, nSize);
     }
     std::wstring value;
-    if (auto found = ini ? FindValue(*ini, lpAppName, lpKeyName) : std::nullopt)
+    if (auto found = ini ? ini->Value(lpAppName, lpKeyName) : std::nullopt)
         value = *found;
     else
         value = Trim(lpDefault ? lpDefault : L"");
@@ -295,22 +372,28 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
         return FALSE;
     std::lock_guard guard(ProfileLock());
     const auto pLoaded = Load(lpFileName);
-    IniText ini = pLoaded ? *pLoaded : IniText{};
-    SectionSpan span = FindSection(ini, lpAppName);
+    IniText ini = pLoaded ? pLoaded->text : IniText{};
+    const IniFile::Section* pSection = pLoaded ? pLoaded->Find(lpAppName) : nullptr;
+    const SectionSpan span = pSection ? pSection->span : SectionSpan{};
+    const auto save = [&] {
+        Forget(lpFileName);
+        return Save(lpFileName, ini);
+    };
 
     if (!lpKeyName) {
-        if (span.header == std::wstring::npos)
+        if (!pSection)
             return TRUE;
         ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(span.header),
                         ini.lines.begin() + static_cast<std::ptrdiff_t>(span.end));
-        return Save(lpFileName, ini);
+        return save();
     }
 
     std::size_t keyLine = std::wstring::npos;
-    if (span.header != std::wstring::npos) {
+    if (pSection) {
+        const std::wstring folded = Folded(lpKeyName);
         std::wstring k, v;
         for (std::size_t i = span.header + 1; i < span.end; ++i)
-            if (KeyValueOf(ini.lines[i], k, v) && SameName(k, lpKeyName)) {
+            if (KeyValueOf(ini.lines[i], k, v) && Folded(k) == folded) {
                 keyLine = i;
                 break;
             }
@@ -319,13 +402,13 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
         if (keyLine == std::wstring::npos)
             return TRUE;
         ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(keyLine));
-        return Save(lpFileName, ini);
+        return save();
     }
 
     const std::wstring entry = std::wstring(lpKeyName) + L"=" + lpString;
     if (keyLine != std::wstring::npos) {
         ini.lines[keyLine] = entry;
-    } else if (span.header != std::wstring::npos) {
+    } else if (pSection) {
         // After the section's last non-blank line, so that blank separators stay between sections.
         std::size_t at = span.end;
         while (at > span.header + 1 && Trim(ini.lines[at - 1]).empty())
@@ -335,5 +418,5 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
         ini.lines.push_back(L"[" + std::wstring(lpAppName) + L"]");
         ini.lines.push_back(entry);
     }
-    return Save(lpFileName, ini);
+    return save();
 }

@@ -169,6 +169,7 @@ public:
     void Offset(POINT pt) { Offset(pt.x, pt.y); }
     void SetPoint(int px, int py) { x = px; y = py; }
     bool operator==(const POINT& o) const { return x == o.x && y == o.y; }
+    bool operator==(const CPoint& o) const { return x == o.x && y == o.y; }
     bool operator!=(const POINT& o) const { return !(*this == o); }
     CPoint operator+(POINT o) const { return CPoint(x + o.x, y + o.y); }
     CPoint operator-(POINT o) const { return CPoint(x - o.x, y - o.y); }
@@ -184,6 +185,7 @@ public:
     CSize(int w, int h) : SIZE{w, h} {}
     CSize(SIZE sz) : SIZE(sz) {}
     bool operator==(const SIZE& o) const { return cx == o.cx && cy == o.cy; }
+    bool operator==(const CSize& o) const { return cx == o.cx && cy == o.cy; }
     bool operator!=(const SIZE& o) const { return !(*this == o); }
     CSize operator+(SIZE o) const { return CSize(cx + o.cx, cy + o.cy); }
     CSize operator-(SIZE o) const { return CSize(cx - o.cx, cy - o.cy); }
@@ -234,6 +236,8 @@ public:
     {
         return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
     }
+    // The same for two CRects, so that C++20's reversed candidate is not an equal match.
+    bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
     bool operator!=(const RECT& o) const { return !(*this == o); }
     CRect& operator=(const RECT& rc) { CopyRect(&rc); return *this; }
     CRect& operator+=(POINT pt) { OffsetRect(pt); return *this; }

@@ -48,6 +48,17 @@ std::optional<Surface> ReadPng(const std::filesystem::path& path, std::vector<st
         png_image_free(&image);
         return std::nullopt;
     }
+    // Deflate expands its input at most 1032-fold and a pixel takes at least one bit, so a file
+    // holds at most 8 × 1032 pixels per byte; a header claiming more describes pixels that are
+    // not there, and they would be set aside whole before their absence shows.
+    std::error_code ec;
+    const std::uintmax_t nFileBytes = std::filesystem::file_size(path, ec);
+    if (ec || static_cast<std::uintmax_t>(image.width) * image.height > nFileBytes * 8 * 1032) {
+        TRACE(L"ReadPng: malformed %S: %u x %u pixels cannot be in its %ju bytes\n", path.c_str(), image.width,
+              image.height, ec ? std::uintmax_t{0} : nFileBytes);
+        png_image_free(&image);
+        return std::nullopt;
+    }
     image.format = PNG_FORMAT_RGBA;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {

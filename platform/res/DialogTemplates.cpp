@@ -27,18 +27,22 @@ bool ReadStyle(const TiXmlElement& e, const char* name, UINT nDialog, DWORD* pSt
     return true;
 }
 
-// x, y, width and height; false (with a diagnostic) when one is missing or a size is negative.
+// x, y, width and height; false (with a diagnostic) when one is missing or out of range. Positions
+// and sizes have the ranges of a dialog template's 16-bit fields, so no edge overflows a LONG.
 bool ReadRect(const TiXmlElement& e, UINT nDialog, bool bPositionOptional, RECT* pRect)
 {
-    const auto x = NumberAttribute(e, "x"), y = NumberAttribute(e, "y");
-    const auto w = NumberAttribute(e, "width"), h = NumberAttribute(e, "height");
-    const bool bPositionOk = (x && y) || (bPositionOptional && !e.Attribute("x") && !e.Attribute("y"));
-    if (!bPositionOk || !w || !h || *w < 0 || *h < 0 || *w > 0x7FFF || *h > 0x7FFF) {
-        TRACE(L"resources: dialog %u: <%s> at line %d needs numeric x, y, width and height (sizes 0..32767)\n", nDialog,
+    const bool bNoPosition = bPositionOptional && !e.Attribute("x") && !e.Attribute("y");
+    if ((!bNoPosition && (!e.Attribute("x") || !e.Attribute("y"))) || !e.Attribute("width") || !e.Attribute("height")) {
+        TRACE(L"resources: dialog %u: <%s> at line %d needs x, y, width and height\n", nDialog,
               Utf8ToWide(e.Value()).c_str(), e.Row());
         return false;
     }
-    const LONG left = x ? static_cast<LONG>(*x) : 0, top = y ? static_cast<LONG>(*y) : 0;
+    const auto x = bNoPosition ? std::optional<long long>(0) : NumberAttribute(e, "x", -0x8000, 0x7FFF);
+    const auto y = bNoPosition ? std::optional<long long>(0) : NumberAttribute(e, "y", -0x8000, 0x7FFF);
+    const auto w = NumberAttribute(e, "width", 0, 0x7FFF), h = NumberAttribute(e, "height", 0, 0x7FFF);
+    if (!x || !y || !w || !h)
+        return false;
+    const LONG left = static_cast<LONG>(*x), top = static_cast<LONG>(*y);
     *pRect = RECT{left, top, left + static_cast<LONG>(*w), top + static_cast<LONG>(*h)};
     return true;
 }
@@ -61,11 +65,13 @@ std::optional<DialogTemplate> ReadDialog(const TiXmlElement& e, UINT nId)
         }
         DialogControlTemplate ctl;
         ctl.strClass = detail::TextAttribute(*c, "class");
-        const auto id = NumberAttribute(*c, "id");
-        if (ctl.strClass.empty() || !id || *id < -1 || *id > 0xFFFF) {
+        if (ctl.strClass.empty() || !c->Attribute("id")) {
             TRACE(L"resources: dialog %u: the control at line %d needs a class and an id (-1..65535)\n", nId, c->Row());
             return std::nullopt;
         }
+        const auto id = NumberAttribute(*c, "id", -1, 0xFFFF);
+        if (!id)
+            return std::nullopt;
         ctl.nId = static_cast<UINT>(*id == -1 ? 0xFFFF : *id);
         ctl.strText = detail::TextAttribute(*c, "text");
         if (!ReadRect(*c, nId, false, &ctl.rc) || !ReadStyle(*c, "style", nId, &ctl.dwStyle) ||

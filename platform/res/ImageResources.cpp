@@ -100,8 +100,8 @@ std::optional<ImageEntry> FindEntry(ImageKind kind, UINT nId, const wchar_t* nam
                 return std::nullopt;
             entry.path = *path;
             if (e->Attribute("hotx") || e->Attribute("hoty")) {
-                const auto x = detail::NumberAttribute(*e, "hotx"), y = detail::NumberAttribute(*e, "hoty");
-                if (!x || !y || *x < 0 || *y < 0 || *x > 255 || *y > 255) {
+                const auto x = detail::NumberAttribute(*e, "hotx", 0, 255), y = detail::NumberAttribute(*e, "hoty", 0, 255);
+                if (!x || !y) {
                     TRACE(L"resources: %s at line %d needs hotx and hoty in 0..255\n", what.c_str(), e->Row());
                     return std::nullopt;
                 }

@@ -12,7 +12,7 @@ namespace {
 
 bool Flag(const TiXmlElement& e, const char* name)
 {
-    const auto v = detail::NumberAttribute(e, name);
+    const auto v = detail::NumberAttribute(e, name, 0, 1);
     return v && *v != 0;
 }
 

@@ -3,10 +3,12 @@
 #include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
 #include "platform/res/Resources.h"
+#include "platform/res/XmlText.h"
 
 #include <tinyxml.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <filesystem>
 #include <map>
@@ -48,7 +50,7 @@ const TiXmlElement* ResourceRoot(const char* fileName, const char* rootName)
         } else {
             const std::string path = d.folder + "/" + fileName;
             doc = std::make_unique<TiXmlDocument>();
-            if (!doc->LoadFile(path.c_str(), TIXML_ENCODING_UTF8)) {
+            if (!LoadXmlFile(*doc, path)) {
                 if (doc->ErrorId() == TiXmlBase::TIXML_ERROR_OPENING_FILE)
                     TRACE(L"resources: cannot open %s\n", Wide(path).c_str());
                 else
@@ -93,7 +95,7 @@ std::vector<const TiXmlElement*> ResourceRoots(const char* kind, const char* roo
     return roots;
 }
 
-std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name)
+std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name, long long nMin, long long nMax)
 {
     const char* text = e.Attribute(name);
     if (!text)
@@ -103,21 +105,33 @@ std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
         s.remove_suffix(1);
-    bool bNegative = false;
-    if (!s.empty() && s.front() == '-') {
-        bNegative = true;
+    const bool bNegative = !s.empty() && s.front() == '-';
+    if (bNegative)
         s.remove_prefix(1);
-    }
     int base = 10;
     if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
         base = 16;
         s.remove_prefix(2);
     }
-    long long value = 0;
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value, base);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
-        return std::nullopt;
-    return bNegative ? -value : value;
+    // The magnitude alone, so that a second sign ("--5") is refused rather than read.
+    unsigned long long magnitude = 0;
+    const bool bDigits = !s.empty() && std::isxdigit(static_cast<unsigned char>(s.front()));
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), magnitude, base);
+    std::optional<long long> value;
+    if (bDigits && ec == std::errc() && end == s.data() + s.size()) {
+        // Compared as magnitudes, so that no value outside long long is ever formed.
+        if (!bNegative && nMax >= 0 && magnitude <= static_cast<unsigned long long>(nMax))
+            value = static_cast<long long>(magnitude);
+        else if (bNegative && nMin <= 0 && magnitude <= 0ull - static_cast<unsigned long long>(nMin))
+            value = magnitude == 0 ? 0 : -static_cast<long long>(magnitude - 1) - 1;
+    }
+    if (value && *value >= nMin && *value <= nMax)
+        return value;
+    const TiXmlDocument* pDoc = e.GetDocument();
+    TRACE(L"resources: %s line %d: %s=\"%s\" of <%s> is not a number in %lld..%lld\n",
+          Wide(pDoc ? pDoc->Value() : "?").c_str(), e.Row(), Wide(name).c_str(), Wide(text).c_str(),
+          Wide(e.Value()).c_str(), nMin, nMax);
+    return std::nullopt;
 }
 
 std::wstring TextAttribute(const TiXmlElement& e, const char* name)
@@ -128,8 +142,8 @@ std::wstring TextAttribute(const TiXmlElement& e, const char* name)
 
 std::optional<UINT> IdAttribute(const TiXmlElement& e)
 {
-    const auto id = NumberAttribute(e, "id");
-    if (!id || *id < 1 || *id > 0xFFFF)
+    const auto id = NumberAttribute(e, "id", 1, 0xFFFF);
+    if (!id)
         return std::nullopt;
     return static_cast<UINT>(*id);
 }

@@ -20,10 +20,12 @@ const TiXmlElement* ResourceRoot(const char* fileName, const char* rootName);
 // or malformed are left out (each said once).
 std::vector<const TiXmlElement*> ResourceRoots(const char* kind, const char* rootName);
 
-// A numeric attribute (decimal, or 0x hex); nullopt when absent or not a number.
-std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name);
+// A numeric attribute in nMin..nMax: decimal or 0x hex, optionally after one '-'. nullopt when
+// absent, and also, with one diagnostic naming the file, line and attribute, when it is not
+// such a number.
+std::optional<long long> NumberAttribute(const TiXmlElement& e, const char* name, long long nMin, long long nMax);
 std::wstring TextAttribute(const TiXmlElement& e, const char* name);
-// The element's id attribute when it is a number in 1..65535.
+// The element's id attribute when it is a number in 1..65535 (NumberAttribute's diagnostic otherwise).
 std::optional<UINT> IdAttribute(const TiXmlElement& e);
 
 // Serialises lookups against SetResourceFolder.

@@ -46,6 +46,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // A dialog is made from a template only; the window-class Create stays out of reach.
+    using CWnd::Create;
     BOOL CreateFromTemplate(const plat::DialogTemplate& t, HWND hParent, bool bModal);
     HWND DefaultParent() const;
 };

@@ -334,3 +334,18 @@ TEST(WebAddrTest, TheListIsReadInOrderFromTheCurrentDirectory)
 }
 
 } // namespace
+
+// A file that declares UTF-8 and ends inside a character of an open attribute is refused as
+// malformed, read only within its bytes (the sanitizer build sees the reads).
+TEST(WebAddrTest, AFileEndingInsideACharacterGivesNoAddresses)
+{
+    testsupport::TempDir dir;
+    wchar_t szCwd[1024] = {};
+    GetCurrentDirectoryW(1024, szCwd);
+    ASSERT_TRUE(SetCurrentDirectoryW(dir.WinPath("").c_str()));
+    for (const char* text : {"\xEF\xBB\xBF<webaddr><item name=\"\xE8", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w n=\"\xF0"}) {
+        dir.Write("StockWebAddr.xml", text);
+        EXPECT_TRUE(LoadStockWebAddrs().empty()) << text;
+    }
+    SetCurrentDirectoryW(szCwd);
+}

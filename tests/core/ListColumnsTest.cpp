@@ -495,13 +495,11 @@ TEST_F(ListColumnsTest, SortsOfRowsWithMissingValuesAndNaNsKeepThemLastInBothDir
     std::mt19937 random(20240105);
     std::uniform_int_distribution<int> pick(0, 9);
     std::vector<stock_row_t> rows(10000);
-    int nNoValue = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         report_t& r = rows[i].m_report;
         const int k = pick(random);
         r.m_fInnerVolume = k < 2 ? 0.0f : static_cast<float>(pick(random) * 1000 + 1);
         r.m_fPrice = k == 2 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(pick(random));
-        nNoValue += k < 3 ? 1 : 0;
     }
     for (int nColumn : {36, 4}) {
         for (BOOL bAscending : {TRUE, FALSE}) {

@@ -88,7 +88,8 @@ TEST(Quickpick, RecordsHistoryAndTheCurrentView)
     DWORD market = 0;
     std::memcpy(&market, bytes + 4, 4);
     EXPECT_EQ(market, MARKET_SZSE);
-    EXPECT_EQ(AfxGetUIState()->m_nViewId, 3020);
+    const int nViewId = AfxGetUIState()->m_nViewId; // a copy: the packed field may be unaligned
+    EXPECT_EQ(nViewId, 3020);
 }
 
 TEST(Quickpick, HistoryKeepsTheMostRecentViews)

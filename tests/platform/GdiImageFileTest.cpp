@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/resource.h>
+
 namespace {
 
 std::filesystem::path TempFile(const std::string& name)
@@ -46,6 +48,58 @@ TEST(ImageFile, BadFilesAreReportedNotRead)
     plat::SetDebugOutputToStderr(true);
     EXPECT_NE(said.find("ReadPng"), std::string::npos);
     EXPECT_NE(said.find("WritePng"), std::string::npos);
+}
+
+// A PNG whose header claims width x height pixels, with a few bytes of image data.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height)
+{
+    auto chunk = [](const std::string& type, const std::string& data) {
+        std::string c;
+        for (std::uint32_t v = static_cast<std::uint32_t>(data.size()), i = 0; i < 4; ++i)
+            c += static_cast<char>(v >> (24 - 8 * i));
+        c += type + data;
+        std::uint32_t crc = 0xFFFFFFFFu; // CRC-32 of type and data, bit by bit
+        for (unsigned char byte : type + data) {
+            crc ^= byte;
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int i = 0; i < 4; ++i)
+            c += static_cast<char>(crc >> (24 - 8 * i));
+        return c;
+    };
+    std::string ihdr;
+    for (std::uint32_t v : {width, height})
+        for (int i = 0; i < 4; ++i)
+            ihdr += static_cast<char>(v >> (24 - 8 * i));
+    ihdr += std::string("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, not interlaced
+    const std::string idat("\x78\x9c\x63\x00\x00\x00\x01\x00\x01", 9); // one zero byte, deflated
+    return "\x89PNG\r\n\x1a\n" + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
+long PeakRssKb()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A file of some 70 bytes that claims 30000 x 30000 pixels cannot hold them: it is refused before
+// 3.6 GB are set aside for pixels that are not there.
+TEST(ImageFile, PngClaimingMorePixelsThanItsFileHoldsIsRefusedUnread)
+{
+    const auto path = TempFile("huge.png");
+    std::ofstream(path, std::ios::binary) << PngClaiming(30000, 30000);
+    plat::SetDebugOutputToStderr(false);
+    std::string said;
+    plat::SetDebugOutputSink([&](const std::string& line) { said += line; });
+    const long nBefore = PeakRssKb();
+    EXPECT_FALSE(plat::ReadImageFile(path));
+    EXPECT_LT(PeakRssKb() - nBefore, 256 * 1024);
+    plat::SetDebugOutputSink({});
+    plat::SetDebugOutputToStderr(true);
+    EXPECT_NE(said.find("huge.png"), std::string::npos) << said;
 }
 
 // A 3 x 2, 24-bit bottom-up BMP: rows padded to 12 bytes.

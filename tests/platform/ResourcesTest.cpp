@@ -101,7 +101,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"DanglingBar", "dialogs.xml",
                 "<dialogs><dialog id=\"1\" width=\"5\" height=\"5\" style=\"WS_CHILD |\"/></dialogs>", "unknown style"},
         BadFile{"NegativeSize", "dialogs.xml", "<dialogs><dialog id=\"1\" width=\"-5\" height=\"5\"/></dialogs>",
-                "width and height"},
+                "dialogs.xml line 1: width=\"-5\" of <dialog> is not a number in 0..32767"},
+        BadFile{"MissingSize", "dialogs.xml", "<dialogs><dialog id=\"1\" width=\"5\"/></dialogs>", "width and height"},
+        // Numbers that do not fit are refused, not wrapped, cut or read past a second sign.
+        BadFile{"EdgeOverflows", "dialogs.xml",
+                "<dialogs><dialog id=\"1\" x=\"2147483647\" y=\"0\" width=\"1\" height=\"5\"/></dialogs>",
+                "dialogs.xml line 1: x=\"2147483647\""},
+        BadFile{"CoordinateBeyond32Bits", "dialogs.xml",
+                "<dialogs><dialog id=\"1\" x=\"0\" y=\"4294967306\" width=\"1\" height=\"5\"/></dialogs>",
+                "y=\"4294967306\""},
+        BadFile{"HexBeyond64Bits", "dialogs.xml",
+                "<dialogs><dialog id=\"1\" x=\"0x10000000000000000\" y=\"0\" width=\"1\" height=\"5\"/></dialogs>",
+                "x=\"0x10000000000000000\""},
+        BadFile{"DoubleSignId", "dialogs.xml", "<dialogs><dialog id=\"--1\" width=\"5\" height=\"5\"/></dialogs>",
+                "id=\"--1\" of <dialog> is not a number in 1..65535"},
+        BadFile{"MostNegativeControlId", "dialogs.xml",
+                "<dialogs><dialog id=\"1\" width=\"5\" height=\"5\"><control class=\"Static\" "
+                "id=\"--9223372036854775808\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></dialog></dialogs>",
+                "id=\"--9223372036854775808\""},
+        BadFile{"ControlIdBelowMinusOne", "dialogs.xml",
+                "<dialogs><dialog id=\"1\" width=\"5\" height=\"5\"><control class=\"Static\" "
+                "id=\"-9223372036854775808\" x=\"0\" y=\"0\" width=\"1\" height=\"1\"/></dialog></dialogs>",
+                "not a number in -1..65535"},
+        // An attribute left open at a UTF-8 lead byte at the very end of the file.
+        BadFile{"OpenAttributeAtLeadByte", "dialogs.xml", "<l n=\"\xE8", "malformed"},
         BadFile{"ControlWithoutClass", "dialogs.xml",
                 "<dialogs><dialog id=\"1\" width=\"5\" height=\"5\"><control id=\"3\" x=\"0\" y=\"0\" width=\"1\" "
                 "height=\"1\"/></dialog></dialogs>",

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 namespace {
 
 using testsupport::Gbk;
@@ -100,6 +103,56 @@ TEST_P(ProfileFile, WritingKeepsEncodingAndEveryOtherLine)
     ASSERT_TRUE(WritePrivateProfileStringW(L"字体", nullptr, nullptr, m_path.c_str()));
     EXPECT_EQ(GetPrivateProfileStringW(L"字体", L"FaceName", L"gone", buf, 16, m_path.c_str()), 4u);
     EXPECT_EQ(GetPrivateProfileIntW(L"New", L"K", 9, m_path.c_str()), 0u); // section after it survived
+}
+
+// Lists that do not fit are cut like Windows': what fits, then two terminators, answering
+// nSize − 2; nothing is written past the buffer, whichever name the end falls in.
+TEST(Profile, ListsThatDoNotFitAreCutInsideTheBuffer)
+{
+    TempDir dir;
+    dir.Write("l.ini", "[a]\r\n[b]\r\n[ccc]\r\nk=1\r\nlong=2\r\nm=3\r\n");
+    const std::wstring path = dir.WinPath("l.ini");
+    struct Case {
+        const wchar_t* section; // NULL: the section names
+        DWORD nSize;
+        std::wstring want; // the buffer's first nSize characters
+        DWORD nWant;
+    } cases[] = {
+        {nullptr, 1, std::wstring(1, L'\0'), 0},
+        {nullptr, 2, std::wstring(2, L'\0'), 0},
+        {nullptr, 3, std::wstring(L"a\0\0", 3), 1}, // "a" ends one character before the end
+        {nullptr, 4, std::wstring(L"a\0\0\0", 4), 2},
+        {nullptr, 5, std::wstring(L"a\0b\0\0", 5), 3},
+        {nullptr, 7, std::wstring(L"a\0b\0c\0\0", 7), 5},
+        {nullptr, 9, std::wstring(L"a\0b\0ccc\0\0", 9), 8},
+        {L"ccc", 3, std::wstring(L"k\0\0", 3), 1},
+        {L"ccc", 6, std::wstring(L"k\0lo\0\0", 6), 4},
+        {L"ccc", 10, std::wstring(L"k\0long\0m\0\0", 10), 9}, // exactly fits
+    };
+    for (const auto& c : cases) {
+        std::wstring buf(c.nSize + 8, L'#');
+        const DWORD n = GetPrivateProfileStringW(c.section, nullptr, nullptr, buf.data(), c.nSize, path.c_str());
+        EXPECT_EQ(n, c.nWant) << "size " << c.nSize;
+        EXPECT_EQ(buf.substr(0, c.nSize), c.want) << "size " << c.nSize;
+        EXPECT_EQ(buf.substr(c.nSize), std::wstring(8, L'#')) << "written past a buffer of " << c.nSize;
+    }
+}
+
+// Readers see every change of the file, however soon after the last one it comes and whether or
+// not it keeps the size, and a file that goes away gives the defaults again.
+TEST(Profile, ReadsFollowEveryChangeOfTheFile)
+{
+    TempDir dir;
+    const std::wstring path = dir.WinPath("c.ini");
+    for (int i = 0; i < 20; ++i) {
+        dir.Write("c.ini", "[s]\r\nv=" + std::to_string(10 + i) + "\r\n");
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(GetPrivateProfileIntW(L"s", L"v", 0, path.c_str()), static_cast<UINT>(10 + i)) << i;
+    }
+    ASSERT_TRUE(WritePrivateProfileStringW(L"s", L"v", L"77", path.c_str()));
+    EXPECT_EQ(GetPrivateProfileIntW(L"s", L"v", 0, path.c_str()), 77u);
+    std::filesystem::remove(dir.File("c.ini"));
+    EXPECT_EQ(GetPrivateProfileIntW(L"s", L"v", 5, path.c_str()), 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Encodings, ProfileFile, ::testing::Values(false, true),

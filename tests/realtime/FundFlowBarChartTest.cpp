@@ -2,6 +2,7 @@
 // tooltip, and the view that subscribes the stock and draws the bars.
 #include "core/ColorFont.h"
 #include "platform/base/clock.h"
+#include "platform/base/debug.h"
 #include "platform/gdi/DrawRecorder.h"
 #include "platform/mfc.h"
 #include "realtime/BarChart.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -112,6 +114,23 @@ TEST(FundFlowBars, TheLastSnapshotOfTheStockWinsAndOthersChangeNothing)
     chart.OnFundFlow(&packet);
     chart.OnFundFlow(nullptr);
     EXPECT_DOUBLE_EQ(chart.m_data.m_bars[4]->dValue, -5);
+}
+
+// Amounts that are not numbers give bars at zero, and the others keep their scale and draw.
+TEST(FundFlowBars, AmountsThatAreNotNumbersStandAtZero)
+{
+    plat::SetDebugOutputToStderr(false);
+    CBarChart chart;
+    chart.SetStock(kStock);
+    Fill(chart, {NAN, INFINITY, 30, -INFINITY, -60});
+    plat::SetDebugOutputToStderr(true);
+    ASSERT_EQ(chart.m_data.m_bars.size(), 5u);
+    const double kShown[] = {0, 0, 30, 0, -60};
+    for (std::size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(chart.m_data.m_bars[i]->dValue, kShown[i]) << i;
+    BarCanvas canvas(300, 200);
+    canvas.Draw(chart.m_data);
+    EXPECT_FALSE(canvas.Texts().empty());
 }
 
 TEST(FundFlowBars, CaptionAndValueLabelsFollowTheLargestMagnitude)

@@ -452,11 +452,15 @@ TEST_F(UpdateDialogTest, AJournalOfACompletedUpdateOnlyTidiesUpBeforeTheRun)
     EXPECT_EQ(CountStarts(m_app.string()), 1);
 }
 
-TEST_F(UpdateDialogTest, AJournalThatCannotBeReadStopsTheRunWithTheFolderAsItIs)
+// Journals no run of the updater writes: a name outside the folder, and the journal itself as a
+// file of the change (undoing that would move the journal away and lose it).
+class UnreadableJournalTest : public UpdateDialogTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableJournalTest, StopsTheRunWithTheFolderAsItIs)
 {
     Install();
     Stage();
-    Write("qnUpdate.journal", "qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n");
+    Write("qnUpdate.journal", GetParam());
     m_mapBefore["qnUpdate.journal"] = Read("qnUpdate.journal");
 
     EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
@@ -465,5 +469,9 @@ TEST_F(UpdateDialogTest, AJournalThatCannotBeReadStopsTheRunWithTheFolderAsItIs)
     EXPECT_EQ(CountStarts(m_app.string()), 0);
     EXPECT_NE(m_strErr.find("cannot be read"), std::string::npos) << m_strErr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournalTest,
+                         ::testing::Values("qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n",
+                                           "qnUpdate journal 1\nstate replacing\n1 Data.dll\n0 qnUpdate.journal\n"));
 
 } // namespace
