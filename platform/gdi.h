@@ -18,4 +18,5 @@
 #include "platform/gdi/GdiDefs.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Png.h"
+#include "platform/gdi/PrintApi.h"
 #include "platform/gdi/Surface.h"
