@@ -196,7 +196,9 @@ DWORD GetFileAttributesW(LPCWSTR path)
     struct stat st{};
     if (!path || ::stat(plat::ToNativePath(path).c_str(), &st) != 0)
         return INVALID_FILE_ATTRIBUTES;
-    return S_ISDIR(st.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
+    if (S_ISDIR(st.st_mode))
+        return FILE_ATTRIBUTE_DIRECTORY;
+    return (st.st_mode & 0222) == 0 ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL;
 }
 
 BOOL PathFileExistsW(LPCWSTR path) { return GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES; }
@@ -207,6 +209,77 @@ BOOL CreateDirectoryW(LPCWSTR path, void*)
 }
 
 BOOL DeleteFileW(LPCWSTR path) { return path && ::unlink(plat::ToNativePath(path).c_str()) == 0; }
+
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags)
+{
+    if (!lpExistingFileName || !lpNewFileName) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    const std::string from = plat::ToNativePath(lpExistingFileName);
+    const std::string to = plat::ToNativePath(lpNewFileName);
+    struct stat st{};
+    if (::lstat(to.c_str(), &st) == 0) {
+        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
+            errno = EEXIST;
+            return FALSE;
+        }
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return FALSE;
+        }
+        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
+            errno = EACCES;
+            return FALSE;
+        }
+    }
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+BOOL CreateHardLinkW(LPCWSTR lpFileName, LPCWSTR lpExistingFileName, void*)
+{
+    if (!lpFileName || !lpExistingFileName) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    return ::link(plat::ToNativePath(lpExistingFileName).c_str(), plat::ToNativePath(lpFileName).c_str()) == 0;
+}
+
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists)
+{
+    if (!lpExistingFileName || !lpNewFileName) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    const std::string to = plat::ToNativePath(lpNewFileName);
+    struct stat st{};
+    if (bFailIfExists && ::lstat(to.c_str(), &st) == 0) {
+        errno = EEXIST;
+        return FALSE;
+    }
+    const std::optional<std::string> bytes = plat::ReadFileBytes(lpExistingFileName);
+    if (!bytes)
+        return FALSE;
+    if (!plat::WriteFileBytes(lpNewFileName, *bytes))
+        return FALSE;
+    return plat::CopyFileMode(lpExistingFileName, lpNewFileName);
+}
+
+namespace plat {
+
+BOOL CopyFileMode(LPCWSTR from, LPCWSTR to)
+{
+    struct stat st{};
+    if (!from || !to) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    if (::stat(ToNativePath(from).c_str(), &st) != 0)
+        return FALSE;
+    return ::chmod(ToNativePath(to).c_str(), st.st_mode & 07777) == 0;
+}
+
+} // namespace plat
 
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode)
 {

@@ -45,10 +45,31 @@ DWORD GetCurrentDirectoryW(DWORD nSize, LPWSTR buffer);
 #define FILE_ATTRIBUTE_READONLY 0x1
 #define FILE_ATTRIBUTE_DIRECTORY 0x10
 #define FILE_ATTRIBUTE_NORMAL 0x80
+// FILE_ATTRIBUTE_DIRECTORY for a folder; FILE_ATTRIBUTE_READONLY for a file without any write
+// permission bit, else FILE_ATTRIBUTE_NORMAL.
 DWORD GetFileAttributesW(LPCWSTR path);
 BOOL PathFileExistsW(LPCWSTR path);
 BOOL CreateDirectoryW(LPCWSTR path, void* securityAttributes);
 BOOL DeleteFileW(LPCWSTR path);
+
+// Renames a file, with Windows rules: with MOVEFILE_REPLACE_EXISTING an existing target is
+// replaced in one step (rename(2): at every moment the target is the old file or the new one);
+// without it an existing target fails. A read-only target (FILE_ATTRIBUTE_READONLY: no write
+// permission bits) or a directory is never replaced. FALSE with errno set on failure.
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+// A second name for an existing file; FALSE with errno set when the target exists or the file
+// system keeps no hard links.
+BOOL CreateHardLinkW(LPCWSTR lpFileName, LPCWSTR lpExistingFileName, void* securityAttributes);
+// Copies the bytes and permission bits of a file, through a temporary file and a rename, so that
+// the target is never seen half-written; bFailIfExists refuses an existing target. FALSE with
+// errno set on failure.
+BOOL CopyFileW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, BOOL bFailIfExists);
+
+namespace plat {
+// Gives `to` the permission bits of `from`. FALSE with errno set on failure.
+BOOL CopyFileMode(LPCWSTR from, LPCWSTR to);
+} // namespace plat
 
 // fopen with a Windows-style path and mode ("r", "rb", "w", "a+", ...; "t" is ignored).
 std::FILE* _wfopen(LPCWSTR path, LPCWSTR mode);

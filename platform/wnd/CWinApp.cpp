@@ -1,6 +1,7 @@
 #include "platform/wnd/CWinApp.h"
 
 #include "platform/base/cstring.h"
+#include "platform/base/debug.h"
 #include "platform/res/Resources.h"
 #include "platform/wnd/CWnd.h"
 
@@ -46,6 +47,7 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) { return plat::PreTranslateWalk(pMs
 void CWinApp::SetRegistryKey(LPCWSTR) {}
 void CWinApp::SetRegistryKey(UINT) {}
 CWnd* CWinApp::GetMainWnd() { return m_pMainWnd; }
+void CWinApp::OnHelp() { TRACE(L"%s: no help file\n", m_pszAppName); }
 
 CWinApp* AfxGetApp()
 {

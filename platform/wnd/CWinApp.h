@@ -9,6 +9,9 @@
 
 class CWnd;
 
+// The command of the application's help.
+constexpr UINT ID_HELP = 0xE146;
+
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
@@ -24,6 +27,8 @@ public:
     void SetRegistryKey(LPCWSTR lpszRegistryKey);
     void SetRegistryKey(UINT nIDRegistryKey);
     virtual CWnd* GetMainWnd();
+    // The standard handler of ID_HELP. There is no help file to open: it says so in a debug line.
+    void OnHelp();
 
     LPCWSTR m_pszAppName = nullptr;
     CWnd* m_pMainWnd = nullptr; // not owned

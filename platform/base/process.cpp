@@ -1,0 +1,193 @@
+#include "platform/base/process.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fstream>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace plat {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The path with links and ".." resolved; a file that does not exist (yet) keeps its name under
+// its resolved folder.
+std::string CanonicalPath(const std::string& path)
+{
+    char buf[PATH_MAX];
+    if (::realpath(path.c_str(), buf))
+        return buf;
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!::realpath(dir.c_str(), buf))
+        return path;
+    const std::string resolved = buf;
+    return resolved + (resolved == "/" ? "" : "/") + name;
+}
+
+// The executable of the process as the kernel names it, without the " (deleted)" it adds for a
+// file removed or renamed over since; empty when it cannot be read (another user's process, a
+// kernel thread, a process that is gone).
+std::string ExeOf(pid_t pid)
+{
+    char buf[PATH_MAX];
+    const std::string link = "/proc/" + std::to_string(pid) + "/exe";
+    const ssize_t n = ::readlink(link.c_str(), buf, sizeof buf - 1);
+    if (n <= 0)
+        return {};
+    std::string exe(buf, static_cast<std::size_t>(n));
+    constexpr std::string_view kDeleted = " (deleted)";
+    if (exe.size() > kDeleted.size() && exe.ends_with(kDeleted))
+        exe.erase(exe.size() - kDeleted.size());
+    return exe;
+}
+
+bool OwnedByUs(pid_t pid)
+{
+    struct stat st{};
+    const std::string dir = "/proc/" + std::to_string(pid);
+    return ::stat(dir.c_str(), &st) == 0 && st.st_uid == ::geteuid();
+}
+
+// A process that is gone or only waits to be reaped has ended.
+bool HasEnded(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t paren = line.rfind(')');
+    return paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] == 'Z' || line[paren + 2] == 'X';
+}
+
+int OpenPidFd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+int SignalPidFd(int fd, int sig) { return static_cast<int>(::syscall(SYS_pidfd_send_signal, fd, sig, nullptr, 0)); }
+
+// Waits for the end of the process held by fd (or, without one, watched through /proc).
+bool WaitForEnd(int fd, pid_t pid, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            const int rc = ::poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+            if (rc > 0)
+                return true;
+            if (rc < 0 && errno == EINTR)
+                continue;
+            if (rc < 0)
+                return HasEnded(pid);
+            return false;
+        }
+        if (HasEnded(pid))
+            return true;
+        if (left.count() <= 0)
+            return false;
+        std::this_thread::sleep_for(std::min(left, std::chrono::milliseconds(10)));
+    }
+}
+
+} // namespace
+
+std::vector<pid_t> FindProcessesByExe(const std::string& exePath)
+{
+    std::vector<pid_t> found;
+    const std::string target = CanonicalPath(exePath);
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return found;
+    const pid_t self = ::getpid();
+    while (dirent* e = ::readdir(proc)) {
+        char* end = nullptr;
+        const long id = std::strtol(e->d_name, &end, 10);
+        if (id <= 0 || !end || *end != '\0' || id == self)
+            continue;
+        const auto pid = static_cast<pid_t>(id);
+        if (OwnedByUs(pid) && ExeOf(pid) == target)
+            found.push_back(pid);
+    }
+    ::closedir(proc);
+    return found;
+}
+
+bool EndProcess(pid_t pid, const std::string& exePath, std::chrono::milliseconds grace,
+                std::chrono::milliseconds force)
+{
+    const int fd = OpenPidFd(pid);
+    if (fd < 0 && errno == ESRCH)
+        return true;
+    const bool bHeld = fd >= 0;
+    struct Closer {
+        int fd;
+        ~Closer()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
+
+    // Checked once the process is held: a process id taken over by another program since the
+    // search is left alone, for the one we looked for has ended.
+    if (HasEnded(pid) || !OwnedByUs(pid) || ExeOf(pid) != CanonicalPath(exePath))
+        return true;
+
+    const auto send = [&](int sig) { return bHeld ? SignalPidFd(fd, sig) : ::kill(pid, sig); };
+    if (send(SIGTERM) != 0)
+        return errno == ESRCH;
+    if (WaitForEnd(fd, pid, grace))
+        return true;
+    if (send(SIGKILL) != 0)
+        return errno == ESRCH;
+    return WaitForEnd(fd, pid, force);
+}
+
+std::optional<pid_t> SpawnProcess(const std::string& path, const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    // The new program starts with every signal at its default and none blocked, whatever this
+    // process ignores or blocks.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return std::nullopt;
+    }
+    return pid;
+}
+
+bool IsExecutableFile(const std::string& path)
+{
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0 &&
+           ::access(path.c_str(), X_OK) == 0;
+}
+
+} // namespace plat

@@ -1,0 +1,427 @@
+// The update as the dialog runs it in this process, on a client installation in a temporary
+// folder, with fake client programs running and started.
+#include "platform/base/files.h"
+#include "platform/res/Resources.h"
+#include "platform/wnd/ModalHook.h"
+#include "tests/updater/UpdaterFixture.h"
+#include "updater/qnUpdateDlg.h"
+
+#include <sodium.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using updatertest::control_t;
+using updatertest::SignedText;
+using updatertest::StderrCapture;
+
+class UpdateDialogTest : public updatertest::UpdaterFolderTest {
+protected:
+    ~UpdateDialogTest() override
+    {
+        plat::SetHostExePath("");
+        ::chdir(m_strCwd.c_str());
+    }
+
+    // Runs the dialog as the updater installed in app/; answers its exit status.
+    int Run()
+    {
+        plat::SetHostExePath(App("qnUpdate"));
+        plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res");
+        m_vecBoxes.clear();
+        plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+            if (r.kind == plat::ModalKind::MessageBox)
+                m_vecBoxes.push_back(r.strText);
+            return 0;
+        });
+        StderrCapture capture;
+        CqnUpdateDlg dlg;
+        if (m_nEndWaitMs)
+            dlg.m_nEndWaitMs = m_nEndWaitMs;
+        const INT_PTR nResult = dlg.DoModal();
+        m_strErr = capture.Text();
+        EXPECT_EQ(nResult, IDCANCEL) << "the dialog does not end itself";
+        return dlg.m_nExitCode;
+    }
+
+    // Runs the updater with the current directory in another folder, as a client may start it.
+    int RunFromElsewhere()
+    {
+        std::filesystem::create_directories(m_dir.Path() / "elsewhere");
+        m_dir.Write("elsewhere/Stray.dat.upd", "not part of the update");
+        ::chdir((m_dir.Path() / "elsewhere").c_str());
+        return Run();
+    }
+
+    std::string m_strCwd = std::filesystem::current_path().string();
+    std::vector<std::wstring> m_vecBoxes;
+    std::string m_strErr;
+    DWORD m_nEndWaitMs = 0; // the dialog's own wait for a client to end when 0
+};
+
+TEST_F(UpdateDialogTest, AFullUpdateEndsTheRunningClientReplacesEveryFileAndStartsTheNewClientOnce)
+{
+    Install();
+    Stage();
+    // A client that takes its time to end: the update waits for it instead of a fixed pause.
+    const pid_t running = StartClient(App("Main.exe"), "--slow");
+
+    EXPECT_EQ(RunFromElsewhere(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+
+    ExpectUpdated();
+    EXPECT_TRUE(WIFEXITED(StatusOf(running))) << "the client was not allowed to end by itself";
+    const auto log = ClientLog(m_app.string());
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0], "ended " + std::to_string(running));
+    EXPECT_TRUE(log[1].starts_with("started ")) << "the new client started before the old one ended";
+    EXPECT_TRUE(m_vecBoxes.empty());
+    // The current directory is not the updater's folder: its downloads are no concern of this update.
+    EXPECT_EQ(m_dir.Read("elsewhere/Stray.dat.upd"), "not part of the update");
+    EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "elsewhere/Stray.dat"));
+}
+
+TEST_F(UpdateDialogTest, WithoutDownloadsNothingIsReplacedAndTheClientIsStartedAllTheSame)
+{
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, AClientThatIgnoresTheRequestToEndIsEndedForcefully)
+{
+    Install();
+    Stage();
+    const pid_t running = StartClient(App("Main.exe"), "--stubborn");
+    m_nEndWaitMs = 100; // so that the client's refusal costs the test little
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+    ASSERT_TRUE(WIFSIGNALED(StatusOf(running)));
+    EXPECT_EQ(WTERMSIG(StatusOf(running)), SIGKILL);
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, ProcessesOfTheSameNameFromAnotherFolderOrOfAnotherUserAreLeftRunning)
+{
+    Install();
+    Stage();
+    Write("../other/Main.exe", updatertest::FakeClient("version 1"), 0755);
+    const std::string other = (m_dir.Path() / "other").string();
+    const pid_t elsewhere = StartClient(other + "/Main.exe", "--run");
+    const pid_t own = StartClient(App("Main.exe"), "--run");
+    pid_t nobody = -1;
+    if (::geteuid() == 0)
+        nobody = StartClientAsNobody(App("Main.exe"));
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+
+    EXPECT_TRUE(IsRunning(elsewhere)) << "a client of another folder was ended";
+    if (nobody > 0) {
+        EXPECT_TRUE(IsRunning(nobody)) << "another user's client was ended";
+    }
+    EXPECT_FALSE(IsRunning(own));
+    ::kill(elsewhere, SIGKILL);
+    if (nobody > 0)
+        ::kill(nobody, SIGKILL);
+    ReapAll();
+    ExpectUpdated();
+    EXPECT_TRUE(ClientLog(other).empty());
+}
+
+struct BrokenStepCase {
+    const char* szName;
+    void (*pfnBreak)(updatertest::UpdaterFolderTest&, const std::string& strApp);
+    friend void PrintTo(const BrokenStepCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class UpdateFailureTest : public UpdateDialogTest, public ::testing::WithParamInterface<BrokenStepCase> {};
+
+// The client is replaced first; the data file's replacement then fails, and the client must be
+// the old one again.
+TEST_P(UpdateFailureTest, AReplacementThatFailsLeavesEveryOriginalInPlaceAndStartsNothing)
+{
+    Install();
+    Stage();
+    GetParam().pfnBreak(*this, m_app.string());
+    const std::string before = Read("Data.dll");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+
+    EXPECT_EQ(Read("Main.exe"), m_mapBefore["Main.exe"]);
+    EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0);
+    EXPECT_EQ(Read("UpdateInfo.ini"), m_mapBefore["UpdateInfo.ini"]);
+    for (const char* name : {"Main.exe.upd", "Data.dll.upd", "Readme.txt.upd", "UpdateInfo.ini.upd"})
+        EXPECT_EQ(Read(name), m_mapBefore[name]) << name << " is gone, so the update cannot run again";
+    EXPECT_FALSE(Exists("Readme.txt"));
+    EXPECT_FALSE(Exists("qnUpdate.journal"));
+    EXPECT_FALSE(Exists("Main.exe.qnbak"));
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_NE(m_strErr.find("qnUpdate: cannot replace Data.dll"), std::string::npos) << m_strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, UpdateFailureTest,
+                         ::testing::Values(BrokenStepCase{"ReadOnlyTarget",
+                                                          [](updatertest::UpdaterFolderTest&, const std::string& app) {
+                                                              ::chmod((app + "/Data.dll").c_str(), 0444);
+                                                          }},
+                                           BrokenStepCase{"DirectoryInTheWay",
+                                                          [](updatertest::UpdaterFolderTest&, const std::string& app) {
+                                                              std::filesystem::remove(app + "/Data.dll");
+                                                              std::filesystem::create_directory(app + "/Data.dll");
+                                                          }}),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+struct BadNameCase {
+    const char* szName;
+    const char* szUpdateName;
+    const char* szMainName;
+    friend void PrintTo(const BadNameCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class BadNameTest : public UpdateDialogTest, public ::testing::WithParamInterface<BadNameCase> {};
+
+TEST_P(BadNameTest, NamesOutsideTheFolderAreRefusedBeforeAnythingIsReplaced)
+{
+    Install();
+    Stage();
+    Write("../Main.exe", updatertest::FakeClient("outside"), 0755);
+    control_t control = StagedControl();
+    control.strUpdateName = GetParam().szUpdateName;
+    control.strMainName = GetParam().szMainName;
+    WriteControlUpd(control);
+    // The installed control file names the same program to stop.
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=" + control.strUpdateName + "\r\nMAINNAME=Main.exe\r\n");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_EQ(CountStarts(m_dir.Path().string()), 0);
+    EXPECT_NE(m_strErr.find("is not the name of a file in the updater's folder"), std::string::npos) << m_strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
+                         ::testing::Values(BadNameCase{"UpdateNameUp", "../Main.exe", "Main.exe"},
+                                           BadNameCase{"UpdateNameAbsolute", "/bin/sh", "Main.exe"},
+                                           BadNameCase{"UpdateNameBackslash", "..\\Main.exe", "Main.exe"},
+                                           BadNameCase{"UpdateNameDrive", "C:Main.exe", "Main.exe"},
+                                           BadNameCase{"MainNameUp", "Main.exe", "../Main.exe"},
+                                           BadNameCase{"MainNameAbsolute", "Main.exe", "/bin/sh"},
+                                           BadNameCase{"MainNameDotDot", "Main.exe", ".."}),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST_F(UpdateDialogTest, AnEmptyUpdateNameIsReportedInItsBoxAndTheUpdateGoesOn)
+{
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nMAINNAME=Gone.exe\r\n");
+    Stage();
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ASSERT_EQ(m_vecBoxes.size(), 1u);
+    EXPECT_EQ(m_vecBoxes[0], L"找不到升级程序名");
+    EXPECT_NE(m_strErr.find("qnUpdate: 找不到升级程序名"), std::string::npos);
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, AnEmptyMainNameStartsNothingAndSaysSo)
+{
+    Install();
+    Stage();
+    control_t control = StagedControl();
+    control.strMainName.clear();
+    WriteControlUpd(control);
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_NE(m_strErr.find("MAINNAME is empty"), std::string::npos) << m_strErr;
+}
+
+struct TamperCase {
+    const char* szName;
+    void (*pfnTamper)(updatertest::UpdaterFolderTest&);
+    const char* szReport;
+    friend void PrintTo(const TamperCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class TamperTest : public UpdateDialogTest, public ::testing::WithParamInterface<TamperCase> {};
+
+TEST_P(TamperTest, ADownloadThatDoesNotMatchItsDigestIsRefusedWithNothingReplaced)
+{
+    Install();
+    Stage();
+    GetParam().pfnTamper(*this);
+    const pid_t running = StartClient(App("Main.exe"), "--run");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    EXPECT_TRUE(IsRunning(running)) << "the client was ended for an update that is refused";
+    ::kill(running, SIGKILL);
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_NE(m_strErr.find(GetParam().szReport), std::string::npos) << m_strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Downloads, TamperTest,
+    ::testing::Values(
+        TamperCase{"ChangedFile",
+                   [](updatertest::UpdaterFolderTest& test) {
+                       test.Write("Data.dll.upd", "data 2, changed on the way");
+                       test.m_mapBefore["Data.dll.upd"] = "data 2, changed on the way";
+                   },
+                   "Data.dll.upd does not match the SHA-256 digest"},
+        TamperCase{"UnlistedFile",
+                   [](updatertest::UpdaterFolderTest& test) {
+                       test.Write("Extra.so.upd", "slipped in");
+                       test.m_mapBefore["Extra.so.upd"] = "slipped in";
+                   },
+                   "Extra.so.upd is not listed"},
+        TamperCase{"MissingDownload",
+                   [](updatertest::UpdaterFolderTest& test) {
+                       control_t control = test.StagedControl();
+                       control.files.emplace_back("Codes.dat", updatertest::Sha256Hex("codes 2"));
+                       test.WriteControlUpd(control);
+                   },
+                   "Codes.dat.upd is missing"},
+        TamperCase{"NoList",
+                   [](updatertest::UpdaterFolderTest& test) {
+                       std::filesystem::remove(test.App("UpdateInfo.ini.upd"));
+                       test.m_mapBefore.erase("UpdateInfo.ini.upd");
+                   },
+                   "without UpdateInfo.ini.upd"}),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+// Keys and signatures made here with libsodium, over the text the README gives.
+class SignatureTest : public UpdateDialogTest {
+protected:
+    SignatureTest()
+    {
+        EXPECT_GE(sodium_init(), 0);
+        crypto_sign_keypair(m_pk, m_sk);
+        crypto_sign_keypair(m_otherPk, m_otherSk);
+    }
+
+    static std::string Hex(const unsigned char* p, std::size_t n)
+    {
+        std::string hex(2 * n + 1, '\0');
+        sodium_bin2hex(hex.data(), hex.size(), p, n);
+        hex.pop_back();
+        return hex;
+    }
+
+    static std::string Sign(const control_t& control, const unsigned char* sk)
+    {
+        const std::string text = SignedText(control);
+        unsigned char sig[crypto_sign_BYTES];
+        crypto_sign_detached(sig, nullptr, reinterpret_cast<const unsigned char*>(text.data()), text.size(), sk);
+        return Hex(sig, sizeof sig);
+    }
+
+    unsigned char m_pk[crypto_sign_PUBLICKEYBYTES], m_sk[crypto_sign_SECRETKEYBYTES];
+    unsigned char m_otherPk[crypto_sign_PUBLICKEYBYTES], m_otherSk[crypto_sign_SECRETKEYBYTES];
+};
+
+TEST_F(SignatureTest, AnUpdateSignedWithTheConfiguredKeyIsInstalled)
+{
+    Install(Hex(m_pk, sizeof m_pk));
+    Stage();
+    control_t control = StagedControl();
+    control.strSignature = Sign(control, m_sk);
+    WriteControlUpd(control);
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
+{
+    struct Case {
+        const char* szName;
+        void (*pfnSpoil)(control_t& control, const std::string& strGood, const std::string& strOther);
+    };
+    const Case cases[] = {
+        {"none", [](control_t& c, const std::string&, const std::string&) { c.strSignature.clear(); }},
+        {"another key's", [](control_t& c, const std::string&, const std::string& other) { c.strSignature = other; }},
+        {"malformed", [](control_t& c, const std::string& good, const std::string&) { c.strSignature = good.substr(2); }},
+        // Each signed value changed after signing: the list, the program to start, the next key.
+        {"list changed", [](control_t& c, const std::string& good, const std::string&) {
+             c.strSignature = good;
+             c.files.pop_back();
+         }},
+        {"program changed", [](control_t& c, const std::string& good, const std::string&) {
+             c.strSignature = good;
+             c.strMainName = "Data.dll";
+         }},
+        {"key dropped", [](control_t& c, const std::string& good, const std::string&) {
+             c.strSignature = good;
+             c.strPublicKey.clear();
+         }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.szName);
+        std::filesystem::remove_all(m_app);
+        std::filesystem::create_directories(m_app);
+        Install(Hex(m_pk, sizeof m_pk));
+        Stage();
+        control_t control = StagedControl();
+        test.pfnSpoil(control, Sign(StagedControl(), m_sk), Sign(StagedControl(), m_otherSk));
+        WriteControlUpd(control);
+
+        EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+        ReapAll();
+        ExpectUntouched();
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+        EXPECT_NE(m_strErr.find("SIGNATURE"), std::string::npos) << m_strErr;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdateDialogTest, AJournalOfACompletedUpdateOnlyTidiesUpBeforeTheRun)
+{
+    Install();
+    // Stopped after the last rename was recorded, before the originals' second names were removed.
+    Write("Data.dll.qnbak", "data 0");
+    Write("qnUpdate.journal", "qnUpdate journal 1\nstate committed\n1 Data.dll\n");
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, AJournalThatCannotBeReadStopsTheRunWithTheFolderAsItIs)
+{
+    Install();
+    Stage();
+    Write("qnUpdate.journal", "qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n");
+    m_mapBefore["qnUpdate.journal"] = Read("qnUpdate.journal");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_NE(m_strErr.find("cannot be read"), std::string::npos) << m_strErr;
+}
+
+} // namespace

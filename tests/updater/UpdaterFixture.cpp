@@ -1,0 +1,278 @@
+#include "tests/updater/UpdaterFixture.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <sstream>
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace updatertest {
+namespace {
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Files of app/ that belong to the test's set-up, not to the client.
+bool IsFixtureFile(const std::string& name) { return name == "client.log" || name == "qnUpdate" || name == "qnUpdate.res"; }
+
+} // namespace
+
+std::string Sha256Hex(const std::string& bytes)
+{
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    char hex[2 * sizeof digest + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return hex;
+}
+
+std::string FakeClient(const std::string& strTag) { return ReadAll(FAKE_CLIENT_PROGRAM) + "\n" + strTag + "\n"; }
+
+std::string ControlText(const control_t& c)
+{
+    std::string text = "[UPDATEINFO]\r\nUPDATENAME=" + c.strUpdateName + "\r\nMAINNAME=" + c.strMainName + "\r\n";
+    if (!c.strPublicKey.empty())
+        text += "PUBLICKEY=" + c.strPublicKey + "\r\n";
+    if (!c.strSignature.empty())
+        text += "SIGNATURE=" + c.strSignature + "\r\n";
+    text += "[UPDATEFILES]\r\n";
+    for (const auto& [name, digest] : c.files)
+        text += name + "=" + digest + "\r\n";
+    return text;
+}
+
+std::string SignedText(const control_t& c)
+{
+    std::string text = "[UPDATEINFO]\nUPDATENAME=" + c.strUpdateName + "\nMAINNAME=" + c.strMainName +
+                       "\nPUBLICKEY=" + c.strPublicKey + "\n[UPDATEFILES]\n";
+    for (const auto& [name, digest] : c.files)
+        text += name + "=" + digest + "\n";
+    return text;
+}
+
+UpdaterFolderTest::UpdaterFolderTest() : m_app(m_dir.Path() / "app")
+{
+    std::filesystem::create_directories(m_app);
+    // Readable by everyone, for the clients run as another user.
+    ::chmod(m_dir.Path().c_str(), 0755);
+    ::chmod(m_app.c_str(), 0755);
+    // Clients that the program qnUpdate starts are handed to this process when it ends.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+UpdaterFolderTest::~UpdaterFolderTest()
+{
+    for (pid_t pid : m_vecClients)
+        if (!m_mapStatus.count(pid))
+            ::kill(pid, SIGKILL);
+    ReapAll();
+}
+
+void UpdaterFolderTest::Write(const std::string& strName, const std::string& strBytes, unsigned nMode) const
+{
+    const std::string path = App(strName);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ::chmod(path.c_str(), 0644);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << strBytes;
+    ::chmod(path.c_str(), nMode);
+}
+
+std::string UpdaterFolderTest::Read(const std::string& strName) const { return ReadAll(App(strName)); }
+
+bool UpdaterFolderTest::Exists(const std::string& strName) const { return std::filesystem::exists(App(strName)); }
+
+std::vector<std::string> UpdaterFolderTest::Listing() const
+{
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(m_app))
+        if (!IsFixtureFile(e.path().filename().string()))
+            names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void UpdaterFolderTest::Install(const std::string& strPublicKey)
+{
+    m_strPublicKey = strPublicKey;
+    const std::string ini = "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Gone.exe\r\n" +
+                            (strPublicKey.empty() ? std::string() : "PUBLICKEY=" + strPublicKey + "\r\n");
+    m_mapBefore = {{"Main.exe", FakeClient("version 1")}, {"Data.dll", "data 1"}, {"UpdateInfo.ini", ini}};
+    Write("Main.exe", m_mapBefore["Main.exe"], 0755);
+    Write("Data.dll", m_mapBefore["Data.dll"]);
+    Write("UpdateInfo.ini", ini);
+    m_mapAfter = m_mapBefore;
+}
+
+control_t UpdaterFolderTest::StagedControl() const
+{
+    control_t c;
+    c.strPublicKey = m_strPublicKey;
+    for (const char* name : {"Main.exe", "Data.dll", "Readme.txt"})
+        c.files.emplace_back(name, Sha256Hex(m_mapAfter.at(name)));
+    return c;
+}
+
+void UpdaterFolderTest::Stage()
+{
+    const std::vector<download_t> downloads = {
+        {"Main.exe", FakeClient("version 2")}, {"Data.dll", "data 2"}, {"Readme.txt", "readme 2"}};
+    for (const download_t& d : downloads) {
+        Write(d.strName + ".upd", d.strBytes);
+        m_mapBefore[d.strName + ".upd"] = d.strBytes;
+        m_mapAfter[d.strName] = d.strBytes;
+    }
+    WriteControlUpd(StagedControl());
+}
+
+void UpdaterFolderTest::WriteControlUpd(const control_t& control)
+{
+    const std::string text = ControlText(control);
+    Write("UpdateInfo.ini.upd", text);
+    m_mapBefore["UpdateInfo.ini.upd"] = text;
+    m_mapAfter["UpdateInfo.ini"] = text;
+}
+
+void UpdaterFolderTest::WriteInstalledControl(const std::string& strText)
+{
+    Write("UpdateInfo.ini", strText);
+    m_mapBefore["UpdateInfo.ini"] = strText;
+    if (!m_mapBefore.count("UpdateInfo.ini.upd"))
+        m_mapAfter["UpdateInfo.ini"] = strText;
+}
+
+void UpdaterFolderTest::ExpectFolder(const std::map<std::string, std::string>& files, const char* szWhen) const
+{
+    std::vector<std::string> expected;
+    for (const auto& [name, bytes] : files) {
+        expected.push_back(name);
+        EXPECT_EQ(Read(name), bytes) << name << " is not as it should be " << szWhen;
+    }
+    EXPECT_EQ(Listing(), expected) << szWhen;
+    EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the client is not executable " << szWhen;
+}
+
+pid_t UpdaterFolderTest::StartClient(const std::string& strPath, const std::string& strMode)
+{
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
+    const std::string fd = std::to_string(fds[1]);
+    char* argv[] = {const_cast<char*>(strPath.c_str()), const_cast<char*>(strMode.c_str()), const_cast<char*>(fd.c_str()),
+                    nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, strPath.c_str(), nullptr, nullptr, argv, environ), 0) << strPath;
+    ::close(fds[1]);
+    char c = 0;
+    EXPECT_EQ(::read(fds[0], &c, 1), 1) << "the fake client did not get ready";
+    ::close(fds[0]);
+    m_vecClients.push_back(pid);
+    return pid;
+}
+
+pid_t UpdaterFolderTest::StartClientAsNobody(const std::string& strPath)
+{
+    int fds[2];
+    EXPECT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(126);
+        ::execl(strPath.c_str(), strPath.c_str(), "--run", fd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char c = 0;
+    EXPECT_EQ(::read(fds[0], &c, 1), 1) << "the other user's client did not get ready";
+    ::close(fds[0]);
+    m_vecClients.push_back(pid);
+    return pid;
+}
+
+bool UpdaterFolderTest::IsRunning(pid_t pid) const
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const std::size_t paren = line.rfind(')');
+    return paren != std::string::npos && paren + 2 < line.size() && line[paren + 2] != 'Z';
+}
+
+void UpdaterFolderTest::ReapAll()
+{
+    int status = 0;
+    for (pid_t pid; (pid = ::waitpid(-1, &status, 0)) > 0 || (pid < 0 && errno == EINTR);)
+        if (pid > 0)
+            m_mapStatus[pid] = status;
+}
+
+int UpdaterFolderTest::StatusOf(pid_t pid) const
+{
+    const auto it = m_mapStatus.find(pid);
+    return it == m_mapStatus.end() ? -1 : it->second;
+}
+
+std::vector<std::string> UpdaterFolderTest::ClientLog(const std::string& strFolder) const
+{
+    std::istringstream in(ReadAll(strFolder + "/client.log"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+int UpdaterFolderTest::CountStarts(const std::string& strFolder) const
+{
+    const auto lines = ClientLog(strFolder);
+    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("started "); }));
+}
+
+StderrCapture::StderrCapture()
+{
+    char path[] = "/tmp/updater-stderr-XXXXXX";
+    const int fd = ::mkstemp(path);
+    m_strPath = path;
+    std::fflush(stderr);
+    m_nSaved = ::dup(2);
+    ::dup2(fd, 2);
+    ::close(fd);
+}
+
+StderrCapture::~StderrCapture()
+{
+    Text();
+    std::remove(m_strPath.c_str());
+}
+
+std::string StderrCapture::Text()
+{
+    if (m_nSaved >= 0) {
+        std::fflush(stderr);
+        ::dup2(m_nSaved, 2);
+        ::close(m_nSaved);
+        m_nSaved = -1;
+        m_strText = ReadAll(m_strPath);
+    }
+    return m_strText;
+}
+
+} // namespace updatertest

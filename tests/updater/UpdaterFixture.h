@@ -1,0 +1,117 @@
+// A client installation in a temporary folder, for the updater's tests.
+//
+// The folder app/ holds a fake client program (Main.exe, a copy of updater_fake_client with a
+// version tag appended), a data file, UpdateInfo.ini and, with Stage(), a complete update: the
+// new client and data file, a new file, and UpdateInfo.ini.upd listing their digests. The tests
+// run the updater on it, in this process (the dialog) or as the program qnUpdate, and read what
+// the folder and the fake clients' client.log say afterwards.
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/types.h>
+
+namespace updatertest {
+
+// One downloaded file of an update: the name it replaces and its new bytes.
+struct download_t {
+    std::string strName;
+    std::string strBytes;
+};
+
+// The text an update's control file holds.
+struct control_t {
+    std::string strUpdateName = "Main.exe";
+    std::string strMainName = "Main.exe";
+    std::string strPublicKey;                                // PUBLICKEY, empty for none
+    std::string strSignature;                                // SIGNATURE, empty for none
+    std::vector<std::pair<std::string, std::string>> files;  // [UPDATEFILES] name -> hex digest
+};
+
+std::string Sha256Hex(const std::string& bytes);
+// The bytes of the fake client with a tag appended (a program that still runs, but differs).
+std::string FakeClient(const std::string& strTag);
+// The control file's INI text.
+std::string ControlText(const control_t& control);
+// The text the signature covers, written out as the README gives it.
+std::string SignedText(const control_t& control);
+
+class UpdaterFolderTest : public ::testing::Test {
+public:
+    UpdaterFolderTest();
+    ~UpdaterFolderTest() override;
+
+    // app/<name>, native.
+    std::string App(const std::string& strName) const { return (m_app / strName).string(); }
+    void Write(const std::string& strName, const std::string& strBytes, unsigned nMode = 0644) const;
+    std::string Read(const std::string& strName) const;
+    bool Exists(const std::string& strName) const;
+    // Every name in app/, sorted.
+    std::vector<std::string> Listing() const;
+
+    // The installed client: Main.exe (version 1), Data.dll, and UpdateInfo.ini with
+    // UPDATENAME=Main.exe and MAINNAME=Gone.exe, so that a start of Main.exe proves that MAINNAME
+    // was read from the new control file.
+    void Install(const std::string& strPublicKey = "");
+    // A complete update beside it: Main.exe.upd (version 2, without execute permission, as a
+    // download arrives), Data.dll.upd, Readme.txt.upd (a file the update adds) and
+    // UpdateInfo.ini.upd listing their digests, unsigned.
+    void Stage();
+    // The control file of Stage(), for tests that change it.
+    control_t StagedControl() const;
+    void WriteControlUpd(const control_t& control);
+    // Replaces the installed UpdateInfo.ini.
+    void WriteInstalledControl(const std::string& strText);
+    // Whether app/ holds exactly the installed client before the update, downloads still there.
+    void ExpectUntouched() const { ExpectFolder(m_mapBefore, "before the update"); }
+    // Whether app/ holds exactly the updated client, nothing left of the update.
+    void ExpectUpdated() const { ExpectFolder(m_mapAfter, "after the update"); }
+    void ExpectFolder(const std::map<std::string, std::string>& files, const char* szWhen) const;
+
+    // Starts a fake client at path with --run, --slow or --stubborn, and waits until it is ready.
+    pid_t StartClient(const std::string& strPath, const std::string& strMode);
+    // The same as another user (nobody), for a test run as root.
+    pid_t StartClientAsNobody(const std::string& strPath);
+    bool IsRunning(pid_t pid) const;
+    // Waits for every child process (and every orphan handed to this process) to end, keeping how
+    // each ended. Children still meant to run must be ended first.
+    void ReapAll();
+    // How a reaped child ended (waitpid status); -1 when it was not reaped.
+    int StatusOf(pid_t pid) const;
+    // The lines of client.log in a folder ("started <pid>", "ended <pid>").
+    std::vector<std::string> ClientLog(const std::string& strFolder) const;
+    int CountStarts(const std::string& strFolder) const;
+
+    testsupport::TempDir m_dir;
+    std::filesystem::path m_app;
+    std::string m_strPublicKey;
+    std::vector<pid_t> m_vecClients;     // started by StartClient*
+    std::map<pid_t, int> m_mapStatus;    // reaped children and how they ended
+    // The files of app/ (name -> bytes) before the update and after it.
+    std::map<std::string, std::string> m_mapBefore, m_mapAfter;
+};
+
+// Collects what a piece of code writes to standard error.
+class StderrCapture {
+public:
+    StderrCapture();
+    ~StderrCapture();
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+    // Ends the capture (once) and answers the text.
+    std::string Text();
+
+private:
+    int m_nSaved = -1;
+    std::string m_strPath;
+    std::string m_strText;
+};
+
+} // namespace updatertest

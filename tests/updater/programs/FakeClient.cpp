@@ -1,0 +1,92 @@
+// A stand-in for the client program that the updater stops, replaces and starts again.
+//
+// Every line it writes goes to client.log in its own folder:
+//   (no arguments)     as the updater starts it: writes "started <pid>" and exits.
+//   --run FD           runs until asked to end: on SIGTERM writes "ended <pid>" and exits.
+//   --slow FD          the same, but takes 300 ms to end after SIGTERM.
+//   --stubborn FD      ignores SIGTERM; only SIGKILL ends it.
+// With FD it writes one byte to that descriptor once its signal handling is in place, so the
+// test knows that it is ready.
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+char g_szLog[PATH_MAX];
+volatile sig_atomic_t g_bTerm = 0;
+
+void WriteLog(const char* what)
+{
+    char line[64];
+    const int n = std::snprintf(line, sizeof line, "%s %d\n", what, static_cast<int>(getpid()));
+    const int fd = open(g_szLog, O_WRONLY | O_CREAT | O_APPEND, 0644);
+    if (fd >= 0) {
+        (void)!write(fd, line, static_cast<size_t>(n));
+        close(fd);
+    }
+}
+
+void OnTerm(int)
+{
+    WriteLog("ended");
+    _exit(0);
+}
+
+void OnTermSlow(int) { g_bTerm = 1; }
+
+void SayReady(const char* fd)
+{
+    const int n = std::atoi(fd);
+    (void)!write(n, "r", 1);
+    close(n);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    char exe[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return 3;
+    exe[n] = '\0';
+    std::string dir(exe);
+    dir.erase(dir.rfind('/'));
+    std::snprintf(g_szLog, sizeof g_szLog, "%s/client.log", dir.c_str());
+
+    if (argc == 1) {
+        WriteLog("started");
+        return 0;
+    }
+    if (argc != 3)
+        return 2;
+    const std::string mode = argv[1];
+    if (mode == "--run")
+        std::signal(SIGTERM, OnTerm);
+    else if (mode == "--slow")
+        std::signal(SIGTERM, OnTermSlow);
+    else if (mode == "--stubborn")
+        std::signal(SIGTERM, SIG_IGN);
+    else
+        return 2;
+    // SIGTERM is only taken inside sigsuspend, so that it cannot slip in between the test of
+    // the flag and the wait.
+    sigset_t term, old;
+    sigemptyset(&term);
+    sigaddset(&term, SIGTERM);
+    sigprocmask(SIG_BLOCK, &term, &old);
+    SayReady(argv[2]);
+    while (!g_bTerm)
+        sigsuspend(&old);
+    const timespec wait{0, 300 * 1000 * 1000};
+    nanosleep(&wait, nullptr);
+    WriteLog("ended");
+    return 0;
+}

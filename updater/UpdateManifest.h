@@ -1,0 +1,59 @@
+// What an update's own control file (UpdateInfo.ini.upd) says about the downloaded files: the
+// SHA-256 digest of each, and a signature over that list.
+//
+//   [UPDATEINFO]
+//   UPDATENAME=Main.exe
+//   MAINNAME=Main.exe
+//   PUBLICKEY=<64 hex digits, optional: the key the next update is checked with>
+//   SIGNATURE=<128 hex digits, optional: Ed25519 over the signed message below>
+//   [UPDATEFILES]
+//   Main.exe=<64 hex digits: SHA-256 of the bytes of Main.exe.upd>
+//   Data.dll=<...>
+//
+// The signed message is UTF-8 text, each line ended by a line feed:
+//   [UPDATEINFO] / UPDATENAME=v / MAINNAME=v / PUBLICKEY=v / [UPDATEFILES] / then name=digest
+// for each key of [UPDATEFILES] in the order of the file, values as the profile functions read
+// them (trimmed), digests in lower case. It covers every value the updater acts on, so that
+// neither the list nor the program to start nor the next key can be changed without the key.
+#pragma once
+
+#include "platform/base/cstring.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+using sha256_t = std::array<unsigned char, 32>;
+
+// SHA-256 of a file's bytes; nullopt when it is not a regular file or cannot be read.
+std::optional<sha256_t> HashFile(const CString& strPath);
+
+// Hex text of exactly 2 × size digits (either case) as bytes; nullopt for anything else.
+std::optional<std::vector<unsigned char>> ParseHex(const CString& strText, std::size_t nBytes);
+
+class CUpdateManifest {
+public:
+    struct file_t {
+        CString strName;  // the file the download replaces, as the key spells it
+        sha256_t digest{};
+    };
+
+    // Reads the control file at strPath. FALSE with strError when a digest is not 64 hex
+    // digits or a listed name is not a plain file name.
+    BOOL Load(const CString& strPath, CString& strError);
+
+    // The digest listed for the file (names compared without regard to case); NULL when none.
+    const sha256_t* FindDigest(const CString& strName) const;
+    // Checks SIGNATURE against the public key (64 hex digits). FALSE with strError when the key
+    // or the signature is malformed or missing, or the signature does not verify.
+    BOOL VerifySignature(const CString& strPublicKey, CString& strError) const;
+    // The text the signature covers.
+    std::string SignedMessage() const;
+
+    CString m_strUpdateName;
+    CString m_strMainName;
+    CString m_strPublicKey;
+    CString m_strSignature;
+    std::vector<file_t> m_vecFiles;
+};

@@ -1,0 +1,189 @@
+#include "updater/UpdateTransaction.h"
+
+#include "platform/base/debug.h"
+#include "platform/base/files.h"
+#include "platform/base/textcodec.h"
+#include "updater/UpdateFolder.h"
+
+#include <sstream>
+
+void (*g_pfnAfterUpdateRename)(int nRenamed) = nullptr;
+
+namespace {
+
+constexpr const char* kJournalHeader = "qnUpdate journal 1";
+
+BOOL Exists(const CString& strPath) { return GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES; }
+
+// Appends one failure to a list of them.
+void AddError(CString& strErrors, const CString& strError)
+{
+    if (!strErrors.IsEmpty())
+        strErrors += L"; ";
+    strErrors += strError;
+}
+
+} // namespace
+
+BOOL CUpdateTransaction::HasJournal() const { return Exists(PathOf(kJournalName)); }
+
+BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BOOL bCommitted, CString& strError) const
+{
+    std::string text = std::string(kJournalHeader) + "\n";
+    text += bCommitted ? "state committed\n" : "state replacing\n";
+    for (const entry_t& e : vecEntries)
+        text += (e.bHadOriginal ? "1 " : "0 ") + plat::WideToUtf8(e.strName.str()) + "\n";
+    if (plat::WriteFileBytes(PathOf(kJournalName), text))
+        return TRUE;
+    strError.Format(L"cannot write %s: %s", kJournalName, LastErrorText().GetString());
+    return FALSE;
+}
+
+BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, CString& strError) const
+{
+    vecEntries.clear();
+    const auto bytes = plat::ReadFileBytes(PathOf(kJournalName));
+    std::istringstream in(bytes ? *bytes : std::string());
+    std::string header, state, line;
+    bool bGood = bytes && std::getline(in, header) && header == kJournalHeader && std::getline(in, state) &&
+                 (state == "state replacing" || state == "state committed");
+    while (bGood && std::getline(in, line)) {
+        entry_t e;
+        e.strName = CString(plat::Utf8ToWide(line.size() > 2 ? line.substr(2) : std::string()));
+        e.bHadOriginal = line.starts_with("1 ");
+        bGood = (line.starts_with("0 ") || line.starts_with("1 ")) && IsPlainFileName(e.strName) &&
+                plat::WideToUtf8(e.strName.str()) == line.substr(2);
+        vecEntries.push_back(e);
+    }
+    if (!bGood) {
+        strError.Format(L"%s, left by an interrupted update, cannot be read; the folder is left as it is",
+                        kJournalName);
+        return FALSE;
+    }
+    bCommitted = state == "state committed";
+    return TRUE;
+}
+
+BOOL CUpdateTransaction::Recover(CString& strError)
+{
+    if (!HasJournal())
+        return TRUE;
+    std::vector<entry_t> vecEntries;
+    BOOL bCommitted = FALSE;
+    if (!ReadJournal(vecEntries, bCommitted, strError))
+        return FALSE;
+    TRACE(L"qnUpdate: an interrupted update left %s; %s\n", kJournalName,
+          bCommitted ? L"it had completed" : L"rolling it back");
+    return bCommitted ? Finish(vecEntries, strError) : RollBack(vecEntries, strError);
+}
+
+BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& strError)
+{
+    if (HasJournal()) {
+        strError.Format(L"%s of an interrupted update is still there", kJournalName);
+        return FALSE;
+    }
+    std::vector<entry_t> vecEntries;
+    for (const CString& strName : vecNames) {
+        ASSERT(IsPlainFileName(strName));
+        if (!Exists(PathOf(strName + L".upd"))) {
+            strError.Format(L"cannot replace %s: %s.upd is gone", strName.GetString(), strName.GetString());
+            return FALSE;
+        }
+        // A folder in the way has no original to keep: its rename fails and rolls the change back.
+        const DWORD dwAttributes = GetFileAttributesW(PathOf(strName));
+        vecEntries.push_back(
+            {strName, dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)});
+    }
+    if (vecEntries.empty())
+        return TRUE;
+    if (!WriteJournal(vecEntries, FALSE, strError))
+        return FALSE;
+
+    const auto fail = [&](const CString& strStep) {
+        strError = strStep;
+        CString strRollback;
+        if (!RollBack(vecEntries, strRollback))
+            AddError(strError, L"and the rollback failed too: " + strRollback);
+        return FALSE;
+    };
+
+    for (const entry_t& e : vecEntries) {
+        if (!e.bHadOriginal)
+            continue;
+        const CString strBackup = PathOf(e.strName + kBackupSuffix);
+        DeleteFileW(strBackup); // a leftover of someone else's: the name is ours
+        if (!CreateHardLinkW(strBackup, PathOf(e.strName), nullptr) && !CopyFileW(PathOf(e.strName), strBackup, TRUE))
+            return fail(L"cannot keep the original of " + e.strName + L": " + LastErrorText());
+    }
+
+    int nRenamed = 0;
+    for (const entry_t& e : vecEntries) {
+        const CString strTarget = PathOf(e.strName), strDownload = PathOf(e.strName + L".upd");
+        // A replaced program must stay executable: the download takes the original's permissions.
+        if (e.bHadOriginal && !plat::CopyFileMode(strTarget, strDownload))
+            return fail(L"cannot replace " + e.strName + L": " + LastErrorText());
+        if (!MoveFileExW(strDownload, strTarget, MOVEFILE_REPLACE_EXISTING))
+            return fail(L"cannot replace " + e.strName + L": " + LastErrorText());
+        ++nRenamed;
+        if (g_pfnAfterUpdateRename)
+            g_pfnAfterUpdateRename(nRenamed);
+    }
+
+    if (!WriteJournal(vecEntries, TRUE, strError))
+        return fail(strError);
+    CString strFinish;
+    if (!Finish(vecEntries, strFinish))
+        TRACE(L"qnUpdate: the update is in place, but %s\n", strFinish.GetString());
+    return TRUE;
+}
+
+BOOL CUpdateTransaction::RollBack(const std::vector<entry_t>& vecEntries, CString& strError) const
+{
+    CString strErrors;
+    for (auto it = vecEntries.rbegin(); it != vecEntries.rend(); ++it) {
+        const CString strTarget = PathOf(it->strName), strDownload = PathOf(it->strName + L".upd");
+        const CString strBackup = PathOf(it->strName + kBackupSuffix);
+        // While the download is there, the file has not been replaced: renames move it away.
+        if (!Exists(strDownload)) {
+            if (!Exists(strTarget))
+                AddError(strErrors, L"both " + it->strName + L" and its download are gone");
+            else if (it->bHadOriginal && !Exists(strBackup))
+                AddError(strErrors, L"the original of " + it->strName + L" is gone; the new file stays");
+            else if (!MoveFileExW(strTarget, strDownload, 0))
+                AddError(strErrors, L"cannot move " + it->strName + L" back to its download: " + LastErrorText());
+        }
+        if (it->bHadOriginal && Exists(strBackup)) {
+            if (Exists(strTarget)) {
+                // The file is still the original, of which the backup is a second name.
+                if (!Exists(strDownload) || !DeleteFileW(strBackup))
+                    AddError(strErrors, L"cannot remove " + it->strName + kBackupSuffix);
+            } else if (!MoveFileExW(strBackup, strTarget, 0)) {
+                AddError(strErrors, L"cannot restore " + it->strName + L": " + LastErrorText());
+            }
+        }
+    }
+    if (!strErrors.IsEmpty()) {
+        strError = strErrors;
+        return FALSE;
+    }
+    if (!DeleteFileW(PathOf(kJournalName))) {
+        strError.Format(L"cannot remove %s: %s", kJournalName, LastErrorText().GetString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CUpdateTransaction::Finish(const std::vector<entry_t>& vecEntries, CString& strError) const
+{
+    CString strErrors;
+    for (const entry_t& e : vecEntries) {
+        const CString strBackup = PathOf(e.strName + kBackupSuffix);
+        if (Exists(strBackup) && !DeleteFileW(strBackup))
+            AddError(strErrors, L"cannot remove " + e.strName + kBackupSuffix + L": " + LastErrorText());
+    }
+    if (strErrors.IsEmpty() && !DeleteFileW(PathOf(kJournalName)))
+        AddError(strErrors, CString(L"cannot remove ") + kJournalName + L": " + LastErrorText());
+    strError = strErrors;
+    return strErrors.IsEmpty();
+}

@@ -1,0 +1,61 @@
+// Replaces files of one folder by their downloaded copies as one change.
+//
+// Each file <name> is replaced by <name>.upd with one rename, so that at every moment the file
+// is either the old one or the new one. Before the first rename the journal "qnUpdate.journal"
+// names every file of the change, and each existing file keeps a second name <name>.qnbak (a
+// hard link, or a copy where the file system has none). A failure rolls back: every file already
+// replaced gets its original back and its download is <name>.upd again. A run stopped at any
+// moment leaves the journal behind, and Recover puts the folder back as it was before that run,
+// from where the update can simply run again.
+//
+// Journal, UTF-8 lines: "qnUpdate journal 1", then "state replacing" (or "state committed" once
+// every file is in place), then one line per file: "1 <name>" for a file that existed before,
+// "0 <name>" for a file the update adds.
+#pragma once
+
+#include "platform/base/cstring.h"
+
+#include <vector>
+
+// Test hook, NULL in normal runs: called after each rename of a replacement with the number of
+// renames done so far, so that a test can stop the program between two renames and check what
+// the next run makes of the folder.
+extern void (*g_pfnAfterUpdateRename)(int nRenamed);
+
+class CUpdateTransaction {
+public:
+    static constexpr const wchar_t* kJournalName = L"qnUpdate.journal";
+    static constexpr const wchar_t* kBackupSuffix = L".qnbak";
+
+    // The folder is a Windows-style path; every name handed in is a plain file name of it.
+    explicit CUpdateTransaction(const CString& strFolder) : m_strFolder(strFolder) {}
+
+    // Whether an interrupted run left its journal.
+    BOOL HasJournal() const;
+    // Finishes what an interrupted run left: rolls a change back that was under way, or removes
+    // the originals of one that had completed. TRUE when there was nothing to do or the folder
+    // is consistent again; FALSE with strError when it is not (the journal then stays for the
+    // next run).
+    BOOL Recover(CString& strError);
+    // Replaces each file by its ".upd" copy, in the given order. FALSE with strError when a step
+    // failed; every file is then as it was and the downloads are in place again (unless the
+    // rollback itself failed, which strError says; the journal then stays for Recover).
+    BOOL Replace(const std::vector<CString>& vecNames, CString& strError);
+
+private:
+    struct entry_t {
+        CString strName;
+        BOOL bHadOriginal = FALSE;
+    };
+
+    CString PathOf(const CString& strName) const { return m_strFolder + L"\\" + strName; }
+    BOOL WriteJournal(const std::vector<entry_t>& vecEntries, BOOL bCommitted, CString& strError) const;
+    BOOL ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, CString& strError) const;
+    // Undoes the change: afterwards each file is its original (or absent when the update added
+    // it) and each download is its ".upd" file again; removes the journal when it succeeded.
+    BOOL RollBack(const std::vector<entry_t>& vecEntries, CString& strError) const;
+    // Removes the originals' second names and then the journal of a completed change.
+    BOOL Finish(const std::vector<entry_t>& vecEntries, CString& strError) const;
+
+    CString m_strFolder;
+};

@@ -1,0 +1,246 @@
+#include "updater/qnUpdateDlg.h"
+
+#include "platform/base/files.h"
+#include "platform/base/findfile.h"
+#include "platform/base/process.h"
+#include "platform/base/profile.h"
+#include "updater/AboutDlg.h"
+#include "updater/KillProcess.h"
+#include "updater/UpdateFolder.h"
+#include "updater/UpdateManifest.h"
+#include "updater/UpdateTransaction.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(CqnUpdateDlg, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+END_MESSAGE_MAP()
+
+// FIXME: load icon 128 (IDR_MAINFRAME) once the platform keeps icons among the resources.
+CqnUpdateDlg::CqnUpdateDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+BOOL CqnUpdateDlg::OnInitDialog()
+{
+    MoveWindow(0, 0, 0, 0);
+    ShowWindow(SW_HIDE);
+    ModifyStyleEx(WS_EX_APPWINDOW, WS_EX_TOOLWINDOW);
+    CDialog::OnInitDialog();
+
+    if (CMenu* pSysMenu = GetSystemMenu(FALSE)) {
+        CString strAboutMenu;
+        if (strAboutMenu.LoadString(IDS_ABOUTBOX) && !strAboutMenu.IsEmpty()) {
+            pSysMenu->AppendMenu(MF_SEPARATOR);
+            pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAboutMenu);
+        }
+    }
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+
+    m_nExitCode = RunUpdate();
+    OnCancel();
+    return TRUE;
+}
+
+void CqnUpdateDlg::OnSysCommand(UINT nID, LPARAM lParam)
+{
+    if ((nID & 0xFFF0) == IDM_ABOUTBOX) {
+        CAboutDlg dlgAbout;
+        dlgAbout.DoModal();
+    } else {
+        CDialog::OnSysCommand(nID, lParam);
+    }
+}
+
+// FIXME: while minimised, erase the icon's background and draw icon 128 centred, once the
+// platform draws icons; the dialog is never shown, so nothing is missed meanwhile.
+void CqnUpdateDlg::OnPaint() { CDialog::OnPaint(); }
+
+HCURSOR CqnUpdateDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
+
+int CqnUpdateDlg::RunUpdate()
+{
+    m_strFolder = GetExeDir();
+    if (m_strFolder.IsEmpty()) {
+        ReportUpdate(L"cannot tell the folder of its own executable; nothing was done");
+        return EXIT_FAILED;
+    }
+    m_strIniName = L"UpdateInfo.ini";
+    m_strIniPath = PathOf(m_strIniName);
+
+    CString strError;
+    CUpdateTransaction transaction(m_strFolder);
+    if (!transaction.Recover(strError)) {
+        ReportUpdate(L"an interrupted update cannot be undone: " + strError + L"; nothing is started");
+        return EXIT_FAILED;
+    }
+
+    m_strUpdateName = ReadProfileValue(L"UPDATEINFO", L"UPDATENAME", m_strIniPath);
+    if (m_strUpdateName.IsEmpty()) {
+        ReportUpdate(L"找不到升级程序名");
+        AfxMessageBox(L"找不到升级程序名", MB_OK);
+    } else if (!IsPlainFileName(m_strUpdateName)) {
+        ReportUpdate(L"UPDATENAME \"" + m_strUpdateName +
+                     L"\" is not the name of a file in the updater's folder; nothing was replaced");
+        return EXIT_FAILED;
+    }
+
+    if (!FindUpdFiles() || !VerifyUpdFiles() || !StopUpdatedProgram() || !ReplaceUpdFiles())
+        return EXIT_FAILED;
+    return StartMainProgram();
+}
+
+BOOL CqnUpdateDlg::FindUpdFiles()
+{
+    m_vecUpdNames.clear();
+    m_bControlUpd = FALSE;
+    WIN32_FIND_DATAW data;
+    const HANDLE hFind = FindFirstFileW(PathOf(L"*.upd"), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return TRUE;
+    BOOL bGood = TRUE;
+    do {
+        const CString strFile(data.cFileName);
+        const CString strStem = strFile.Left(strFile.GetLength() - 4);
+        if (!IsPlainFileName(strStem)) {
+            ReportUpdate(L"\"" + strFile + L"\" cannot be installed: \"" + strStem +
+                         L"\" is not a file name; nothing was replaced");
+            bGood = FALSE;
+        } else if (strStem.CompareNoCase(m_strIniName) == 0) {
+            m_bControlUpd = TRUE;
+        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ReportUpdate(strFile + L" is a folder, not a downloaded file; nothing was replaced");
+            bGood = FALSE;
+        } else if (std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
+                               [&](const CString& s) { return s.CompareNoCase(strStem) == 0; })) {
+            ReportUpdate(L"two downloads replace " + strStem + L"; nothing was replaced");
+            bGood = FALSE;
+        } else {
+            m_vecUpdNames.push_back(strStem);
+        }
+    } while (bGood && FindNextFileW(hFind, &data));
+    FindClose(hFind);
+
+    // The named program first, as the one the running client holds; the rest in name order, so
+    // that every run replaces them alike.
+    std::sort(m_vecUpdNames.begin(), m_vecUpdNames.end(), [&](const CString& a, const CString& b) {
+        const bool bA = a.CompareNoCase(m_strUpdateName) == 0, bB = b.CompareNoCase(m_strUpdateName) == 0;
+        if (bA != bB)
+            return bA;
+        return a.CompareNoCase(b) < 0;
+    });
+    return bGood;
+}
+
+BOOL CqnUpdateDlg::VerifyUpdFiles()
+{
+    if (m_vecUpdNames.empty() && !m_bControlUpd)
+        return TRUE;
+    if (!m_bControlUpd) {
+        ReportUpdate(L"the downloaded files come without UpdateInfo.ini.upd, which lists their digests; "
+                     L"nothing was replaced");
+        return FALSE;
+    }
+    CUpdateManifest manifest;
+    CString strError;
+    if (!manifest.Load(m_strIniPath + L".upd", strError)) {
+        ReportUpdate(strError + L"; nothing was replaced");
+        return FALSE;
+    }
+    const CString strPublicKey = ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", m_strIniPath);
+    if (!strPublicKey.IsEmpty() && !manifest.VerifySignature(strPublicKey, strError)) {
+        ReportUpdate(strError + L"; nothing was replaced");
+        return FALSE;
+    }
+
+    for (const CString& strName : m_vecUpdNames) {
+        const sha256_t* pDigest = manifest.FindDigest(strName);
+        if (!pDigest) {
+            ReportUpdate(strName + L".upd is not listed in UpdateInfo.ini.upd; nothing was replaced");
+            return FALSE;
+        }
+        const auto digest = HashFile(PathOf(strName + L".upd"));
+        if (!digest) {
+            ReportUpdate(L"cannot read " + strName + L".upd: " + LastErrorText() + L"; nothing was replaced");
+            return FALSE;
+        }
+        if (*digest != *pDigest) {
+            ReportUpdate(strName + L".upd does not match the SHA-256 digest that UpdateInfo.ini.upd lists for it; "
+                                   L"nothing was replaced");
+            return FALSE;
+        }
+    }
+    // A listed file without its download must already be what the update describes: otherwise
+    // the download is incomplete, and installing the rest would mix two versions.
+    for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
+        const auto has = [&](const CString& s) { return s.CompareNoCase(file.strName) == 0; };
+        if (file.strName.CompareNoCase(m_strIniName) == 0 || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
+            continue;
+        const auto installed = HashFile(PathOf(file.strName));
+        if (!installed || *installed != file.digest) {
+            ReportUpdate(L"UpdateInfo.ini.upd lists " + file.strName + L", but " + file.strName +
+                         L".upd is missing; nothing was replaced");
+            return FALSE;
+        }
+    }
+    if (!manifest.m_strMainName.IsEmpty() && !IsPlainFileName(manifest.m_strMainName)) {
+        ReportUpdate(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd is not the name of a file "
+                     L"in the updater's folder; nothing was replaced");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CqnUpdateDlg::StopUpdatedProgram()
+{
+    const BOOL bReplaced = std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
+                                       [&](const CString& s) { return s.CompareNoCase(m_strUpdateName) == 0; });
+    if (m_strUpdateName.IsEmpty() || !bReplaced)
+        return TRUE;
+    if (!KillProcessByName(PathOf(m_strUpdateName), m_nEndWaitMs, m_nKillWaitMs)) {
+        ReportUpdate(NativePathText(PathOf(m_strUpdateName)) + L" is still running and did not end; nothing was replaced");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CqnUpdateDlg::ReplaceUpdFiles()
+{
+    std::vector<CString> vecNames = m_vecUpdNames;
+    if (m_bControlUpd)
+        vecNames.push_back(m_strIniName);
+    CUpdateTransaction transaction(m_strFolder);
+    CString strError;
+    if (transaction.Replace(vecNames, strError))
+        return TRUE;
+    if (transaction.HasJournal())
+        ReportUpdate(strError + L"; the next run of qnUpdate puts the files back; nothing is started");
+    else
+        ReportUpdate(strError + L"; every file is as it was and nothing is started");
+    return FALSE;
+}
+
+int CqnUpdateDlg::StartMainProgram()
+{
+    m_strMainName = ReadProfileValue(L"UPDATEINFO", L"MAINNAME", m_strIniPath);
+    if (m_strMainName.IsEmpty()) {
+        ReportUpdate(L"MAINNAME is empty in UpdateInfo.ini: no program is started");
+        return EXIT_DONE;
+    }
+    if (!IsPlainFileName(m_strMainName)) {
+        ReportUpdate(L"MAINNAME \"" + m_strMainName +
+                     L"\" is not the name of a file in the updater's folder; nothing is started");
+        return EXIT_FAILED;
+    }
+    const std::string program = plat::ToNativePath(PathOf(m_strMainName));
+    if (!plat::IsExecutableFile(program)) {
+        ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" is not an executable file; nothing is started");
+        return EXIT_FAILED;
+    }
+    if (!plat::SpawnProcess(program)) {
+        ReportUpdate(L"cannot start " + NativePathText(PathOf(m_strMainName)) + L": " + LastErrorText());
+        return EXIT_FAILED;
+    }
+    return EXIT_DONE;
+}

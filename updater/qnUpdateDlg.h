@@ -1,0 +1,59 @@
+// The updater's one dialog. It is never seen: the whole update runs while it initialises, and
+// the dialog ends itself before OnInitDialog returns.
+#pragma once
+
+#include "platform/mfc.h"
+#include "updater/Resource.h"
+
+#include <vector>
+
+class CqnUpdateDlg : public CDialog {
+public:
+    enum { IDD = IDD_QNUPDATE_DIALOG };
+    // How a run ended: the program's exit status.
+    enum : int {
+        EXIT_DONE = 0,   // the update is in place (or there was none) and the client started, or
+                         // MAINNAME is empty and nothing was to start
+        EXIT_FAILED = 1, // refused or failed: every file as it was, nothing started
+    };
+
+    explicit CqnUpdateDlg(CWnd* pParent = nullptr);
+
+    int m_nExitCode = EXIT_FAILED;
+    // How long the running client is given to end when asked, and then after it was ended
+    // forcefully (milliseconds).
+    DWORD m_nEndWaitMs = 5000;
+    DWORD m_nKillWaitMs = 2000;
+
+protected:
+    BOOL OnInitDialog() override;
+    afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
+    DECLARE_MESSAGE_MAP()
+
+    // Replaces the files of the downloads found, the named program's first and the control file
+    // last, as one change. FALSE (reported) when it failed and was rolled back.
+    BOOL ReplaceUpdFiles();
+
+    HICON m_hIcon = nullptr;
+    CString m_strUpdateName;
+    CString m_strMainName;
+    CString m_strIniPath;
+    CString m_strIniName;
+
+private:
+    int RunUpdate();
+    // Lists the downloads of the folder. FALSE (reported) when one cannot be installed.
+    BOOL FindUpdFiles();
+    // Checks every download against the digests and signature of UpdateInfo.ini.upd.
+    BOOL VerifyUpdFiles();
+    // Ends the running client when the update replaces it.
+    BOOL StopUpdatedProgram();
+    int StartMainProgram();
+    CString PathOf(const CString& strName) const { return m_strFolder + L"\\" + strName; }
+
+    CString m_strFolder;                // GetExeDir () of this run
+    std::vector<CString> m_vecUpdNames; // files with a download, the named program first, then by name
+    BOOL m_bControlUpd = FALSE;         // UpdateInfo.ini.upd is there
+};
