@@ -189,6 +189,8 @@ void CGridCtrl::BeginDragSource()
     NotifyOwner(range.nMinRow, range.nMinCol, LVN_BEGINDRAG);
     m_nMouseMode = GMM_DRAGGING;
     const DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    // The button went up inside the drag, so no release comes to end the gesture.
+    m_nMouseMode = GMM_NONE;
     if (effect & DROPEFFECT_MOVE)
         ClearSelectedCells();
 }

@@ -129,7 +129,7 @@ TEST_F(GridPaint, TheHighlightFillsSelectedCellsAndTheHeadersOfTheFocusRowAndKee
     EXPECT_EQ(At(65, 41), Px(::GetSysColor(COLOR_WINDOW))) << "the focus cell has no mark of its own";
     EXPECT_EQ(At(5, 61), Px(::GetSysColor(COLOR_WINDOW))) << "another row's header";
     plat::DrawRecord text;
-    ASSERT_TRUE(recorder.FindText(L"3,2", &text));
+    ASSERT_TRUE(recorder.FindText(L"3:2", &text));
     EXPECT_EQ(text.textColor, RGB(255, 0, 0)) << "the highlight changes only the background";
 }
 

@@ -25,7 +25,7 @@ TEST_F(GridStructure, CountChangesKeepFixedCountsAndTheFocusInsideTheTable)
 {
     Make(10, 5, 2, 1);
     EXPECT_TRUE(m_grid.SetRowCount(10));
-    EXPECT_EQ(m_grid.GetItemText(9, 4), L"9,4") << "the same count changes nothing";
+    EXPECT_EQ(m_grid.GetItemText(9, 4), L"9:4") << "the same count changes nothing";
 
     m_grid.MoveFocusCell(7, 3);
     m_grid.SetRowCount(6);
@@ -57,7 +57,7 @@ TEST_F(GridStructure, NewRowsTakeTheFormatAboveAndNewColumnsAreCentred)
     EXPECT_EQ(m_grid.InsertColumn(L"名称", 1), 1);
     EXPECT_EQ(m_grid.GetColumnCount(), 3);
     EXPECT_EQ(m_grid.GetItemText(0, 1), L"名称");
-    EXPECT_EQ(m_grid.GetItemText(2, 2), L"2,1") << "the old column moved right";
+    EXPECT_EQ(m_grid.GetItemText(2, 2), L"2:1") << "the old column moved right";
     for (int r = 0; r < 5; ++r)
         EXPECT_EQ(m_grid.GetItemFormat(r, 1), UINT(DT_CENTER | DT_VCENTER | DT_SINGLELINE)) << r;
     EXPECT_EQ(m_grid.InsertColumn(L"x", 3), -1) << "a column past the end";
@@ -73,7 +73,7 @@ TEST_F(GridStructure, DeletingFixedRowsAndColumnsLowersTheFixedCounts)
     EXPECT_EQ(m_grid.GetSelectedCount(), 0) << "deleting clears the selection";
     EXPECT_TRUE(m_grid.DeleteColumn(0));
     EXPECT_EQ(m_grid.GetFixedColumnCount(), 1);
-    EXPECT_EQ(m_grid.GetItemText(1, 0), L"2,1");
+    EXPECT_EQ(m_grid.GetItemText(1, 0), L"2:1");
     EXPECT_FALSE(m_grid.DeleteRow(5));
     EXPECT_FALSE(m_grid.DeleteColumn(-1));
     EXPECT_TRUE(m_grid.DeleteAllItems());
@@ -147,7 +147,7 @@ TEST_F(GridStructure, AccessorsAnswerNothingOutsideTheTable)
     item.mask = GIM_TEXT | GIM_STATE;
     m_grid.SetItemState(2, 1, GCS_READONLY);
     ASSERT_TRUE(m_grid.GetItem(&item));
-    EXPECT_EQ(item.strText, L"2,1");
+    EXPECT_EQ(item.strText, L"2:1");
     EXPECT_EQ(item.nState, UINT(GCS_READONLY));
 }
 

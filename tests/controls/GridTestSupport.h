@@ -1,7 +1,8 @@
 // A grid in a host window for the grid tests. The host records what the grid tells it (the
-// private messages, WM_NOTIFY codes with their cells, and WM_COMMAND), rows are 20 pixels high
-// and columns 60 wide unless a test sizes them, and mouse and keys arrive through the
-// platform's input injection in the host's client coordinates (the grid sits at its origin).
+// private messages, WM_NOTIFY codes with their cells, and WM_COMMAND). Rows are 20 pixels high
+// and columns 60 wide unless a test sizes them, cells read "row:column", and mouse and keys
+// arrive through the platform's input injection in the host's client coordinates (the grid sits
+// at its origin).
 #pragma once
 
 #include "controls/GridCtrl.h"
@@ -134,7 +135,7 @@ protected:
     static CString Name(int r, int c)
     {
         CString s;
-        s.Format(L"%d,%d", r, c);
+        s.Format(L"%d:%d", r, c);
         return s;
     }
 
@@ -146,8 +147,10 @@ protected:
         return rc.CenterPoint();
     }
 
-    void Mouse(plat::MouseAction action, CPoint pt, UINT nFlags = 0, plat::MouseButton button = plat::MouseButton::Left)
+    // A move carries no button; the others are the left button's.
+    void Mouse(plat::MouseAction action, CPoint pt, UINT nFlags = 0)
     {
+        const auto button = action == plat::MouseAction::Move ? plat::MouseButton::None : plat::MouseButton::Left;
         plat::SendMouseInput(m_host.m_hWnd, action, button, pt, nFlags);
     }
     void Click(CPoint pt, UINT nFlags = 0)
@@ -192,3 +195,7 @@ protected:
 } // namespace gridtest
 
 inline std::ostream& operator<<(std::ostream& os, const CCellID& cell) { return os << "(" << cell.row << "," << cell.col << ")"; }
+inline void PrintTo(const CString& s, std::ostream* os)
+{
+    *os << '"' << plat::WideToUtf8(std::wstring_view(s.GetString(), static_cast<std::size_t>(s.GetLength()))) << '"';
+}
