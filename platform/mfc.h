@@ -28,6 +28,7 @@
 #include "platform/wnd/SystemParameters.h"
 #include "platform/wnd/winuser.h"
 #include "platform/ole/Ole.h"
+#include "platform/theme/UxTheme.h"
 #include "platform/kit/CMemDC.h"
 #include "platform/kit/CNewFrame.h"
 #include "platform/kit/CNewMenu.h"
