@@ -15,6 +15,8 @@ public:
     virtual void ShowNews(int nNewsId) = 0;
     // Sets the window text and the painted caption.
     virtual void SetTitle(CString strTitle) = 0;
+    // Shows the information-mine page of a stock's news record (the charts' news marks).
+    virtual void ShowInfoMine(const char* szCode, int nNewsId) = 0;
 
 protected:
     ~INewsStationDlg() = default;

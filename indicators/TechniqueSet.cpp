@@ -2,22 +2,95 @@
 
 #include "outside/tallybase/SPArchive.h"
 
+#include <type_traits>
+#include <variant>
+#include <vector>
+
 namespace {
 
 // Reserved values after the parameters of profile.set.
 constexpr int kReservedValues = 200;
 constexpr DWORD kReservedValue = 0xFFFFFFFFu;
 
+// A parameter that sets copy between them but that profile.set does not hold.
+template <typename T>
+struct NotStored {
+    T& value;
+};
+template <typename T>
+NotStored(T&) -> NotStored<T>;
+
+template <typename T>
+T& ParamRef(T& field)
+{
+    return field;
+}
+template <typename T>
+T& ParamRef(NotStored<T> field)
+{
+    return field.value;
+}
+
+template <typename T>
+constexpr bool kIsStored = true;
+template <typename T>
+constexpr bool kIsStored<NotStored<T>> = false;
+
+// One parameter's value, for copying a member's parameters from one set to another.
+class CParamValue {
+public:
+    template <typename Field>
+    static CParamValue Of(Field&& field)
+    {
+        CParamValue v;
+        const auto& value = ParamRef(field);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, CSPDWordArray>)
+            v.m_value = std::vector<DWORD>(value.GetData(), value.GetData() + value.GetSize());
+        else
+            v.m_value = value;
+        return v;
+    }
+    // Writes the value into the field of the same kind; TRUE when the field changed.
+    template <typename Field>
+    BOOL AssignTo(Field&& field) const
+    {
+        auto& target = ParamRef(field);
+        using T = std::decay_t<decltype(target)>;
+        if constexpr (std::is_same_v<T, CSPDWordArray>) {
+            const auto& source = std::get<std::vector<DWORD>>(m_value);
+            if (std::vector<DWORD>(target.GetData(), target.GetData() + target.GetSize()) == source)
+                return FALSE;
+            target.SetSize(static_cast<int>(source.size()));
+            for (std::size_t i = 0; i < source.size(); ++i)
+                target[static_cast<int>(i)] = source[i];
+            return TRUE;
+        } else {
+            const T source = std::get<T>(m_value);
+            if (target == source)
+                return FALSE;
+            target = source;
+            return TRUE;
+        }
+    }
+
+private:
+    std::variant<int, double, std::vector<DWORD>> m_value;
+};
+
 // Stores or loads the parameters of one member after another in the archive's direction.
 class CParamArchiver {
 public:
     explicit CParamArchiver(CSPArchive& ar) : m_ar(ar) {}
 
-    // The given parameters of one member, in this order. Once a load has run out of data this
-    // member and every later one get their defaults instead.
+    // The stored parameters of one member, in this order; a member without stored ones is passed
+    // over. Once a load has run out of data this member and every later one get their defaults
+    // instead.
     template <typename... Fields>
-    void Member(CTechnique& tech, Fields&... fields)
+    void Member(CTechnique& tech, Fields&&... fields)
     {
+        if (!(kIsStored<std::decay_t<Fields>> || ...))
+            return;
         if (m_bBroken) {
             tech.LoadDefaultParams();
             return;
@@ -39,6 +112,10 @@ public:
 
 private:
     template <typename T>
+    void Field(NotStored<T>)
+    {
+    }
+    template <typename T>
     void Field(T& value)
     {
         if (m_ar.IsLoading())
@@ -51,6 +128,108 @@ private:
     CSPArchive& m_ar;
     bool m_bBroken = false;
 };
+
+// Every parameter of every member that has one, as v(member, fields...), in the order of the
+// parameter block of profile.set; fields wrapped in NotStored are copied between sets but not
+// stored. CPV, CCI, CCDP, CZJX, CZJC and the fundamental members have no parameters.
+template <typename Set, typename Visitor>
+void VisitParams(Set& s, Visitor&& v)
+{
+    v(s.m_ma, s.m_ma.m_nMAType, s.m_ma.m_adwPeriods, s.m_ma.m_nStrongBuyIntensity, s.m_ma.m_nStrongSellIntensity,
+             s.m_ma.m_nBuyIntensity, s.m_ma.m_nSellIntensity);
+    v(s.m_ma2, s.m_ma2.m_nMAType, s.m_ma2.m_adwPeriods, s.m_ma2.m_nStrongBuyIntensity, s.m_ma2.m_nStrongSellIntensity,
+             s.m_ma2.m_nBuyIntensity, s.m_ma2.m_nSellIntensity);
+    v(s.m_bbi, s.m_bbi.m_nPeriod1, s.m_bbi.m_nPeriod2, s.m_bbi.m_nPeriod3, s.m_bbi.m_nPeriod4, s.m_bbi.m_nBuyIntensity,
+             s.m_bbi.m_nSellIntensity);
+    v(s.m_boll, s.m_boll.m_dUpperFactor, s.m_boll.m_dLowerFactor, s.m_boll.m_nPeriod, s.m_boll.m_nBuyIntensity,
+             s.m_boll.m_nSellIntensity);
+    v(s.m_sar, s.m_sar.m_nPeriod, s.m_sar.m_nInitialTrend, s.m_sar.m_dAccelStep, s.m_sar.m_dAccelMax,
+             s.m_sar.m_nBuyIntensity, s.m_sar.m_nSellIntensity);
+    v(s.m_cw, s.m_cw.m_dTurnoverRatio);
+    v(s.m_macd, s.m_macd.m_nShortPeriod, s.m_macd.m_nLongPeriod, s.m_macd.m_nSignalPeriod,
+             s.m_macd.m_nStrongBuyIntensity, s.m_macd.m_nStrongSellIntensity, s.m_macd.m_nBuyIntensity,
+             s.m_macd.m_nSellIntensity);
+    v(s.m_mike, s.m_mike.m_nPeriod);
+    v(s.m_psy, s.m_psy.m_nPeriod, s.m_psy.m_nBuyIntensity, s.m_psy.m_nSellIntensity);
+    v(s.m_volume, s.m_volume.m_adwPeriods, s.m_volume.m_nStrongBuyIntensity, s.m_volume.m_nStrongSellIntensity,
+             s.m_volume.m_nBuyIntensity, s.m_volume.m_nSellIntensity);
+    v(s.m_nvi, s.m_nvi.m_nPeriod, s.m_nvi.m_nBuyIntensity, s.m_nvi.m_nSellIntensity);
+    v(s.m_pvi, s.m_pvi.m_nPeriod, s.m_pvi.m_nBuyIntensity, s.m_pvi.m_nSellIntensity);
+    v(s.m_vr, s.m_vr.m_nPeriod, s.m_vr.m_nBuyIntensity, s.m_vr.m_nSellIntensity);
+    v(s.m_vroc, s.m_vroc.m_nPeriod, s.m_vroc.m_nAvgPeriod, s.m_vroc.m_nBuyIntensity, s.m_vroc.m_nSellIntensity);
+    v(s.m_obv, s.m_obv.m_nBuyIntensity, s.m_obv.m_nSellIntensity);
+    // Only MOBV's own four are stored; the intensities it inherits from OBV are not.
+    v(s.m_mobv, s.m_mobv.m_nShortPeriod, s.m_mobv.m_nLongPeriod, s.m_mobv.m_nCrossBuyIntensity,
+             s.m_mobv.m_nCrossSellIntensity,
+      NotStored(s.m_mobv.m_nBuyIntensity), NotStored(s.m_mobv.m_nSellIntensity));
+    v(s.m_mfi, s.m_mfi.m_nPeriod, s.m_mfi.m_nBuyIntensity, s.m_mfi.m_nSellIntensity);
+    v(s.m_vmacd, s.m_vmacd.m_nShortPeriod, s.m_vmacd.m_nLongPeriod, s.m_vmacd.m_nSignalPeriod,
+             s.m_vmacd.m_nStrongBuyIntensity, s.m_vmacd.m_nStrongSellIntensity, s.m_vmacd.m_nBuyIntensity,
+             s.m_vmacd.m_nSellIntensity);
+    v(s.m_wvad, s.m_wvad.m_nPeriod, s.m_wvad.m_nBuyIntensity, s.m_wvad.m_nSellIntensity);
+    v(s.m_emv, s.m_emv.m_nPeriod, s.m_emv.m_nAvgPeriod, s.m_emv.m_nBuyIntensity, s.m_emv.m_nSellIntensity);
+    v(s.m_vrsi, s.m_vrsi.m_nPeriod, s.m_vrsi.m_nStrongBuyIntensity, s.m_vrsi.m_nStrongSellIntensity,
+             s.m_vrsi.m_nBuyIntensity, s.m_vrsi.m_nSellIntensity);
+    v(s.m_nvrsi, s.m_nvrsi.m_nPeriod, s.m_nvrsi.m_nStrongBuyIntensity, s.m_nvrsi.m_nStrongSellIntensity,
+             s.m_nvrsi.m_nBuyIntensity, s.m_nvrsi.m_nSellIntensity);
+    v(s.m_ad, s.m_ad.m_nPeriod);
+    v(s.m_mass, s.m_mass.m_nPeriod1, s.m_mass.m_nPeriod2, s.m_mass.m_nPeriod3);
+    v(s.m_kdj, s.m_kdj.m_nPeriod, s.m_kdj.m_nKSmooth, s.m_kdj.m_nDSmooth, s.m_kdj.m_nJMode, s.m_kdj.m_nBuyIntensity,
+             s.m_kdj.m_nSellIntensity);
+    v(s.m_r, s.m_r.m_nPeriod);
+    v(s.m_rsi, s.m_rsi.m_adwPeriods, s.m_rsi.m_nBuyIntensity, s.m_rsi.m_nStrongBuyIntensity,
+             s.m_rsi.m_nStrongSellIntensity);
+    v(s.m_bias, s.m_bias.m_nPeriod, s.m_bias.m_nBuyIntensity, s.m_bias.m_nSellIntensity);
+    v(s.m_mtm, s.m_mtm.m_nPeriod, s.m_mtm.m_nAvgPeriod, s.m_mtm.m_nBuyIntensity, s.m_mtm.m_nSellIntensity);
+    // Only DMI's period is stored; its ADX period is not.
+    v(s.m_dmi, s.m_dmi.m_nPeriod, NotStored(s.m_dmi.m_nADXPeriod));
+    v(s.m_roc, s.m_roc.m_nPeriod, s.m_roc.m_nAvgPeriod, s.m_roc.m_nBuyIntensity, s.m_roc.m_nSellIntensity);
+    v(s.m_cci, s.m_cci.m_nPeriod, s.m_cci.m_dFactor, s.m_cci.m_nAvgPeriod, s.m_cci.m_nBuyIntensity,
+             s.m_cci.m_nSellIntensity);
+    v(s.m_cv, s.m_cv.m_nPeriod, s.m_cv.m_nShiftPeriod, s.m_cv.m_nBuyIntensity, s.m_cv.m_nSellIntensity);
+    v(s.m_arbr, s.m_arbr.m_nPeriod, s.m_arbr.m_nStrongBuyIntensity, s.m_arbr.m_nStrongSellIntensity,
+             s.m_arbr.m_nBuyIntensity, s.m_arbr.m_nSellIntensity);
+    v(s.m_cr, s.m_cr.m_nPeriod, s.m_cr.m_nMAPeriod1, s.m_cr.m_nMAPeriod2, s.m_cr.m_nMAPeriod3, s.m_cr.m_nMAPeriod4,
+             s.m_cr.m_nBuyIntensity, s.m_cr.m_nSellIntensity);
+    v(s.m_osc, s.m_osc.m_nPeriod, s.m_osc.m_nAvgPeriod, s.m_osc.m_nBuyIntensity, s.m_osc.m_nSellIntensity);
+    v(s.m_uos, s.m_uos.m_nPeriod1, s.m_uos.m_nPeriod2, s.m_uos.m_nPeriod3, s.m_uos.m_nAvgPeriod,
+             s.m_uos.m_nBuyIntensity, s.m_uos.m_nSellIntensity);
+    v(s.m_maosc, s.m_maosc.m_nShortPeriod, s.m_maosc.m_nLongPeriod, s.m_maosc.m_nAvgPeriod,
+             s.m_maosc.m_nBuyIntensity, s.m_maosc.m_nSellIntensity);
+    v(s.m_36bias, s.m_36bias.m_nBuyIntensity, s.m_36bias.m_nSellIntensity);
+    v(s.m_dpo, s.m_dpo.m_nPeriod, s.m_dpo.m_nAvgPeriod, s.m_dpo.m_nBuyIntensity, s.m_dpo.m_nSellIntensity);
+    v(s.m_kst, s.m_kst.m_adwPeriods, s.m_kst.m_nAvgPeriod, s.m_kst.m_nBuyIntensity, s.m_kst.m_nSellIntensity);
+    v(s.m_kd, s.m_kd.m_nPeriod, s.m_kd.m_nKSmooth, s.m_kd.m_nDSmooth, s.m_kd.m_nBuyIntensity, s.m_kd.m_nSellIntensity);
+    v(s.m_dma, s.m_dma.m_nShortPeriod, s.m_dma.m_nLongPeriod, s.m_dma.m_nAvgPeriod);
+    v(s.m_trix, s.m_trix.m_nPeriod, s.m_trix.m_nAvgPeriod);
+    v(s.m_rei, s.m_rei.m_nPeriod, s.m_rei.m_nBuyIntensity, s.m_rei.m_nSellIntensity);
+    v(s.m_dmki, s.m_dmki.m_nPeriod, s.m_dmki.m_nBuyIntensity, s.m_dmki.m_nSellIntensity);
+    v(s.m_pcnt, s.m_pcnt.m_nAvgPeriod, s.m_pcnt.m_nBuyIntensity, s.m_pcnt.m_nSellIntensity);
+    v(s.m_hlc, s.m_hlc.m_nPeriod, s.m_hlc.m_nAvgPeriod, s.m_hlc.m_nBuyIntensity, s.m_hlc.m_nSellIntensity);
+    v(s.m_asi, s.m_asi.m_nPeriod, s.m_asi.m_nBuyIntensity, s.m_asi.m_nSellIntensity);
+    v(s.m_atr, s.m_atr.m_nPeriod, s.m_atr.m_nBuyIntensity, s.m_atr.m_nSellIntensity);
+    v(s.m_cyo, s.m_cyo.m_adwPeriods, s.m_cyo.m_nAvgPeriod, s.m_cyo.m_nBuyIntensity, s.m_cyo.m_nSellIntensity);
+    v(s.m_dcyo, s.m_dcyo.m_adwPeriods, s.m_dcyo.m_nAvgPeriod, s.m_dcyo.m_nBuyIntensity, s.m_dcyo.m_nSellIntensity);
+    v(s.m_dper, s.m_dper.m_nPeriod, s.m_dper.m_nAvgPeriod, s.m_dper.m_nMAPeriod, s.m_dper.m_nBuyIntensity,
+             s.m_dper.m_nSellIntensity);
+    v(s.m_cckk, s.m_cckk.m_nCRPeriod, s.m_cckk.m_nMAPeriod1, s.m_cckk.m_nMAPeriod2, s.m_cckk.m_nMAPeriod3,
+             s.m_cckk.m_nMAPeriod4, s.m_cckk.m_nCRBuyIntensity, s.m_cckk.m_nCRSellIntensity, s.m_cckk.m_nKDPeriod,
+             s.m_cckk.m_nKSmooth, s.m_cckk.m_nDSmooth, s.m_cckk.m_nKDBuyIntensity, s.m_cckk.m_nKDSellIntensity);
+    // The close period first, then the amount period, the EMA period and the weight.
+    v(s.m_dpsm, s.m_dpsm.m_nClosePeriod, s.m_dpsm.m_nAmountPeriod, s.m_dpsm.m_nEMAPeriod, s.m_dpsm.m_nAmountWeight);
+    // The fund-flow members are not stored at all.
+    v(s.m_zjl, NotStored(s.m_zjl.m_nShortPeriod), NotStored(s.m_zjl.m_nLongPeriod));
+    v(s.m_zjqd, NotStored(s.m_zjqd.m_nShortPeriod), NotStored(s.m_zjqd.m_nLongPeriod));
+    v(s.m_ddld, NotStored(s.m_ddld.m_nPeriod), NotStored(s.m_ddld.m_nShortPeriod), NotStored(s.m_ddld.m_nLongPeriod));
+    v(s.m_zjtd, NotStored(s.m_zjtd.m_nPeriod));
+    v(s.m_zlcmjzd, NotStored(s.m_zlcmjzd.m_nPeriod));
+    v(s.m_dkby, NotStored(s.m_dkby.m_nPeriod));
+    v(s.m_cjjgx, NotStored(s.m_cjjgx.m_nPeriod));
+    v(s.m_jgx, NotStored(s.m_jgx.m_nPeriod));
+    v(s.m_dhx, NotStored(s.m_dhx.m_nPeriod));
+    v(s.m_zhx, NotStored(s.m_zhx.m_nPeriod));
+    v(s.m_shx, NotStored(s.m_shx.m_nPeriod));
+}
 
 } // namespace
 
@@ -96,86 +275,30 @@ CTechnique* CTechniqueSet::GetTechById(int nTechId)
 void CTechniqueSet::Serialize(CSPArchive& ar)
 {
     CParamArchiver a(ar);
-    a.Member(m_ma, m_ma.m_nMAType, m_ma.m_adwPeriods, m_ma.m_nStrongBuyIntensity, m_ma.m_nStrongSellIntensity,
-             m_ma.m_nBuyIntensity, m_ma.m_nSellIntensity);
-    a.Member(m_ma2, m_ma2.m_nMAType, m_ma2.m_adwPeriods, m_ma2.m_nStrongBuyIntensity, m_ma2.m_nStrongSellIntensity,
-             m_ma2.m_nBuyIntensity, m_ma2.m_nSellIntensity);
-    a.Member(m_bbi, m_bbi.m_nPeriod1, m_bbi.m_nPeriod2, m_bbi.m_nPeriod3, m_bbi.m_nPeriod4, m_bbi.m_nBuyIntensity,
-             m_bbi.m_nSellIntensity);
-    a.Member(m_boll, m_boll.m_dUpperFactor, m_boll.m_dLowerFactor, m_boll.m_nPeriod, m_boll.m_nBuyIntensity,
-             m_boll.m_nSellIntensity);
-    a.Member(m_sar, m_sar.m_nPeriod, m_sar.m_nInitialTrend, m_sar.m_dAccelStep, m_sar.m_dAccelMax,
-             m_sar.m_nBuyIntensity, m_sar.m_nSellIntensity);
-    a.Member(m_cw, m_cw.m_dTurnoverRatio);
-    a.Member(m_macd, m_macd.m_nShortPeriod, m_macd.m_nLongPeriod, m_macd.m_nSignalPeriod,
-             m_macd.m_nStrongBuyIntensity, m_macd.m_nStrongSellIntensity, m_macd.m_nBuyIntensity,
-             m_macd.m_nSellIntensity);
-    a.Member(m_mike, m_mike.m_nPeriod);
-    a.Member(m_psy, m_psy.m_nPeriod, m_psy.m_nBuyIntensity, m_psy.m_nSellIntensity);
-    a.Member(m_volume, m_volume.m_adwPeriods, m_volume.m_nStrongBuyIntensity, m_volume.m_nStrongSellIntensity,
-             m_volume.m_nBuyIntensity, m_volume.m_nSellIntensity);
-    a.Member(m_nvi, m_nvi.m_nPeriod, m_nvi.m_nBuyIntensity, m_nvi.m_nSellIntensity);
-    a.Member(m_pvi, m_pvi.m_nPeriod, m_pvi.m_nBuyIntensity, m_pvi.m_nSellIntensity);
-    a.Member(m_vr, m_vr.m_nPeriod, m_vr.m_nBuyIntensity, m_vr.m_nSellIntensity);
-    a.Member(m_vroc, m_vroc.m_nPeriod, m_vroc.m_nAvgPeriod, m_vroc.m_nBuyIntensity, m_vroc.m_nSellIntensity);
-    a.Member(m_obv, m_obv.m_nBuyIntensity, m_obv.m_nSellIntensity);
-    // Only MOBV's own four; the intensities it inherits from OBV are not stored.
-    a.Member(m_mobv, m_mobv.m_nShortPeriod, m_mobv.m_nLongPeriod, m_mobv.m_nCrossBuyIntensity,
-             m_mobv.m_nCrossSellIntensity);
-    a.Member(m_mfi, m_mfi.m_nPeriod, m_mfi.m_nBuyIntensity, m_mfi.m_nSellIntensity);
-    a.Member(m_vmacd, m_vmacd.m_nShortPeriod, m_vmacd.m_nLongPeriod, m_vmacd.m_nSignalPeriod,
-             m_vmacd.m_nStrongBuyIntensity, m_vmacd.m_nStrongSellIntensity, m_vmacd.m_nBuyIntensity,
-             m_vmacd.m_nSellIntensity);
-    a.Member(m_wvad, m_wvad.m_nPeriod, m_wvad.m_nBuyIntensity, m_wvad.m_nSellIntensity);
-    a.Member(m_emv, m_emv.m_nPeriod, m_emv.m_nAvgPeriod, m_emv.m_nBuyIntensity, m_emv.m_nSellIntensity);
-    a.Member(m_vrsi, m_vrsi.m_nPeriod, m_vrsi.m_nStrongBuyIntensity, m_vrsi.m_nStrongSellIntensity,
-             m_vrsi.m_nBuyIntensity, m_vrsi.m_nSellIntensity);
-    a.Member(m_nvrsi, m_nvrsi.m_nPeriod, m_nvrsi.m_nStrongBuyIntensity, m_nvrsi.m_nStrongSellIntensity,
-             m_nvrsi.m_nBuyIntensity, m_nvrsi.m_nSellIntensity);
-    a.Member(m_ad, m_ad.m_nPeriod);
-    a.Member(m_mass, m_mass.m_nPeriod1, m_mass.m_nPeriod2, m_mass.m_nPeriod3);
-    a.Member(m_kdj, m_kdj.m_nPeriod, m_kdj.m_nKSmooth, m_kdj.m_nDSmooth, m_kdj.m_nJMode, m_kdj.m_nBuyIntensity,
-             m_kdj.m_nSellIntensity);
-    a.Member(m_r, m_r.m_nPeriod);
-    a.Member(m_rsi, m_rsi.m_adwPeriods, m_rsi.m_nBuyIntensity, m_rsi.m_nStrongBuyIntensity,
-             m_rsi.m_nStrongSellIntensity);
-    a.Member(m_bias, m_bias.m_nPeriod, m_bias.m_nBuyIntensity, m_bias.m_nSellIntensity);
-    a.Member(m_mtm, m_mtm.m_nPeriod, m_mtm.m_nAvgPeriod, m_mtm.m_nBuyIntensity, m_mtm.m_nSellIntensity);
-    // Only DMI's period; its ADX period is not stored.
-    a.Member(m_dmi, m_dmi.m_nPeriod);
-    a.Member(m_roc, m_roc.m_nPeriod, m_roc.m_nAvgPeriod, m_roc.m_nBuyIntensity, m_roc.m_nSellIntensity);
-    a.Member(m_cci, m_cci.m_nPeriod, m_cci.m_dFactor, m_cci.m_nAvgPeriod, m_cci.m_nBuyIntensity,
-             m_cci.m_nSellIntensity);
-    a.Member(m_cv, m_cv.m_nPeriod, m_cv.m_nShiftPeriod, m_cv.m_nBuyIntensity, m_cv.m_nSellIntensity);
-    a.Member(m_arbr, m_arbr.m_nPeriod, m_arbr.m_nStrongBuyIntensity, m_arbr.m_nStrongSellIntensity,
-             m_arbr.m_nBuyIntensity, m_arbr.m_nSellIntensity);
-    a.Member(m_cr, m_cr.m_nPeriod, m_cr.m_nMAPeriod1, m_cr.m_nMAPeriod2, m_cr.m_nMAPeriod3, m_cr.m_nMAPeriod4,
-             m_cr.m_nBuyIntensity, m_cr.m_nSellIntensity);
-    a.Member(m_osc, m_osc.m_nPeriod, m_osc.m_nAvgPeriod, m_osc.m_nBuyIntensity, m_osc.m_nSellIntensity);
-    a.Member(m_uos, m_uos.m_nPeriod1, m_uos.m_nPeriod2, m_uos.m_nPeriod3, m_uos.m_nAvgPeriod,
-             m_uos.m_nBuyIntensity, m_uos.m_nSellIntensity);
-    a.Member(m_maosc, m_maosc.m_nShortPeriod, m_maosc.m_nLongPeriod, m_maosc.m_nAvgPeriod,
-             m_maosc.m_nBuyIntensity, m_maosc.m_nSellIntensity);
-    a.Member(m_36bias, m_36bias.m_nBuyIntensity, m_36bias.m_nSellIntensity);
-    a.Member(m_dpo, m_dpo.m_nPeriod, m_dpo.m_nAvgPeriod, m_dpo.m_nBuyIntensity, m_dpo.m_nSellIntensity);
-    a.Member(m_kst, m_kst.m_adwPeriods, m_kst.m_nAvgPeriod, m_kst.m_nBuyIntensity, m_kst.m_nSellIntensity);
-    a.Member(m_kd, m_kd.m_nPeriod, m_kd.m_nKSmooth, m_kd.m_nDSmooth, m_kd.m_nBuyIntensity, m_kd.m_nSellIntensity);
-    a.Member(m_dma, m_dma.m_nShortPeriod, m_dma.m_nLongPeriod, m_dma.m_nAvgPeriod);
-    a.Member(m_trix, m_trix.m_nPeriod, m_trix.m_nAvgPeriod);
-    a.Member(m_rei, m_rei.m_nPeriod, m_rei.m_nBuyIntensity, m_rei.m_nSellIntensity);
-    a.Member(m_dmki, m_dmki.m_nPeriod, m_dmki.m_nBuyIntensity, m_dmki.m_nSellIntensity);
-    a.Member(m_pcnt, m_pcnt.m_nAvgPeriod, m_pcnt.m_nBuyIntensity, m_pcnt.m_nSellIntensity);
-    a.Member(m_hlc, m_hlc.m_nPeriod, m_hlc.m_nAvgPeriod, m_hlc.m_nBuyIntensity, m_hlc.m_nSellIntensity);
-    a.Member(m_asi, m_asi.m_nPeriod, m_asi.m_nBuyIntensity, m_asi.m_nSellIntensity);
-    a.Member(m_atr, m_atr.m_nPeriod, m_atr.m_nBuyIntensity, m_atr.m_nSellIntensity);
-    a.Member(m_cyo, m_cyo.m_adwPeriods, m_cyo.m_nAvgPeriod, m_cyo.m_nBuyIntensity, m_cyo.m_nSellIntensity);
-    a.Member(m_dcyo, m_dcyo.m_adwPeriods, m_dcyo.m_nAvgPeriod, m_dcyo.m_nBuyIntensity, m_dcyo.m_nSellIntensity);
-    a.Member(m_dper, m_dper.m_nPeriod, m_dper.m_nAvgPeriod, m_dper.m_nMAPeriod, m_dper.m_nBuyIntensity,
-             m_dper.m_nSellIntensity);
-    a.Member(m_cckk, m_cckk.m_nCRPeriod, m_cckk.m_nMAPeriod1, m_cckk.m_nMAPeriod2, m_cckk.m_nMAPeriod3,
-             m_cckk.m_nMAPeriod4, m_cckk.m_nCRBuyIntensity, m_cckk.m_nCRSellIntensity, m_cckk.m_nKDPeriod,
-             m_cckk.m_nKSmooth, m_cckk.m_nDSmooth, m_cckk.m_nKDBuyIntensity, m_cckk.m_nKDSellIntensity);
-    // The close period first, then the amount period, the EMA period and the weight.
-    a.Member(m_dpsm, m_dpsm.m_nClosePeriod, m_dpsm.m_nAmountPeriod, m_dpsm.m_nEMAPeriod, m_dpsm.m_nAmountWeight);
+    VisitParams(*this, [&a](CTechnique& tech, auto&&... fields) { a.Member(tech, fields...); });
     a.Reserved();
+}
+
+BOOL CTechniqueSet::CopyParamsFrom(const CTechniqueSet& from, int nTechId)
+{
+    CTechnique* pTarget = GetTechById(nTechId);
+    if (!pTarget)
+        return FALSE;
+    // Reading through the visitor needs a non-const set; nothing of `from` is written.
+    CTechniqueSet& source = const_cast<CTechniqueSet&>(from);
+    const CTechnique* pSource = source.GetTechById(nTechId);
+    std::vector<CParamValue> values;
+    VisitParams(source, [&](CTechnique& tech, auto&&... fields) {
+        if (&tech == pSource)
+            (values.push_back(CParamValue::Of(fields)), ...);
+    });
+    BOOL bChanged = FALSE;
+    std::size_t k = 0;
+    VisitParams(*this, [&](CTechnique& tech, auto&&... fields) {
+        if (&tech == pTarget)
+            ((bChanged |= values[k++].AssignTo(fields)), ...);
+    });
+    if (bChanged)
+        pTarget->ReleaseCache();
+    return bChanged;
 }

@@ -41,6 +41,10 @@ public:
     void Serialize(CSPArchive& ar);
     // The member of a catalogue id (1 to 76), NULL for 7, 59 and ids outside the catalogue.
     CTechnique* GetTechById(int nTechId);
+    // Gives the member of nTechId every parameter of the same member of `from` (those that
+    // profile.set does not hold as well) and releases its cache when any of them changed; answers
+    // whether one did. FALSE for an id without a member.
+    BOOL CopyParamsFrom(const CTechniqueSet& from, int nTechId);
 
     CMA m_ma;
     CMA2 m_ma2;

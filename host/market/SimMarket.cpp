@@ -22,6 +22,13 @@ constexpr int kMinuteHistoryDays = 10;
 constexpr int kDealPageMin = 64;
 constexpr int kMaxDealPages = 32;
 
+// The equal-weight index line of an index moves a little more than the index itself: its change
+// in percent for a price of the index.
+double IndexLinePercent(double price, double prevClose)
+{
+    return prevClose > 0 ? (price / prevClose - 1) * 100 * 1.15 : 0;
+}
+
 int SecondOfDay(std::int64_t t) { return static_cast<int>(((t + 8 * 3600) % 86400 + 86400) % 86400); }
 
 void SetCode(char* dst, std::size_t n, const char* code)
@@ -176,7 +183,8 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
         r.m_fSellVolume[3] = static_cast<float>(amount * 0.06); // bonds
         r.m_fBuyVolume[3] = static_cast<float>(amount * 0.07);  // funds
         r.m_fBuyVolume[4] = static_cast<float>(amount * 0.006); // warrants
-        r.m_fSellPrice[2] = static_cast<float>(rnd.Uniform(40, 60)); // byte 112: a percentage
+        // Byte 112: the change in percent of the second (equal-weight) index line.
+        r.m_fSellPrice[2] = static_cast<float>(IndexLinePercent(price, st.bar.fPrevClose));
         if (IsMarketIndexCode(s->key.m_szCode, s->key.m_dwMarket)) {
             int advance = 0, decline = 0;
             for (std::size_t i = 0; i < m_universe.Securities().size(); ++i) {
@@ -243,31 +251,43 @@ std::vector<minute_t> CSimMarket::Minutes(int nSecurity, int nDay, std::int64_t 
 
 std::vector<minute_t> CSimMarket::ExtMinutes(int nSecurity, int nDay, std::int64_t t) const
 {
+    // The auxiliary values as the day's quotes carry them: cumulative sell and buy volumes, for
+    // an index the advancing and declining stocks and the second (equal-weight) index line, for
+    // a stock the cumulative trade difference.
     std::vector<minute_t> out = Minutes(nSecurity, nDay, t);
     const CSimSecurity* s = m_universe.Get(nSecurity);
     if (!s)
         return {};
     const bool bIndex = s->kind == SecurityKind::Index;
+    const auto bar = m_history.DayBar(nSecurity, nDay);
+    const double prevClose = bar ? bar->fPrevClose : 0;
     CSimRandom rnd(Hash(KeyHash(m_seed, *s), static_cast<std::uint64_t>(nDay) * 31u));
-    float prevVolume = 0;
+    float prevVolume = 0, sell = 0, buy = 0;
+    double advance = rnd.Int(150, 250), difference = 0;
+    const double total = advance + rnd.Int(100, 200) + rnd.Int(20, 60);
     for (minute_t& m : out) {
         const float minuteVolume = m.m_fVolume - prevVolume;
+        const float price = m.m_fPrice; // its bytes take the counts of an index
         prevVolume = m.m_fVolume;
         const float buyShare = static_cast<float>(rnd.Uniform(0.35, 0.65));
-        const float price = m.m_fPrice;
-        m.m_fHigh = minuteVolume * (1 - buyShare); // sell volume
-        m.m_fLow = minuteVolume * buyShare;        // buy volume
+        sell += minuteVolume * (1 - buyShare);
+        buy += minuteVolume * buyShare;
+        difference += (minuteVolume * buyShare - minuteVolume * (1 - buyShare)) / 100;
         auto* bytes = reinterpret_cast<BYTE*>(&m);
+        std::memcpy(bytes + 20, &sell, 4);
+        std::memcpy(bytes + 24, &buy, 4);
         if (bIndex) {
-            const WORD advance = static_cast<WORD>(rnd.Int(150, 250));
-            const WORD decline = static_cast<WORD>(rnd.Int(100, 200));
-            std::memcpy(bytes + 28, &advance, 2);
-            std::memcpy(bytes + 30, &decline, 2);
-            const float second = price * static_cast<float>(rnd.Uniform(0.998, 1.002));
+            advance = std::clamp(advance + rnd.Int(-6, 6), 0.0, total);
+            const WORD wAdvance = static_cast<WORD>(advance);
+            const WORD wDecline = static_cast<WORD>(std::max(0.0, total - advance - rnd.Int(20, 40)));
+            std::memcpy(bytes + 28, &wAdvance, 2);
+            std::memcpy(bytes + 30, &wDecline, 2);
+            const float second = prevClose > 0 ? static_cast<float>(prevClose * (1 + IndexLinePercent(price, prevClose) / 100))
+                                               : price;
             std::memcpy(bytes + 32, &second, 4);
         } else {
-            const std::int32_t difference = static_cast<std::int32_t>(m.m_fLow - m.m_fHigh) / 100;
-            std::memcpy(bytes + 32, &difference, 4);
+            const std::int32_t nDifference = static_cast<std::int32_t>(difference);
+            std::memcpy(bytes + 32, &nDifference, 4);
         }
     }
     return out;

@@ -316,9 +316,21 @@ BOOL LineTo(HDC hdc, int x, int y)
     }
     if (NullPen(pen) || !dc->CanDraw())
         return TRUE;
-    StrokeBuilder builder(pen);
-    builder.Segment(dc->ToSurface(from), dc->ToSurface(to));
+    const POINT a = dc->ToSurface(from), b = dc->ToSurface(to);
     Painter painter = dc->MakePainter();
+    // A solid one-pixel line along a row or a column is a rectangle of pixels (the end point left
+    // out): charts draw thousands of them per paint, so they skip building a stroke.
+    if (pen.style == PS_SOLID && pen.width <= 1 && (a.x == b.x) != (a.y == b.y)) {
+        RECT run;
+        if (a.y == b.y)
+            run = a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1};
+        else
+            run = a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1};
+        painter.FillRect(run, dc->PenInk(pen.color));
+        return TRUE;
+    }
+    StrokeBuilder builder(pen);
+    builder.Segment(a, b);
     PaintStroke(*dc, painter, builder.Finish(), pen);
     return TRUE;
 }

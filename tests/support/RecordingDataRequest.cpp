@@ -41,6 +41,7 @@ void CRecordingDataRequest::Clear()
     m_removed.clear();
     m_subscriptions.clear();
     m_news.clear();
+    m_history.clear();
 }
 
 void CRecordingDataRequest::Deliver(quote_packet_t* pPacket)
@@ -100,6 +101,25 @@ void CRecordingDataRequest::RequestNewsIndex(const stockkey_t* pKey, time_t tSin
         m_pTarget->RequestNewsIndex(pKey, tSince);
 }
 
+std::vector<CRecordingDataRequest::HistoryCall> CRecordingDataRequest::HistoryRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_history;
+}
+
+void CRecordingDataRequest::RecordHistory(const char* szKind, const stockkey_t* pKey, int nDate, int nCount, int nPaging)
+{
+    std::lock_guard lock(m_mutex);
+    HistoryCall call;
+    call.strKind = szKind;
+    if (pKey)
+        call.key = *pKey;
+    call.nDate = nDate;
+    call.nCount = nCount;
+    call.nPaging = nPaging;
+    m_history.push_back(call);
+}
+
 // Everything else is only handed on.
 void CRecordingDataRequest::AddSelfSelectStk(const char* a, DWORD b)
 {
@@ -114,7 +134,12 @@ void CRecordingDataRequest::DelSelfSelectStk(const char* a, DWORD b)
 bool CRecordingDataRequest::CheckStock(const char* a, DWORD b) { return m_pTarget && m_pTarget->CheckStock(a, b); }
 ICategoryMgr* CRecordingDataRequest::GetBlockRoot() { return m_pTarget ? m_pTarget->GetBlockRoot() : nullptr; }
 IStkCodeTable* CRecordingDataRequest::GetCodeTable() { return m_pTarget ? m_pTarget->GetCodeTable() : nullptr; }
-IFinanceTable* CRecordingDataRequest::GetFinanceTable() { return m_pTarget ? m_pTarget->GetFinanceTable() : nullptr; }
+IFinanceTable* CRecordingDataRequest::GetFinanceTable()
+{
+    if (m_pFinanceTable)
+        return m_pFinanceTable;
+    return m_pTarget ? m_pTarget->GetFinanceTable() : nullptr;
+}
 IRatingTable* CRecordingDataRequest::GetRatingTable() { return m_pTarget ? m_pTarget->GetRatingTable() : nullptr; }
 IDRDataSource* CRecordingDataRequest::GetDRDataSource() { return m_pTarget ? m_pTarget->GetDRDataSource() : nullptr; }
 ICategoryMgr* CRecordingDataRequest::GetCategory(int n) { return m_pTarget ? m_pTarget->GetCategory(n) : nullptr; }
@@ -139,10 +164,26 @@ void CRecordingDataRequest::RequestDealsForward(const stockkey_t* a, int b, DWOR
     TRELLIS_FORWARD(RequestDealsForward(a, b, c, d, e))
 }
 void CRecordingDataRequest::RequestMinute(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(RequestMinute(a, b, c)) }
-void CRecordingDataRequest::RequestKDataDay(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKDataDay(a, b, c, d)) }
-void CRecordingDataRequest::RequestKDataWeek(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKDataWeek(a, b, c, d)) }
-void CRecordingDataRequest::RequestKDataMonth(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKDataMonth(a, b, c, d)) }
-void CRecordingDataRequest::RequestKDataYear(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKDataYear(a, b, c, d)) }
+void CRecordingDataRequest::RequestKDataDay(const stockkey_t* a, int b, int c, int d)
+{
+    RecordHistory("kday", a, b, c, d);
+    TRELLIS_FORWARD(RequestKDataDay(a, b, c, d))
+}
+void CRecordingDataRequest::RequestKDataWeek(const stockkey_t* a, int b, int c, int d)
+{
+    RecordHistory("kweek", a, b, c, d);
+    TRELLIS_FORWARD(RequestKDataWeek(a, b, c, d))
+}
+void CRecordingDataRequest::RequestKDataMonth(const stockkey_t* a, int b, int c, int d)
+{
+    RecordHistory("kmonth", a, b, c, d);
+    TRELLIS_FORWARD(RequestKDataMonth(a, b, c, d))
+}
+void CRecordingDataRequest::RequestKDataYear(const stockkey_t* a, int b, int c, int d)
+{
+    RecordHistory("kyear", a, b, c, d);
+    TRELLIS_FORWARD(RequestKDataYear(a, b, c, d))
+}
 void CRecordingDataRequest::RequestRankings(int a) { TRELLIS_FORWARD(RequestRankings(a)) }
 void CRecordingDataRequest::RequestBlockStat(int a) { TRELLIS_FORWARD(RequestBlockStat(a)) }
 void CRecordingDataRequest::SubscribeFundFlow(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(SubscribeFundFlow(a, b, c)) }
@@ -155,7 +196,11 @@ void CRecordingDataRequest::RequestKData15Min(const stockkey_t* a, int b, int c,
 void CRecordingDataRequest::RequestKData30Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData30Min(a, b, c, d)) }
 void CRecordingDataRequest::RequestKData60Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData60Min(a, b, c, d)) }
 void CRecordingDataRequest::RequestHisMinute(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(RequestHisMinute(a, b, c)) }
-void CRecordingDataRequest::RequestFundFlowDay(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestFundFlowDay(a, b, c, d)) }
+void CRecordingDataRequest::RequestFundFlowDay(const stockkey_t* a, int b, int c, int d)
+{
+    RecordHistory("ffday", a, b, c, d);
+    TRELLIS_FORWARD(RequestFundFlowDay(a, b, c, d))
+}
 void CRecordingDataRequest::RequestFundFlowMinute(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(RequestFundFlowMinute(a, b, c)) }
 void CRecordingDataRequest::SubscribeAlerts(DWORD a) { TRELLIS_FORWARD(SubscribeAlerts(a)) }
 

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -16,6 +17,15 @@ public:
     struct SubscribeCall {
         std::vector<stockkey_t> keys;
         int nMode = 0;
+    };
+    // A request of bars or daily fund flow back from a date: "kday", "kweek", "kmonth", "kyear"
+    // or "ffday", with its arguments.
+    struct HistoryCall {
+        std::string strKind;
+        stockkey_t key{};
+        int nDate = 0;
+        int nCount = 0;
+        int nPaging = 0;
     };
     struct NewsCall {
         bool bHasKey = false;
@@ -31,7 +41,10 @@ public:
     std::vector<IQuoteDataCallBack*> Removed() const;    // every RemoveCallBack, in order
     std::vector<SubscribeCall> Subscriptions() const;
     std::vector<NewsCall> NewsRequests() const;
+    std::vector<HistoryCall> HistoryRequests() const;
     void Clear();
+    // Answers of GetFinanceTable while set (not owned); else the target's.
+    void SetFinanceTable(IFinanceTable* pTable) { m_pFinanceTable = pTable; }
     // Hands a packet to every registered callback on the calling thread, as the data thread would.
     void Deliver(quote_packet_t* pPacket);
 
@@ -78,13 +91,17 @@ public:
     void SubscribeAlerts(DWORD dwTypeMask) override;
 
 private:
+    void RecordHistory(const char* szKind, const stockkey_t* pKey, int nDate, int nCount, int nPaging);
+
     IDataRequest* m_pTarget;
+    IFinanceTable* m_pFinanceTable = nullptr;
     mutable std::mutex m_mutex;
     std::vector<IQuoteDataCallBack*> m_callBacks;
     std::vector<IQuoteDataCallBack*> m_added;
     std::vector<IQuoteDataCallBack*> m_removed;
     std::vector<SubscribeCall> m_subscriptions;
     std::vector<NewsCall> m_news;
+    std::vector<HistoryCall> m_history;
 };
 
 } // namespace testsupport

@@ -110,6 +110,11 @@ void CSpyNewsDlg::SetTitle(CString strTitle)
     Spy("NewsDlg", "SetTitle " + plat::WideToUtf8(strTitle.GetString()));
 }
 
+void CSpyNewsDlg::ShowInfoMine(const char* szCode, int nNewsId)
+{
+    Spy("NewsDlg", std::string("ShowInfoMine ") + (szCode ? szCode : "") + " " + std::to_string(nNewsId));
+}
+
 void CSpyNewsDlg::OnCancel()
 {
     if (!m_pOwner)

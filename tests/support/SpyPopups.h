@@ -57,6 +57,7 @@ public:
     void SetNewsOwner(CWnd* pOwner) override;
     void ShowNews(int nNewsId) override;
     void SetTitle(CString strTitle) override;
+    void ShowInfoMine(const char* szCode, int nNewsId) override;
 
     CWnd* m_pOwner = nullptr;
 

@@ -1,0 +1,53 @@
+// What the K-line engine asks of the rest of the library: the dialogs it opens, the news window,
+// and a few texts it shows. Dialogs of other areas are found by class name, so the engine runs
+// (and says in one debug line what it could not open) before they are linked in.
+#pragma once
+
+#include "core/QuoteRecords.h"
+#include "core/StockKey.h"
+#include "platform/base/cstring.h"
+
+#include <vector>
+
+class CKData;
+class CDRData;
+class IDataRequest;
+
+// The news window's page of one stock's news ("information mine"). The news window implements it
+// beside INewsStationDlg; the engine calls it after raising the window.
+class IInfoMinePage {
+public:
+    virtual void ShowInfoMine(const char* szCode, int nNewsId) = 0;
+
+protected:
+    ~IInfoMinePage() = default;
+};
+
+// The address of that page: strBase, "?StockNo=", the code, "&Id=", the id in decimal. The code
+// (at most 8 bytes, host data) is percent-encoded: every byte but A-Z, a-z, 0-9 and "-._~".
+CString MakeInfoMineUrl(const CString& strBase, const char* szCode, int nNewsId);
+
+// Opens the news of a marker: on an index chart the station's page of the news id, else the
+// stock's information-mine page; then titles the station "信息地雷". Nothing without a main
+// dialog.
+void OpenMarkerNews(const newsindex_t& news, BOOL bIndexChart);
+
+// The past day's minute chart of a bar (CHisMinDlg), modal.
+void OpenHistoryMinutes(IDataRequest* pDataRequest, stockkey_t key, DWORD dwDate, float fPrevClose, CKData* pKData);
+// The rights history dialog (CDRInfoDlg) over the records, modal.
+void OpenRightsHistory(const CDRData& records);
+// The usage notes dialog of an indicator (CTechParamNoteDlg), modal; nothing for an id without
+// a short name.
+void OpenTechNotes(int nTechId);
+// The lines the notes dialog shows for an indicator's short name: "\n", then the notes stored
+// under the name (TechIndexNote.dat), or "该指标暂缺用法注释!\n" when there are none.
+std::vector<CString> TechNoteLines(const CString& strShortName);
+
+// The tip of a rights marker: "时间:yy-mm-dd", then a line for each non-zero value (bonus and
+// rights shares and cash per ten shares, the rights price per share).
+CString FormatRightsTip(const drdata_t& record);
+
+// An amount in the cursor box: below 10,000 as an integer, then in 万 (integer) and in 亿 (two
+// decimals). FIXME: the list column model's FormatBigNumber (integer form) once it is in the
+// library.
+CString FormatAmount(double dAmount);

@@ -1,0 +1,595 @@
+// CStockGraph: the full draw. Background and layout, the time axis, the indicator windows, the
+// main chart with its title line, price axis, candles, extreme-price labels, news and rights
+// markers, overlay stock and main-chart indicators, then the cursor box, the pane toggle and the
+// period box.
+#include "kline/StockGraph.h"
+
+#include "core/ChartDraw.h"
+#include "core/ColorFont.h"
+#include "core/QuoteMath.h"
+#include "core/StockClass.h"
+#include "core/StockHelpers.h"
+#include "core/StockTime.h"
+#include "kline/KLineProfile.h"
+#include "kline/KLineServices.h"
+#include "kline/LongPeriods.h"
+#include "kline/TechDraw.h"
+#include "kline/TechRoutines.h"
+#include "platform/gdi/CClientDC.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+#include "realtime/ArrowButton.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+constexpr COLORREF kNewsPen = RGB(255, 84, 255);
+constexpr COLORREF kRightsText = RGB(255, 0, 0);
+constexpr COLORREF kPeriodBoxPen = RGB(0, 64, 64);
+
+COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+
+// A value against its reference: above in clrRise, below in clrFall, equal in clrPlane.
+COLORREF Compare(double v, double ref)
+{
+    return Role(v > ref ? CColorFont::clrRise : v < ref ? CColorFont::clrFall : CColorFont::clrPlane);
+}
+
+// Sign colour with a dead band: clrRise above dBand, clrFall below -dBand, else clrPlane.
+COLORREF SignColor(double v, double dBand)
+{
+    return Role(v > dBand ? CColorFont::clrRise : v < -dBand ? CColorFont::clrFall : CColorFont::clrPlane);
+}
+
+bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+
+// Year, month and day of a date code of the period, when it names a real day.
+bool SplitDateCode(DWORD dwCode, BOOL bDayBased, int* pnYear, int* pnMonth, int* pnDay)
+{
+    int y, m, d;
+    if (bDayBased) {
+        y = static_cast<int>(dwCode / 10000);
+        m = static_cast<int>(dwCode / 100 % 100);
+        d = static_cast<int>(dwCode % 100);
+    } else {
+        if (dwCode == 0xFFFFFFFFu)
+            return false;
+        y = static_cast<int>(dwCode / 100000000u) + 1990;
+        m = static_cast<int>(dwCode / 1000000u % 100);
+        d = static_cast<int>(dwCode / 10000u % 100);
+    }
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1900 || m < 1 || m > 12 || d < 1)
+        return false;
+    if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0))
+        return false;
+    *pnYear = y;
+    *pnMonth = m;
+    *pnDay = d;
+    return true;
+}
+
+CString PriceText(double v, int nDecimals)
+{
+    CString s;
+    s.Format(L"%.*f", nDecimals, v);
+    return s;
+}
+
+} // namespace
+
+void CStockGraph::GetGraphFont(LOGFONTW* pFont)
+{
+    const CColorFont* pTable = GetColorFont();
+    *pFont = m_bBigFont ? pTable->m_lfBig[CColorFont::lfGraphSmall] : pTable->m_lfNormal[CColorFont::lfGraphSmall];
+}
+
+void CStockGraph::Draw(CDC* pDC, BOOL bCompact, RECT rc)
+{
+    if (!pDC) {
+        if (!HasOwnerWindow())
+            return;
+        CClientDC dc(m_pOwner);
+        Draw(&dc, bCompact, rc);
+        return;
+    }
+    m_bCompact = bCompact;
+    if (bCompact)
+        m_nBottomMargin = 2;
+    pDC->FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
+    // The window count follows the profile's list at every draw.
+    const BOOL bCountChanged = static_cast<int>(m_arrWindows.size()) != WindowTechs().GetSize();
+    if (!EqualRect(&rc, &m_rcLayout)) {
+        Layout(rc); // a set relayout flag survives: the next draw lays out once more
+    } else if (m_bRelayout || bCountChanged) {
+        Layout(rc);
+        m_bRelayout = FALSE;
+    }
+    m_bFreshBackground = TRUE;
+    DrawAll(pDC);
+    m_bFreshBackground = FALSE;
+}
+
+void CStockGraph::DrawAll(CDC* pDC)
+{
+    if (!HasOwnerWindow())
+        return;
+    if (!pDC) {
+        CClientDC dc(m_pOwner);
+        DrawAll(&dc);
+        return;
+    }
+    if (!HasStock())
+        return;
+    if (m_nPagesLeft > 0)
+        ContinueHistory();
+    else
+        RequestHistory();
+    if (GetKData(m_nKType)->IsEmpty()) {
+        DrawNoData(pDC);
+    } else if (ComputeVisibleRange()) {
+        DrawTimeAxis(pDC);
+        DrawIndicatorWindows(pDC);
+        DrawMainChart(pDC);
+        if (m_bCrossHair)
+            DrawInfoBox(pDC, m_rcInfo);
+    }
+    if (m_bShowToggle)
+        DrawArrowButton(m_bToggleState, m_rcToggle, pDC);
+    if (m_bShowPeriodBox)
+        DrawPeriodBox(pDC);
+    SendCursorBar();
+}
+
+void CStockGraph::DrawNoData(CDC* pDC)
+{
+    CString strText = GetStockName(m_stock);
+    strText += L"(";
+    strText += CString(m_stock.m_szCode);
+    strText += L")";
+    strText += GetPeriodName(m_nKType);
+    strText += L"没有历史数据...";
+    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+    pDC->SetTextColor(Role(CColorFont::clrText));
+    RECT rc = m_rcChart;
+    pDC->DrawText(strText, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SelectObject(pOldFont);
+}
+
+void CStockGraph::DrawPeriodBox(CDC* pDC)
+{
+    if (IsRectEmpty(&m_rcPeriodBox))
+        return;
+    CPen pen(PS_SOLID, 1, kPeriodBoxPen);
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CGdiObject* pOldBrush = pDC->SelectStockObject(NULL_BRUSH);
+    pDC->RoundRect(&m_rcPeriodBox, CPoint(2, 2));
+    pDC->SelectObject(pOldPen);
+    pDC->SelectObject(pOldBrush);
+    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+    const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(Role(CColorFont::clrText));
+    RECT rc = m_rcPeriodBox;
+    pDC->DrawText(GetPeriodName(m_nKType), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    pDC->SetBkMode(nOldMode);
+    pDC->SelectObject(pOldFont);
+}
+
+void CStockGraph::DrawTimeAxis(CDC* pDC)
+{
+    const int nTop = m_rcLayout.bottom - m_nBottomMargin;
+    const RECT rcStrip{m_rcChart.left, nTop + 1, m_rcChart.right, m_rcChart.bottom};
+    if (rcStrip.bottom > rcStrip.top)
+        pDC->FillSolidRect(&rcStrip, Role(CColorFont::clrBaseBK));
+    const CKData& series = *GetKData(m_nKType);
+    const BOOL bDayBased = IsDayBasedPeriod(m_nKType);
+    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+    pDC->SetTextColor(Role(CColorFont::clrCoordsDJ));
+    const bar_scale_t scale = BarScale();
+    int nFreeFrom = INT_MIN;
+    for (int i = std::max(m_nFirst, 1); i <= m_nLast && i < series.GetSize(); ++i) {
+        int y0, m0, d0, y1, m1, d1;
+        if (!SplitDateCode(series[i - 1].m_date, bDayBased, &y0, &m0, &d0) ||
+            !SplitDateCode(series[i].m_date, bDayBased, &y1, &m1, &d1))
+            continue;
+        int nLabel = -1;
+        if (m_nKType == KTYPE_DAY) {
+            if (m1 != m0 || y1 != y0)
+                nLabel = m1;
+        } else if (bDayBased) {
+            if (y1 != y0)
+                nLabel = y1 % 100;
+        } else if (d1 != d0 || m1 != m0 || y1 != y0) {
+            nLabel = d1;
+        }
+        const int x = scale.Left(i);
+        if (nLabel < 0 || x <= nFreeFrom)
+            continue;
+        CString strLabel;
+        strLabel.Format(L"%02d", nLabel);
+        pDC->TextOut(x, nTop + 2, strLabel);
+        nFreeFrom = x + pDC->GetTextExtent(strLabel).cx;
+    }
+    pDC->SelectObject(pOldFont);
+}
+
+void CStockGraph::DrawTitleLine(CDC* pDC)
+{
+    CString strTitle = GetStockName(m_stock) + GetPeriodName(m_nKType);
+    if (m_nKType == KTYPE_DAY && m_nRights == RIGHTS_BACKWARD)
+        strTitle += L"(后复权)";
+    else if (m_nKType == KTYPE_DAY && m_nRights == RIGHTS_FORWARD)
+        strTitle += L"(前复权)";
+    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+    pDC->SetTextColor(Role(CColorFont::clrTechTitle));
+    int x = m_rcBars.left + 1;
+    const int y = m_rcLayout.top + 2;
+    pDC->TextOut(x, y, strTitle);
+    if (m_bCompact) {
+        x += pDC->GetTextExtent(strTitle).cx + 5;
+        double dChange = 0;
+        if (!CalcChangePercent(m_report, &dChange))
+            dChange = 0;
+        const double dPrice = m_report.m_fPrice;
+        const double dDiff = m_report.m_fOpen > 0.0001f ? dPrice - m_report.m_fPrevClose : 0.0;
+        const struct {
+            LPCWSTR szLabel;
+            double v;
+            COLORREF clr;
+        } pairs[] = {
+            {L"涨幅:", dChange, SignColor(dChange, 0)},
+            {L"价格:", dPrice, Compare(dPrice, m_report.m_fPrevClose)},
+            {L"涨跌:", dDiff, SignColor(dDiff, 0)},
+        };
+        for (const auto& p : pairs) {
+            pDC->SetTextColor(Role(CColorFont::clrText));
+            pDC->TextOut(x, y, p.szLabel);
+            x += pDC->GetTextExtent(p.szLabel).cx;
+            CString strValue;
+            strValue.Format(L"%0.2f", p.v);
+            pDC->SetTextColor(p.clr);
+            pDC->TextOut(x, y, strValue);
+            x += pDC->GetTextExtent(strValue).cx + 5;
+        }
+    }
+    pDC->SelectObject(pOldFont);
+}
+
+BOOL CStockGraph::ComputePriceRange(int nFirst, int nLast, double* pdMin, double* pdMax, int* pnLowIndex,
+                                    int* pnHighIndex)
+{
+    if (nFirst < 0 || nLast < 0)
+        return FALSE;
+    CKData* pSeries = GetKData(m_nKType);
+    CKLine kline(pSeries);
+    if (!kline.GetPriceRange(nFirst, nLast, pdMin, pdMax, pnLowIndex, pnHighIndex))
+        return FALSE;
+    if (m_bOverlay && AlignOverlay()) {
+        CKLine overlay(&m_overlayScaled);
+        double dMin = 0, dMax = 0;
+        int nLow = -1, nHigh = -1;
+        if (overlay.GetPriceRange(0, m_overlayScaled.GetSize() - 1, &dMin, &dMax, &nLow, &nHigh)) {
+            *pdMin = std::min(*pdMin, dMin);
+            *pdMax = std::max(*pdMax, dMax);
+        } else {
+            // An overlay without a range is left out rather than blanking the chart.
+            m_bOverlayShown = FALSE;
+        }
+    }
+    const CSPDWordArray& techs = ProfileKLineTechs();
+    for (int i = 0; i < techs.GetSize(); ++i) {
+        const int nId = static_cast<int>(techs[i]);
+        CTechnique* pTech = nullptr;
+        switch (nId) {
+        case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 11:
+            CopyUserParams(this, nId);
+            pTech = m_techSet.GetTechById(nId);
+            break;
+        case 10:
+            // Support and resistance widens the range as the moving averages do.
+            CopyUserParams(this, 1);
+            pTech = &m_techSet.m_ma;
+            break;
+        default: break;
+        }
+        double dMin = 0, dMax = 0;
+        if (pTech && pTech->GetValueRange(nFirst, nLast, &dMin, &dMax)) {
+            *pdMin = std::min(*pdMin, dMin);
+            *pdMax = std::max(*pdMax, dMax);
+        }
+    }
+    return TRUE;
+}
+
+void CStockGraph::DrawMainChart(CDC* pDC)
+{
+    const CKData& series = *GetKData(m_nKType);
+    if (series.IsEmpty())
+        return;
+    // After Draw's fill of the whole chart the main chart is background already.
+    if (!m_bFreshBackground)
+        pDC->FillSolidRect(&m_rcMain, Role(CColorFont::clrBaseBK));
+    DrawRectFrame(Role(CColorFont::clrBorder), pDC, m_rcMain);
+    DrawTitleLine(pDC);
+    double dMin = 0, dMax = 0;
+    int nLow = -1, nHigh = -1;
+    if (!ComputePriceRange(m_nFirst, m_nLast, &dMin, &dMax, &nLow, &nHigh))
+        return;
+    m_dMax = dMax;
+    m_dMin = dMin;
+    LOGFONTW lf{};
+    GetGraphFont(&lf);
+    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax);
+
+    m_arrNewsMarks.clear();
+    m_arrRightsMarks.clear();
+    for (int i = m_nFirst; i <= m_nLast; ++i) {
+        if (m_nKType == KTYPE_DAY)
+            DrawMarkers(pDC, i);
+        DrawBar(pDC, i, i, series.GetData(), series.GetSize(), FALSE, nLow, nHigh, dMin, dMax);
+    }
+    if (m_bOverlay)
+        DrawOverlay(pDC, dMin, dMax);
+
+    RECT rcIndicator = m_rcBars;
+    rcIndicator.top -= m_nTitleHeight;
+    const CSPDWordArray& techs = ProfileKLineTechs();
+    for (int i = 0; i < techs.GetSize(); ++i)
+        if (techs[i] != 7 && techs[i] != 8)
+            DrawMainIndicator(FALSE, pDC, static_cast<int>(techs[i]), rcIndicator, dMin, dMax);
+    if (techs.GetSize() > 0)
+        DrawMainIndicator(TRUE, pDC, static_cast<int>(techs[0]), rcIndicator, dMin, dMax);
+}
+
+void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars, int nBars, BOOL bOverlay,
+                          int nLowIndex, int nHighIndex, double dMin, double dMax)
+{
+    if (nView < m_nFirst || nView > m_nLast || m_nFirst < 0 || nSeries < 0 || nSeries >= nBars || dMax - dMin < 0.0001)
+        return;
+    int nLeft = 0, nRight = 0, x = 0;
+    if (!GetBarRect(nView, nullptr, &nLeft, &nRight, &x))
+        return;
+    const value_scale_t scale{dMin, dMax, m_rcBars.bottom, m_rcBars.bottom - m_rcBars.top};
+    const kdata_t& bar = pBars[nSeries];
+    const int yOpen = scale.Y(bar.m_fOpen), yClose = scale.Y(bar.m_fClose);
+    const int yHigh = scale.Y(bar.m_fHigh), yLow = scale.Y(bar.m_fLow);
+    const RECT rcBody{nLeft, std::min(yOpen, yClose), nRight, std::max(yOpen, yClose) + 1};
+    const COLORREF clr =
+        bOverlay ? Role(CColorFont::clrCoordsDJ) : Role(bar.m_fClose >= bar.m_fOpen ? CColorFont::clrYang : CColorFont::clrYin);
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+    if (bar.m_fOpen > bar.m_fClose)
+        pDC->FillSolidRect(&rcBody, clr);
+    else
+        pDC->Draw3dRect(&rcBody, clr, clr);
+    CPen* pOldPen = pDC->SelectObject(GetChartPen(clr));
+    pDC->MoveTo(x, yHigh);
+    pDC->LineTo(x, rcBody.top);
+    pDC->MoveTo(x, rcBody.bottom);
+    pDC->LineTo(x, yLow + 1); // the low's own pixel belongs to the wick
+    if (!bOverlay && (nSeries == nLowIndex || nSeries == nHighIndex)) {
+        const COLORREF clrText = Role(CColorFont::clrText);
+        pDC->SelectObject(GetChartPen(clrText));
+        CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+        const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(clrText);
+        if (nSeries == nLowIndex) {
+            pDC->MoveTo(x, yLow);
+            pDC->LineTo(x + 10, yLow);
+            pDC->TextOut(x + 10, yLow - 5, PriceText(bar.m_fLow, 2));
+        }
+        if (nSeries == nHighIndex) {
+            pDC->MoveTo(x, yHigh);
+            pDC->LineTo(x + 10, yHigh + 5);
+            pDC->TextOut(x + 10, yHigh, PriceText(bar.m_fHigh, 2));
+        }
+        pDC->SetBkMode(nOldMode);
+        pDC->SelectObject(pOldFont);
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+void CStockGraph::DrawMarkers(CDC* pDC, int nIndex)
+{
+    const CKData& series = *GetKData(m_nKType);
+    const DWORD dwDate = series[nIndex].m_date;
+    int x = 0;
+    if (!GetBarRect(nIndex, nullptr, nullptr, nullptr, &x))
+        return;
+    const newsindex_t* pNews = m_news.GetData();
+    const newsindex_t* pNewsEnd = pNews + m_news.GetSize();
+    const newsindex_t* pFound =
+        std::lower_bound(pNews, pNewsEnd, dwDate, [](const newsindex_t& n, DWORD d) { return n.m_date < d; });
+    if (pFound != pNewsEnd && pFound->m_date == dwDate) {
+        const int t = m_rcBars.top;
+        CPen* pOldPen = pDC->SelectObject(GetChartPen(kNewsPen));
+        pDC->MoveTo(x - 3, t + 2);
+        pDC->LineTo(x + 3, t + 8);
+        pDC->MoveTo(x + 3, t + 2);
+        pDC->LineTo(x - 3, t + 8);
+        pDC->MoveTo(x, t + 2);
+        pDC->LineTo(x, t + 8);
+        pDC->SelectObject(pOldPen);
+        m_arrNewsMarks.push_back({RECT{x - 3, t + 2, x + 3, t + 8}, *pFound});
+    }
+    const drdata_t* pRights = m_drData.GetData();
+    const drdata_t* pRightsEnd = pRights ? pRights + m_drData.GetSize() : nullptr;
+    const drdata_t* pRecord =
+        std::lower_bound(pRights, pRightsEnd, dwDate, [](const drdata_t& r, DWORD d) { return r.m_date < d; });
+    if (pRecord != pRightsEnd && pRecord->m_date == dwDate) {
+        RECT rc{x - 5, m_rcBars.bottom - 12, x + 5, m_rcBars.bottom - 2};
+        m_arrRightsMarks.push_back({rc, *pRecord});
+        CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfSystem, FALSE);
+        const int nOldMode = pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(kRightsText);
+        pDC->DrawText(L"s", -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        pDC->SetBkMode(nOldMode);
+        pDC->SelectObject(pOldFont);
+    }
+}
+
+const CKData* CStockGraph::OverlaySeries()
+{
+    CKData& day = m_stockOverlay.GetKDataDay();
+    if (m_nKType == KTYPE_DAY)
+        return &day;
+    if (!IsDayBasedPeriod(m_nKType))
+        return &m_stockOverlay.GetKData(m_nKType);
+    // Only day bars of the overlay ever arrive: the long periods are built from them.
+    if (m_nOverlayPeriodType != m_nKType || m_nOverlayBuiltVersion != m_nOverlayVersion) {
+        m_overlayPeriod.SetKType(m_nKType);
+        BuildLongPeriod(day, m_nKType, &m_overlayPeriod);
+        m_nOverlayPeriodType = m_nKType;
+        m_nOverlayBuiltVersion = m_nOverlayVersion;
+    }
+    return &m_overlayPeriod;
+}
+
+BOOL CStockGraph::AlignOverlay()
+{
+    m_bOverlayShown = FALSE;
+    const CKData* pOverlay = OverlaySeries();
+    const CKData& series = *GetKData(m_nKType);
+    if (!pOverlay || pOverlay->IsEmpty() || series.IsEmpty() || m_nFirst < 0 || m_nLast >= series.GetSize())
+        return FALSE;
+    m_nOverlayFirst = m_nOverlayLast = 0;
+    const DWORD dwFirst = series[m_nFirst].m_date, dwLast = series[m_nLast].m_date;
+    const int nSize = pOverlay->GetSize();
+    for (int k = 0; k < nSize; ++k) {
+        if ((*pOverlay)[k].m_date == dwFirst)
+            m_nOverlayFirst = k;
+        if ((*pOverlay)[k].m_date == dwLast || k == nSize - 1) {
+            m_nOverlayLast = k;
+            break;
+        }
+    }
+    if ((m_nOverlayFirst == 0 && m_nOverlayLast == 0) || m_nOverlayFirst > m_nOverlayLast)
+        return FALSE;
+    // The overlay starts at the main stock's first visible open and shows the relative move.
+    const double dOpen = (*pOverlay)[m_nOverlayFirst].m_fOpen;
+    if (dOpen <= 0.0001)
+        return FALSE;
+    const double dRatio = series[m_nFirst].m_fOpen / dOpen;
+    m_overlayScaled.SetSize(0);
+    for (int k = m_nOverlayFirst; k <= m_nOverlayLast; ++k) {
+        kdata_t bar = (*pOverlay)[k];
+        bar.m_fOpen = static_cast<float>(bar.m_fOpen * dRatio);
+        bar.m_fHigh = static_cast<float>(bar.m_fHigh * dRatio);
+        bar.m_fLow = static_cast<float>(bar.m_fLow * dRatio);
+        bar.m_fClose = static_cast<float>(bar.m_fClose * dRatio);
+        m_overlayScaled.Add(bar);
+    }
+    m_bOverlayShown = !m_overlayScaled.IsEmpty();
+    return m_bOverlayShown;
+}
+
+void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
+{
+    if (!m_bOverlayShown)
+        return;
+    const CKData& series = *GetKData(m_nKType);
+    const kdata_t* pCopy = m_overlayScaled.GetData();
+    const int nCopy = m_overlayScaled.GetSize();
+    int i = m_nFirst, j = 0;
+    while (i <= m_nLast && j < nCopy) {
+        const DWORD dwMain = series[i].m_date, dwOverlay = pCopy[j].m_date;
+        if (dwMain == dwOverlay) {
+            DrawBar(pDC, i, j, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
+            ++i;
+            ++j;
+        } else if (dwMain < dwOverlay) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+}
+
+void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
+{
+    if (m_nFirst < 0)
+        return;
+    const CKData& series = *GetKData(m_nKType);
+    const int nBars = series.GetSize();
+    int nEarliest = -1, nLatest = -1;
+    for (UINT n : m_arrSelected) {
+        const int i = static_cast<int>(n);
+        if (i >= nBars)
+            continue;
+        nEarliest = nEarliest < 0 ? i : std::min(nEarliest, i);
+        nLatest = std::max(nLatest, i);
+    }
+    if (nEarliest < 0) {
+        if (m_nCursor < 0 || m_nCursor >= nBars)
+            return;
+        nEarliest = nLatest = m_nCursor;
+    }
+    kdata_t sum = series[nEarliest];
+    sum.m_fClose = series[nLatest].m_fClose;
+    double dVolume = 0, dAmount = 0;
+    BOOL bSelection = !m_arrSelected.empty();
+    for (int i = nEarliest; i <= nLatest; ++i) {
+        const BOOL bIn = !bSelection || std::find(m_arrSelected.begin(), m_arrSelected.end(), static_cast<UINT>(i)) !=
+                                            m_arrSelected.end();
+        if (!bIn)
+            continue;
+        sum.m_fHigh = std::max(sum.m_fHigh, series[i].m_fHigh);
+        sum.m_fLow = std::min(sum.m_fLow, series[i].m_fLow);
+        dVolume += series[i].m_fVolume;
+        dAmount += series[i].m_fAmount;
+    }
+    const double dRef = nEarliest > 0 ? series[nEarliest - 1].m_fClose : series[nEarliest].m_fOpen;
+    const double dAverage = dVolume >= 1 ? dAmount / dVolume : 0;
+    const int nDecimals = GetPriceDecimals(m_stock);
+
+    pDC->FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
+    DrawRectFrame(Role(CColorFont::clrBorder), pDC, rc);
+    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+    static const LPCWSTR kLabels[10] = {L"时    间", L"开    盘", L"最    高", L"最    低", L"收    盘",
+                                        L"成 交 量", L"成 交 额", L"成交均价", L"涨    跌", L"涨 跌 幅"};
+    static const int kLabelY[10] = {2, 37, 71, 105, 139, 173, 207, 241, 275, 309};
+    pDC->SetTextColor(Role(CColorFont::clrText));
+    for (int k = 0; k < 10; ++k)
+        pDC->TextOut(rc.left + 1, rc.top + kLabelY[k], kLabels[k]);
+
+    time_t t = 0;
+    CString strTime;
+    const BOOL bDayBased = IsDayBasedPeriod(m_nKType);
+    if (bDayBased ? FromStockTimeDay(sum.m_date, &t) : FromStockTimeMin(sum.m_date, &t))
+        FormatTime(bDayBased ? L"%y-%m-%d" : L"%m/%d/%H:%M", &strTime, &t);
+    const double dChange = sum.m_fClose - dRef;
+    const double dPercent = dRef > 0.0001 ? dChange * 100 / dRef : 0;
+    CString strVolume, strPercent;
+    strVolume.Format(L"%.0f", dVolume / 100);
+    strPercent.Format(L"%.2f%%", dPercent);
+    const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
+    const struct {
+        CString strText;
+        COLORREF clr;
+    } values[10] = {
+        {strTime, Role(CColorFont::clrPlane)},
+        {PriceText(sum.m_fOpen, nDecimals), Compare(sum.m_fOpen, dRef)},
+        {PriceText(sum.m_fHigh, nDecimals), Compare(sum.m_fHigh, dRef)},
+        {PriceText(sum.m_fLow, nDecimals), Compare(sum.m_fLow, dRef)},
+        {PriceText(sum.m_fClose, nDecimals), Compare(sum.m_fClose, dRef)},
+        {strVolume, clrFigure},
+        {FormatAmount(dAmount), clrFigure},
+        {PriceText(dAverage, nDecimals), clrFigure},
+        {PriceText(dChange, nDecimals), SignColor(dChange, 0.0001)},
+        {strPercent, SignColor(dChange, 0.0001)},
+    };
+    static const int kValueY[10] = {18, 53, 87, 121, 155, 189, 223, 257, 291, 325};
+    const UINT nOldAlign = pDC->SetTextAlign(TA_RIGHT | TA_TOP);
+    for (int k = 0; k < 10; ++k) {
+        pDC->SetTextColor(values[k].clr);
+        pDC->TextOut(rc.right - 3, rc.top + kValueY[k], values[k].strText);
+    }
+    pDC->SetTextAlign(nOldAlign);
+    pDC->SelectObject(pOldFont);
+}

@@ -1,0 +1,450 @@
+#include "kline/TechDraw.h"
+
+#include "core/ChartDraw.h"
+#include "core/ColorFont.h"
+#include "core/StockClass.h"
+#include "core/TechCatalogue.h"
+#include "indicators/Technique.h"
+#include "kline/KLineGeometry.h"
+#include "kline/StockGraph.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// One segment of a curve: from (x0, y0) to (x1, y1), the end point left out as LineTo does.
+struct segment_t {
+    int x0, y0, x1, y1;
+};
+
+BOOL HasVisibleBars(const CStockGraph* pGraph)
+{
+    return pGraph->m_nFirst != -1 && pGraph->m_nLast != -1 && pGraph->m_nFirst <= pGraph->m_nLast;
+}
+
+BOOL ComputeLines(CTechnique* p, int nLines, double* v, int i, BOOL bUseLast)
+{
+    switch (nLines) {
+    case 1: return p->ComputeLines1(&v[0], i, bUseLast);
+    case 2: return p->ComputeLines2(&v[0], &v[1], i, bUseLast);
+    case 3: return p->ComputeLines3(&v[0], &v[1], &v[2], i, bUseLast);
+    case 4: return p->ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, bUseLast);
+    case 5: return p->ComputeLines5(&v[0], &v[1], &v[2], &v[3], &v[4], i, bUseLast);
+    default: return p->ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, bUseLast);
+    }
+}
+
+COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+
+void DrawSegments(CDC* pDC, CPen* pPen, const std::vector<segment_t>& segments, int nMode)
+{
+    if (segments.empty())
+        return;
+    CPen* pOldPen = pDC->SelectObject(pPen);
+    for (const segment_t& s : segments) {
+        if (nMode == 2) {
+            pDC->Ellipse(s.x1 - 2, s.y1 - 2, s.x1 + 2, s.y1 + 2);
+        } else {
+            pDC->MoveTo(s.x0, s.y0);
+            pDC->LineTo(s.x1, s.y1);
+        }
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+// Where a curve's points may lie: from below the title band to the window's bottom edge.
+struct plot_band_t {
+    int nTop, nBottom;
+    bool Holds(int y) const { return y >= nTop && y <= nBottom; }
+};
+
+} // namespace
+
+COLORREF GetTechLineColor(int nLine)
+{
+    const int n = nLine >= 0 ? nLine % 6 : 0;
+    return Role(CColorFont::clrIndex1 + n);
+}
+
+CPen* GetTechLinePen(int nLine)
+{
+    struct palette_pen_t {
+        CPen pen;
+        COLORREF clr = CLR_INVALID;
+    };
+    static std::array<palette_pen_t, 6> s_pens;
+    const int n = nLine >= 0 ? nLine % 6 : 0;
+    palette_pen_t& slot = s_pens[static_cast<std::size_t>(n)];
+    const COLORREF clr = GetTechLineColor(n);
+    // Made again when the colour table was reloaded with another colour for the slot.
+    if (slot.clr != clr) {
+        slot.pen.DeleteObject();
+        slot.pen.CreatePen(PS_SOLID, 1, clr);
+        slot.clr = clr;
+    }
+    return &slot.pen;
+}
+
+CPen* GetChartPen(COLORREF clr)
+{
+    static std::map<COLORREF, std::unique_ptr<CPen>> s_pens;
+    auto& pPen = s_pens[clr];
+    if (!pPen)
+        pPen = std::make_unique<CPen>(PS_SOLID, 1, clr);
+    return pPen.get();
+}
+
+int TechTitleUnit(CStockGraph* pGraph, int nTechId)
+{
+    const bool bUnitId = nTechId == 61 || nTechId == 63 || nTechId == 65 || nTechId == 66 || nTechId == 68 ||
+                         (nTechId >= 69 && nTechId <= 73);
+    return bUnitId && GetIndexKind(pGraph->m_stock) != 0 ? 1 : 0;
+}
+
+CTechTitlePass::CTechTitlePass(CDC* pDC, CStockGraph* pGraph, int nTechId, const CString& strTitle, int nState,
+                               BOOL bMaximised, RECT rc, Clear clear, BOOL bPlain)
+    : m_pDC(pDC), m_pGraph(pGraph), m_rc(rc)
+{
+    CColorFont* pTable = GetColorFont();
+    const COLORREF clrBk = pTable->m_clrRoles[CColorFont::clrBaseBK];
+    const COLORREF clrTitle = pTable->m_clrRoles[CColorFont::clrTechTitle];
+    // Measured in the font the engine selected on entry: the title font.
+    const int cx = pDC->GetTextExtent(strTitle).cx;
+    const RECT rcClear{clear == Clear::AfterTitle ? rc.left + cx + 10 : rc.left + 1, rc.top + 1, rc.right - 55,
+                       rc.top + pGraph->m_nTitleHeight - 1};
+    if (rcClear.right > rcClear.left && rcClear.bottom > rcClear.top)
+        pDC->FillSolidRect(&rcClear, clrBk);
+    const LOGFONTW& lf = pGraph->m_bBigFont ? pTable->m_lfBig[CColorFont::lfTechTitle]
+                                            : pTable->m_lfNormal[CColorFont::lfTechTitle];
+    if (bPlain)
+        DrawTextAt(pDC, rc.left + 5, rc.top + 1, strTitle, lf, clrBk, clrTitle);
+    else
+        DrawTechTitle(pDC, nTechId, nState, bMaximised, strTitle, lf, clrBk, clrTitle, rc);
+    m_pOldFont = pTable->SelectFont(pDC, CColorFont::lfTechTitle, pGraph->m_bBigFont);
+    pDC->SetBkColor(clrBk);
+    m_x = rc.left + cx + 25;
+}
+
+CTechTitlePass::~CTechTitlePass() { m_pDC->SelectObject(m_pOldFont); }
+
+int CTechTitlePass::CursorBar() const
+{
+    return m_pGraph->m_nCursor >= 0 ? m_pGraph->m_nCursor : m_pGraph->GetKData(m_pGraph->m_nKType)->GetSize() - 1;
+}
+
+BOOL CTechTitlePass::Fits(BOOL bInclusive) const
+{
+    const int nEnd = m_x + m_pGraph->m_nValueReserve;
+    const int nLimit = static_cast<int>(m_rc.right) - 55;
+    return bInclusive ? nEnd <= nLimit : nEnd < nLimit;
+}
+
+void CTechTitlePass::Draw(const CString& strText, COLORREF clr)
+{
+    m_pDC->SetTextColor(clr);
+    m_pDC->TextOut(m_x, m_rc.top + 1, strText);
+}
+
+void CTechTitlePass::Advance(const CString& strText) { m_x += m_pDC->GetTextExtent(strText).cx + 10; }
+
+void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
+                   const tech_draw_spec_t& spec, RECT rc, double dMin, double dMax)
+{
+    if (!pTech || !HasVisibleBars(pGraph))
+        return;
+    std::array<double, 6> v{};
+    if (bTitle) {
+        const CString strTitle = GetSTTShortName(spec.nTechId, TechTitleUnit(pGraph, spec.nTechId));
+        CTechTitlePass title(pDC, pGraph, spec.nTechId, strTitle, nState, bMaximised, rc,
+                             CTechTitlePass::Clear::AfterTitle);
+        if (!ComputeLines(pTech, spec.nLines, v.data(), title.CursorBar(), FALSE))
+            return;
+        CString strPiece;
+        if (spec.bShortNamePiece) {
+            strPiece.Format(L"%s  %.2f", strTitle.GetString(), v[0]);
+            if (title.Fits())
+                title.Draw(strPiece, spec.clr[0]);
+            return;
+        }
+        for (int k = spec.nFirstShown; k < spec.nLines; ++k) {
+            const auto n = static_cast<std::size_t>(k);
+            strPiece.Format(L"%s %.2f", spec.labels[n].GetString(), v[n]);
+            if (title.Fits())
+                title.Draw(strPiece, spec.clr[n]);
+            title.Advance(strPiece);
+        }
+        return;
+    }
+
+    const int nTitleH = pGraph->m_nTitleHeight;
+    const value_scale_t curve{dMin, dMax, rc.bottom, rc.bottom - rc.top - nTitleH - 2};
+    const value_scale_t bars{dMin, dMax, rc.bottom, rc.bottom - rc.top - nTitleH};
+    if (!curve.HasSpan())
+        return;
+    const plot_band_t band{rc.top + nTitleH, rc.bottom};
+    const int nFirstCurve = std::max(spec.nFirstShown, spec.bFirstAsBars ? 1 : 0);
+    const int nLastCurve = spec.bBarsOnly ? nFirstCurve - 1 : spec.nLines - 1;
+    const COLORREF clrFall = Role(CColorFont::clrFall);
+
+    std::array<std::vector<segment_t>, 6> segments;
+    std::vector<std::pair<RECT, COLORREF>> barRects;
+    std::vector<int> stars;
+    std::array<int, 6> prevY{}, newY{};
+    BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
+    const float fPitch = pGraph->m_fPitch;
+    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+        int nLeft = 0, nRight = 0, x = 0;
+        if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, &x))
+            continue;
+        // Values of the bar before are handed on only when that bar computed.
+        const BOOL bUseLast = spec.bBarsOnly ? FALSE : bComputedBefore;
+        bComputedBefore = ComputeLines(pTech, spec.nLines, v.data(), j, bUseLast);
+        if (!bComputedBefore)
+            continue;
+        if (spec.bFirstAsBars) {
+            const int y0 = bars.Y(0.0), yb = bars.Y(v[0]);
+            if (yb != y0 && std::abs(yb - y0) < std::abs(rc.bottom - rc.top) && yb > -65536 && y0 > -65536)
+                barRects.push_back({RECT{nLeft, std::min(y0, yb), nRight, std::max(y0, yb)},
+                                    v[0] > 0 ? kTechBarRise : clrFall});
+        }
+        if (nLastCurve < nFirstCurve)
+            continue;
+        BOOL bInBand = TRUE;
+        for (int k = nFirstCurve; k <= nLastCurve; ++k) {
+            const auto n = static_cast<std::size_t>(k);
+            newY[n] = curve.Y(v[n]);
+            bInBand = bInBand && band.Holds(newY[n]) && band.Holds(prevY[n]);
+        }
+        if (!bHavePoint) {
+            prevY = newY;
+            bHavePoint = TRUE;
+            continue;
+        }
+        if (!bInBand)
+            continue; // the remembered points stay
+        const int x0 = TruncPixel(x - static_cast<double>(fPitch));
+        for (int k = nFirstCurve; k <= nLastCurve; ++k) {
+            const auto n = static_cast<std::size_t>(k);
+            segments[n].push_back({x0, prevY[n], x, newY[n]});
+        }
+        prevY = newY;
+        if (spec.bStarWhenFirstPositive && v[0] > 0)
+            stars.push_back(x);
+    }
+
+    for (const auto& [rcBar, clr] : barRects)
+        pDC->FillSolidRect(&rcBar, clr);
+    for (int k = nFirstCurve; k <= nLastCurve; ++k) {
+        const auto n = static_cast<std::size_t>(k);
+        DrawSegments(pDC, GetChartPen(spec.clr[n]), segments[n], spec.nMode);
+    }
+    if (!stars.empty()) {
+        CColorFont* pTable = GetColorFont();
+        CFont* pOldFont = pTable->SelectFont(pDC, CColorFont::lfTechTitle, pGraph->m_bBigFont);
+        pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+        pDC->SetTextColor(Role(CColorFont::clrIndex2));
+        for (int x : stars) {
+            RECT rcStar{x - 5, rc.bottom - 15, x + 5, rc.bottom - 5};
+            pDC->DrawText(L"☆", -1, &rcStar, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        pDC->SelectObject(pOldFont);
+    }
+}
+
+void DrawTechPeriodLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                         CTechnique* pTech, CKData* pKData, CSPDWordArray* pPeriods, RECT rc, double dMin, double dMax)
+{
+    (void)pKData;
+    if (!pTech || !pPeriods || !HasVisibleBars(pGraph))
+        return;
+    const CString strName = GetSTTShortName(nTechId, 0);
+    if (bTitle) {
+        CTechTitlePass title(pDC, pGraph, nTechId, strName, nState, bMaximised, rc, CTechTitlePass::Clear::AfterTitle);
+        const int nCursor = title.CursorBar();
+        for (int i = 0; i < pPeriods->GetSize(); ++i) {
+            const int nPeriod = static_cast<int>((*pPeriods)[i]);
+            double v = 0;
+            if (!pTech->ComputeForPeriod(&v, nCursor, nPeriod, FALSE))
+                continue;
+            if (!title.Fits(TRUE))
+                break;
+            CString strPiece;
+            strPiece.Format(L"%d%s %.2f", nPeriod, strName.GetString(), v);
+            title.Draw(strPiece, GetTechLineColor(i));
+            title.Advance(strPiece);
+        }
+        return;
+    }
+    const value_scale_t curve{dMin, dMax, rc.bottom, rc.bottom - rc.top - pGraph->m_nTitleHeight - 2};
+    if (!curve.HasSpan())
+        return;
+    for (int i = 0; i < pPeriods->GetSize(); ++i)
+        DrawPeriodCurve(pDC, pGraph, pTech, static_cast<int>((*pPeriods)[i]), curve, rc.top + pGraph->m_nTitleHeight,
+                        rc.bottom, GetTechLinePen(i));
+}
+
+void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeriod, const value_scale_t& scale,
+                     int nBandTop, int nBandBottom, CPen* pPen)
+{
+    const plot_band_t band{nBandTop, nBandBottom};
+    std::vector<segment_t> segments;
+    BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
+    int nPrevY = 0;
+    double v = 0;
+    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+        int x = 0;
+        if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
+            continue;
+        bComputedBefore = pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+        if (!bComputedBefore)
+            continue;
+        const int y = scale.Y(v);
+        if (!bHavePoint) {
+            nPrevY = y;
+            bHavePoint = TRUE;
+            continue;
+        }
+        if (!band.Holds(y) || !band.Holds(nPrevY))
+            continue;
+        segments.push_back({TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
+        nPrevY = y;
+    }
+    DrawSegments(pDC, pPen, segments, 1);
+}
+
+namespace {
+
+tech_draw_spec_t MakeSpec(int nTechId, int nLines, std::initializer_list<COLORREF> clr,
+                          std::initializer_list<CString> labels)
+{
+    tech_draw_spec_t spec;
+    spec.nTechId = nTechId;
+    spec.nLines = nLines;
+    std::size_t k = 0;
+    for (COLORREF c : clr)
+        spec.clr[k++] = c;
+    k = 0;
+    for (const CString& s : labels)
+        spec.labels[k++] = s;
+    return spec;
+}
+
+} // namespace
+
+void DrawTechLine1(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                   CTechnique* pTech, CKData*, COLORREF clr, int nMode, RECT rc, double dMin, double dMax)
+{
+    tech_draw_spec_t spec = MakeSpec(nTechId, 1, {clr}, {});
+    spec.nMode = nMode;
+    spec.bShortNamePiece = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawTechLines2(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                    CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, CString str1, CString str2, RECT rc,
+                    double dMin, double dMax)
+{
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, MakeSpec(nTechId, 2, {clr1, clr2}, {str1, str2}),
+                  rc, dMin, dMax);
+}
+
+void DrawTechLines3(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                    CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, COLORREF clr3, CString str1,
+                    CString str2, CString str3, RECT rc, double dMin, double dMax)
+{
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech,
+                  MakeSpec(nTechId, 3, {clr1, clr2, clr3}, {str1, str2, str3}), rc, dMin, dMax);
+}
+
+void DrawTechLines4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                    CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, COLORREF clr3, COLORREF clr4,
+                    CString str1, CString str2, CString str3, CString str4, RECT rc, double dMin, double dMax)
+{
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech,
+                  MakeSpec(nTechId, 4, {clr1, clr2, clr3, clr4}, {str1, str2, str3, str4}), rc, dMin, dMax);
+}
+
+void DrawTechLines5(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
+                    CKData*, const std::array<COLORREF, 5>& clr, const std::array<CString, 5>& labels, RECT rc,
+                    double dMin, double dMax)
+{
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech,
+                  MakeSpec(40, 5, {clr[0], clr[1], clr[2], clr[3], clr[4]},
+                           {labels[0], labels[1], labels[2], labels[3], labels[4]}),
+                  rc, dMin, dMax);
+}
+
+void DrawTechLines6(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, CTechnique* pTech, CKData*,
+                    const std::array<COLORREF, 6>& clr, const std::array<CString, 6>& labels, RECT rc, double dMin,
+                    double dMax)
+{
+    tech_draw_spec_t spec;
+    spec.nTechId = 9;
+    spec.nLines = 6;
+    spec.clr = clr;
+    spec.labels = labels;
+    DrawTechLines(pDC, pGraph, bTitle, 0, FALSE, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawTechBars1(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
+                   CKData*, COLORREF clr, CString str, RECT rc, double dMin, double dMax)
+{
+    tech_draw_spec_t spec = MakeSpec(67, 1, {clr}, {str});
+    spec.bFirstAsBars = TRUE;
+    spec.bBarsOnly = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawTechBars2(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                   CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, CString str1, CString str2, int nMode,
+                   RECT rc, double dMin, double dMax)
+{
+    tech_draw_spec_t spec = MakeSpec(nTechId, 2, {clr1, clr2}, {str1, str2});
+    spec.bFirstAsBars = TRUE;
+    spec.nMode = nMode;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawTechBars3(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                   CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, CString str1, CString str2, CString str3,
+                   RECT rc, double dMin, double dMax)
+{
+    tech_draw_spec_t spec = MakeSpec(nTechId, 3, {clr1, clr2, kTechPureRed}, {str1, str2, str3});
+    spec.bFirstAsBars = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawTechBars4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
+                   CKData*, const std::array<COLORREF, 4>& clr, const std::array<CString, 4>& labels, RECT rc,
+                   double dMin, double dMax)
+{
+    tech_draw_spec_t spec = MakeSpec(64, 4, {clr[0], clr[1], clr[2], clr[3]}, {labels[0], labels[1], labels[2], labels[3]});
+    spec.bFirstAsBars = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
+
+void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised,
+                int nTechId, CTechnique* pTech, const tech_labels_t& labels, RECT rc, double dMin, double dMax)
+{
+    static const int kLines[] = {1, 2, 3, 4, 5, 1, 2, 3, 4};
+    const int n = static_cast<int>(drawer);
+    tech_draw_spec_t spec;
+    spec.nTechId = nTechId;
+    spec.nLines = kLines[n];
+    for (int k = 0; k < spec.nLines; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        spec.clr[i] = GetTechLineColor(k);
+        spec.labels[i] = i < labels.size() && labels[i] ? CString(labels[i]) : CString();
+    }
+    spec.bShortNamePiece = drawer == TechDrawer::Line1;
+    spec.bFirstAsBars = n >= static_cast<int>(TechDrawer::Bars1);
+    spec.bBarsOnly = drawer == TechDrawer::Bars1;
+    if (drawer == TechDrawer::Bars3)
+        spec.clr[2] = kTechPureRed;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}

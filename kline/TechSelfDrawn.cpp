@@ -1,0 +1,256 @@
+// The indicator windows that draw more than curves: volume, MACD, CV and CCCKK.
+#include "core/ChartDraw.h"
+#include "core/ColorFont.h"
+#include "core/TechCatalogue.h"
+#include "indicators/TechniqueSet.h"
+#include "kline/KLineGeometry.h"
+#include "kline/StockGraph.h"
+#include "kline/TechDraw.h"
+#include "kline/TechRoutines.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct stroke_t {
+    int x, y0, y1;
+    COLORREF clr;
+};
+
+BOOL HasVisibleBars(const CStockGraph* pGraph)
+{
+    return pGraph->m_nFirst != -1 && pGraph->m_nLast != -1 && pGraph->m_nFirst <= pGraph->m_nLast;
+}
+
+COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+
+// The curve pass's start: the indicator's range over the visible bars and the window's axis
+// frame, its labels scaled by dLabelScale. FALSE when either fails.
+BOOL BeginCurvePass(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nRows, int nDecimals, RECT rc,
+                    double dLabelScale, double* pdMin, double* pdMax)
+{
+    if (!pTech->GetValueRange(pGraph->m_nFirst, pGraph->m_nLast, pdMin, pdMax))
+        return FALSE;
+    LOGFONTW lf{};
+    pGraph->GetGraphFont(&lf);
+    return DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, nRows, FALSE, TRUE, nDecimals, rc, *pdMin * dLabelScale,
+                         *pdMax * dLabelScale);
+}
+
+// Histogram strokes, held inside the plot band so they never reach the title or the next window.
+void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes)
+{
+    for (const stroke_t& s : strokes) {
+        if (s.y0 == s.y1)
+            continue;
+        CPen* pOld = pDC->SelectObject(GetChartPen(s.clr));
+        pDC->MoveTo(s.x, s.y0);
+        pDC->LineTo(s.x, s.y1);
+        pDC->SelectObject(pOld);
+    }
+}
+
+void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines)
+{
+    if (lines.empty())
+        return;
+    CPen* pOld = pDC->SelectObject(GetChartPen(clr));
+    for (const RECT& l : lines) {
+        pDC->MoveTo(l.left, l.top);
+        pDC->LineTo(l.right, l.bottom);
+    }
+    pDC->SelectObject(pOld);
+}
+
+} // namespace
+
+void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, BOOL bCompact, RECT rc)
+{
+    if (!HasVisibleBars(pGraph))
+        return;
+    CopyUserParams(pGraph, 14);
+    CVOLUME& volume = pGraph->m_techSet.m_volume;
+    const CSPDWordArray& periods = volume.m_adwPeriods;
+    if (bTitle) {
+        CTechTitlePass title(pDC, pGraph, 14, GetSTTShortName(14, 0), nState, bMaximised, rc,
+                             CTechTitlePass::Clear::WholeBand, bCompact);
+        const int nCursor = title.CursorBar();
+        double v = 0;
+        CString strPiece;
+        if (volume.ComputeForPeriod(&v, nCursor, 1, FALSE) && title.Fits(TRUE)) {
+            strPiece.Format(L"VOLUME:%.2f", v * 0.01);
+            title.Draw(strPiece, GetTechLineColor(0));
+            title.Advance(strPiece);
+        }
+        for (int i = 0; i < periods.GetSize(); ++i) {
+            const int nPeriod = static_cast<int>(periods[i]);
+            if (!volume.ComputeForPeriod(&v, nCursor, nPeriod, FALSE))
+                continue;
+            if (!title.Fits(TRUE))
+                break;
+            strPiece.Format(L"%dMV:%.2f", nPeriod, v * 0.01);
+            title.Draw(strPiece, GetTechLineColor(i));
+            title.Advance(strPiece);
+        }
+        return;
+    }
+    double dMin = 0, dMax = 0;
+    if (!BeginCurvePass(pDC, pGraph, &volume, 3, 0, rc, 0.01, &dMin, &dMax))
+        return;
+    const value_scale_t scale{dMin, dMax, rc.bottom, rc.bottom - rc.top - pGraph->m_nTitleHeight};
+    if (!scale.HasSpan())
+        return;
+    const int nBandTop = rc.top + pGraph->m_nTitleHeight;
+    const CKData& bars = *pGraph->GetKData(pGraph->m_nKType);
+    const COLORREF clrYang = Role(CColorFont::clrYang), clrYin = Role(CColorFont::clrYin);
+    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast && j < bars.GetSize(); ++j) {
+        int nLeft = 0, nRight = 0;
+        if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, nullptr))
+            continue;
+        const RECT rcBar{nLeft, scale.Y(bars[j].m_fVolume), nRight, rc.bottom - 1};
+        if (rcBar.bottom <= rcBar.top)
+            continue;
+        if (bars[j].m_fClose >= bars[j].m_fOpen)
+            pDC->Draw3dRect(&rcBar, clrYang, clrYang);
+        else
+            pDC->FillSolidRect(&rcBar, clrYin);
+    }
+    // The averages are mapped with the bars' height, not the curves'.
+    for (int i = 0; i < periods.GetSize(); ++i)
+        DrawPeriodCurve(pDC, pGraph, &volume, static_cast<int>(periods[i]), scale, nBandTop, rc.bottom,
+                        GetTechLinePen(i));
+}
+
+void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
+                  CTechnique* pTech, RECT rc)
+{
+    if (!HasVisibleBars(pGraph))
+        return;
+    CopyUserParams(pGraph, 12);
+    if (!pTech) {
+        pTech = &pGraph->m_techSet.m_macd;
+        nTechId = 12;
+    }
+    const CMACD* pMacd = dynamic_cast<const CMACD*>(pTech);
+    double o1 = 0, o2 = 0, o3 = 0, o4 = 0;
+    if (bTitle) {
+        CTechTitlePass title(pDC, pGraph, nTechId, GetSTTShortName(nTechId, 0), nState, bMaximised, rc,
+                             CTechTitlePass::Clear::WholeBand);
+        if (!pMacd || !pTech->ComputeLines4(&o1, &o2, &o3, &o4, title.CursorBar(), FALSE) ||
+            rc.left + 300 > rc.right - 55)
+            return;
+        CString strPiece;
+        strPiece.Format(L"EMA(%d) EMA(%d) DIF %.2f ", pMacd->m_nShortPeriod, pMacd->m_nLongPeriod, o3);
+        title.Draw(strPiece, Role(CColorFont::clrIndex1));
+        title.Advance(strPiece);
+        strPiece.Format(L"DEA(%d) %.2f", pMacd->m_nSignalPeriod, o4);
+        title.Draw(strPiece, Role(CColorFont::clrIndex2));
+        return;
+    }
+    double dMin = 0, dMax = 0;
+    if (!BeginCurvePass(pDC, pGraph, pTech, 5, 2, rc, 1.0, &dMin, &dMax))
+        return;
+    const value_scale_t scale{dMin, dMax, rc.bottom, rc.bottom - rc.top - pGraph->m_nTitleHeight};
+    if (!scale.HasSpan())
+        return;
+    const int nBandTop = rc.top + pGraph->m_nTitleHeight;
+    const auto InBand = [&](int y) { return y >= nBandTop && y <= rc.bottom; };
+    const auto Clip = [&](int y) { return std::clamp(y, nBandTop, static_cast<int>(rc.bottom)); };
+    const int y0 = Clip(scale.Y(0.0));
+    const COLORREF clrRise = Role(CColorFont::clrRise), clrFall = Role(CColorFont::clrFall);
+    std::vector<stroke_t> strokes;
+    std::vector<RECT> dif, dea;
+    BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
+    int nPrevDif = 0, nPrevDea = 0;
+    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+        int x = 0;
+        if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
+            continue;
+        bComputedBefore = pTech->ComputeLines4(&o1, &o2, &o3, &o4, j, bComputedBefore);
+        if (!bComputedBefore)
+            continue;
+        const int yDif = scale.Y(o3), yDea = scale.Y(o4);
+        if (!bHavePoint) {
+            nPrevDif = yDif;
+            nPrevDea = yDea;
+            bHavePoint = TRUE;
+            continue;
+        }
+        strokes.push_back({x, y0, Clip(scale.Y(2 * (o3 - o4))), o3 - o4 > 0 ? clrRise : clrFall});
+        if (!InBand(yDif) || !InBand(yDea) || !InBand(nPrevDif) || !InBand(nPrevDea))
+            continue;
+        const int x0 = TruncPixel(x - static_cast<double>(pGraph->m_fPitch));
+        dif.push_back(RECT{x0, nPrevDif, x, yDif});
+        dea.push_back(RECT{x0, nPrevDea, x, yDea});
+        nPrevDif = yDif;
+        nPrevDea = yDea;
+    }
+    DrawStrokes(pDC, strokes);
+    DrawLines(pDC, Role(CColorFont::clrIndex1), dif);
+    DrawLines(pDC, Role(CColorFont::clrIndex2), dea);
+}
+
+void DrawTechCV(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, RECT rc)
+{
+    if (!HasVisibleBars(pGraph))
+        return;
+    CopyUserParams(pGraph, 38);
+    CTechnique* pTech = &pGraph->m_techSet.m_cv;
+    if (bTitle) {
+        DrawTechLine1(pDC, pGraph, TRUE, nState, bMaximised, 38, pTech, pGraph->GetKData(pGraph->m_nKType),
+                      Role(CColorFont::clrIndex1), 1, rc, 0, 0);
+        return;
+    }
+    double dMin = 0, dMax = 0;
+    if (!BeginCurvePass(pDC, pGraph, pTech, 5, 0, rc, 1.0, &dMin, &dMax))
+        return;
+    const value_scale_t scale{dMin, dMax, rc.bottom, rc.bottom - rc.top - pGraph->m_nTitleHeight};
+    if (!scale.HasSpan())
+        return;
+    const int nBandTop = rc.top + pGraph->m_nTitleHeight;
+    const int nZero = scale.Y(0.0);
+    const int y0 = std::clamp(nZero, nBandTop, static_cast<int>(rc.bottom));
+    const COLORREF clrRise = Role(CColorFont::clrRise), clrFall = Role(CColorFont::clrFall);
+    std::vector<stroke_t> strokes;
+    BOOL bSeen = FALSE, bComputedBefore = FALSE;
+    double v = 0;
+    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+        int x = 0;
+        if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
+            continue;
+        bComputedBefore = pTech->ComputeLines1(&v, j, bComputedBefore);
+        if (!bComputedBefore)
+            continue;
+        if (!bSeen) {
+            bSeen = TRUE;
+            continue;
+        }
+        const int y = scale.Y(v);
+        if (y >= nBandTop && y <= rc.bottom)
+            strokes.push_back({x, y0, y, y < nZero ? clrRise : clrFall});
+    }
+    DrawStrokes(pDC, strokes);
+}
+
+void DrawTechCCCKK(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, RECT rc)
+{
+    if (!HasVisibleBars(pGraph))
+        return;
+    CopyUserParams(pGraph, 76);
+    CTechnique* pTech = &pGraph->m_techSet.m_cckk;
+    double dMin = 0, dMax = 0;
+    if (!bTitle && !BeginCurvePass(pDC, pGraph, pTech, 5, 0, rc, 1.0, &dMin, &dMax))
+        return;
+    tech_draw_spec_t spec;
+    spec.nTechId = 76;
+    spec.nLines = 3;
+    spec.nFirstShown = 1; // output 1 is the signal line: no curve and no piece
+    spec.clr = {Role(CColorFont::clrIndex1), Role(CColorFont::clrIndex1), Role(CColorFont::clrIndex2)};
+    spec.labels[1] = L"C";
+    spec.labels[2] = L"K";
+    spec.bStarWhenFirstPositive = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+}
