@@ -1,11 +1,6 @@
 #include "core/CurrentView.h"
 
-namespace {
+#include "core/StockProfile.h"
 
-// Read and written on the user-interface thread only.
-int g_nCurViewId = 0;
-
-} // namespace
-
-int GetProfileCurViewId() { return g_nCurViewId; }
-void SetProfileCurViewId(int nViewId) { g_nCurViewId = nViewId; }
+int GetProfileCurViewId() { return GetStockProfile()->m_nCurViewId; }
+void SetProfileCurViewId(int nViewId) { GetStockProfile()->m_nCurViewId = nViewId; }

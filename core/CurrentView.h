@@ -1,6 +1,6 @@
-// The view id the user is on, as the user profile will hold it: the last id given to
-// NotifyViewChanged (0 before the first). The profile takes this value over when it exists;
-// views read it to adapt their menus (the panorama's index choice, the list's ranking entry).
+// The view id the user is on, for code written before the user profile held it: both functions
+// read and write the profile's m_nCurViewId (GetStockProfile, core/StockProfile.h), which new
+// code uses directly.
 #pragma once
 
 int GetProfileCurViewId();

@@ -1,8 +1,8 @@
 #include "core/ViewChange.h"
 
-#include "core/CurrentView.h"
 #include "core/ModuleMessages.h"
 #include "core/StockKey.h"
+#include "core/StockProfile.h"
 #include "core/TrellisApp.h"
 #include "core/ViewRecords.h"
 
@@ -23,5 +23,5 @@ void NotifyViewChanged(const stockkey_t* pKey, int nViewId)
             pQuickpick->OnMsg(0, 0, &view, sizeof view, WM_MODULE_VIEW_CHANGED, MODULE_MSG_FLAG);
         }
     }
-    SetProfileCurViewId(nViewId);
+    GetStockProfile()->m_nCurViewId = nViewId;
 }

@@ -3,6 +3,7 @@
 
 constexpr int VIEW_INDEX = 3010;
 constexpr int VIEW_INDEX_REALTIME = 3011;
+constexpr int VIEW_INDEX_KLINE = 3012;
 constexpr int VIEW_INDEX_DEALS = 3013;
 constexpr int VIEW_PLATE_MONITOR = 3021;
 constexpr int VIEW_PLATE_REALTIME = 3023;

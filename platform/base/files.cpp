@@ -130,18 +130,45 @@ std::optional<std::string> ReadNativeFileBytes(const std::string& native)
 
 BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes)
 {
-    const std::string native = ToNativePath(path);
-    const std::string temp = native + ".tmp" + std::to_string(::getpid());
-    std::FILE* fp = std::fopen(temp.c_str(), "wb");
+    const CString temp = TempPathFor(path);
+    const std::string native = ToNativePath(temp);
+    std::FILE* fp = std::fopen(native.c_str(), "wb");
     if (!fp) {
-        TRACE(L"cannot write %S: %S\n", native.c_str(), std::strerror(errno));
+        const int nError = errno;
+        TRACE(L"cannot write %s: %S\n", path, std::strerror(nError));
+        errno = nError;
         return FALSE;
     }
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
     const bool closed = std::fclose(fp) == 0;
-    if (!written || !closed || std::rename(temp.c_str(), native.c_str()) != 0) {
-        TRACE(L"cannot write %S: %S\n", native.c_str(), std::strerror(errno));
+    if (!written || !closed) {
+        const int nError = errno;
+        TRACE(L"cannot write %s: %S\n", path, std::strerror(nError));
+        std::remove(native.c_str());
+        errno = nError;
+        return FALSE;
+    }
+    return ReplaceFileWith(path, temp);
+}
+
+CString TempPathFor(LPCWSTR path)
+{
+    CString temp(path ? path : L"");
+    temp.AppendFormat(L".tmp%d", static_cast<int>(::getpid()));
+    return temp;
+}
+
+BOOL ReplaceFileWith(LPCWSTR path, LPCWSTR tempPath)
+{
+    if (!path || !tempPath)
+        return FALSE;
+    const std::string native = ToNativePath(path);
+    const std::string temp = ToNativePath(tempPath);
+    if (std::rename(temp.c_str(), native.c_str()) != 0) {
+        const int nError = errno;
+        TRACE(L"cannot replace %s: %S\n", path, std::strerror(nError));
         std::remove(temp.c_str());
+        errno = nError;
         return FALSE;
     }
     return TRUE;

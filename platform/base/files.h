@@ -32,6 +32,13 @@ std::optional<std::string> ReadNativeFileBytes(const std::string& native);
 // Writes the whole file through a temporary file and a rename, so that a failed write leaves the
 // old file intact. FALSE on failure.
 BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes);
+// The temporary file beside path that a whole-file write goes to before ReplaceFileWith: same
+// folder (so that the rename stays on one file system), a name of this process's own.
+CString TempPathFor(LPCWSTR path);
+// Renames tempPath over path in one step: a reader sees the old file or the new one whole,
+// never a part. On failure tempPath is removed and the answer is FALSE with errno set (one debug
+// line).
+BOOL ReplaceFileWith(LPCWSTR path, LPCWSTR tempPath);
 
 } // namespace plat
 

@@ -3,6 +3,7 @@
 #include "core/CategoryIds.h"
 #include "core/HostInterfaces.h"
 #include "core/HostObjects.h"
+#include "tests/support/FakeCategories.h"
 
 #include <gtest/gtest.h>
 
@@ -205,34 +206,6 @@ TEST(StockList, OtherThreadsWaitForTheLock)
     EXPECT_EQ(list.GetCount(), 1);
 }
 
-// A host category manager with one category whose member text can be changed.
-class FakeCategory : public ICategoryNode {
-public:
-    std::string m_members;
-    int GetId() override { return CATEGORY_HS_A; }
-    const char* GetName() override { return "沪深A股"; }
-    ICategoryNode* GetNextMember() override { return nullptr; }
-    ICategoryNode* GetNext() override { return nullptr; }
-    ICategoryNode* GetFirstChild() override { return nullptr; }
-    ICategoryNode* GetFirstMember() override { return nullptr; }
-    bool HasStocks() override { return !m_members.empty(); }
-    void GetStockList(char* pBuffer, int* pnLength) override
-    {
-        if (!pBuffer) {
-            *pnLength = static_cast<int>(m_members.size());
-            return;
-        }
-        std::memcpy(pBuffer, m_members.data(), std::min<std::size_t>(m_members.size(), *pnLength));
-    }
-};
-
-class FakeCategories : public ICategoryMgr {
-public:
-    FakeCategory m_category;
-    ICategoryNode* GetRoot() override { return nullptr; }
-    ICategoryNode* GetCategory(int nId) override { return nId == CATEGORY_HS_A ? &m_category : nullptr; }
-};
-
 TEST(AllStockList, FilledOnceTheHostHasItsCategory)
 {
     SetHostCategoryMgr(nullptr);
@@ -240,11 +213,12 @@ TEST(AllStockList, FilledOnceTheHostHasItsCategory)
     ASSERT_NE(pList, nullptr);
     EXPECT_EQ(pList->GetCount(), 0) << "no category manager yet";
 
-    FakeCategories categories;
+    testsupport::CFakeCategories categories;
+    testsupport::CFakeCategory& category = categories.Add(CATEGORY_HS_A, L"沪深A股");
     SetHostCategoryMgr(&categories);
     EXPECT_EQ(GetAllStockList()->GetCount(), 0) << "the category has no members yet";
 
-    categories.m_category.m_members = "SH600000\nSZ000001\nSH600000\nSZ300750\n";
+    category.m_strMembers = "SH600000\nSZ000001\nSH600000\nSZ300750\n";
     EXPECT_EQ(GetAllStockList(), pList);
     ASSERT_EQ(pList->GetCount(), 3) << "a member listed twice is one row";
     const struct {
@@ -259,7 +233,7 @@ TEST(AllStockList, FilledOnceTheHostHasItsCategory)
         EXPECT_EQ(pRow->m_nDate, 0) << i;
     }
 
-    categories.m_category.m_members = "SH601398\n";
+    category.m_strMembers = "SH601398\n";
     EXPECT_EQ(GetAllStockList()->GetCount(), 3) << "a filled list is not read again";
     SetHostCategoryMgr(nullptr);
 }

@@ -1,9 +1,9 @@
 // View requests through the host's bus: the routing table, the panel manager's activation order,
 // the view records given to the panels, the view history and the view changes reported to the
 // host's modules.
-#include "core/CurrentView.h"
 #include "core/Panel.h"
 #include "core/PanelMag.h"
+#include "core/StockProfile.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewChange.h"
 #include "core/ViewIds.h"
@@ -46,7 +46,7 @@ protected:
     {
         ClearSpyLog();
         QuickpickReset();
-        SetProfileCurViewId(0);
+        GetStockProfile()->m_nCurViewId = 0;
         m_host.CreateMainWnd();
         ASSERT_NE(Dlg(), nullptr);
     }
@@ -387,10 +387,10 @@ TEST(ViewChange, IsReportedToBothModulesOnlyWhenBothExist)
         host.Quickpick().SetLogger([&](const std::string& line) { order.push_back(line); });
         host.CreateMainWnd();
         order.clear();
-        SetProfileCurViewId(0);
+        GetStockProfile()->m_nCurViewId = 0;
 
         host.ShowView(3070);
-        EXPECT_EQ(GetProfileCurViewId(), 3070) << c.name;
+        EXPECT_EQ(GetStockProfile()->m_nCurViewId, 3070) << c.name;
         const bool bSent = c.bMain && c.bQuickpick;
         EXPECT_EQ(host.Main().MessagesOf(WM_MODULE_VIEW_CHANGED).size(), bSent ? 1u : 0u) << c.name;
         EXPECT_EQ(host.Quickpick().MessagesOf(WM_MODULE_VIEW_CHANGED).size(), bSent ? 1u : 0u) << c.name;
@@ -426,7 +426,7 @@ TEST(ViewChange, TheRecordCarriesTheFirstSixCodeCharactersOrNothing)
     };
     for (const auto& c : cases) {
         host.Main().Clear();
-        SetProfileCurViewId(0);
+        GetStockProfile()->m_nCurViewId = 0;
         NotifyViewChanged(c.key ? &*c.key : nullptr, 3100);
         const auto sent = host.Main().MessagesOf(WM_MODULE_VIEW_CHANGED);
         ASSERT_EQ(sent.size(), 1u) << c.name;
@@ -435,7 +435,7 @@ TEST(ViewChange, TheRecordCarriesTheFirstSixCodeCharactersOrNothing)
         EXPECT_EQ(view.nViewId, 3100) << c.name;
         EXPECT_EQ(view.dwMarket, c.dwMarket) << c.name;
         EXPECT_EQ(std::string(view.szCode, 10), c.code) << c.name;
-        EXPECT_EQ(GetProfileCurViewId(), 3100) << c.name;
+        EXPECT_EQ(GetStockProfile()->m_nCurViewId, 3100) << c.name;
     }
 }
 

@@ -34,9 +34,16 @@ std::vector<CRecordingDataRequest::NewsCall> CRecordingDataRequest::NewsRequests
     return m_news;
 }
 
+std::vector<CRecordingDataRequest::SelfSelectCall> CRecordingDataRequest::SelfSelected() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_selfSelected;
+}
+
 void CRecordingDataRequest::Clear()
 {
     std::lock_guard lock(m_mutex);
+    m_selfSelected.clear();
     m_added.clear();
     m_removed.clear();
     m_subscriptions.clear();
@@ -123,6 +130,10 @@ void CRecordingDataRequest::RecordHistory(const char* szKind, const stockkey_t* 
 // Everything else is only handed on.
 void CRecordingDataRequest::AddSelfSelectStk(const char* a, DWORD b)
 {
+    {
+        std::lock_guard lock(m_mutex);
+        m_selfSelected.push_back({a ? a : "", b});
+    }
     if (m_pTarget)
         m_pTarget->AddSelfSelectStk(a, b);
 }
@@ -133,7 +144,12 @@ void CRecordingDataRequest::DelSelfSelectStk(const char* a, DWORD b)
 }
 bool CRecordingDataRequest::CheckStock(const char* a, DWORD b) { return m_pTarget && m_pTarget->CheckStock(a, b); }
 ICategoryMgr* CRecordingDataRequest::GetBlockRoot() { return m_pTarget ? m_pTarget->GetBlockRoot() : nullptr; }
-IStkCodeTable* CRecordingDataRequest::GetCodeTable() { return m_pTarget ? m_pTarget->GetCodeTable() : nullptr; }
+IStkCodeTable* CRecordingDataRequest::GetCodeTable()
+{
+    if (m_pCodeTable)
+        return m_pCodeTable;
+    return m_pTarget ? m_pTarget->GetCodeTable() : nullptr;
+}
 IFinanceTable* CRecordingDataRequest::GetFinanceTable()
 {
     if (m_pFinanceTable)

@@ -32,6 +32,10 @@ public:
         stockkey_t key{};
         time_t tSince = 0;
     };
+    struct SelfSelectCall {
+        std::string strCode;
+        DWORD dwMarket = 0;
+    };
 
     // pTarget: NULL answers nothing; not owned.
     explicit CRecordingDataRequest(IDataRequest* pTarget = nullptr) : m_pTarget(pTarget) {}
@@ -41,6 +45,9 @@ public:
     std::vector<IQuoteDataCallBack*> Removed() const;    // every RemoveCallBack, in order
     std::vector<SubscribeCall> Subscriptions() const;
     std::vector<NewsCall> NewsRequests() const;
+    std::vector<SelfSelectCall> SelfSelected() const; // every AddSelfSelectStk, in order
+    // The code table GetCodeTable answers instead of the target's (NULL: the target's again).
+    void SetCodeTable(IStkCodeTable* pTable) { m_pCodeTable = pTable; }
     std::vector<HistoryCall> HistoryRequests() const;
     void Clear();
     // Answers of GetFinanceTable while set (not owned); else the target's.
@@ -101,6 +108,8 @@ private:
     std::vector<IQuoteDataCallBack*> m_removed;
     std::vector<SubscribeCall> m_subscriptions;
     std::vector<NewsCall> m_news;
+    std::vector<SelfSelectCall> m_selfSelected;
+    IStkCodeTable* m_pCodeTable = nullptr; // not owned
     std::vector<HistoryCall> m_history;
 };
 
