@@ -14,10 +14,14 @@
 //
 // Work done per paint or per scroll step depends on the rows and columns shown, never on how
 // many lie off screen; the sums over all rows are taken only when the ranges are recomputed.
+//
+// The grid is what the user profile pages through (IListGrid): the profile holds it by a weak
+// handle that forgets it when the grid is destroyed.
 #pragma once
 
 #include "controls/GridCell.h"
 #include "controls/GridDropTarget.h"
+#include "core/ListGrid.h"
 
 #include <memory>
 #include <unordered_map>
@@ -26,7 +30,7 @@
 class CImageList;
 class CInPlaceEdit;
 
-class CGridCtrl : public CWnd {
+class CGridCtrl : public CWnd, public IListGrid {
     DECLARE_DYNCREATE(CGridCtrl)
 public:
     CGridCtrl();
@@ -41,9 +45,9 @@ public:
     void PreSubclassWindow();
 
     // ---- Structure (each keeps every row at the column count and resets the scroll bars) ----
-    int GetRowCount() const { return m_nRows; }
-    int GetColumnCount() const { return m_nCols; }
-    int GetFixedRowCount() const { return m_nFixedRows; }
+    int GetRowCount() const override { return m_nRows; }
+    int GetColumnCount() const override { return m_nCols; }
+    int GetFixedRowCount() const override { return m_nFixedRows; }
     int GetFixedColumnCount() const { return m_nFixedCols; }
     BOOL SetRowCount(int nRows);
     BOOL SetColumnCount(int nCols);
@@ -63,7 +67,7 @@ public:
     // (WM_GRID_ROWCHANGED).
     void SetCell(int nRow, int nCol, CGridCell* pCell);
     BOOL SetItemText(int nRow, int nCol, LPCTSTR lpszText);
-    LPARAM GetItemData(int nRow, int nCol) const;
+    LPARAM GetItemData(int nRow, int nCol) const override;
     // Keeps the selected-cell map in step with GCS_SELECTED.
     BOOL SetItemState(int nRow, int nCol, UINT nState);
     UINT GetItemState(int nRow, int nCol) const;
