@@ -5,6 +5,7 @@
 #include "core/ColorFont.h"
 #include "platform/base/clock.h"
 #include "platform/wnd/Composition.h"
+#include "tests/support/ColorFontFile.h"
 #include "tests/support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,17 @@ protected:
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
+
+// The host's scheme for the strip: a black ground, dark grey tabs, a dark red selected tab.
+std::wstring StripColours()
+{
+    using testsupport::ColorSection;
+    using testsupport::FontSection;
+    return ColorSection(L"clrBaseBK", 0, 0, 0) + ColorSection(L"clrTabCrlSelText", 255, 255, 255) +
+           ColorSection(L"clrTabCrlNoSelText", 180, 180, 180) + ColorSection(L"clrTabCrlSelBK", 128, 0, 0) +
+           ColorSection(L"clrTabCrlNoSelBK", 32, 32, 32) + FontSection(L"lfTabCrlHor", -12, 400, L"宋体", -14, 400, L"宋体") +
+           FontSection(L"lfTabCrlVer", -12, 400, L"宋体", -14, 400, L"宋体");
+}
 
 const wchar_t* const kPages[] = {L"分时走势", L"日线走势", L"分时成交", L"分价表", L"基本资料", L"股市情报站"};
 
@@ -113,6 +125,7 @@ protected:
         plat::PumpMessages();
     }
 
+    testsupport::ScopedColorTable m_colours{StripColours()};
     CTabHost m_host;
     CCustomTabCtrl m_tabs;
 };
