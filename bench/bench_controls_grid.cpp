@@ -4,6 +4,7 @@
 // Baselines measured in the same run: FillSolidRect of the frame for the paints, std::sort of
 // the same keys for the sorts; the ratios are printed after the run.
 #include "bench/BenchCanvas.h"
+#include "bench/RatioReporter.h"
 #include "controls/GridCtrl.h"
 #include "platform/base/clock.h"
 #include "platform/mfc.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -199,34 +199,12 @@ void BM_GridSortByText(benchmark::State& state)
 }
 BENCHMARK(BM_GridSortByText)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration for the ratios printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void PrintRatio(const char* szName, const char* szBaseline) const
-    {
-        const auto a = m_times.find(szName), b = m_times.find(szBaseline);
-        if (a == m_times.end() || b == m_times.end() || b->second <= 0)
-            return;
-        std::printf("%-36s %8.2f x %s\n", szName, a->second / b->second, szBaseline);
-    }
-
-private:
-    std::map<std::string, double> m_times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    CBenchRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     reporter.PrintRatio("BM_GridRepaint/5000", "BM_FillSolidRectFrame");

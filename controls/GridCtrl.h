@@ -269,6 +269,14 @@ private:
     using GridRow = std::vector<CGridCell*>; // owned cells
     using CellMap = std::unordered_map<std::uint64_t, CCellID>;
 
+    struct ShownSpan {
+        cellrange_t range;
+        int nRight = 0;  // where the last shown column ends
+        int nBottom = 0; // where the last shown row ends
+        CRect rcClient;
+    };
+    ShownSpan ShownBody() const;
+
     struct ScrollState {
         int nMax = 0;
         int nPage = 0;

@@ -205,56 +205,51 @@ CCellID CGridCtrl::HitTestCell(CPoint point, BOOL bAllowFixedCellCheck) const
     return cell;
 }
 
-cellrange_t CGridCtrl::GetShownBodyRange(LPRECT pRect) const
+// The rows and columns from the first shown ones that start inside the client area, and where
+// the last of them ends (exclusive).
+CGridCtrl::ShownSpan CGridCtrl::ShownBody() const
 {
     CRect rcClient;
     if (::IsWindow(m_hWnd))
         GetClientRect(&rcClient);
     const CCellID idTopLeft = GetFirstShownCell();
-
-    int nBottom = GetHeaderRowsHeight();
+    ShownSpan span;
+    span.rcClient = rcClient;
+    span.range.nMinRow = idTopLeft.row;
+    span.range.nMinCol = idTopLeft.col;
+    span.nBottom = GetHeaderRowsHeight();
     int r = idTopLeft.row;
-    for (; r < m_nRows && nBottom < rcClient.bottom; ++r)
-        nBottom += GetRowHeight(r);
-    const int nMaxRow = std::min(r - 1, m_nRows - 1);
-
-    int nRight = GetHeaderColumnsWidth();
+    for (; r < m_nRows && span.nBottom < rcClient.bottom; ++r)
+        span.nBottom += GetRowHeight(r);
+    span.range.nMaxRow = std::min(r - 1, m_nRows - 1);
+    span.nRight = GetHeaderColumnsWidth();
     int c = idTopLeft.col;
-    for (; c < m_nCols && nRight < rcClient.right; ++c)
-        nRight += GetColumnWidth(c);
-    const int nMaxCol = std::min(c - 1, m_nCols - 1);
+    for (; c < m_nCols && span.nRight < rcClient.right; ++c)
+        span.nRight += GetColumnWidth(c);
+    span.range.nMaxCol = std::min(c - 1, m_nCols - 1);
+    return span;
+}
 
+cellrange_t CGridCtrl::GetShownBodyRange(LPRECT pRect) const
+{
+    const ShownSpan span = ShownBody();
     if (pRect) {
         pRect->left = pRect->top = 0;
-        pRect->right = std::min(nRight, static_cast<int>(rcClient.right));
-        pRect->bottom = std::min(nBottom, static_cast<int>(rcClient.bottom));
+        pRect->right = std::min(span.nRight, static_cast<int>(span.rcClient.right));
+        pRect->bottom = std::min(span.nBottom, static_cast<int>(span.rcClient.bottom));
     }
-    return cellrange_t{idTopLeft.row, idTopLeft.col, nMaxRow, nMaxCol};
+    return span.range;
 }
 
 cellrange_t CGridCtrl::GetWhollyShownRange() const
 {
-    CRect rcClient;
-    if (::IsWindow(m_hWnd))
-        GetClientRect(&rcClient);
-    const CCellID idTopLeft = GetFirstShownCell();
-
-    int nBottom = GetHeaderRowsHeight();
-    int r = idTopLeft.row;
-    for (; r < m_nRows && nBottom < rcClient.bottom; ++r)
-        nBottom += GetRowHeight(r);
-    int nMaxRow = std::min(r - 1, m_nRows - 1);
-    if (nBottom > rcClient.bottom && nMaxRow >= idTopLeft.row)
-        --nMaxRow;
-
-    int nRight = GetHeaderColumnsWidth();
-    int c = idTopLeft.col;
-    for (; c < m_nCols && nRight < rcClient.right; ++c)
-        nRight += GetColumnWidth(c);
-    int nMaxCol = std::min(c - 1, m_nCols - 1);
-    if (nRight > rcClient.right && nMaxCol >= idTopLeft.col)
-        --nMaxCol;
-    return cellrange_t{idTopLeft.row, idTopLeft.col, nMaxRow, nMaxCol};
+    const ShownSpan span = ShownBody();
+    cellrange_t range = span.range;
+    if (span.nBottom > span.rcClient.bottom && range.nMaxRow >= range.nMinRow)
+        --range.nMaxRow;
+    if (span.nRight > span.rcClient.right && range.nMaxCol >= range.nMinCol)
+        --range.nMaxCol;
+    return range;
 }
 
 BOOL CGridCtrl::IsCellShown(int nRow, int nCol) const
