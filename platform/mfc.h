@@ -1,5 +1,5 @@
 // The MFC surface of the platform layer: base types and strings, windows and messages, dialogs,
-// menus, resources, printing, OLE data exchange and the message loops.
+// menus, resources, the controls, printing, OLE data exchange and the message loops.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -10,6 +10,7 @@
 #include "platform/base/wintypes.h"
 #include "platform/gdi.h"
 #include "platform/res/Resources.h"
+#include "platform/ctl.h"
 #include "platform/wnd/CCmdTarget.h"
 #include "platform/wnd/CDialog.h"
 #include "platform/wnd/CMenu.h"

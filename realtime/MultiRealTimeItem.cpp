@@ -7,7 +7,7 @@
 #include "core/ViewRecords.h"
 #include "realtime/PageKeyTimer.h"
 #include "realtime/RealTimeIds.h"
-#include "realtime/RealTimeProfile.h"
+#include "core/StockProfile.h"
 
 #include <cstring>
 
@@ -49,7 +49,7 @@ void CMultiRealTimeItem::RequestCell(int nCell)
     if (!m_pDataRequest || key.m_szCode[0] == '\0')
         return;
     m_pDataRequest->Subscribe(&key, 1, SUBSCRIBE_BEGIN);
-    m_pDataRequest->RequestMinute(&key, MINUTE_FROM_TIME, GetProfilePaging());
+    m_pDataRequest->RequestMinute(&key, MINUTE_FROM_TIME, GetStockProfile()->m_bPaging);
     m_pDataRequest->Subscribe(&key, 1, SUBSCRIBE_END);
 }
 
@@ -70,7 +70,7 @@ void CMultiRealTimeItem::Reload()
     m_navKey = key;
     for (int i = 1; i < m_nCells; ++i) {
         stockkey_t next{};
-        if (GetProfileNextStock(m_navKey, &next)) {
+        if (GetStockProfile()->GetNextStock(m_navKey, next)) {
             m_navKey = next;
             PlaceStock(i, next);
         }
@@ -107,7 +107,7 @@ void CMultiRealTimeItem::PageDown()
 {
     for (int i = 0; i < m_nCells; ++i) {
         stockkey_t next{};
-        if (GetProfileNextStock(m_navKey, &next)) {
+        if (GetStockProfile()->GetNextStock(m_navKey, next)) {
             m_navKey = next;
             PlaceStock(i, next);
         }
@@ -123,7 +123,7 @@ void CMultiRealTimeItem::PageUp()
     std::array<stockkey_t, 9> before{};
     stockkey_t key = m_cells[0].m_key;
     for (int i = 0; i < m_nCells; ++i) {
-        if (!GetProfilePrevStock(key, &key))
+        if (!GetStockProfile()->GetPrevStock(key, key))
             return;
         before[static_cast<std::size_t>(m_nCells - 1 - i)] = key;
     }

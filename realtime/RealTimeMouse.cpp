@@ -17,7 +17,7 @@
 #include "realtime/ArrowButton.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimePaint.h"
-#include "realtime/RealTimeProfile.h"
+#include "core/StockProfile.h"
 #include "realtime/RealTimeScale.h"
 
 #include <cstring>
@@ -243,7 +243,7 @@ void CRealTime::OnRButtonUp(CPoint point)
         menu.AppendMenu(MF_STRING, ID_RT_ADD_SELFSELECT, L"加入自选股");
         menu.AppendMenu(MF_STRING, ID_CHART_BASEINFO, L"基本资料");
     }
-    const int nView = GetProfileViewId();
+    const int nView = GetStockProfile()->m_nCurViewId;
     if (nView == VIEW_PANORAMA) {
         m_indexKeys.clear();
         std::vector<stockkey_t> keys;

@@ -14,7 +14,7 @@
 #include "core/ViewRecords.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimePaint.h"
-#include "realtime/RealTimeProfile.h"
+#include "core/StockProfile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -84,7 +84,7 @@ CRealtimeItem::~CRealtimeItem() = default;
 void CRealtimeItem::SubscribeAndRequestMinutes(const stockkey_t& key)
 {
     m_pDataRequest->Subscribe(&key, 1, SUBSCRIBE_BEGIN);
-    m_pDataRequest->RequestMinute(&key, MINUTE_FROM_TIME, GetProfilePaging());
+    m_pDataRequest->RequestMinute(&key, MINUTE_FROM_TIME, GetStockProfile()->m_bPaging);
     m_pDataRequest->Subscribe(&key, 1, SUBSCRIBE_END);
 }
 
@@ -105,7 +105,7 @@ void CRealtimeItem::RequestSequence()
             SubscribeAndRequestMinutes(overlay);
     }
     if (m_bShowSubChart)
-        m_pDataRequest->RequestFundFlowMinute(&key, MINUTE_FROM_TIME, GetProfilePaging());
+        m_pDataRequest->RequestFundFlowMinute(&key, MINUTE_FROM_TIME, GetStockProfile()->m_bPaging);
     // The news marks: a stock's own news of today; an index shows the market's news, which the
     // main dialog holds; a sector has none.
     if (GetIndexKind(key) != 0) {

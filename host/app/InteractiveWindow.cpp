@@ -4,6 +4,8 @@
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
+#include "platform/wnd/MessageLoop.h"
+#include "platform/wnd/winuser.h"
 
 #include <SDL.h>
 
@@ -135,6 +137,88 @@ private:
     SDL_Texture* m_pTexture = nullptr;
 };
 
+// The text a key types that SDL reports only as a key.
+wchar_t ControlCharOf(UINT vk)
+{
+    switch (vk) {
+    case VK_RETURN: return L'\r';
+    case VK_TAB: return L'\t';
+    case VK_BACK: return 0x08;
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+    }
+}
+
+// One round of the presenter: the input waiting, then the screen. Dialogs, menus and drop-down
+// lists run loops of their own; they call this between their messages, so the window keeps
+// answering while they are open.
+struct Presenter {
+    SdlWindow* pWindow = nullptr;
+    HWND hTop = nullptr;
+    bool bQuit = false;
+    plat::Surface screen;
+
+    void Round()
+    {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT:
+                bQuit = true;
+                // A nested loop ends with the window: the quit reaches every loop in turn.
+                PostQuitMessage(0);
+                break;
+            case SDL_MOUSEMOTION:
+                plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{e.motion.x, e.motion.y},
+                                           KeyFlags() | ((e.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0u));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                plat::SendScreenMouseInput(e.button.clicks >= 2 ? plat::MouseAction::DoubleClick : plat::MouseAction::Down,
+                                           ButtonOf(e.button.button), POINT{e.button.x, e.button.y}, KeyFlags());
+                break;
+            case SDL_MOUSEBUTTONUP:
+                plat::SendScreenMouseInput(plat::MouseAction::Up, ButtonOf(e.button.button), POINT{e.button.x, e.button.y},
+                                           KeyFlags());
+                break;
+            case SDL_MOUSEWHEEL: {
+                int x = 0, y = 0;
+                SDL_GetMouseState(&x, &y);
+                plat::SendScreenMouseInput(plat::MouseAction::Wheel, plat::MouseButton::None, POINT{x, y}, KeyFlags(),
+                                           e.wheel.y * WHEEL_DELTA);
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                    plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
+                    plat::SendKeyInput(hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
+                break;
+            case SDL_TEXTINPUT:
+                for (wchar_t ch : plat::Utf8ToWide(e.text.text))
+                    plat::SendKeyInput(hTop, 0, true, ch);
+                break;
+            default:
+                break;
+            }
+        }
+        plat::PumpUntilIdle();
+        plat::ComposeScreen(hTop, screen);
+        pWindow->Present(screen);
+        SDL_Delay(15);
+    }
+};
+
+Presenter* g_presenter = nullptr;
+
+void NestedRound()
+{
+    if (g_presenter && !g_presenter->bQuit)
+        g_presenter->Round();
+}
+
 } // namespace
 
 int RunInteractive(CHostSession& session)
@@ -145,51 +229,14 @@ int RunInteractive(CHostSession& session)
     SdlWindow window;
     if (!window.Open(rc.right, rc.bottom))
         return 1;
-    wchar_t chPending = 0; // the text of the last key press, sent with its WM_CHAR
-    for (bool bRunning = true; bRunning;) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT:
-                bRunning = false;
-                break;
-            case SDL_MOUSEMOTION:
-                plat::SendMouseInput(hTop, plat::MouseAction::Move, plat::MouseButton::None, POINT{e.motion.x, e.motion.y},
-                                     KeyFlags() | ((e.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0u));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                plat::SendMouseInput(hTop, e.button.clicks >= 2 ? plat::MouseAction::DoubleClick : plat::MouseAction::Down,
-                                     ButtonOf(e.button.button), POINT{e.button.x, e.button.y}, KeyFlags());
-                break;
-            case SDL_MOUSEBUTTONUP:
-                plat::SendMouseInput(hTop, plat::MouseAction::Up, ButtonOf(e.button.button), POINT{e.button.x, e.button.y},
-                                     KeyFlags());
-                break;
-            case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                plat::SendMouseInput(hTop, plat::MouseAction::Wheel, plat::MouseButton::None, POINT{x, y}, KeyFlags(),
-                                     e.wheel.y * WHEEL_DELTA);
-                break;
-            }
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
-                    plat::SendKeyInput(hTop, vk, e.type == SDL_KEYDOWN);
-                break;
-            case SDL_TEXTINPUT:
-                for (wchar_t ch : plat::Utf8ToWide(e.text.text))
-                    chPending = ch, SendMessage(GetFocus() ? GetFocus() : hTop, WM_CHAR, chPending, 1);
-                break;
-            default:
-                break;
-            }
-        }
-        plat::PumpUntilIdle();
-        plat::RenderWindow(hTop);
-        if (const plat::Surface* pSurface = plat::GetWindowSurface(hTop))
-            window.Present(*pSurface);
-        SDL_Delay(15);
-    }
+    Presenter presenter;
+    presenter.pWindow = &window;
+    presenter.hTop = hTop;
+    g_presenter = &presenter;
+    plat::SetNestedLoopIdle(NestedRound);
+    while (!presenter.bQuit)
+        presenter.Round();
+    plat::SetNestedLoopIdle(nullptr);
+    g_presenter = nullptr;
     return 0;
 }

@@ -61,7 +61,9 @@ BOOL CDialog::CreateFromTemplate(const plat::DialogTemplate& t, HWND hParent, bo
     POINT pos = t.pt;
     if (!bChild && hParent && !(dwStyle & DS_ABSALIGN))
         ::ClientToScreen(hParent, &pos);
-    if (!CreateEx(t.dwExStyle, L"#32770", t.strCaption.c_str(), dwStyle & ~WS_VISIBLE, pos.x, pos.y, rc.right - rc.left,
+    // A dialog made to sit inside another one takes part in its parent's keyboard navigation.
+    const DWORD dwExStyle = t.dwExStyle | ((dwStyle & DS_CONTROL) && bChild ? WS_EX_CONTROLPARENT : 0);
+    if (!CreateEx(dwExStyle, L"#32770", t.strCaption.c_str(), dwStyle & ~WS_VISIBLE, pos.x, pos.y, rc.right - rc.left,
                   rc.bottom - rc.top, hParent, nullptr))
         return FALSE;
     HWND hFirstStop = nullptr;
@@ -109,8 +111,19 @@ INT_PTR CDialog::DoModal()
 
 void CDialog::EndDialog(int nResult) { ::EndDialog(m_hWnd, nResult); }
 
-BOOL CDialog::OnInitDialog() { return TRUE; }
-void CDialog::OnOK() { EndDialog(IDOK); }
+BOOL CDialog::OnInitDialog()
+{
+    if (!UpdateData(FALSE))
+        TRACE(L"dialog %u: its data could not be shown in its controls\n", m_nIDTemplate);
+    return TRUE;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return; // the user was told what to correct; the dialog stays
+    EndDialog(IDOK);
+}
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
@@ -120,6 +133,9 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg)
     if (!pMsg || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
         return FALSE;
     if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd))
+        return FALSE;
+    // A page inside another dialog leaves the keys to that dialog, which walks into the page.
+    if ((GetStyle() & WS_CHILD) && (GetExStyle() & WS_EX_CONTROLPARENT))
         return FALSE;
     return ::IsDialogMessage(m_hWnd, pMsg);
 }

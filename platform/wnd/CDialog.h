@@ -23,6 +23,8 @@ public:
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
 
+    // Exchanges the dialog's data into its controls (UpdateData(FALSE)); answers TRUE to let the
+    // dialog manager give the first tab stop the focus.
     virtual BOOL OnInitDialog();
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -31,6 +33,8 @@ public:
     CWnd* m_pParentWnd = nullptr; // not owned
 
 protected:
+    // Takes the data from the controls (UpdateData(TRUE)) and ends the dialog with IDOK; a value
+    // that cannot be taken keeps the dialog open.
     virtual void OnOK();
     virtual void OnCancel();
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

@@ -1,6 +1,9 @@
 #include "platform/wnd/CWnd.h"
 
 #include "platform/base/debug.h"
+#include "platform/ctl/CDataExchange.h"
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CFont.h"
 #include "platform/wnd/CMenu.h"
 #include "platform/wnd/CWinApp.h"
 #include "platform/wnd/MessageLoop.h"
@@ -87,6 +90,47 @@ struct CWndAccess {
 };
 
 namespace {
+
+// The control that sent a notification its parent may reflect back to it; NULL for the others.
+HWND NotifyingControl(HWND hParent, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_DRAWITEM: {
+        const auto* p = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        return p && p->CtlType != ODT_MENU ? p->hwndItem : nullptr;
+    }
+    case WM_MEASUREITEM: {
+        const auto* p = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        return p && p->CtlType != ODT_MENU ? ::GetDlgItem(hParent, static_cast<int>(p->CtlID)) : nullptr;
+    }
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        const HWND h = reinterpret_cast<HWND>(lParam);
+        return h != hParent ? h : nullptr;
+    }
+    default:
+        (void)wParam;
+        return nullptr;
+    }
+}
+
+BOOL ReflectToChild(HWND hCtl, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    CWnd* pChild = CWnd::FromHandlePermanent(hCtl);
+    LRESULT lResult = 0;
+    if (!pChild || !pChild->OnChildNotify(message, wParam, lParam, &lResult))
+        return FALSE;
+    if (pResult)
+        *pResult = lResult;
+    return TRUE;
+}
 
 // Called by the window manager right after a window enters the table, before WM_NCCREATE.
 void AttachWindowBeingCreated(HWND hWnd)
@@ -260,9 +304,14 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
             return FALSE;
     } else {
         const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(message);
-        if (!entry)
-            return FALSE;
-        lResult = entry->pfn(this, plat::MsgCall{message, wParam, lParam, 0, nullptr});
+        if (!entry) {
+            // Without a handler of its own the parent still offers a control its notification.
+            const HWND hCtl = NotifyingControl(m_hWnd, message, wParam, lParam);
+            if (!hCtl || !ReflectToChild(hCtl, message, wParam, lParam, &lResult))
+                return FALSE;
+        } else {
+            lResult = entry->pfn(this, plat::MsgCall{message, wParam, lParam, 0, nullptr});
+        }
     }
     if (pResult)
         *pResult = lResult;
@@ -280,6 +329,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     const UINT nID = LOWORD(wParam);
     int nCode = HIWORD(wParam);
+    if (lParam && ReflectToChild(reinterpret_cast<HWND>(lParam), WM_COMMAND, wParam, lParam, nullptr))
+        return TRUE;
     if (nID == 0)
         return FALSE;
     if (!lParam)
@@ -287,11 +338,14 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* pNMHDR = reinterpret_cast<NMHDR*>(lParam);
     if (!pNMHDR)
         return FALSE;
+    if (pNMHDR->hwndFrom && pNMHDR->hwndFrom != m_hWnd &&
+        ReflectToChild(pNMHDR->hwndFrom, WM_NOTIFY, wParam, lParam, pResult))
+        return TRUE;
     AFX_NOTIFY notify{pResult, pNMHDR};
     return OnCmdMsg(static_cast<UINT>(pNMHDR->idFrom), MAKELONG(pNMHDR->code, WM_NOTIFY), &notify, nullptr);
 }
@@ -470,3 +524,227 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
+
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)
+{
+    LRESULT lResult = 0;
+    if (pWnd && pWnd->m_hWnd != m_hWnd && ReflectLastMsg(pWnd->m_hWnd, &lResult))
+        return reinterpret_cast<HBRUSH>(lResult);
+    return reinterpret_cast<HBRUSH>(Default());
+}
+
+void CWnd::OnHScroll(UINT, UINT, CScrollBar* pScrollBar)
+{
+    if (pScrollBar && ReflectLastMsg(reinterpret_cast<CWnd*>(pScrollBar)->m_hWnd))
+        return;
+    Default();
+}
+
+void CWnd::OnVScroll(UINT, UINT, CScrollBar* pScrollBar)
+{
+    if (pScrollBar && ReflectLastMsg(reinterpret_cast<CWnd*>(pScrollBar)->m_hWnd))
+        return;
+    Default();
+}
+
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (lpDrawItemStruct && lpDrawItemStruct->CtlType != ODT_MENU && ReflectLastMsg(lpDrawItemStruct->hwndItem))
+        return;
+    Default();
+}
+
+void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    if (lpMeasureItemStruct && lpMeasureItemStruct->CtlType != ODT_MENU &&
+        ReflectLastMsg(::GetDlgItem(m_hWnd, static_cast<int>(lpMeasureItemStruct->CtlID))))
+        return;
+    Default();
+}
+
+UINT CWnd::OnGetDlgCode() { return static_cast<UINT>(Default()); }
+void CWnd::OnMouseLeave() { Default(); }
+void CWnd::OnNcCalcSize(BOOL, NCCALCSIZE_PARAMS*) { Default(); }
+void CWnd::OnEnable(BOOL) { Default(); }
+void CWnd::OnCancelMode() { Default(); }
+
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    return ReflectChildNotify(message, wParam, lParam, pResult);
+}
+
+namespace {
+
+const AFX_MSGMAP_ENTRY* FindReflectedEntry(const AFX_MSGMAP* map, UINT nMessage, UINT nCode)
+{
+    for (; map; map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->pfn; ++e)
+            if (e->nMessage == nMessage && e->nCode == nCode && e->nID == 0)
+                return e;
+    return nullptr;
+}
+
+} // namespace
+
+BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const bool bCtlColor = message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC;
+    UINT nKey = WM_REFLECT_BASE + (bCtlColor ? WM_CTLCOLOR : message);
+    UINT nCode = 0;
+    NMHDR* pNMHDR = nullptr;
+    if (message == WM_COMMAND) {
+        nCode = HIWORD(wParam);
+    } else if (message == WM_NOTIFY) {
+        pNMHDR = reinterpret_cast<NMHDR*>(lParam);
+        if (!pNMHDR)
+            return FALSE;
+        nCode = static_cast<UINT>(static_cast<WORD>(pNMHDR->code));
+    }
+    const AFX_MSGMAP_ENTRY* entry = FindReflectedEntry(GetMessageMap(), nKey, nCode);
+    if (!entry)
+        return FALSE;
+    LRESULT lNotifyResult = 0;
+    AFX_NOTIFY notify{pResult ? pResult : &lNotifyResult, pNMHDR};
+    const LRESULT lAnswer = entry->pfn(this, plat::MsgCall{message, wParam, lParam, 0, pNMHDR ? &notify : nullptr});
+    if (bCtlColor) {
+        if (!lAnswer)
+            return FALSE; // no brush: the parent chooses the colours
+        if (pResult)
+            *pResult = lAnswer;
+        return TRUE;
+    }
+    if (entry->nLastID == 1 && !lAnswer)
+        return FALSE; // an _EX handler that leaves the notification to the parent too
+    if (message == WM_COMMAND && pResult)
+        *pResult = 0;
+    return TRUE;
+}
+
+BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult)
+{
+    if (t_messages.empty())
+        return FALSE;
+    const CurrentMessage m = t_messages.back();
+    return ReflectToChild(hWndChild, m.nMsg, m.wParam, m.lParam, pResult);
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd)
+{
+    if (!Attach(hWnd))
+        return FALSE;
+    PreSubclassWindow();
+    CWndAccess::Subclass(this);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    const HWND hCtl = pParent ? ::GetDlgItem(pParent->m_hWnd, static_cast<int>(nID)) : nullptr;
+    return hCtl ? SubclassWindow(hCtl) : FALSE;
+}
+
+HWND CWnd::UnsubclassWindow() { return Detach(); }
+
+void CWnd::PreSubclassWindow() {}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return dx.Failed() ? FALSE : TRUE;
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
+
+int CWnd::GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
+void CWnd::GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const { ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos); }
+void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw)
+{
+    ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw);
+}
+
+int CWnd::GetScrollLimit(int nBar)
+{
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    if (!::GetScrollInfo(m_hWnd, nBar, &si))
+        return 0;
+    return std::max(si.nMin, si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0));
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, UINT nMask)
+{
+    if (!lpScrollInfo)
+        return FALSE;
+    lpScrollInfo->cbSize = sizeof(SCROLLINFO);
+    lpScrollInfo->fMask = nMask;
+    return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
+}
+
+BOOL CWnd::SetScrollInfo(int nBar, LPSCROLLINFO lpScrollInfo, BOOL bRedraw)
+{
+    if (!lpScrollInfo)
+        return FALSE;
+    ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
+    return TRUE;
+}
+
+void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags) { return ::EnableScrollBar(m_hWnd, static_cast<UINT>(nSBFlags), nArrowFlags); }
+void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClipRect)
+{
+    ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
+}
+
+void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
+{
+    ::SendMessage(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(pFont ? pFont->m_hObject : nullptr), bRedraw);
+}
+
+CFont* CWnd::GetFont() const
+{
+    const auto hFont = reinterpret_cast<HFONT>(::SendMessage(m_hWnd, WM_GETFONT, 0, 0));
+    return hFont ? CFont::FromHandle(hFont) : nullptr;
+}
+
+void CWnd::CheckRadioButton(int nIDFirstButton, int nIDLastButton, int nIDCheckButton)
+{
+    ::CheckRadioButton(m_hWnd, nIDFirstButton, nIDLastButton, nIDCheckButton);
+}
+
+int CWnd::GetCheckedRadioButton(int nIDFirstButton, int nIDLastButton)
+{
+    for (int nID = nIDFirstButton; nID <= nIDLastButton; ++nID)
+        if (::IsDlgButtonChecked(m_hWnd, nID) == BST_CHECKED)
+            return nID;
+    return 0;
+}
+
+void CWnd::CheckDlgButton(int nIDButton, UINT nCheck) { ::CheckDlgButton(m_hWnd, nIDButton, nCheck); }
+UINT CWnd::IsDlgButtonChecked(int nIDButton) const { return ::IsDlgButtonChecked(m_hWnd, nIDButton); }
+void CWnd::SetDlgItemInt(int nID, UINT nValue, BOOL bSigned) { ::SetDlgItemInt(m_hWnd, nID, nValue, bSigned); }
+UINT CWnd::GetDlgItemInt(int nID, BOOL* lpTrans, BOOL bSigned) const { return ::GetDlgItemInt(m_hWnd, nID, lpTrans, bSigned); }
+void CWnd::SetDlgItemText(int nID, LPCWSTR lpszString) { ::SetDlgItemText(m_hWnd, nID, lpszString); }
+
+int CWnd::GetDlgItemText(int nID, CString& rString) const
+{
+    rString.Empty();
+    if (CWnd* pItem = GetDlgItem(nID))
+        pItem->GetWindowText(rString);
+    return rString.GetLength();
+}
+
+LRESULT CWnd::SendDlgItemMessage(int nID, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return ::SendDlgItemMessage(m_hWnd, nID, message, wParam, lParam);
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* pWndCtl, BOOL bPrevious) const
+{
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, pWndCtl ? pWndCtl->m_hWnd : nullptr, bPrevious));
+}

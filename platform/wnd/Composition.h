@@ -15,5 +15,10 @@ void RenderWindow(HWND hTop);
 // The pixels of the top-level window of hWnd (its whole window rectangle); NULL for a stale
 // handle. Valid while that window exists and keeps its size.
 Surface* GetWindowSurface(HWND hWnd);
+// Paints every visible top-level window of the calling thread and lays them over each other in
+// their z-order, as the screen shows them, into `out` (sized to hBase's window rectangle, whose
+// top-left corner is the picture's): the main window with its dialogs, drop-down lists, menus and
+// tool tips.
+void ComposeScreen(HWND hBase, Surface& out);
 
 } // namespace plat

@@ -1,4 +1,6 @@
 // The default window procedure: what every window does with a message its own procedure left.
+#include "platform/ctl/Control.h"
+#include "platform/ctl/NonClient.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/wnd/PaintTarget.h"
 #include "platform/wnd/SysColors.h"
@@ -158,8 +160,36 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return SwapIcon(hWnd, wParam, nullptr, false);
     case WM_QUERYDRAGICON:
         return SwapIcon(hWnd, ICON_BIG, nullptr, false);
-    case WM_NCHITTEST:
-        return HitTest(hWnd, lParam);
+    case WM_NCHITTEST: {
+        const LRESULT bar = plat::ctl::HitTestScrollBars(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return bar != HTNOWHERE ? bar : HitTest(hWnd, lParam);
+    }
+    case WM_NCCALCSIZE: {
+        auto* prc = reinterpret_cast<RECT*>(lParam);
+        if (!prc)
+            return 0;
+        std::lock_guard guard(GetCore().lock);
+        if (const WindowObject* w = FindLocked(hWnd))
+            *prc = DefaultClientRectLocked(*w, *prc);
+        return 0;
+    }
+    case WM_NCPAINT:
+        plat::ctl::PaintNonClient(hWnd);
+        return 0;
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
+            plat::ctl::BeginWindowScrollTracking(hWnd, static_cast<UINT>(wParam),
+                                                 POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+        return reinterpret_cast<LRESULT>(plat::ctl::DefaultControlColors(reinterpret_cast<HDC>(wParam), message));
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
     default:

@@ -1,5 +1,6 @@
 // The dialog manager: the dialog class's default procedure, EndDialog, keyboard navigation and
 // the nested loops of modal windows.
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/ModalLoop.h"
 #include "platform/wnd/WindowCore.h"
@@ -34,23 +35,30 @@ void PressButton(HWND hDlg, int nId)
     SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hDlg, nId)));
 }
 
-// Moves the focus to the next visible, enabled WS_TABSTOP control after the focused one.
-void FocusNextTabStop(HWND hDlg)
+// Moves the focus to the next (or previous) tab stop; an edit reached this way has its text
+// selected, so that typing replaces it.
+void FocusNextTabStop(HWND hDlg, bool bPrevious)
 {
-    std::vector<HWND> stops;
-    for (HWND h = GetWindow(hDlg, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        const DWORD style = static_cast<DWORD>(GetWindowLong(h, GWL_STYLE));
-        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED))
-            stops.push_back(h);
-    }
-    if (stops.empty())
+    const HWND hNext = GetNextDlgTabItem(hDlg, GetFocus(), bPrevious ? TRUE : FALSE);
+    if (!hNext)
         return;
-    const HWND hFocus = GetFocus();
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < stops.size(); ++i)
-        if (stops[i] == hFocus || IsChild(stops[i], hFocus))
-            next = (i + 1) % stops.size();
-    SetFocus(stops[next]);
+    SetFocus(hNext);
+    if (SendMessage(hNext, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessage(hNext, EM_SETSEL, 0, -1);
+}
+
+// Arrows move among the buttons of a group; an automatic radio button reached is checked.
+bool MoveInGroup(HWND hDlg, HWND hFocus, bool bPrevious)
+{
+    const HWND hNext = GetNextDlgGroupItem(hDlg, hFocus, bPrevious ? TRUE : FALSE);
+    if (!hNext || hNext == hFocus)
+        return true;
+    SetFocus(hNext);
+    const LRESULT code = SendMessage(hNext, WM_GETDLGCODE, 0, 0);
+    const DWORD type = static_cast<DWORD>(GetWindowLong(hNext, GWL_STYLE)) & BS_TYPEMASK;
+    if ((code & DLGC_RADIOBUTTON) && type == BS_AUTORADIOBUTTON)
+        SendMessage(hNext, BM_CLICK, 0, 0);
+    return true;
 }
 
 } // namespace
@@ -100,8 +108,11 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
             // VK_RETURN, VK_ESCAPE and VK_TAB equal the characters they type.
             switch (lpMsg->wParam) {
             case VK_RETURN:
-                if (bKeyDown)
-                    PressButton(hDlg, DefaultButtonId(hDlg));
+                if (bKeyDown) {
+                    // A push button with the focus is the one Enter presses.
+                    const bool bOnButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+                    PressButton(hDlg, bOnButton ? GetDlgCtrlID(lpMsg->hwnd) : DefaultButtonId(hDlg));
+                }
                 return TRUE;
             case VK_ESCAPE:
                 if (bKeyDown)
@@ -111,8 +122,16 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
                 if (code & DLGC_WANTTAB)
                     break;
                 if (bKeyDown)
-                    FocusNextTabStop(hDlg);
+                    FocusNextTabStop(hDlg, plat::detail::IsKeyHeld(VK_SHIFT));
                 return TRUE;
+            case VK_LEFT:
+            case VK_UP:
+            case VK_RIGHT:
+            case VK_DOWN:
+                // Only buttons give up the arrows: every other window keeps them.
+                if (bKeyDown && (code & DLGC_BUTTON) && !(code & DLGC_WANTARROWS))
+                    return MoveInGroup(hDlg, lpMsg->hwnd, lpMsg->wParam == VK_LEFT || lpMsg->wParam == VK_UP) ? TRUE : FALSE;
+                break;
             default:
                 break;
             }
@@ -127,6 +146,12 @@ namespace plat::detail {
 
 void SetPreTranslateHook(PreTranslateHook hook) { g_preTranslate = hook; }
 
+bool RunPreTranslateHook(MSG* pMsg)
+{
+    PreTranslateHook hook = g_preTranslate.load();
+    return hook && hook(pMsg);
+}
+
 void RouteMessage(MSG* pMsg)
 {
     if (PreTranslateHook hook = g_preTranslate.load(); hook && hook(pMsg))
@@ -139,7 +164,17 @@ bool RunModalLoop(const std::function<bool()>& ended)
 {
     while (!ended()) {
         MSG msg;
-        if (!GetMessage(&msg, nullptr, 0, 0)) {
+        if (auto idle = NestedLoopIdle()) {
+            // With a presenter the loop never sleeps: it gives the presenter its turn instead.
+            if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                idle();
+                continue;
+            }
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+        } else if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }

@@ -22,6 +22,8 @@ class CCmdTarget;
 class CWnd;
 class CDC;
 class CCmdUI;
+class CScrollBar;
+struct NCCALCSIZE_PARAMS;
 
 namespace plat {
 
@@ -249,6 +251,101 @@ LRESULT NotifyRange(CCmdTarget* p, const MsgCall& c)
     return 0;
 }
 
+template <class T, auto F>
+LRESULT CtlColor(CCmdTarget* p, const MsgCall& c)
+{
+    using DC = Dependent<T, CDC>;
+    Check<T, F, HBRUSH(DC*, CWnd*, UINT)>();
+    return reinterpret_cast<LRESULT>(Invoke<T, F>(p, DC::FromHandle(reinterpret_cast<HDC>(c.wParam)),
+                                                  WndFromHandle(reinterpret_cast<HWND>(c.lParam)),
+                                                  static_cast<UINT>(c.nMsg - WM_CTLCOLORMSGBOX)));
+}
+// The scroll bar control of WM_HSCROLL and WM_VSCROLL, NULL for a window's own bars. CScrollBar
+// adds no state to CWnd, so the window's wrapper serves as one, as in MFC.
+template <class T, auto F>
+LRESULT Scroll(CCmdTarget* p, const MsgCall& c)
+{
+    using SB = Dependent<T, CScrollBar>;
+    Check<T, F, void(UINT, UINT, SB*)>();
+    Invoke<T, F>(p, static_cast<UINT>(LOWORD(c.wParam)), static_cast<UINT>(static_cast<short>(HIWORD(c.wParam))),
+                 c.lParam ? reinterpret_cast<SB*>(WndFromHandle(reinterpret_cast<HWND>(c.lParam))) : nullptr);
+    return 0;
+}
+template <class T, auto F>
+LRESULT DrawItem(CCmdTarget* p, const MsgCall& c)
+{
+    Check<T, F, void(int, LPDRAWITEMSTRUCT)>();
+    Invoke<T, F>(p, static_cast<int>(c.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(c.lParam));
+    return TRUE;
+}
+template <class T, auto F>
+LRESULT MeasureItem(CCmdTarget* p, const MsgCall& c)
+{
+    Check<T, F, void(int, LPMEASUREITEMSTRUCT)>();
+    Invoke<T, F>(p, static_cast<int>(c.wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(c.lParam));
+    return TRUE;
+}
+template <class T, auto F>
+LRESULT GetDlgCode(CCmdTarget* p, const MsgCall&)
+{
+    Check<T, F, UINT()>();
+    return static_cast<LRESULT>(Invoke<T, F>(p));
+}
+template <class T, auto F>
+LRESULT NcCalcSize(CCmdTarget* p, const MsgCall& c)
+{
+    Check<T, F, void(BOOL, NCCALCSIZE_PARAMS*)>();
+    Invoke<T, F>(p, static_cast<BOOL>(c.wParam), reinterpret_cast<NCCALCSIZE_PARAMS*>(c.lParam));
+    return 0;
+}
+template <class T, auto F>
+LRESULT Enable(CCmdTarget* p, const MsgCall& c)
+{
+    Check<T, F, void(BOOL)>();
+    Invoke<T, F>(p, static_cast<BOOL>(c.wParam));
+    return 0;
+}
+
+// Reflected notifications: what a control's parent got, offered to the control itself. The
+// answer tells whether the control took the notification away from the parent.
+template <class T, auto F>
+LRESULT ReflectControl(CCmdTarget* p, const MsgCall&)
+{
+    Check<T, F, void()>();
+    Invoke<T, F>(p);
+    return TRUE;
+}
+template <class T, auto F>
+LRESULT ReflectControlEx(CCmdTarget* p, const MsgCall&)
+{
+    Check<T, F, BOOL()>();
+    return Invoke<T, F>(p);
+}
+template <class T, auto F>
+LRESULT ReflectNotify(CCmdTarget* p, const MsgCall& c)
+{
+    Check<T, F, void(NMHDR*, LRESULT*)>();
+    auto* n = static_cast<AFX_NOTIFY*>(c.pExtra);
+    Invoke<T, F>(p, n->pNMHDR, n->pResult);
+    return TRUE;
+}
+template <class T, auto F>
+LRESULT ReflectNotifyEx(CCmdTarget* p, const MsgCall& c)
+{
+    Check<T, F, BOOL(NMHDR*, LRESULT*)>();
+    auto* n = static_cast<AFX_NOTIFY*>(c.pExtra);
+    return Invoke<T, F>(p, n->pNMHDR, n->pResult);
+}
+// Answers the brush, NULL to leave the colours to the parent.
+template <class T, auto F>
+LRESULT ReflectCtlColor(CCmdTarget* p, const MsgCall& c)
+{
+    using DC = Dependent<T, CDC>;
+    Check<T, F, HBRUSH(DC*, UINT)>();
+    return reinterpret_cast<LRESULT>(Invoke<T, F>(p, DC::FromHandle(reinterpret_cast<HDC>(c.wParam)),
+                                                  static_cast<UINT>(c.nMsg - WM_CTLCOLORMSGBOX)));
+}
+
 } // namespace plat::msg
 
 // Leaves the class in its protected section, as MFC's does.
@@ -308,6 +405,24 @@ protected:                                            \
 #define ON_WM_SYSCOMMAND() TRELLIS_ON_MSG(WM_SYSCOMMAND, SysCommand, OnSysCommand)
 #define ON_WM_SHOWWINDOW() TRELLIS_ON_MSG(WM_SHOWWINDOW, ShowWindow, OnShowWindow)
 #define ON_WM_QUERYDRAGICON() TRELLIS_ON_MSG(WM_QUERYDRAGICON, QueryDragIcon, OnQueryDragIcon)
+// Every WM_CTLCOLORxxx: HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor), nCtlColor CTLCOLOR_*.
+#define ON_WM_CTLCOLOR()                                      \
+    TRELLIS_ON_MSG(WM_CTLCOLORMSGBOX, CtlColor, OnCtlColor)   \
+    TRELLIS_ON_MSG(WM_CTLCOLOREDIT, CtlColor, OnCtlColor)     \
+    TRELLIS_ON_MSG(WM_CTLCOLORLISTBOX, CtlColor, OnCtlColor)  \
+    TRELLIS_ON_MSG(WM_CTLCOLORBTN, CtlColor, OnCtlColor)      \
+    TRELLIS_ON_MSG(WM_CTLCOLORDLG, CtlColor, OnCtlColor)      \
+    TRELLIS_ON_MSG(WM_CTLCOLORSCROLLBAR, CtlColor, OnCtlColor) \
+    TRELLIS_ON_MSG(WM_CTLCOLORSTATIC, CtlColor, OnCtlColor)
+#define ON_WM_HSCROLL() TRELLIS_ON_MSG(WM_HSCROLL, Scroll, OnHScroll)
+#define ON_WM_VSCROLL() TRELLIS_ON_MSG(WM_VSCROLL, Scroll, OnVScroll)
+#define ON_WM_DRAWITEM() TRELLIS_ON_MSG(WM_DRAWITEM, DrawItem, OnDrawItem)
+#define ON_WM_MEASUREITEM() TRELLIS_ON_MSG(WM_MEASUREITEM, MeasureItem, OnMeasureItem)
+#define ON_WM_GETDLGCODE() TRELLIS_ON_MSG(WM_GETDLGCODE, GetDlgCode, OnGetDlgCode)
+#define ON_WM_MOUSELEAVE() TRELLIS_ON_MSG(WM_MOUSELEAVE, Void, OnMouseLeave)
+#define ON_WM_NCCALCSIZE() TRELLIS_ON_MSG(WM_NCCALCSIZE, NcCalcSize, OnNcCalcSize)
+#define ON_WM_ENABLE() TRELLIS_ON_MSG(WM_ENABLE, Enable, OnEnable)
+#define ON_WM_CANCELMODE() TRELLIS_ON_MSG(WM_CANCELMODE, Void, OnCancelMode)
 
 // A private or any other message: LRESULT OnXxx(WPARAM, LPARAM).
 #define ON_MESSAGE(message, memberFxn) {message, 0, 0, 0, &::plat::msg::Message<ThisClass, &ThisClass::memberFxn>},
@@ -332,3 +447,31 @@ protected:                                            \
     {WM_NOTIFY, (UINT)(WORD)(wNotifyCode), (UINT)(id), (UINT)(id), &::plat::msg::Notify<ThisClass, &ThisClass::memberFxn>},
 #define ON_NOTIFY_RANGE(wNotifyCode, id1, id2, memberFxn) \
     {WM_NOTIFY, (UINT)(WORD)(wNotifyCode), (UINT)(id1), (UINT)(id2), &::plat::msg::NotifyRange<ThisClass, &ThisClass::memberFxn>},
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
+#define ON_CBN_CLOSEUP(id, memberFxn) ON_CONTROL(CBN_CLOSEUP, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
+#define ON_STN_CLICKED(id, memberFxn) ON_CONTROL(STN_CLICKED, id, memberFxn)
+#define ON_STN_DBLCLK(id, memberFxn) ON_CONTROL(STN_DBLCLK, id, memberFxn)
+
+// Reflected entries live in the control's own map under WM_REFLECT_BASE + the parent's message;
+// nLastID 1 marks the _EX forms, whose handler answers whether the parent is spared it.
+#define WM_REFLECT_BASE 0xBC00
+// A control's notification by WM_COMMAND, handled by the control itself: void OnXxx().
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn) \
+    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(wNotifyCode), 0, 0, &::plat::msg::ReflectControl<ThisClass, &ThisClass::memberFxn>},
+// BOOL OnXxx(): FALSE lets the parent handle the notification too.
+#define ON_CONTROL_REFLECT_EX(wNotifyCode, memberFxn) \
+    {WM_REFLECT_BASE + WM_COMMAND, (UINT)(wNotifyCode), 0, 1, &::plat::msg::ReflectControlEx<ThisClass, &ThisClass::memberFxn>},
+#define ON_BN_CLICKED_REFLECT(memberFxn) ON_CONTROL_REFLECT(BN_CLICKED, memberFxn)
+// A WM_NOTIFY notification handled by the control itself: void OnXxx(NMHDR*, LRESULT*).
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
+    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(WORD)(wNotifyCode), 0, 0, &::plat::msg::ReflectNotify<ThisClass, &ThisClass::memberFxn>},
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
+    {WM_REFLECT_BASE + WM_NOTIFY, (UINT)(WORD)(wNotifyCode), 0, 1, &::plat::msg::ReflectNotifyEx<ThisClass, &ThisClass::memberFxn>},
+// The control's own colours: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor); NULL leaves them to the parent.
+#define ON_WM_CTLCOLOR_REFLECT() \
+    {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, &::plat::msg::ReflectCtlColor<ThisClass, &ThisClass::CtlColor>},

@@ -7,6 +7,7 @@
 // never deadlock.
 #include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/Painting.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -258,6 +259,8 @@ BOOL TranslateMessage(const MSG* lpMsg)
 {
     if (!lpMsg || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN))
         return FALSE;
+    if (InjectingKeys())
+        return FALSE; // the injected key brings its character itself
     const wchar_t ch = CharOfKey(lpMsg->wParam);
     if (!ch)
         return FALSE;

@@ -26,7 +26,7 @@ HWND FindInTreeLocked(const WindowObject& w)
 {
     if (!(w.dwStyle & WS_VISIBLE))
         return nullptr;
-    if (!IsRectEmpty(&w.rcUpdate))
+    if (!IsRectEmpty(&w.rcUpdate) || w.bNcPaint)
         return w.hWnd;
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
         if (const WindowObject* c = FindLocked(*it))
@@ -101,6 +101,7 @@ void InvalidateLocked(WindowObject& w, const RECT* prcClient, bool bErase)
 void InvalidateTreeLocked(WindowObject& w, bool bErase)
 {
     InvalidateLocked(w, nullptr, bErase);
+    MarkFrameDirtyLocked(w);
     for (HWND h : w.children)
         if (WindowObject* c = FindLocked(h))
             InvalidateTreeLocked(*c, bErase);
@@ -132,8 +133,25 @@ void EraseBackground(HWND hWnd, const RECT& rcUpdate)
     ::ReleaseDC(hWnd, hdc);
 }
 
+// The frame and scroll bars of a window that has them, each time its tree asks for it.
+void PaintNonClientIfWanted(HWND hWnd)
+{
+    {
+        std::lock_guard guard(GetCore().lock);
+        WindowObject* w = FindLocked(hWnd);
+        if (!w || !w->bNcPaint)
+            return;
+        w->bNcPaint = false;
+        const RECT whole{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
+        if (EqualRect(&whole, &w->rcClient) || !IsVisibleLocked(*w))
+            return; // nothing around the client area
+    }
+    SendMessage(hWnd, WM_NCPAINT, 1, 0);
+}
+
 void PaintWindow(HWND hWnd)
 {
+    PaintNonClientIfWanted(hWnd);
     bool bErase;
     RECT rcErase{};
     {
@@ -146,6 +164,7 @@ void PaintWindow(HWND hWnd)
             RECT over;
             if (!c || !(c->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &c->rcWindow, &w->rcUpdate))
                 continue;
+            MarkFrameDirtyLocked(*c); // the parent paints over the child's frame too
             OffsetRect(&over, -(c->rcWindow.left + c->rcClient.left), -(c->rcWindow.top + c->rcClient.top));
             InvalidateLocked(*c, &over, true);
         }
@@ -183,6 +202,40 @@ void MarkPaintBegunLocked(WindowObject& w, RECT* prcUpdate)
 namespace plat {
 
 void RenderWindow(HWND hTop) { RenderTree(hTop); }
+
+void ComposeScreen(HWND hBase, Surface& out)
+{
+    RECT base{0, 0, 0, 0};
+    if (!GetWindowRect(hBase, &base))
+        return;
+    out.Resize(base.right - base.left, base.bottom - base.top);
+    std::vector<HWND> order;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const DWORD nThread = GetCurrentThreadId();
+        for (HWND h : GetCore().topLevels)
+            if (const WindowObject* w = FindLocked(h); w && w->nThreadId == nThread && (w->dwStyle & WS_VISIBLE))
+                order.push_back(h);
+    }
+    // The list runs topmost first; the screen is built from the bottom up.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        RenderTree(*it);
+        RECT rc;
+        const Surface* s = GetWindowSurface(*it);
+        if (!s || !GetWindowRect(*it, &rc))
+            continue;
+        for (int y = 0; y < s->Height(); ++y) {
+            const int oy = rc.top - base.top + y;
+            if (oy < 0 || oy >= out.Height())
+                continue;
+            for (int x = 0; x < s->Width(); ++x) {
+                const int ox = rc.left - base.left + x;
+                if (ox >= 0 && ox < out.Width())
+                    out.Row(oy)[ox] = s->Row(y)[x];
+            }
+        }
+    }
+}
 
 Surface* GetWindowSurface(HWND hWnd)
 {
@@ -249,6 +302,8 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         }
         if (flags & RDW_NOERASE)
             w->bErase = false;
+        if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE))
+            MarkFrameDirtyLocked(*w);
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
         RenderTree(hWnd);

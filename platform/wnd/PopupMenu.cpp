@@ -1,6 +1,7 @@
-// The pop-up menu's modal loop. There is no pointer to pick with: the modal hook chooses, or the
-// loop runs until EndMenu.
+// The pop-up menu's modal loop: the modal hook chooses, or the menu shows on the screen for the
+// user until an item is chosen, it is cancelled, or EndMenu runs.
 #include "platform/base/debug.h"
+#include "platform/ctl/MenuWindow.h"
 #include "platform/wnd/Menu.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/ModalLoop.h"
@@ -27,15 +28,13 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
     request.hWnd = hWnd;
     request.nType = uFlags;
     request.hMenu = hMenu;
-    (void)x;
-    (void)y;
     int answer = plat::CallModalHook(request);
     if (answer == plat::kModalNoAnswer) {
+        // Nobody answers for the user: the menu shows and waits for the user's choice.
         const MenuLoopState saved = t_menu;
         t_menu = MenuLoopState{saved.nDepth + 1, false};
-        plat::detail::RunModalLoop([] { return t_menu.bEnded; });
+        answer = static_cast<int>(plat::ctl::RunPopupMenuWindow(hMenu, uFlags, x, y, hWnd));
         t_menu = saved;
-        answer = 0;
     }
     UINT nCmd = answer > 0 ? static_cast<UINT>(answer) : 0;
     if (nCmd && !plat::MenuHasEnabledCommand(hMenu, nCmd)) {
@@ -49,6 +48,10 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int, HWND hWnd, cons
         PostMessage(hWnd, WM_COMMAND, MAKEWPARAM(nCmd, 0), 0);
     return TRUE;
 }
+
+namespace plat::detail {
+bool MenuEndRequested() { return t_menu.bEnded; }
+} // namespace plat::detail
 
 BOOL EndMenu()
 {

@@ -1,5 +1,6 @@
 // The class registry: window procedure and class style by name. Names compare without case, as
 // on Windows. The standard control classes and the dialog class are always registered.
+#include "platform/ctl/ControlClasses.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -17,28 +18,6 @@ std::wstring ClassKey(LPCWSTR name)
     return key;
 }
 
-// Control windows: for now a window with an id and text; behaviour comes with the controls.
-LRESULT ControlProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProc(hWnd, nMsg, wParam, lParam);
-}
-
-LRESULT ButtonProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (nMsg == BM_CLICK) {
-        const HWND hParent = GetParent(hWnd);
-        if (hParent)
-            SendMessage(hParent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(hWnd), BN_CLICKED),
-                        reinterpret_cast<LPARAM>(hWnd));
-        return 0;
-    }
-    if (nMsg == WM_GETDLGCODE) {
-        const DWORD type = static_cast<DWORD>(GetWindowLong(hWnd, GWL_STYLE)) & BS_TYPEMASK;
-        return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    }
-    return DefWindowProc(hWnd, nMsg, wParam, lParam);
-}
-
 void RegisterBuiltinsLocked(Core& core)
 {
     auto add = [&](LPCWSTR name, WNDPROC proc, UINT style, int nSysColor = -1) {
@@ -51,12 +30,8 @@ void RegisterBuiltinsLocked(Core& core)
             c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(nSysColor + 1));
         core.classes.emplace(ClassKey(name), std::move(c));
     };
-    add(L"Button", ButtonProc, CS_DBLCLKS | CS_PARENTDC);
-    add(L"Static", ControlProc, CS_PARENTDC);
-    add(L"Edit", ControlProc, CS_DBLCLKS | CS_PARENTDC);
-    add(L"ComboBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
-    add(L"ListBox", ControlProc, CS_DBLCLKS | CS_PARENTDC);
-    add(L"ScrollBar", ControlProc, CS_DBLCLKS | CS_PARENTDC);
+    for (const auto& c : plat::ctl::BuiltinControlClasses())
+        add(c.name, c.proc, c.style, c.nSysColor);
     add(L"#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_3DFACE);
 }
 

@@ -137,21 +137,38 @@ RECT FrameInsets(DWORD dwStyle, DWORD dwExStyle)
         border = GetSystemMetrics(SM_CXBORDER);
     if (dwExStyle & WS_EX_CLIENTEDGE)
         border += GetSystemMetrics(SM_CXEDGE);
+    if (dwExStyle & WS_EX_STATICEDGE)
+        border += GetSystemMetrics(SM_CXBORDER);
     RECT insets{border, border, border, border};
     if ((dwStyle & WS_CAPTION) == WS_CAPTION)
         insets.top += GetSystemMetrics(SM_CYCAPTION);
     return insets;
 }
 
+RECT ClientInsetsLocked(const WindowObject& w)
+{
+    RECT in = FrameInsets(w.dwStyle, w.dwExStyle);
+    if (w.dwStyle & WS_VSCROLL)
+        in.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (w.dwStyle & WS_HSCROLL)
+        in.bottom += GetSystemMetrics(SM_CYHSCROLL);
+    return in;
+}
+
+RECT DefaultClientRectLocked(const WindowObject& w, const RECT& rcWindow)
+{
+    const RECT in = ClientInsetsLocked(w);
+    RECT rc{rcWindow.left + in.left, rcWindow.top + in.top, rcWindow.right - in.right, rcWindow.bottom - in.bottom};
+    if ((w.dwStyle & WS_MINIMIZE) || rc.right <= rc.left || rc.bottom <= rc.top)
+        rc = RECT{rc.left, rc.top, rc.left, rc.top};
+    return rc;
+}
+
 void UpdateClientRectLocked(WindowObject& w)
 {
     const int width = std::max<LONG>(0, w.rcWindow.right - w.rcWindow.left);
     const int height = std::max<LONG>(0, w.rcWindow.bottom - w.rcWindow.top);
-    const RECT in = FrameInsets(w.dwStyle, w.dwExStyle);
-    RECT rc{in.left, in.top, width - in.right, height - in.bottom};
-    if ((w.dwStyle & WS_MINIMIZE) || rc.right <= rc.left || rc.bottom <= rc.top)
-        rc = RECT{in.left, in.top, in.left, in.top};
-    w.rcClient = rc;
+    w.rcClient = DefaultClientRectLocked(w, RECT{0, 0, width, height});
     if (!w.hParent && w.hWnd != GetCore().hDesktop) {
         if (!w.surface)
             w.surface = std::make_unique<Surface>();

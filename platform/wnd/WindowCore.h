@@ -44,7 +44,15 @@ void ReleaseIfUnusedLocked(WindowObject* pWnd);
 
 // Geometry helpers, all under the lock.
 RECT FrameInsets(DWORD dwStyle, DWORD dwExStyle);
+// The frame and the window's own scroll bars around the client area.
+RECT ClientInsetsLocked(const WindowObject& w);
+// The default WM_NCCALCSIZE answer: the client rectangle within rcWindow, in rcWindow's
+// coordinates; empty (at the inner top-left corner) when minimised or too small.
+RECT DefaultClientRectLocked(const WindowObject& w, const RECT& rcWindow);
 void UpdateClientRectLocked(WindowObject& w);
+// Asks the window for its client area (WM_NCCALCSIZE) and keeps the answer; true when the
+// client rectangle changed. Takes the lock itself.
+bool RecalcClientArea(HWND hWnd);
 POINT WindowOriginLocked(const WindowObject& w); // window top-left in screen coordinates
 POINT ClientOriginLocked(const WindowObject& w); // client top-left in screen coordinates
 bool IsVisibleLocked(const WindowObject& w);     // itself and every ancestor visible

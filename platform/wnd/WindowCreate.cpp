@@ -169,8 +169,10 @@ HWND CreateWindowEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowNa
 
     CREATESTRUCTW cs{lpParam, hInstance, hMenu, hWndParent, nHeight, nWidth, y, x, static_cast<LONG>(dwStyle),
                      lpszWindowName, lpszClassName, dwExStyle};
-    if (!CallProc(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) ||
-        CallProc(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
+    const bool bNcCreated = CallProc(hWnd, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&cs)) != 0;
+    if (bNcCreated)
+        RecalcClientArea(hWnd);
+    if (!bNcCreated || CallProc(hWnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         DestroyWindow(hWnd);
         return nullptr;
     }

@@ -50,8 +50,24 @@ Change SetRectLocked(WindowObject& w, const RECT& rc, bool bNoRedraw)
             InvalidateTreeLocked(w, true); // a resized surface starts blank
         else
             InvalidateLocked(w, nullptr, true);
+        MarkFrameDirtyLocked(w);
     }
     return ch;
+}
+
+// Asks the window for its client area after a change of its rectangle or frame and brings the
+// change's size and client origin up to date with the answer.
+void RecalcChange(HWND hWnd, const RECT& rcOldClient, Change& ch)
+{
+    RecalcClientArea(hWnd);
+    std::lock_guard guard(GetCore().lock);
+    const WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return;
+    ch.bSized = ch.bSized || Width(rcOldClient) != Width(w->rcClient) || Height(rcOldClient) != Height(w->rcClient);
+    ch.cx = Width(w->rcClient);
+    ch.cy = Height(w->rcClient);
+    ch.ptClient = POINT{w->rcWindow.left + w->rcClient.left, w->rcWindow.top + w->rcClient.top};
 }
 
 void SendChange(HWND hWnd, const Change& ch, bool bForceSize = false)
@@ -134,6 +150,7 @@ bool SetVisible(HWND hWnd, bool bShow)
 void SetShowState(HWND hWnd, DWORD dwState)
 {
     Change ch;
+    RECT rcOldClient{};
     {
         std::lock_guard guard(GetCore().lock);
         WindowObject* w = FindLocked(hWnd);
@@ -147,8 +164,10 @@ void SetShowState(HWND hWnd, DWORD dwState)
             rc = MaximizedRectLocked(*w);
         else if (dwState == WS_MINIMIZE)
             rc = MinimizedRect(w->rcNormal);
+        rcOldClient = w->rcClient;
         ch = SetRectLocked(*w, rc, false);
     }
+    RecalcChange(hWnd, rcOldClient, ch);
     SendChange(hWnd, ch, true);
 }
 
@@ -162,6 +181,42 @@ bool IsTopLevel(HWND hWnd)
 bool ContainsLocked(const RECT& rc, POINT pt) { return PtInRect(&rc, pt) != FALSE; }
 
 } // namespace
+
+namespace plat::detail {
+
+bool RecalcClientArea(HWND hWnd)
+{
+    RECT rc;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const WindowObject* w = FindLocked(hWnd);
+        if (!w)
+            return false;
+        rc = w->rcWindow;
+    }
+    CallProc(hWnd, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&rc));
+    std::lock_guard guard(GetCore().lock);
+    WindowObject* w = FindLocked(hWnd);
+    if (!w)
+        return false;
+    // The answer is kept inside the window rectangle, in the window's own coordinates.
+    const int width = Width(w->rcWindow), height = Height(w->rcWindow);
+    RECT client{rc.left - w->rcWindow.left, rc.top - w->rcWindow.top, rc.right - w->rcWindow.left,
+                rc.bottom - w->rcWindow.top};
+    client.left = std::clamp<LONG>(client.left, 0, std::max(0, width));
+    client.top = std::clamp<LONG>(client.top, 0, std::max(0, height));
+    client.right = std::clamp<LONG>(client.right, client.left, std::max<LONG>(client.left, width));
+    client.bottom = std::clamp<LONG>(client.bottom, client.top, std::max<LONG>(client.top, height));
+    if (EqualRect(&client, &w->rcClient))
+        return false;
+    w->rcClient = client;
+    w->rcUpdate = RECT{0, 0, 0, 0};
+    InvalidateLocked(*w, nullptr, true);
+    MarkFrameDirtyLocked(*w);
+    return true;
+}
+
+} // namespace plat::detail
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow)
 {
@@ -217,6 +272,8 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
 {
     Change ch;
     bool bFrameResize = false;
+    bool bRectChanged = false;
+    RECT rcOldClient{};
     {
         std::lock_guard guard(GetCore().lock);
         WindowObject* w = FindLocked(hWnd);
@@ -233,13 +290,16 @@ BOOL SetWindowPos(HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy,
         if (!(uFlags & SWP_NOZORDER))
             MoveInZOrderLocked(*w, hWndInsertAfter);
         if (!EqualRect(&rc, &w->rcWindow) || (uFlags & SWP_FRAMECHANGED)) {
-            const RECT oldClient = w->rcClient;
+            rcOldClient = w->rcClient;
             ch = SetRectLocked(*w, rc, bNoRedraw);
-            bFrameResize = (uFlags & SWP_FRAMECHANGED) &&
-                           (Width(oldClient) != Width(w->rcClient) || Height(oldClient) != Height(w->rcClient));
+            bRectChanged = true;
         }
         if ((w->dwStyle & (WS_MAXIMIZE | WS_MINIMIZE)) == 0)
             w->rcNormal = w->rcWindow;
+    }
+    if (bRectChanged) {
+        RecalcChange(hWnd, rcOldClient, ch);
+        bFrameResize = (uFlags & SWP_FRAMECHANGED) && (Width(rcOldClient) != ch.cx || Height(rcOldClient) != ch.cy);
     }
     SendChange(hWnd, ch, bFrameResize);
     if (uFlags & SWP_SHOWWINDOW) {

@@ -27,6 +27,19 @@ struct WindowClass {
     HICON hIcon = nullptr;
 };
 
+// A window's own scroll bar (SB_HORZ, SB_VERT): what SetScrollInfo set and the thumb during a drag.
+struct ScrollBarState {
+    int nMin = 0;
+    int nMax = 100;
+    UINT nPage = 0;
+    int nPos = 0;
+    int nTrackPos = 0;
+    bool bTracking = false;  // the thumb is being dragged; nTrackPos follows it
+    UINT nDisabled = 0;      // ESB_DISABLE_* arrows
+    bool bSet = false;       // SetScrollInfo ran at least once
+    int nPressed = 0;        // the part held down, drawn pressed (plat::ctl::ScrollPart)
+};
+
 struct WindowObject {
     HWND hWnd = nullptr;
     std::wstring strClass;
@@ -59,6 +72,9 @@ struct WindowObject {
     bool bErase = false;             // the update region wants WM_ERASEBKGND
     bool bPaintBegun = false;        // BeginWindowPaint ran during the current WM_PAINT
     bool bWarnedPaint = false;       // the one diagnostic of a WM_PAINT that validated nothing
+
+    bool bNcPaint = false;           // the frame and scroll bars want WM_NCPAINT
+    ScrollBarState scroll[2];        // SB_HORZ, SB_VERT
 
     bool bDialogEnded = false;       // EndDialog ran; the dialog's modal loop ends
     INT_PTR nDialogResult = 0;

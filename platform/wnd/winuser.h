@@ -10,6 +10,7 @@
 
 #include "platform/base/wintypes.h"
 #include "platform/wnd/winconst.h"
+#include "platform/wnd/winctl.h"
 #include "platform/wnd/winmsg.h"
 
 #define CALLBACK

@@ -216,12 +216,11 @@ TEST_F(RealtimeMarketTest, SnapshotOfAPastDayInTheHistoryDialog)
     m_pDlg->m_fPrevClose = bars[j - 1].m_fClose;
     m_pDlg->m_pDayBars = &bars;
     ASSERT_TRUE(m_pDlg->Create(IDD_HISMIN, &m_host));
-    m_data.AddCallBack(&m_watch);
     m_pDlg->SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     m_pDlg->ShowWindow(SW_SHOW);
-    ASSERT_TRUE(WaitForKind(PK_HIS_MINUTE));
+    // The market may answer on its own thread before Create returns: wait for what the chart holds.
     const CRealTime& rt = m_pDlg->m_pChild->m_realTime;
-    ASSERT_FALSE(rt.m_days[0].IsEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return !rt.m_days[0].IsEmpty(); }));
     EXPECT_EQ(RecordDateCode(rt.m_days[0][0].m_time), 20240108);
     EXPECT_TRUE(testsupport::WindowMatchesSnapshot(m_pDlg->m_hWnd, "tests/realtime/snapshots/minute-hismin.png"));
 }

@@ -1,0 +1,27 @@
+// The non-client area of the windows: frames, edges, the caption strip and the windows' own
+// scroll bars, painted for WM_NCPAINT, hit for WM_NCHITTEST and driven from WM_NCLBUTTONDOWN.
+// Internal to the platform layer.
+#pragma once
+
+#include "platform/wnd/winuser.h"
+
+namespace plat::ctl {
+
+// Where a window's own bars lie, in window coordinates (empty when the window has none).
+struct WindowBarRects {
+    RECT rcVert{0, 0, 0, 0};
+    RECT rcHorz{0, 0, 0, 0};
+    RECT rcSizeBox{0, 0, 0, 0}; // the corner between both bars
+};
+WindowBarRects WindowScrollBarRects(HWND hWnd);
+
+void PaintNonClient(HWND hWnd);
+// HTVSCROLL or HTHSCROLL when the screen point lies on one of the window's bars, else HTNOWHERE.
+LRESULT HitTestScrollBars(HWND hWnd, POINT ptScreen);
+// Starts tracking a press on one of the window's own bars (nHit HTVSCROLL or HTHSCROLL); the
+// mouse goes to the bar until the button is released.
+bool BeginWindowScrollTracking(HWND hWnd, UINT nHit, POINT ptScreen);
+// Redraws the window's frame, where its bars are, without touching its client area.
+void RedrawFrame(HWND hWnd);
+
+} // namespace plat::ctl
