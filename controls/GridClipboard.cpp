@@ -25,11 +25,6 @@ std::vector<std::wstring> Split(const std::wstring& text, const wchar_t* separat
     return parts;
 }
 
-// FIXME: the clipboard comes with the common controls; until then copy, cut and paste reach
-// no clipboard.
-void PutOnClipboard(std::unique_ptr<COleDataSource>) { TRACE(L"CGridCtrl: no clipboard to copy to\n"); }
-BOOL ClipboardOffersText() { return FALSE; }
-
 } // namespace
 
 COleDataSource* CGridCtrl::MakeSelectionDataSource()
@@ -128,7 +123,7 @@ void CGridCtrl::OnEditCut()
     std::unique_ptr<COleDataSource> pSource(MakeSelectionDataSource());
     if (!pSource)
         return;
-    PutOnClipboard(std::move(pSource));
+    pSource.release()->SetClipboard();
     ClearSelectedCells();
 }
 
@@ -136,7 +131,7 @@ void CGridCtrl::OnEditCopy()
 {
     std::unique_ptr<COleDataSource> pSource(MakeSelectionDataSource());
     if (pSource)
-        PutOnClipboard(std::move(pSource));
+        pSource.release()->SetClipboard();
 }
 
 void CGridCtrl::OnEditPaste()
@@ -148,8 +143,9 @@ void CGridCtrl::OnEditPaste()
         cell = GetFirstShownCell();
     if (!IsValid(cell))
         return;
-    // FIXME: a data object of the clipboard comes with the clipboard.
     COleDataObject data;
+    if (!data.AttachClipboard())
+        return;
     PasteTextBlock(cell.row, cell.col, &data);
     data.Release();
 }
@@ -167,7 +163,7 @@ void CGridCtrl::OnUpdateEditCut(CCmdUI* pCmdUI)
 void CGridCtrl::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsValid(m_idCurrentCell) && CanEditCell(m_idCurrentCell.row, m_idCurrentCell.col) &&
-                   ClipboardOffersText());
+                   ::IsClipboardFormatAvailable(CF_TEXT));
 }
 
 void CGridCtrl::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnableSelection); }

@@ -1,5 +1,5 @@
-// COleDataSource: data offered to others in one or more formats, by drag and drop (and, with
-// the clipboard, by copy and paste). It holds its own copy of the bytes of every format.
+// COleDataSource: data offered to others in one or more formats, by drag and drop or on the
+// clipboard. It holds its own copy of the bytes of every format.
 #pragma once
 
 #include "platform/ole/OleDefs.h"
@@ -20,6 +20,10 @@ public:
     void CacheData(CLIPFORMAT cf, const std::vector<BYTE>& data) { CacheData(cf, data.data(), data.size()); }
     // Offers nothing any more.
     void Empty() { m_formats.clear(); }
+    // Puts every format on the clipboard in place of what it held. The clipboard takes the
+    // source: it is deleted here, whether the clipboard could be opened or not (one debug-output
+    // line then), so the caller forgets it.
+    void SetClipboard();
     // The bytes of format cf, or NULL when it is not offered.
     const std::vector<BYTE>* FindData(CLIPFORMAT cf) const;
 

@@ -143,6 +143,64 @@ TEST_F(GridTextExchange, TheEditCommandsAreEnabledAsTheGridAllows)
     EXPECT_TRUE(enabled(ID_EDIT_COPY));
 }
 
+// The edit commands reach the clipboard other programs share: a copy leaves GBK text there, a
+// paste takes the clipboard's text at the focus cell, a cut copies and then empties.
+TEST_F(GridTextExchange, TheEditCommandsGoThroughTheClipboard)
+{
+    Make(5, 4, 1, 1);
+    plat::ClearClipboard();
+    m_grid.SetItemText(1, 1, L"浦发银行");
+    ClickCell(1, 1);
+    ClickCell(1, 2, MK_SHIFT);
+    m_grid.SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    EXPECT_EQ(plat::GetClipboardAnsiBytes(), "1:0\t" + Gbk(L"浦发银行") + "\t1:2");
+    EXPECT_EQ(plat::GetClipboardText(), std::wstring(L"1:0\t浦发银行\t1:2"));
+
+    plat::SetClipboardText(L"名称\t9\r\nx,y");
+    ClickCell(2, 1);
+    m_grid.SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    EXPECT_EQ(m_grid.GetItemText(2, 1), L"名称");
+    EXPECT_EQ(m_grid.GetItemText(2, 2), L"9");
+    EXPECT_EQ(m_grid.GetItemText(3, 1), L"x");
+    EXPECT_EQ(m_grid.GetItemText(3, 2), L"y");
+    EXPECT_TRUE(m_grid.GetItemState(3, 2) & GCS_MODIFIED);
+
+    ClickCell(4, 3);
+    m_grid.SendMessage(WM_COMMAND, ID_EDIT_CUT);
+    EXPECT_EQ(plat::GetClipboardAnsiBytes(), std::string("4:0\t4:3"));
+    EXPECT_EQ(m_grid.GetItemText(4, 3), L"");
+
+    // A grid that may not be edited copies but neither cuts nor pastes.
+    m_grid.SetEditable(FALSE);
+    plat::SetClipboardText(L"q");
+    ClickCell(1, 3);
+    m_grid.SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    m_grid.SendMessage(WM_COMMAND, ID_EDIT_CUT);
+    EXPECT_EQ(m_grid.GetItemText(1, 3), L"1:3");
+    EXPECT_EQ(plat::GetClipboardText(), std::wstring(L"q"));
+}
+
+TEST_F(GridTextExchange, PasteIsOfferedOnlyWithTextOnTheClipboard)
+{
+    Make(4, 4, 1, 1);
+    auto pasteEnabled = [&] {
+        struct Probe : CCmdUI {
+            BOOL bOn = FALSE;
+            void Enable(BOOL b) override { bOn = b; }
+        } probe;
+        probe.m_nID = ID_EDIT_PASTE;
+        probe.DoUpdate(&m_grid);
+        return probe.bOn != FALSE;
+    };
+    ClickCell(1, 1);
+    plat::ClearClipboard();
+    EXPECT_FALSE(pasteEnabled());
+    plat::SetClipboardText(L"a");
+    EXPECT_TRUE(pasteEnabled());
+    m_grid.SetItemState(1, 1, m_grid.GetItemState(1, 1) | GCS_READONLY);
+    EXPECT_FALSE(pasteEnabled()) << "not onto a read-only focus cell";
+}
+
 // Two grids side by side in one window: the left one's selection is dragged with the mouse and
 // dropped on a cell of the right one.
 class GridDragDrop : public GridTest {
