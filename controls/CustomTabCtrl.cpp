@@ -411,7 +411,7 @@ void CCustomTabCtrl::DrawButton(CDC* pDC, const CRect& rcFace, int nState, bool 
         CRect rcFrame = rcFace;
         if (bForward)
             rcFrame.left -= 1;
-        pending::DrawPushButtonFrame(pDC, rcFrame, nState == 3);
+        ::DrawFrameControl(pDC->m_hDC, &rcFrame, DFC_BUTTON, DFCS_BUTTONPUSH | (nState == 3 ? DFCS_PUSHED : 0));
     }
     DrawGlyph(pDC, bForward ? kGlyphForward : kGlyphBack, rcFace, m_rgbGlyph[std::clamp(nState - 1, 0, 3)]);
 }
@@ -573,7 +573,8 @@ void CCustomTabCtrl::OnRButtonDblClk(UINT, CPoint point)
 
 void CCustomTabCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
-    pending::TrackMouseLeave(m_hWnd);
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, HOVER_DEFAULT};
+    ::TrackMouseEvent(&tme);
     if (m_nPrevState != 0) {
         const int nHit = HitTest(point);
         auto state = [&](int nCode) {

@@ -141,6 +141,7 @@ BOOL CGridCtrl::Create(const RECT& rect, CWnd* pParentWnd)
         m_DropTarget.Register(this);
     m_arRowHeights.assign(static_cast<std::size_t>(m_nRows), static_cast<UINT>(m_nDefCellHeight));
     m_arColWidths.assign(static_cast<std::size_t>(m_nCols), static_cast<UINT>(m_nDefCellWidth));
+    ::InitializeFlatSB(m_hWnd);
     RecalcScrollRanges();
     return TRUE;
 }

@@ -277,12 +277,6 @@ private:
     };
     ShownSpan ShownBody() const;
 
-    struct ScrollState {
-        int nMax = 0;
-        int nPage = 0;
-        int nPos = 0;
-    };
-
     void ApplyFont(const LOGFONT& lf);
     BOOL CellCornerWithin(int nRow, int nCol, LPPOINT pPoint, int nMaxX, int nMaxY) const;
     CSize ImageSize() const;
@@ -379,6 +373,4 @@ private:
     int m_nSortColumn = -1;
 
     IGridRowOwner* m_pRowOwner = nullptr; // not owned
-    // FIXME: the positions live here until the platform's flat scroll bars arrive.
-    ScrollState m_scroll[2];
 };

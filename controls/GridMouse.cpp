@@ -262,7 +262,7 @@ void CGridCtrl::OnTimer(UINT_PTR nIDEvent)
     if (nIDEvent != IDT_GRID_AUTOSCROLL)
         return;
     POINT pt{};
-    if (!pending::CursorPosition(&pt))
+    if (!::GetCursorPos(&pt))
         return;
     ScreenToClient(&pt);
     CRect rc;

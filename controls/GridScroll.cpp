@@ -5,6 +5,7 @@
 #include "controls/PendingPlatform.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,28 +18,32 @@ bool s_bInSize = false;
 
 void CGridCtrl::HideScrollBars()
 {
-    if (::IsWindow(m_hWnd))
-        ModifyStyle(kFrameStyles, 0, SWP_FRAMECHANGED);
+    if (!::IsWindow(m_hWnd))
+        return;
+    ::FlatSB_ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+    ModifyStyle(kFrameStyles, 0, SWP_FRAMECHANGED);
 }
 
 void CGridCtrl::SetScrollState(int nBar, int nMax, int nPage)
 {
-    ScrollState& s = m_scroll[nBar == SB_VERT ? 1 : 0];
-    s.nMax = std::max(nMax, 0);
-    s.nPage = std::max(nPage, 0);
-    // The position stays where it was as far as the new range allows.
-    const int nLimit = std::max(0, s.nMax - std::max(s.nPage - 1, 0));
-    s.nPos = std::clamp(s.nPos, 0, nLimit);
+    // Range and page together: a page set alone is cut to the old range, and the position keeps
+    // within the new range and page as the bar clamps it.
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, std::max(nMax, 0), static_cast<UINT>(std::max(nPage, 0)), 0, 0};
+    ::FlatSB_SetScrollInfo(m_hWnd, nBar, &si, FALSE);
 }
 
-int CGridCtrl::GetScrollPosition(int nBar, BOOL) const { return m_scroll[nBar == SB_VERT ? 1 : 0].nPos; }
+int CGridCtrl::GetScrollPosition(int nBar, BOOL bTracking) const
+{
+    SCROLLINFO si{sizeof(SCROLLINFO), static_cast<UINT>(bTracking ? SIF_TRACKPOS : SIF_POS), 0, 0, 0, 0, 0};
+    if (::FlatSB_GetScrollInfo(m_hWnd, nBar, &si))
+        return bTracking ? si.nTrackPos : si.nPos;
+    return ::GetScrollPos(m_hWnd, nBar);
+}
 
 void CGridCtrl::SetScrollPosition(int nPos, int nBar)
 {
-    ScrollState& s = m_scroll[nBar == SB_VERT ? 1 : 0];
-    // The largest position a bar accepts shows its last page whole: maximum - page + 1.
-    const int nLimit = std::max(0, s.nMax - std::max(s.nPage - 1, 0));
-    s.nPos = std::clamp(nPos, 0, nLimit);
+    // The bar keeps the position within 0 .. maximum - page + 1, where the last page shows whole.
+    ::FlatSB_SetScrollPos(m_hWnd, nBar, nPos, TRUE);
 }
 
 void CGridCtrl::RecalcScrollRanges()
@@ -60,9 +65,13 @@ void CGridCtrl::RecalcScrollRanges()
     const int nVirtualWidth = GetTotalWidth();
     m_nVScrollMax = nVisibleHeight < nVirtualHeight - nFixedHeight ? m_nRows * 10 + nVisibleHeight : 0;
     m_nHScrollMax = nVisibleWidth < nVirtualWidth - nFixedWidth ? nVirtualWidth - nFixedWidth - 1 : 0;
+    // Setting a range shows the bar for a moment, and hiding it again changes the frame: the
+    // sizes these cause are this computation's own, so WM_SIZE does not start another one.
+    const bool bWasInSize = std::exchange(s_bInSize, true);
     SetScrollState(SB_VERT, m_nVScrollMax, nVisibleHeight);
     SetScrollState(SB_HORZ, m_nHScrollMax, nVisibleWidth);
-    ModifyStyle(kFrameStyles, 0, SWP_FRAMECHANGED);
+    HideScrollBars();
+    s_bInSize = bWasInSize;
     if (CWnd* pParent = GetParent())
         pParent->SendMessage(WM_GRID_SCROLLRANGE, 0, 0);
 }
@@ -104,7 +113,7 @@ LRESULT CGridCtrl::OnVScroll(WPARAM wParam, LPARAM)
         if (nPos > 0 && nTop > m_nFixedRows) {
             SetScrollPosition(std::max(nPos - 10, 0), SB_VERT);
             const int nStep = GetRowHeight(nTop - 1);
-            pending::ScrollPixels(this, 0, nStep, &rcBody, &rcBody);
+            ScrollWindow(0, nStep, &rcBody, &rcBody);
             const CRect rcStrip(rc.left, nFixedHeight, rc.right, nFixedHeight + nStep);
             InvalidateRect(&rcStrip);
             bTell = true;
@@ -116,7 +125,7 @@ LRESULT CGridCtrl::OnVScroll(WPARAM wParam, LPARAM)
             if (GetScrollPosition(SB_VERT) != nPos) {
                 const int nStep = GetRowHeight(nTop);
                 const CRect rcScroll(rc.left, nFixedHeight + nStep, rc.right, rc.bottom);
-                pending::ScrollPixels(this, 0, -nStep, &rcScroll, &rcBody);
+                ScrollWindow(0, -nStep, &rcScroll, &rcBody);
                 const CRect rcStrip(rc.left, rc.bottom - nStep, rc.right, rc.bottom);
                 InvalidateRect(&rcStrip);
                 bTell = true;
@@ -185,7 +194,7 @@ LRESULT CGridCtrl::OnHScroll(WPARAM wParam, LPARAM)
         if (nPos > 0 && nLeft > m_nFixedCols) {
             const int nStep = GetColumnWidth(nLeft - 1);
             SetScrollPosition(std::max(nPos - nStep, 0), SB_HORZ);
-            pending::ScrollPixels(this, nStep, 0, &rcBody, &rcBody);
+            ScrollWindow(nStep, 0, &rcBody, &rcBody);
             const CRect rcStrip(nFixedWidth, rc.top, nFixedWidth + nStep, rc.bottom);
             InvalidateRect(&rcStrip);
         }
@@ -196,7 +205,7 @@ LRESULT CGridCtrl::OnHScroll(WPARAM wParam, LPARAM)
             SetScrollPosition(nPos + nStep, SB_HORZ);
             if (GetScrollPosition(SB_HORZ) != nPos) {
                 const CRect rcScroll(nFixedWidth + nStep, rc.top, rc.right, rc.bottom);
-                pending::ScrollPixels(this, -nStep, 0, &rcScroll, &rcBody);
+                ScrollWindow(-nStep, 0, &rcScroll, &rcBody);
                 const CRect rcStrip(rc.right - nStep, rc.top, rc.right, rc.bottom);
                 InvalidateRect(&rcStrip);
             }
