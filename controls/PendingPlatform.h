@@ -1,10 +1,12 @@
 // Window services the controls use that the platform layer does not offer yet: the keyboard
-// state, cursors, the cursor clip and position, scrolling a window's pixels, mouse-leave
-// tracking, frame controls and turned blits. Until they arrive these answer "not held" and
-// "not known", do nothing or draw a plain stand-in, so the controls run without them.
+// state, cursors, the cursor clip, turned blits, transparent blits and disabled pictures. Until
+// they arrive these answer "not held", do nothing or draw with the blits there are, so the
+// controls run without them.
 #pragma once
 
 #include "platform/mfc.h"
+
+#include <utility>
 
 namespace pending {
 
@@ -17,32 +19,6 @@ inline void ShowCursorShape(LPCWSTR /*lpszCursorId*/) {}
 // FIXME: ClipCursor (the window services) is missing; the cursor is never confined.
 inline void ConfineCursor(const RECT* /*prcScreen*/) {}
 
-// FIXME: GetCursorPos (the window services) is missing; the position cannot be read.
-inline BOOL CursorPosition(POINT* /*pptScreen*/) { return FALSE; }
-
-// FIXME: ScrollWindow (the common controls) is missing; callers invalidate what moved instead.
-inline void ScrollPixels(CWnd* /*pWnd*/, int /*dx*/, int /*dy*/, const RECT* /*prcScroll*/, const RECT* /*prcClip*/) {}
-
-// FIXME: TrackMouseEvent (the common controls) is missing; no WM_MOUSELEAVE is asked for.
-inline void TrackMouseLeave(HWND /*hWnd*/) {}
-
-// FIXME: DrawFrameControl (the common controls) is missing; a push button's frame is drawn in
-// the classic colours here.
-inline void DrawPushButtonFrame(CDC* pDC, const CRect& rc, BOOL bPushed)
-{
-    pDC->FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
-    CRect inner = rc;
-    if (bPushed) {
-        pDC->Draw3dRect(&inner, ::GetSysColor(COLOR_3DDKSHADOW), ::GetSysColor(COLOR_BTNHIGHLIGHT));
-        inner.DeflateRect(1, 1);
-        pDC->Draw3dRect(&inner, ::GetSysColor(COLOR_BTNSHADOW), ::GetSysColor(COLOR_3DLIGHT));
-    } else {
-        pDC->Draw3dRect(&inner, ::GetSysColor(COLOR_BTNHIGHLIGHT), ::GetSysColor(COLOR_3DDKSHADOW));
-        inner.DeflateRect(1, 1);
-        pDC->Draw3dRect(&inner, ::GetSysColor(COLOR_3DLIGHT), ::GetSysColor(COLOR_BTNSHADOW));
-    }
-}
-
 // FIXME: PlgBlt (the window services) is missing; a quarter turn is copied pixel by pixel:
 // source point (x, y) of an nLength x nThickness picture lands at (nThickness - 1 - y, x).
 inline void QuarterTurnCopy(CDC* pDst, CDC* pSrc, int nLength, int nThickness)
@@ -50,6 +26,57 @@ inline void QuarterTurnCopy(CDC* pDst, CDC* pSrc, int nLength, int nThickness)
     for (int y = 0; y < nThickness; ++y)
         for (int x = 0; x < nLength; ++x)
             pDst->SetPixelV(nThickness - 1 - y, x, pSrc->GetPixel(x, y));
+}
+
+// FIXME: TransparentBlt (the window services) is missing; the copy goes through a mask of the
+// transparent colour: XOR the picture in, AND the mask, XOR it again.
+inline void TransparentCopy(CDC* pDst, int x, int y, int cx, int cy, CDC* pSrc, COLORREF clrTransparent)
+{
+    CDC mask;
+    CBitmap bmMask;
+    if (!mask.CreateCompatibleDC(pDst) || !bmMask.CreateBitmap(cx, cy, 1, 1, nullptr))
+        return;
+    CBitmap* pOldMask = mask.SelectObject(&bmMask);
+    const COLORREF clrSrcBk = pSrc->SetBkColor(clrTransparent);
+    mask.BitBlt(0, 0, cx, cy, pSrc, 0, 0, SRCCOPY); // white where the picture is transparent
+    pSrc->SetBkColor(clrSrcBk);
+    const COLORREF clrText = pDst->SetTextColor(RGB(0, 0, 0));
+    const COLORREF clrBk = pDst->SetBkColor(RGB(255, 255, 255));
+    pDst->BitBlt(x, y, cx, cy, pSrc, 0, 0, SRCINVERT);
+    pDst->BitBlt(x, y, cx, cy, &mask, 0, 0, SRCAND);
+    pDst->BitBlt(x, y, cx, cy, pSrc, 0, 0, SRCINVERT);
+    pDst->SetTextColor(clrText);
+    pDst->SetBkColor(clrBk);
+    mask.SelectObject(pOldMask);
+}
+
+// FIXME: DrawState (the window services) is missing; a disabled picture is embossed here as
+// DSS_DISABLED draws it: its dark pixels in the highlight colour one pixel right and down, then
+// in the shadow colour in place.
+inline void DrawDisabledBitmap(CDC* pDst, int x, int y, int cx, int cy, HBITMAP hBitmap)
+{
+    CDC picture, mask;
+    CBitmap bmMask;
+    if (!picture.CreateCompatibleDC(pDst) || !mask.CreateCompatibleDC(pDst) || !bmMask.CreateBitmap(cx, cy, 1, 1, nullptr))
+        return;
+    HGDIOBJ hOldPicture = ::SelectObject(picture.m_hDC, hBitmap);
+    CBitmap* pOldMask = mask.SelectObject(&bmMask);
+    picture.SetBkColor(RGB(255, 255, 255));
+    mask.BitBlt(0, 0, cx, cy, &picture, 0, 0, SRCCOPY); // white stays background, the rest is ink
+    ::SelectObject(picture.m_hDC, hOldPicture);
+    const COLORREF clrText = pDst->SetTextColor(RGB(0, 0, 0));
+    const COLORREF clrBk = pDst->SetBkColor(RGB(255, 255, 255));
+    constexpr DWORD kInkThroughMask = 0x00B8074Au; // the brush where the mask is black, else the destination
+    for (const auto& [nShift, nColor] : {std::pair{1, COLOR_BTNHIGHLIGHT}, std::pair{0, COLOR_BTNSHADOW}}) {
+        CBrush brush;
+        brush.CreateSolidBrush(::GetSysColor(nColor));
+        CBrush* pOldBrush = pDst->SelectObject(&brush);
+        pDst->BitBlt(x + nShift, y + nShift, cx, cy, &mask, 0, 0, kInkThroughMask);
+        pDst->SelectObject(pOldBrush);
+    }
+    pDst->SetTextColor(clrText);
+    pDst->SetBkColor(clrBk);
+    mask.SelectObject(pOldMask);
 }
 
 } // namespace pending
