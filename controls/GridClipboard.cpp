@@ -168,10 +168,28 @@ void CGridCtrl::OnUpdateEditPaste(CCmdUI* pCmdUI)
 
 void CGridCtrl::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(m_bEnableSelection); }
 
-CImageList* CGridCtrl::MakeDragImage(POINT*)
+CImageList* CGridCtrl::MakeDragImage(POINT* pSize)
 {
-    // FIXME: the picture of the focus cell needs the image lists of the common controls.
-    return nullptr;
+    CClientDC dc(this);
+    CRect rect;
+    if (!dc.m_hDC || !GetCellRect(m_idCurrentCell.row, m_idCurrentCell.col, &rect))
+        return nullptr;
+    const int cx = rect.right - rect.left, cy = rect.bottom - rect.top;
+    if (pSize) {
+        pSize->x = cx;
+        pSize->y = cy;
+    }
+    auto pList = std::make_unique<CImageList>();
+    CDC dcMem;
+    CBitmap bitmap;
+    if (!pList->Create(cx, cy, ILC_MASK, 1, 1) || !dcMem.CreateCompatibleDC(&dc) ||
+        !bitmap.CreateCompatibleBitmap(&dc, cx, cy))
+        return nullptr;
+    CBitmap* pOld = dcMem.SelectObject(&bitmap);
+    PaintBodyCell(&dcMem, m_idCurrentCell.row, m_idCurrentCell.col, CRect(0, 0, cx, cy));
+    dcMem.SelectObject(pOld);
+    pList->Add(&bitmap, GetTextBkColor());
+    return pList.release(); // the caller's
 }
 
 void CGridCtrl::BeginDragSource()

@@ -180,6 +180,25 @@ TEST_F(GridTextExchange, TheEditCommandsGoThroughTheClipboard)
     EXPECT_EQ(plat::GetClipboardText(), std::wstring(L"q"));
 }
 
+// A picture of the focus cell for dragging: one image of the cell's size, the caller's to keep.
+TEST_F(GridTextExchange, TheDragPictureIsTheFocusCell)
+{
+    Make(4, 4, 1, 1);
+    POINT size{};
+    EXPECT_EQ(m_grid.MakeDragImage(&size), nullptr) << "no focus cell, no picture";
+    ClickCell(2, 2);
+    std::unique_ptr<CImageList> pList(m_grid.MakeDragImage(&size));
+    ASSERT_NE(pList, nullptr);
+    CRect rcCell;
+    m_grid.GetCellRect(2, 2, &rcCell);
+    EXPECT_EQ(size.x, rcCell.Width());
+    EXPECT_EQ(size.y, rcCell.Height());
+    EXPECT_EQ(pList->GetImageCount(), 1);
+    IMAGEINFO info{};
+    ASSERT_TRUE(pList->GetImageInfo(0, &info));
+    EXPECT_EQ(CRect(info.rcImage).Size(), CSize(rcCell.Width(), rcCell.Height()));
+}
+
 TEST_F(GridTextExchange, PasteIsOfferedOnlyWithTextOnTheClipboard)
 {
     Make(4, 4, 1, 1);

@@ -228,6 +228,19 @@ TEST_F(InPlaceEditing, NoEditorOpensWhereNothingMayBeEdited)
     EXPECT_EQ(m_grid.GetItemText(2, 2), L"abc");
 }
 
+// Resizing the grid takes the focus, which ends the edit with the text typed.
+TEST_F(InPlaceEditing, ResizingTheGridEndsTheEdit)
+{
+    MakeWithFocus();
+    Type(L"88");
+    ASSERT_NE(Editor(), nullptr);
+    m_grid.MoveWindow(0, 0, 380, 280);
+    Settle();
+    EXPECT_EQ(Editor(), nullptr);
+    EXPECT_EQ(m_grid.GetItemText(2, 2), L"88");
+    EXPECT_EQ(m_host.Codes(), (std::vector<UINT>{LVN_BEGINLABELEDITW, LVN_ENDLABELEDITW}));
+}
+
 // An editor still open when its grid goes away ends with it and reports nothing to a grid that
 // is being destroyed.
 TEST_F(InPlaceEditing, DestroyingTheGridWithAnOpenEditorLeavesNothingBehind)

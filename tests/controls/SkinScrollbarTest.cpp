@@ -125,6 +125,9 @@ TEST_F(SkinScrollbar, TheThumbStandsForTheTargetsPosition)
     } cases[] = {
         {false, 300, 0, 0, 17},          // nothing to scroll: the thumb rests
         {false, 300, 100, 0, 17},
+        {true, 300, 1, 0, 17},           // one step: rest, then the far end
+        {true, 300, 1, 1, 243},
+        {false, 300, 1, 1, 242},
         {false, 300, 100, 100, 242},     // the horizontal thumb stops a pixel short of the arrow
         {true, 300, 100, 100, 243},      // the vertical one reaches it
         {true, 330, 131072, 65536, 145}, // positions past the 16 bits of a scroll message
