@@ -2,6 +2,7 @@
 // records of its notifications, its private messages to the parent and its fixed ids.
 #pragma once
 
+#include "platform/ctl/commctrl.h"
 #include "platform/mfc.h"
 
 #include <cstdint>
@@ -16,22 +17,8 @@
 #define IDC_INPLACE_EDIT 8        // the in-place editor's control id
 #define IDT_GRID_AUTOSCROLL 513   // the auto-scroll timer
 
-// The list-view notification codes the grid sends in its gridnotify_t.
-#ifndef LVN_ITEMCHANGING
-#define LVN_ITEMCHANGING ((UINT)-100)
-#endif
-#ifndef LVN_ITEMCHANGED
-#define LVN_ITEMCHANGED ((UINT)-101)
-#endif
-#ifndef LVN_BEGINDRAG
-#define LVN_BEGINDRAG ((UINT)-109)
-#endif
-#ifndef LVN_BEGINLABELEDITW
-#define LVN_BEGINLABELEDITW ((UINT)-175)
-#endif
-#ifndef LVN_ENDLABELEDITW
-#define LVN_ENDLABELEDITW ((UINT)-176)
-#endif
+// The grid's notifications carry the list-view codes (LVN_ITEMCHANGING, LVN_ITEMCHANGED,
+// LVN_BEGINDRAG, LVN_BEGINLABELEDITW, LVN_ENDLABELEDITW) in its gridnotify_t.
 
 // The framework's edit commands.
 #ifndef ID_EDIT_COPY
@@ -45,31 +32,6 @@
 #endif
 #ifndef ID_EDIT_SELECT_ALL
 #define ID_EDIT_SELECT_ALL 0xE12A
-#endif
-
-// Scroll bars and scroll codes.
-#ifndef SB_HORZ
-#define SB_HORZ 0
-#define SB_VERT 1
-#define SB_CTL 2
-#define SB_BOTH 3
-#endif
-#ifndef SB_LINEUP
-#define SB_LINEUP 0
-#define SB_LINELEFT 0
-#define SB_LINEDOWN 1
-#define SB_LINERIGHT 1
-#define SB_PAGEUP 2
-#define SB_PAGELEFT 2
-#define SB_PAGEDOWN 3
-#define SB_PAGERIGHT 3
-#define SB_THUMBPOSITION 4
-#define SB_THUMBTRACK 5
-#define SB_TOP 6
-#define SB_LEFT 6
-#define SB_BOTTOM 7
-#define SB_RIGHT 7
-#define SB_ENDSCROLL 8
 #endif
 
 // Cell state bits.

@@ -30,6 +30,17 @@ protected:
         data.Attach(&source);
         return m_grid.PasteTextBlock(nRow, nCol, &data);
     }
+    // Whether the grid enables the command, as a menu or a tool bar asks it.
+    bool Enabled(UINT nId)
+    {
+        struct Probe : CCmdUI {
+            BOOL bOn = FALSE;
+            void Enable(BOOL b) override { bOn = b; }
+        } probe;
+        probe.m_nID = nId;
+        probe.DoUpdate(&m_grid);
+        return probe.bOn != FALSE;
+    }
 };
 
 TEST_F(GridTextExchange, ASelectedListRowBecomesOneLineOfGbkText)
@@ -124,15 +135,7 @@ TEST_F(GridTextExchange, ClearingEmptiesTheSelectedWritableCells)
 TEST_F(GridTextExchange, TheEditCommandsAreEnabledAsTheGridAllows)
 {
     Make(4, 4, 1, 1);
-    auto enabled = [&](UINT nId) {
-        struct Probe : CCmdUI {
-            BOOL bOn = FALSE;
-            void Enable(BOOL b) override { bOn = b; }
-        } probe;
-        probe.m_nID = nId;
-        probe.DoUpdate(&m_grid);
-        return probe.bOn != FALSE;
-    };
+    auto enabled = [&](UINT nId) { return Enabled(nId); };
     EXPECT_FALSE(enabled(ID_EDIT_COPY));
     EXPECT_TRUE(enabled(ID_EDIT_SELECT_ALL));
     m_grid.ApplySelectionRange(1, 1, 1, 2);
@@ -202,15 +205,7 @@ TEST_F(GridTextExchange, TheDragPictureIsTheFocusCell)
 TEST_F(GridTextExchange, PasteIsOfferedOnlyWithTextOnTheClipboard)
 {
     Make(4, 4, 1, 1);
-    auto pasteEnabled = [&] {
-        struct Probe : CCmdUI {
-            BOOL bOn = FALSE;
-            void Enable(BOOL b) override { bOn = b; }
-        } probe;
-        probe.m_nID = ID_EDIT_PASTE;
-        probe.DoUpdate(&m_grid);
-        return probe.bOn != FALSE;
-    };
+    auto pasteEnabled = [&] { return Enabled(ID_EDIT_PASTE); };
     ClickCell(1, 1);
     plat::ClearClipboard();
     EXPECT_FALSE(pasteEnabled());
