@@ -30,7 +30,7 @@ void CGridCtrl::FinishCellEdit(int nRow, int nCol, CString strText)
     SetItemText(nRow, nCol, strText);
 }
 
-void CGridCtrl::OnEndInPlaceEdit(NMHDR* pNMHDR, LRESULT* pResult)
+void CGridCtrl::OnCellEditDone(NMHDR* pNMHDR, LRESULT* pResult)
 {
     *pResult = 0;
     if (!::IsWindow(m_hWnd))
