@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -93,6 +94,17 @@ public:
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             return Fail("SDL_Init");
         m_bInit = true;
+        // Without a display SDL falls back to a driver that draws nowhere: the window would run
+        // unseen for ever.
+        const char* szDriver = SDL_GetCurrentVideoDriver();
+        const std::string strDriver = szDriver ? szDriver : "";
+        if (strDriver.empty() || strDriver == "offscreen" || strDriver == "dummy") {
+            std::fprintf(stderr,
+                         "trellis-host: --window needs a display, and SDL found none (video driver \"%s\"); "
+                         "use --snapshot FILE to write a picture of the window instead\n",
+                         strDriver.c_str());
+            return false;
+        }
         m_pWindow = SDL_CreateWindow("Trellis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nWidth, nHeight, 0);
         if (!m_pWindow)
             return Fail("SDL_CreateWindow");
@@ -221,7 +233,7 @@ void NestedRound()
 
 } // namespace
 
-int RunInteractive(CHostSession& session)
+int RunInteractive(CHostSession& session, const std::function<void()>& onShown)
 {
     const HWND hTop = session.Frame();
     RECT rc;
@@ -234,6 +246,9 @@ int RunInteractive(CHostSession& session)
     presenter.hTop = hTop;
     g_presenter = &presenter;
     plat::SetNestedLoopIdle(NestedRound);
+    presenter.Round();
+    if (onShown)
+        onShown();
     while (!presenter.bQuit)
         presenter.Round();
     plat::SetNestedLoopIdle(nullptr);

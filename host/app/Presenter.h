@@ -3,6 +3,7 @@
 
 #include "platform/base/wintypes.h"
 
+#include <functional>
 #include <string>
 
 class CHostSession;
@@ -11,5 +12,7 @@ class CHostSession;
 bool WriteSnapshot(HWND hTop, const std::string& strPath);
 
 // Shows the host window in an SDL window until it is closed, forwarding mouse and keys, running
-// the message loop in between. Answers the process exit code.
-int RunInteractive(CHostSession& session);
+// the message loop in between; onShown runs once the window is on the screen. Needs a real display:
+// without one (SDL's offscreen or dummy video driver) it says so and answers 1. Answers the
+// process exit code.
+int RunInteractive(CHostSession& session, const std::function<void()>& onShown);

@@ -4,6 +4,7 @@
 #include "host/app/HostScript.h"
 #include "host/app/HostSession.h"
 #include "host/app/Presenter.h"
+#include "host/app/ShownView.h"
 #include "host/market/MarketDump.h"
 
 #include "platform/base/clock.h"
@@ -60,9 +61,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "trellis-host: --stock takes SH, SZ or BI and six digits\n");
         return 2;
     }
+    // Says on standard error what the window shows, once the market has answered.
+    const auto report = [&] {
+        if (!options->bQuiet)
+            std::fprintf(stderr, "trellis-host: %s\n", DescribeShownView(session.Frame(), options->nViewId).c_str());
+    };
     int nExit = 0;
     if (options->mode == HostOptions::Mode::Window) {
-        nExit = RunInteractive(session);
+        nExit = RunInteractive(session, report);
     } else if (script) {
         if (!RunHostScript(session, *script, strLaunchDir, &strError)) {
             std::fprintf(stderr, "trellis-host: %s\n", strError.c_str());
@@ -70,6 +76,7 @@ int main(int argc, char** argv)
         }
     } else {
         session.Settle(options->nSettleMs);
+        report();
         nExit = WriteSnapshot(session.Frame(), FromLaunchDir(options->strSnapshot, strLaunchDir)) ? 0 : 1;
     }
     session.Stop();

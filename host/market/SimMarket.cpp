@@ -173,11 +173,12 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
         }
         r.m_fTurnover = s->dTradable > 0 ? static_cast<float>(volume / s->dTradable * 100.0) : 0;
     } else {
-        // Index quotes carry market statistics in the order-book fields.
-        r.m_fBuyVolume[1] = static_cast<float>(volume * 0.55);
-        r.m_fSellVolume[1] = static_cast<float>(volume * 0.45);
-        r.m_fBuyVolume[2] = static_cast<float>(amount * 0.52);
-        r.m_fSellVolume[2] = static_cast<float>(amount * 0.48);
+        // Index quotes carry market statistics in the order-book fields: level 2 of the bids and
+        // asks the market's buy and sell amounts, level 3 their parts in large orders.
+        r.m_fBuyVolume[1] = static_cast<float>(amount * 0.52);
+        r.m_fSellVolume[1] = static_cast<float>(amount * 0.48);
+        r.m_fBuyVolume[2] = static_cast<float>(amount * 0.52 * 0.45);
+        r.m_fSellVolume[2] = static_cast<float>(amount * 0.48 * 0.4);
         r.m_fBuyPrice[4] = static_cast<float>(amount * 0.86);  // A shares
         r.m_fSellPrice[4] = static_cast<float>(amount * 0.004); // B shares
         r.m_fSellVolume[3] = static_cast<float>(amount * 0.06); // bonds

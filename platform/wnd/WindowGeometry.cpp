@@ -33,14 +33,14 @@ Change SetRectLocked(WindowObject& w, const RECT& rc, bool bNoRedraw)
 {
     Change ch;
     const RECT old = w.rcWindow;
-    const RECT oldClient = w.rcClient;
     if (!bNoRedraw && (w.dwStyle & WS_VISIBLE))
         InvalidateBehindLocked(w);
     w.rcWindow = rc;
     UpdateClientRectLocked(w);
     ch.bMoved = old.left != rc.left || old.top != rc.top;
-    ch.bSized = Width(old) != Width(rc) || Height(old) != Height(rc) || Width(oldClient) != Width(w.rcClient) ||
-                Height(oldClient) != Height(w.rcClient);
+    // The client area counts once the window has measured it (RecalcChange): the estimate from
+    // the style alone may differ from what WM_NCCALCSIZE answers.
+    ch.bSized = Width(old) != Width(rc) || Height(old) != Height(rc);
     ch.nSizeType = SizeType(w.dwStyle);
     ch.cx = Width(w.rcClient);
     ch.cy = Height(w.rcClient);

@@ -16,12 +16,13 @@ struct HostRun {
     std::string output;
 };
 
-// Runs the host program with the arguments, in strDir when given.
-HostRun RunHost(const std::string& args, const std::string& strDir = {})
+// Runs the host program with the arguments, in strDir when given, with strEnv (NAME=VALUE ...)
+// added to its environment.
+HostRun RunHost(const std::string& args, const std::string& strDir = {}, const std::string& strEnv = {})
 {
     HostRun run{-1, {}};
-    const std::string command =
-        (strDir.empty() ? "" : "cd '" + strDir + "' && ") + std::string(TRELLIS_HOST_PROGRAM) + " " + args + " 2>&1";
+    const std::string command = (strDir.empty() ? "" : "cd '" + strDir + "' && ") + (strEnv.empty() ? "" : "env " + strEnv + " ") +
+                                std::string(TRELLIS_HOST_PROGRAM) + " " + args + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -64,6 +65,32 @@ TEST(HostProgram, RejectsBadArgumentsWithAMessage)
         EXPECT_EQ(run.nExit, 2) << c.args << ": " << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << c.args << ": " << run.output;
     }
+}
+
+TEST(HostProgram, AWindowWithoutADisplayEndsWithAMessage)
+{
+    // SDL's offscreen driver is what it falls back to on a machine without a display.
+    const HostRun run = RunHost("--window --size 320x200 --quiet", {}, "SDL_VIDEODRIVER=offscreen");
+    EXPECT_EQ(run.nExit, 1) << run.output;
+    EXPECT_NE(run.output.find("--window needs a display"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("use --snapshot FILE"), std::string::npos) << run.output;
+}
+
+TEST(HostProgram, SaysWhatItsWindowShows)
+{
+    testsupport::TempDir dir;
+    const HostRun plain = RunHost("--snapshot " + dir.File("a.png") + " --size 320x200 --settle 50");
+    EXPECT_EQ(plain.nExit, 0) << plain.output;
+    EXPECT_NE(plain.output.find("trellis-host: "), std::string::npos) << plain.output;
+
+    // A view id the library does not route is named as having opened nothing.
+    const HostRun unknown = RunHost("--view 4242 --snapshot " + dir.File("b.png") + " --size 320x200 --settle 50");
+    EXPECT_EQ(unknown.nExit, 0) << unknown.output;
+    EXPECT_NE(unknown.output.find("the main dialog shows no view yet (view 4242 opened nothing)"), std::string::npos)
+        << unknown.output;
+
+    const HostRun quiet = RunHost("--quiet --snapshot " + dir.File("c.png") + " --size 320x200 --settle 50");
+    EXPECT_EQ(quiet.output.find("trellis-host: "), std::string::npos) << quiet.output;
 }
 
 std::size_t CountOf(const std::string& text, const std::string& what)

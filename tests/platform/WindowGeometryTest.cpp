@@ -102,6 +102,31 @@ TEST(WindowGeometry, ShowStatesMaximiseMinimiseAndRestore)
     EXPECT_EQ(wnd.log, expected);
 }
 
+// A window that measures its client area as the whole window, whatever bars its style asks for,
+// as a control does that hides its own scroll bars while it measures its frame.
+class WholeClientSizeLog : public SizeLog {
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_NCCALCSIZE)
+            return 0; // the proposed rectangle, the whole window, stays the client area
+        return SizeLog::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(WindowGeometry, AFrameChangeThatKeepsTheMeasuredClientSizeSendsNoSize)
+{
+    WholeClientSizeLog wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VSCROLL, 10, 10, 300, 200, nullptr, nullptr));
+    wnd.log.clear();
+    // The style alone would give a narrower client area; the window's own answer is what counts.
+    wnd.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    wnd.SetWindowPos(nullptr, 20, 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_TRUE(wnd.log.empty());
+    wnd.SetWindowPos(nullptr, 0, 0, 320, 200, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(wnd.log, std::vector<std::string>{"0:320x200"});
+}
+
 TEST(WindowGeometry, TopmostWindowsStayAboveTheOthers)
 {
     CWnd a, b;
