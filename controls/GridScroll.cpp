@@ -5,7 +5,6 @@
 #include "controls/PendingPlatform.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -65,13 +64,9 @@ void CGridCtrl::RecalcScrollRanges()
     const int nVirtualWidth = GetTotalWidth();
     m_nVScrollMax = nVisibleHeight < nVirtualHeight - nFixedHeight ? m_nRows * 10 + nVisibleHeight : 0;
     m_nHScrollMax = nVisibleWidth < nVirtualWidth - nFixedWidth ? nVirtualWidth - nFixedWidth - 1 : 0;
-    // Setting a range shows the bar for a moment, and hiding it again changes the frame: the
-    // sizes these cause are this computation's own, so WM_SIZE does not start another one.
-    const bool bWasInSize = std::exchange(s_bInSize, true);
     SetScrollState(SB_VERT, m_nVScrollMax, nVisibleHeight);
     SetScrollState(SB_HORZ, m_nHScrollMax, nVisibleWidth);
     HideScrollBars();
-    s_bInSize = bWasInSize;
     if (CWnd* pParent = GetParent())
         pParent->SendMessage(WM_GRID_SCROLLRANGE, 0, 0);
 }
