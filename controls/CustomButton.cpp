@@ -320,7 +320,9 @@ void CCustomButton::PaintParentBackground(CDC* pDC, const CRect& rcItem)
     pParent->ScreenToClient(&rcInParent);
     CRect rcParent;
     pParent->GetClientRect(&rcParent);
-    if (m_dcBk.m_hDC && (rcInParent != m_rcBkTaken || rcParent.Size() != m_szParentBkTaken))
+    const bool bMoved = !::EqualRect(&rcInParent, &m_rcBkTaken) || rcParent.Width() != m_szParentBkTaken.cx ||
+                        rcParent.Height() != m_szParentBkTaken.cy;
+    if (m_dcBk.m_hDC && bMoved)
         FreeBackground();
     if (!m_dcBk.m_hDC) {
         CClientDC dcParent(pParent);
