@@ -98,6 +98,8 @@ BEGIN_MESSAGE_MAP(CtrellisDlg, CDialog)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
     ON_BN_CLICKED(IDC_MAIN_MENU_BUTTON, OnMenuButton)
     ON_COMMAND(ID_MAIN_RANKLIST, OnRankList)
     ON_COMMAND(ID_MAIN_SH_INDEX, OnShIndex)
@@ -141,7 +143,9 @@ BOOL CtrellisDlg::OnInitDialog()
             pSysMenu->AppendMenu(MF_STRING, IDM_ABOUTBOX, strAbout);
         }
     }
-    // FIXME: set the big and small icons (icon 128) once icons come with the host's resources.
+    m_hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
 
     if (m_pDataRequest) {
         m_pDataRequest->AddCallBack(this);
@@ -292,6 +296,18 @@ void CtrellisDlg::OnSysCommand(UINT nID, LPARAM lParam)
         CDialog::OnSysCommand(nID, lParam);
     }
 }
+
+void CtrellisDlg::OnPaint()
+{
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    // Minimised, the dialog shows its icon in the middle of its client area.
+    PaintIconCentred(m_hIcon);
+}
+
+HCURSOR CtrellisDlg::OnQueryDragIcon() { return m_hIcon; }
 
 void CtrellisDlg::OnDestroy()
 {

@@ -54,6 +54,7 @@ public:
     CStockPanelMag m_PanelMag;
     int m_bNewsReceived = 0; // set once today's news was stored
     CString m_strNewsTitle;
+    HICON m_hIcon = nullptr; // icon 128 of the host's resources, shared (never destroyed)
     // The latest quotes of SHSE 000001, SZSE 399001 and SHSE 000300, in this order.
     std::vector<report_t> m_vecIndexQuotes;
 
@@ -73,6 +74,8 @@ protected:
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
     afx_msg void OnMenuButton();
     afx_msg void OnRankList();
     afx_msg void OnShIndex();

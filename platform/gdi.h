@@ -16,6 +16,7 @@
 #include "platform/gdi/DrawRecorder.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiDefs.h"
+#include "platform/gdi/IconApi.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Png.h"
 #include "platform/gdi/PrintApi.h"

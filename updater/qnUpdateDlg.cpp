@@ -18,8 +18,10 @@ BEGIN_MESSAGE_MAP(CqnUpdateDlg, CDialog)
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
-// FIXME: load icon 128 (IDR_MAINFRAME) once the platform keeps icons among the resources.
-CqnUpdateDlg::CqnUpdateDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+CqnUpdateDlg::CqnUpdateDlg(CWnd* pParent) : CDialog(IDD, pParent)
+{
+    m_hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+}
 
 BOOL CqnUpdateDlg::OnInitDialog()
 {
@@ -53,9 +55,15 @@ void CqnUpdateDlg::OnSysCommand(UINT nID, LPARAM lParam)
     }
 }
 
-// FIXME: while minimised, erase the icon's background and draw icon 128 centred, once the
-// platform draws icons; the dialog is never shown, so nothing is missed meanwhile.
-void CqnUpdateDlg::OnPaint() { CDialog::OnPaint(); }
+void CqnUpdateDlg::OnPaint()
+{
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    // Minimised, the dialog shows its icon in the middle of its client area.
+    PaintIconCentred(m_hIcon);
+}
 
 HCURSOR CqnUpdateDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 

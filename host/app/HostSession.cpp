@@ -80,6 +80,9 @@ bool CHostSession::Start(std::string* pError)
         *pError = "cannot create the host window";
         return false;
     }
+    // The host's window is the screen the library's windows live on: they maximise and centre there.
+    RECT rcScreen{0, 0, m_options.nWidth, m_options.nHeight};
+    SystemParametersInfo(SPI_SETWORKAREA, 0, &rcScreen, 0);
     m_bStarted = true;
     if (!CreateMainWnd()) {
         *pError = "the library did not create its main dialog";
@@ -158,8 +161,11 @@ void CHostSession::Stop()
     }
     m_market.Stop();
     // The windows go before the library that runs them.
-    if (m_frame.m_hWnd)
+    if (m_frame.m_hWnd) {
         m_frame.DestroyWindow();
+        RECT rcScreen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        SystemParametersInfo(SPI_SETWORKAREA, 0, &rcScreen, 0);
+    }
     plat::PumpUntilIdle();
     m_pCenter.reset();
     m_library.Unload();

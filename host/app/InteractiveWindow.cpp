@@ -1,16 +1,22 @@
 #include "host/app/HostSession.h"
 #include "host/app/Presenter.h"
 
+#include "platform/gdi/IconApi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/MessageLoop.h"
+#include "platform/wnd/ModalHook.h"
 #include "platform/wnd/winuser.h"
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +92,87 @@ UINT KeyFlags()
     return ((mod & KMOD_SHIFT) ? MK_SHIFT : 0u) | ((mod & KMOD_CTRL) ? MK_CONTROL : 0u);
 }
 
+// The text a key types that SDL reports only as a key.
+wchar_t ControlCharOf(UINT vk)
+{
+    switch (vk) {
+    case VK_RETURN: return L'\r';
+    case VK_TAB: return L'\t';
+    case VK_BACK: return 0x08;
+    case VK_ESCAPE: return 0x1B;
+    default: return 0;
+    }
+}
+
+// The SDL cursor of a platform cursor: the system's own shapes for the system cursors, the
+// picture (with its transparency and hot spot) for the host's.
+class CursorShapes {
+public:
+    ~CursorShapes()
+    {
+        for (auto& [h, pCursor] : m_cursors)
+            SDL_FreeCursor(pCursor);
+    }
+    void Show(HCURSOR hCursor)
+    {
+        if (hCursor == m_hShown)
+            return;
+        m_hShown = hCursor;
+        if (!hCursor) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        SDL_ShowCursor(SDL_ENABLE);
+        auto it = m_cursors.find(hCursor);
+        if (it == m_cursors.end())
+            it = m_cursors.emplace(hCursor, Make(hCursor)).first;
+        if (it->second)
+            SDL_SetCursor(it->second);
+    }
+
+private:
+    static SDL_Cursor* Make(HCURSOR hCursor)
+    {
+        plat::IconImage image;
+        if (!plat::GetIconImage(hCursor, &image))
+            return nullptr;
+        if (image.nSystemCursor)
+            return SDL_CreateSystemCursor(SystemShape(image.nSystemCursor));
+        if (image.color.Empty())
+            return nullptr;
+        std::vector<Uint32> argb(image.color.Pixels().size());
+        for (std::size_t i = 0; i < argb.size(); ++i)
+            argb[i] = (static_cast<Uint32>(image.alpha[i]) << 24) | image.color.Pixels()[i];
+        SDL_Surface* pSurface = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), image.color.Width(), image.color.Height(), 32,
+                                                                   image.color.Width() * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!pSurface)
+            return nullptr;
+        SDL_Cursor* pCursor = SDL_CreateColorCursor(pSurface, image.ptHotspot.x, image.ptHotspot.y);
+        SDL_FreeSurface(pSurface);
+        return pCursor;
+    }
+    static SDL_SystemCursor SystemShape(int nId)
+    {
+        switch (nId) {
+        case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+        case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+        case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+        case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+        case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+        case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+        case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+        case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+        case 32648: return SDL_SYSTEM_CURSOR_NO;
+        case 32649: return SDL_SYSTEM_CURSOR_HAND;
+        case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+        default: return SDL_SYSTEM_CURSOR_ARROW;
+        }
+    }
+
+    std::map<HCURSOR, SDL_Cursor*> m_cursors;
+    HCURSOR m_hShown = reinterpret_cast<HCURSOR>(-1);
+};
+
 // Owns the SDL window and its texture.
 class SdlWindow {
 public:
@@ -119,6 +206,7 @@ public:
     }
     ~SdlWindow()
     {
+        m_cursors.reset();
         if (m_pTexture)
             SDL_DestroyTexture(m_pTexture);
         if (m_pRenderer)
@@ -136,6 +224,7 @@ public:
         SDL_RenderCopy(m_pRenderer, m_pTexture, nullptr, nullptr);
         SDL_RenderPresent(m_pRenderer);
     }
+    void ShowCursor(HCURSOR hCursor) { m_cursors->Show(hCursor); }
 
 private:
     bool Fail(const char* what)
@@ -147,111 +236,111 @@ private:
     SDL_Window* m_pWindow = nullptr;
     SDL_Renderer* m_pRenderer = nullptr;
     SDL_Texture* m_pTexture = nullptr;
+    std::unique_ptr<CursorShapes> m_cursors = std::make_unique<CursorShapes>();
 };
 
-// The text a key types that SDL reports only as a key.
-wchar_t ControlCharOf(UINT vk)
-{
-    switch (vk) {
-    case VK_RETURN: return L'\r';
-    case VK_TAB: return L'\t';
-    case VK_BACK: return 0x08;
-    case VK_ESCAPE: return 0x1B;
-    default: return 0;
+// The SDL window shows the screen: the host's window at its origin and the library's top-level
+// windows over it. Mouse input goes to whatever window is at the point, as on a desktop, so
+// captions drag, borders size and caption buttons minimise, maximise, restore and close.
+class InteractiveScreen {
+public:
+    explicit InteractiveScreen(HWND hTop) : m_hTop(hTop) {}
+
+    bool Open()
+    {
+        RECT rc;
+        GetWindowRect(m_hTop, &rc);
+        m_screen.Resize(rc.right - rc.left, rc.bottom - rc.top);
+        return m_window.Open(m_screen.Width(), m_screen.Height());
     }
-}
-
-// One round of the presenter: the input waiting, then the screen. Dialogs, menus and drop-down
-// lists run loops of their own; they call this between their messages, so the window keeps
-// answering while they are open.
-struct Presenter {
-    SdlWindow* pWindow = nullptr;
-    HWND hTop = nullptr;
-    bool bQuit = false;
-    plat::Surface screen;
-
-    void Round()
+    // Takes the waiting input, lets the windows run (unless a modal loop runs them) and shows
+    // them. False once the user closed the window.
+    bool Frame(bool bPump)
     {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT:
-                bQuit = true;
-                // A nested loop ends with the window: the quit reaches every loop in turn.
-                PostQuitMessage(0);
-                break;
-            case SDL_MOUSEMOTION:
-                plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{e.motion.x, e.motion.y},
-                                           KeyFlags() | ((e.motion.state & SDL_BUTTON_LMASK) ? MK_LBUTTON : 0u));
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                plat::SendScreenMouseInput(e.button.clicks >= 2 ? plat::MouseAction::DoubleClick : plat::MouseAction::Down,
-                                           ButtonOf(e.button.button), POINT{e.button.x, e.button.y}, KeyFlags());
-                break;
-            case SDL_MOUSEBUTTONUP:
-                plat::SendScreenMouseInput(plat::MouseAction::Up, ButtonOf(e.button.button), POINT{e.button.x, e.button.y},
-                                           KeyFlags());
-                break;
-            case SDL_MOUSEWHEEL: {
-                int x = 0, y = 0;
-                SDL_GetMouseState(&x, &y);
-                plat::SendScreenMouseInput(plat::MouseAction::Wheel, plat::MouseButton::None, POINT{x, y}, KeyFlags(),
-                                           e.wheel.y * WHEEL_DELTA);
-                break;
-            }
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_LEAVE)
-                    plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
-                    plat::SendKeyInput(hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
-                break;
-            case SDL_TEXTINPUT:
-                for (wchar_t ch : plat::Utf8ToWide(e.text.text))
-                    plat::SendKeyInput(hTop, 0, true, ch);
-                break;
-            default:
-                break;
-            }
-        }
-        plat::PumpUntilIdle();
-        plat::ComposeScreen(hTop, screen);
-        pWindow->Present(screen);
+        while (SDL_PollEvent(&e))
+            if (!Handle(e))
+                m_bRunning = false;
+        if (bPump)
+            plat::PumpUntilIdle();
+        std::fill(m_screen.Pixels().begin(), m_screen.Pixels().end(), 0u);
+        plat::ComposeScreen(m_screen, POINT{0, 0});
+        m_window.Present(m_screen);
+        m_window.ShowCursor(GetCursor());
         SDL_Delay(15);
+        return m_bRunning;
     }
+
+private:
+    bool Handle(const SDL_Event& e)
+    {
+        switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEMOTION:
+            plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{e.motion.x, e.motion.y},
+                                       KeyFlags());
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            plat::SendScreenMouseInput(e.button.clicks >= 2 ? plat::MouseAction::DoubleClick : plat::MouseAction::Down,
+                                       ButtonOf(e.button.button), POINT{e.button.x, e.button.y}, KeyFlags());
+            break;
+        case SDL_MOUSEBUTTONUP:
+            plat::SendScreenMouseInput(plat::MouseAction::Up, ButtonOf(e.button.button), POINT{e.button.x, e.button.y},
+                                       KeyFlags());
+            break;
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            plat::SendScreenMouseInput(plat::MouseAction::Wheel, plat::MouseButton::None, POINT{x, y}, KeyFlags(),
+                                       e.wheel.y * WHEEL_DELTA);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            // The pointer left the screen: the window it was over hears of it (tool tips hide).
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE)
+                plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
+                plat::SendKeyInput(m_hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
+            break;
+        case SDL_TEXTINPUT:
+            // Typed text arrives as characters alone, as from an input method.
+            for (wchar_t ch : plat::Utf8ToWide(e.text.text))
+                plat::SendKeyInput(m_hTop, 0, true, ch);
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    HWND m_hTop;
+    SdlWindow m_window;
+    plat::Surface m_screen;
+    bool m_bRunning = true;
 };
-
-Presenter* g_presenter = nullptr;
-
-void NestedRound()
-{
-    if (g_presenter && !g_presenter->bQuit)
-        g_presenter->Round();
-}
 
 } // namespace
 
 int RunInteractive(CHostSession& session, const std::function<void()>& onShown)
 {
-    const HWND hTop = session.Frame();
-    RECT rc;
-    GetClientRect(hTop, &rc);
-    SdlWindow window;
-    if (!window.Open(rc.right, rc.bottom))
+    InteractiveScreen screen(session.Frame());
+    if (!screen.Open())
         return 1;
-    Presenter presenter;
-    presenter.pWindow = &window;
-    presenter.hTop = hTop;
-    g_presenter = &presenter;
-    plat::SetNestedLoopIdle(NestedRound);
-    presenter.Round();
-    if (onShown)
+    // Dialogs, message boxes and menus run loops of their own: the screen goes on inside them, and
+    // closing the window ends them and then the program.
+    plat::SetModalIdle([&] {
+        if (!screen.Frame(false))
+            PostQuitMessage(0);
+    });
+    bool bRunning = screen.Frame(true);
+    if (bRunning && onShown)
         onShown();
-    while (!presenter.bQuit)
-        presenter.Round();
-    plat::SetNestedLoopIdle(nullptr);
-    g_presenter = nullptr;
+    while (bRunning)
+        bRunning = screen.Frame(true);
+    plat::SetModalIdle({});
     return 0;
 }

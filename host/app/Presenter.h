@@ -8,7 +8,8 @@
 
 class CHostSession;
 
-// Renders the window tree of hTop and writes its pixels as a PNG; FALSE with a message on stderr.
+// Renders the windows and writes as a PNG what the screen shows where hTop is (its own pixels and
+// the pop-ups over it); FALSE with a message on stderr.
 bool WriteSnapshot(HWND hTop, const std::string& strPath);
 
 // Shows the host window in an SDL window until it is closed, forwarding mouse and keys, running

@@ -8,16 +8,18 @@
 
 bool WriteSnapshot(HWND hTop, const std::string& strPath)
 {
-    plat::RenderWindow(hTop);
-    const plat::Surface* pSurface = plat::GetWindowSurface(hTop);
-    if (!pSurface || pSurface->Empty()) {
+    // The screen the host's window covers: the library's pop-ups over it show too.
+    RECT rc;
+    if (!GetWindowRect(hTop, &rc) || rc.right <= rc.left || rc.bottom <= rc.top) {
         std::fprintf(stderr, "trellis-host: the host window has no pixels\n");
         return false;
     }
-    if (!plat::WritePng(*pSurface, strPath)) {
+    plat::Surface screen(rc.right - rc.left, rc.bottom - rc.top, 0);
+    plat::ComposeScreen(screen, POINT{rc.left, rc.top});
+    if (!plat::WritePng(screen, strPath)) {
         std::fprintf(stderr, "trellis-host: cannot write %s\n", strPath.c_str());
         return false;
     }
-    std::printf("snapshot: %s (%dx%d)\n", strPath.c_str(), pSurface->Width(), pSurface->Height());
+    std::printf("snapshot: %s (%dx%d)\n", strPath.c_str(), screen.Width(), screen.Height());
     return true;
 }

@@ -5,7 +5,7 @@
 // the dropped list together; the window keeps the field's height.
 #include "platform/ctl/Control.h"
 #include "platform/ctl/ListModel.h"
-#include "platform/ctl/NonClient.h"
+#include "platform/ctl/FrameScrollBars.h"
 #include "platform/ctl/PaintHelpers.h"
 #include "platform/ctl/ScrollBarLogic.h"
 

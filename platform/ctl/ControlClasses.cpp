@@ -2,6 +2,7 @@
 
 #include "platform/ctl/commctrl.h"
 #include "platform/ctl/richedit.h"
+#include "platform/res/Resources.h"
 #include "platform/wnd/SysColors.h"
 
 namespace plat::ctl {
@@ -21,16 +22,15 @@ LRESULT TabControlClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DateTimeClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT MonthCalendarClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolTipClassProc(HWND, UINT, WPARAM, LPARAM);
-LRESULT MenuClassProc(HWND, UINT, WPARAM, LPARAM);
 
 const std::vector<BuiltinClass>& BuiltinControlClasses()
 {
     static const std::vector<BuiltinClass> classes = {
         {WC_BUTTON, ButtonClassProc, CS_DBLCLKS | CS_PARENTDC, -1},
         {WC_STATIC, StaticClassProc, CS_DBLCLKS | CS_PARENTDC, -1},
-        {WC_EDIT, EditClassProc, CS_DBLCLKS | CS_PARENTDC, -1},
-        {RICHEDIT_CLASSW, RichEditClassProc, CS_DBLCLKS, -1},
-        {L"RichEdit20A", RichEditClassProc, CS_DBLCLKS, -1},
+        {WC_EDIT, EditClassProc, CS_DBLCLKS | CS_PARENTDC, -1, IDC_IBEAM},
+        {RICHEDIT_CLASSW, RichEditClassProc, CS_DBLCLKS, -1, IDC_IBEAM},
+        {L"RichEdit20A", RichEditClassProc, CS_DBLCLKS, -1, IDC_IBEAM},
         {WC_LISTBOX, ListBoxClassProc, CS_DBLCLKS | CS_PARENTDC, -1},
         {WC_COMBOBOX, ComboBoxClassProc, CS_DBLCLKS | CS_PARENTDC, -1},
         {L"ComboLBox", ComboListClassProc, CS_DBLCLKS | CS_SAVEBITS, -1},
@@ -41,7 +41,6 @@ const std::vector<BuiltinClass>& BuiltinControlClasses()
         {DATETIMEPICK_CLASS, DateTimeClassProc, CS_DBLCLKS, -1},
         {L"DtpMonthCal", MonthCalendarClassProc, CS_SAVEBITS, -1},
         {TOOLTIPS_CLASS, ToolTipClassProc, CS_SAVEBITS, -1},
-        {L"#32768", MenuClassProc, CS_SAVEBITS | CS_DBLCLKS, -1},
     };
     return classes;
 }

@@ -12,7 +12,8 @@ struct BuiltinClass {
     const wchar_t* name;
     WNDPROC proc;
     UINT style;
-    int nSysColor; // the class brush's system colour, -1 for none
+    int nSysColor;          // the class brush's system colour, -1 for none
+    LPCWSTR cursor = nullptr; // the class cursor among the system ones; NULL: the arrow
 };
 
 const std::vector<BuiltinClass>& BuiltinControlClasses();

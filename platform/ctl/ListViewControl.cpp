@@ -8,7 +8,6 @@
 #include "platform/ctl/PaintHelpers.h"
 #include "platform/ctl/ScrollBarLogic.h"
 #include "platform/ctl/commctrl.h"
-#include "platform/wnd/InputState.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -399,7 +398,7 @@ LRESULT ListView::NotifyActivate(UINT nCode, int nItem, int nSub, POINT pt)
     nm.iSubItem = std::max(0, nSub);
     nm.ptAction = pt;
     nm.lParam = Valid(nItem) ? m_items[static_cast<std::size_t>(nItem)].lParam : 0;
-    nm.uKeyFlags = (plat::detail::IsKeyHeld(VK_SHIFT) ? 0x0002u : 0u) | (plat::detail::IsKeyHeld(VK_CONTROL) ? 0x0001u : 0u);
+    nm.uKeyFlags = ((GetKeyState(VK_SHIFT) < 0) ? 0x0002u : 0u) | ((GetKeyState(VK_CONTROL) < 0) ? 0x0001u : 0u);
     return NotifyParent(nm.hdr, nCode);
 }
 

@@ -4,7 +4,6 @@
 #include "platform/ctl/PaintHelpers.h"
 #include "platform/ctl/ScrollBarLogic.h"
 #include "platform/ctl/richedit.h"
-#include "platform/wnd/InputState.h"
 
 #include <algorithm>
 #include <cstring>
@@ -604,8 +603,8 @@ void TextEditor::MoveCaret(int nIndex, bool bExtend) { SetSelection(bExtend ? m_
 
 void TextEditor::OnKeyDown(UINT nKey)
 {
-    const bool bShift = plat::detail::IsKeyHeld(VK_SHIFT);
-    const bool bCtrl = plat::detail::IsKeyHeld(VK_CONTROL);
+    const bool bShift = GetKeyState(VK_SHIFT) < 0;
+    const bool bCtrl = GetKeyState(VK_CONTROL) < 0;
     Layout();
     const int n = static_cast<int>(m_text.size());
     const int nLine = LineOf(m_nCaret);
@@ -714,7 +713,7 @@ void TextEditor::OnChar(wchar_t ch)
 {
     if (ReadOnly())
         return;
-    if (plat::detail::IsKeyHeld(VK_CONTROL) && ch < 0x20 && ch != L'\r' && ch != L'\t')
+    if (GetKeyState(VK_CONTROL) < 0 && ch < 0x20 && ch != L'\r' && ch != L'\t')
         return; // Ctrl+letters are commands, handled with the key
     if (ch == 0x08) {
         if (SelStart() != SelEnd()) {

@@ -1,7 +1,7 @@
 // The windows' own scroll bars: SetScrollInfo and its relatives over the state the window
 // object keeps, shown and hidden with the range, and the flat-scroll-bar twins. A scroll-bar
 // control (SB_CTL) is asked with its SBM_ messages.
-#include "platform/ctl/NonClient.h"
+#include "platform/ctl/FrameScrollBars.h"
 #include "platform/ctl/ScrollBarLogic.h"
 #include "platform/wnd/Painting.h"
 #include "platform/wnd/WindowCore.h"
@@ -37,7 +37,7 @@ void RedrawFrame(HWND hWnd)
 {
     std::lock_guard guard(GetCore().lock);
     if (WindowObject* w = FindLocked(hWnd)) {
-        MarkFrameDirtyLocked(*w);
+        w->bNcDirty = true;
         if (w->queue)
             WakeQueueLocked(*w->queue);
     }

@@ -11,6 +11,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/IconApi.h"
 #include "platform/gdi/PrintApi.h"
 
 #include "platform/base/cstring.h"
@@ -134,6 +135,11 @@ public:
     }
     BOOL Ellipse(int x1, int y1, int x2, int y2) { return ::Ellipse(m_hDC, x1, y1, x2, y2); }
     BOOL Ellipse(LPCRECT lpRect) { return Ellipse(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom); }
+    BOOL Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) { return ::Pie(m_hDC, x1, y1, x2, y2, x3, y3, x4, y4); }
+    BOOL Pie(LPCRECT lpRect, POINT ptStart, POINT ptEnd)
+    {
+        return Pie(lpRect->left, lpRect->top, lpRect->right, lpRect->bottom, ptStart.x, ptStart.y, ptEnd.x, ptEnd.y);
+    }
 
     // Fills
     void FillRect(LPCRECT lpRect, CBrush* pBrush) { ::FillRect(m_hDC, lpRect, pBrush ? HBRUSH(*pBrush) : nullptr); }
@@ -175,6 +181,44 @@ public:
     {
         return ::StretchBlt(m_hDC, x, y, nWidth, nHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nSrcWidth,
                             nSrcHeight, dwRop);
+    }
+
+    BOOL TransparentBlt(int xDest, int yDest, int nDestWidth, int nDestHeight, CDC* pSrcDC, int xSrc, int ySrc,
+                        int nSrcWidth, int nSrcHeight, UINT clrTransparent)
+    {
+        return ::TransparentBlt(m_hDC, xDest, yDest, nDestWidth, nDestHeight, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc,
+                                nSrcWidth, nSrcHeight, clrTransparent);
+    }
+    BOOL PlgBlt(LPPOINT lpPoint, CDC* pSrcDC, int xSrc, int ySrc, int nWidth, int nHeight, CBitmap& maskBitmap, int xMask,
+                int yMask)
+    {
+        return ::PlgBlt(m_hDC, lpPoint, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nWidth, nHeight, maskBitmap, xMask, yMask);
+    }
+    BOOL PlgBlt(LPPOINT lpPoint, CDC* pSrcDC, int xSrc, int ySrc, int nWidth, int nHeight)
+    {
+        return ::PlgBlt(m_hDC, lpPoint, pSrcDC ? pSrcDC->m_hDC : nullptr, xSrc, ySrc, nWidth, nHeight, nullptr, 0, 0);
+    }
+
+    // Icons and images in states (see ::DrawState)
+    BOOL DrawIcon(int x, int y, HICON hIcon) { return ::DrawIcon(m_hDC, x, y, hIcon); }
+    BOOL DrawIcon(POINT point, HICON hIcon) { return DrawIcon(point.x, point.y, hIcon); }
+    BOOL DrawState(CPoint pt, CSize size, HBITMAP hBitmap, UINT nFlags, HBRUSH hBrush = nullptr)
+    {
+        return ::DrawStateW(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(hBitmap), 0, pt.x, pt.y, size.cx, size.cy,
+                            nFlags | DST_BITMAP);
+    }
+    BOOL DrawState(CPoint pt, CSize size, CBitmap* pBitmap, UINT nFlags, CBrush* pBrush = nullptr)
+    {
+        return DrawState(pt, size, pBitmap ? HBITMAP(*pBitmap) : nullptr, nFlags, pBrush ? HBRUSH(*pBrush) : nullptr);
+    }
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, HBRUSH hBrush = nullptr)
+    {
+        return ::DrawStateW(m_hDC, hBrush, nullptr, reinterpret_cast<LPARAM>(hIcon), 0, pt.x, pt.y, size.cx, size.cy,
+                            nFlags | DST_ICON);
+    }
+    BOOL DrawState(CPoint pt, CSize size, HICON hIcon, UINT nFlags, CBrush* pBrush)
+    {
+        return DrawState(pt, size, hIcon, nFlags, pBrush ? HBRUSH(*pBrush) : nullptr);
     }
 
     // Text

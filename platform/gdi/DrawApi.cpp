@@ -4,7 +4,7 @@
 //   1. Strokes: the pixels a pen puts down along a path (solid, styled, wide)
 //   2. Figures: interior and outline painted once each
 //   3. Lines: LineTo, Polyline, PolyPolyline
-//   4. Closed figures: Polygon, PolyPolygon, Rectangle, RoundRect, Ellipse
+//   4. Closed figures: Polygon, PolyPolygon, Rectangle, RoundRect, Ellipse, Pie
 //   5. Brush fills: FillRect, FrameRect, InvertRect, FillSolidRect, Draw3dRect
 //   6. Regions: FillRgn, FrameRgn, InvertRgn, PaintRgn
 //   7. Pixels and flood fills
@@ -433,6 +433,20 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     const RECT logical = Normalized(left, top, right, bottom);
     EmitFigure(*dc, DrawKind::Ellipse, logical);
     ShapeFigure(*dc, dc->ToSurface(logical), [](const RECT& box) { return EllipseSpans(box); });
+    return TRUE;
+}
+
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    const RECT logical = Normalized(left, top, right, bottom);
+    EmitFigure(*dc, DrawKind::Pie, logical, {POINT{xr1, yr1}, POINT{xr2, yr2}});
+    // The radials' directions from the box's centre, doubled to stay in whole numbers.
+    const POINT a1{2 * xr1 - (logical.left + logical.right), 2 * yr1 - (logical.top + logical.bottom)};
+    const POINT a2{2 * xr2 - (logical.left + logical.right), 2 * yr2 - (logical.top + logical.bottom)};
+    ShapeFigure(*dc, dc->ToSurface(logical), [&](const RECT& box) { return PieSpans(box, a1, a2); });
     return TRUE;
 }
 

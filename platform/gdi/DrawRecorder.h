@@ -33,6 +33,8 @@ enum class DrawKind {
     Text,          // TextOut, ExtTextOut and each line of DrawText: points = {reference point}, rect = text box
     Blit,          // BitBlt, StretchBlt, PatBlt: rect = destination, rop3
     FillRegion,    // FillRgn, PaintRgn, FrameRgn, InvertRgn: rect = the region's box
+    Icon,          // DrawIcon, DrawIconEx, DrawState: rect = destination
+    Pie,           // rect = the ellipse's box, points = {start radial, end radial}
 };
 
 struct DrawRecord {

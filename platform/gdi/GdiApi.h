@@ -125,6 +125,10 @@ BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons);
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int cornerW, int cornerH);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
+// The wedge of the ellipse in the box that runs counter-clockwise (as the screen shows it) from
+// the radial through (xr1, yr1) to the radial through (xr2, yr2); the whole ellipse when both
+// radials are one.
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, int xr2, int yr2);
 
 // Fills (a brush; the DC's raster operation does not apply)
 int FillRect(HDC hdc, const RECT* rc, HBRUSH brush);
@@ -145,10 +149,46 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF color, UINT type);
 // Blits (ternary raster operations; the pattern is the selected brush)
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop);
-// Samples the nearest source pixel. A negative size mirrors: the pixels from x (or y) back to
-// x + size + 1, so StretchBlt(w - 1, 0, -w, ...) flips a picture of width w in place.
+// Enlarging takes each pixel from the source pixel whose centre is nearest. Shrinking combines the
+// source pixels that fall on one by the destination's stretch mode: BLACKONWHITE (the default)
+// ANDs them, WHITEONBLACK ORs them, HALFTONE averages them, COLORONCOLOR keeps the nearest. A
+// negative size mirrors: the pixels from x (or y) back to x + size + 1, so
+// StretchBlt(w - 1, 0, -w, ...) flips a picture of width w in place.
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
                 int srcHeight, DWORD rop);
+// Copies (stretched by the nearest pixel) every source pixel but those of the transparent colour,
+// which leave the destination as it was. FALSE for sizes that are not positive.
+BOOL TransparentBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int srcWidth,
+                    int srcHeight, UINT crTransparent);
+// Copies the source rectangle onto the parallelogram whose corners are lpPoint[0] (the source's
+// top-left), lpPoint[1] (its top-right) and lpPoint[2] (its bottom-left): a destination pixel
+// takes the source pixel its centre maps back to. With a monochrome mask (at xMask, yMask) only
+// the pixels whose mask bit is 1 are copied.
+BOOL PlgBlt(HDC dst, const POINT* lpPoint, HDC src, int xSrc, int ySrc, int width, int height, HBITMAP hbmMask,
+            int xMask, int yMask);
+
+// DrawState: an image in a state. The kinds and states the library draws:
+#define DST_COMPLEX 0x0000
+#define DST_TEXT 0x0001
+#define DST_PREFIXTEXT 0x0002
+#define DST_ICON 0x0003
+#define DST_BITMAP 0x0004
+#define DSS_NORMAL 0x0000
+#define DSS_UNION 0x0010
+#define DSS_DISABLED 0x0020
+#define DSS_MONO 0x0080
+#define DSS_RIGHT 0x8000
+using DRAWSTATEPROC = BOOL (*)(HDC, LPARAM, WPARAM, int, int);
+// Draws a bitmap (lData an HBITMAP) or icon (an HICON) at (x, y), cx x cy of it (0: its own size).
+// DSS_NORMAL draws it as it is; DSS_DISABLED embosses its shape (the pixels that are not white,
+// and for an icon are opaque) in COLOR_3DHILIGHT one pixel right and down and in COLOR_3DSHADOW in
+// place; DSS_MONO fills the shape with hbrFore. FALSE for other kinds or a stale image.
+BOOL DrawStateW(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC lpOutputFunc, LPARAM lData, WPARAM wData, int x, int y, int cx,
+                int cy, UINT uFlags);
+inline BOOL DrawState(HDC hdc, HBRUSH b, DRAWSTATEPROC f, LPARAM l, WPARAM w, int x, int y, int cx, int cy, UINT u)
+{
+    return DrawStateW(hdc, b, f, l, w, x, y, cx, cy, u);
+}
 
 // Text. count -1 means NUL-terminated.
 BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);

@@ -75,7 +75,7 @@ using LPINT = INT*;
 #define ALTERNATE 1
 #define WINDING 2
 
-// Stretch modes (all of them sample the nearest source pixel here).
+// Stretch modes: how StretchBlt combines the source pixels that fall on one destination pixel.
 #define BLACKONWHITE 1
 #define WHITEONBLACK 2
 #define COLORONCOLOR 3

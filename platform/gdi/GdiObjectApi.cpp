@@ -362,11 +362,13 @@ HBITMAP LoadBitmapResource(UINT id, const wchar_t* name)
         std::lock_guard guard(ResolverLock());
         resolver = Resolver();
     }
-    const std::filesystem::path path = resolver ? resolver(id, name) : std::filesystem::path();
-    if (path.empty()) {
-        TRACE(L"LoadBitmap: no file for bitmap %u \"%s\"\n", id, name ? name : L"");
+    if (!resolver) {
+        TRACE(L"LoadBitmap: no resource layer to find bitmap %u \"%s\"\n", id, name ? name : L"");
         return nullptr;
     }
+    const std::filesystem::path path = resolver(id, name); // empty: the resolver said why
+    if (path.empty())
+        return nullptr;
     return LoadBitmapFile(path);
 }
 

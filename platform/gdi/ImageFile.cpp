@@ -86,7 +86,9 @@ std::optional<Surface> ReadBmp(const std::filesystem::path& path)
     return s;
 }
 
-std::optional<Surface> ReadImageFile(const std::filesystem::path& path)
+std::optional<Surface> ReadImageFile(const std::filesystem::path& path) { return ReadImageFile(path, nullptr); }
+
+std::optional<Surface> ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8_t>* pAlpha)
 {
     std::ifstream in(path, std::ios::binary);
     char magic[2] = {0, 0};
@@ -94,9 +96,13 @@ std::optional<Surface> ReadImageFile(const std::filesystem::path& path)
         TRACE(L"ReadImageFile: cannot read %S\n", path.c_str());
         return std::nullopt;
     }
-    if (magic[0] == 'B' && magic[1] == 'M')
-        return ReadBmp(path);
-    return ReadPng(path);
+    if (magic[0] == 'B' && magic[1] == 'M') {
+        std::optional<Surface> bmp = ReadBmp(path);
+        if (bmp && pAlpha)
+            pAlpha->assign(bmp->Pixels().size(), 255);
+        return bmp;
+    }
+    return ReadPng(path, pAlpha);
 }
 
 } // namespace plat

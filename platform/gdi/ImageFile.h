@@ -4,7 +4,9 @@
 #include "platform/gdi/Surface.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace plat {
 
@@ -13,5 +15,8 @@ namespace plat {
 std::optional<Surface> ReadBmp(const std::filesystem::path& path);
 // PNG or BMP, told apart by the file's first bytes.
 std::optional<Surface> ReadImageFile(const std::filesystem::path& path);
+// The same with each pixel's opacity in *pAlpha (0 clear to 255 opaque): a PNG's alpha channel;
+// a BMP is opaque.
+std::optional<Surface> ReadImageFile(const std::filesystem::path& path, std::vector<std::uint8_t>* pAlpha);
 
 } // namespace plat

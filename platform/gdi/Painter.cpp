@@ -188,6 +188,68 @@ void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int 
     }
 }
 
+void Painter::BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y)
+{
+    const Region visible = m_clip.Intersect(RECT{x, y, x + image.Width(), y + image.Height()});
+    for (const Region::Band& band : visible.Bands()) {
+        for (int yy = band.top; yy < band.bottom; ++yy) {
+            std::uint32_t* row = m_surface.Row(yy);
+            const std::uint32_t* src = image.Row(yy - y);
+            const std::uint8_t* mask = alpha ? alpha + static_cast<std::size_t>(yy - y) * static_cast<std::size_t>(image.Width()) : nullptr;
+            for (const auto& [x0, x1] : band.runs) {
+                for (int xx = x0; xx < x1; ++xx) {
+                    const std::uint32_t a = mask ? mask[xx - x] : 255u;
+                    if (a == 0)
+                        continue;
+                    const std::uint32_t s = src[xx - x];
+                    if (a == 255) {
+                        row[xx] = s;
+                        continue;
+                    }
+                    const std::uint32_t d = row[xx];
+                    auto mix = [&](int shift) {
+                        const std::uint32_t cs = (s >> shift) & 0xff, cd = (d >> shift) & 0xff;
+                        return ((cs * a + cd * (255 - a) + 127) / 255) << shift;
+                    };
+                    row[xx] = mix(16) | mix(8) | mix(0);
+                }
+            }
+        }
+    }
+}
+
+void Painter::Resample(const RECT& dst, const Surface& src, const int* cols, const int* rows, const std::uint32_t* pKey,
+                       const SourceMap& map)
+{
+    const Region visible = m_clip.Intersect(dst);
+    for (const Region::Band& band : visible.Bands()) {
+        for (int y = band.top; y < band.bottom; ++y) {
+            const int sy = rows[y - dst.top];
+            if (sy < 0)
+                continue;
+            const std::uint32_t* srow = src.Row(sy);
+            std::uint32_t* row = m_surface.Row(y);
+            for (const auto& [x0, x1] : band.runs) {
+                const int* c = cols + (x0 - dst.left);
+                if (!pKey && map.kind == SourceMap::Kind::None) {
+                    for (int x = x0; x < x1; ++x, ++c)
+                        if (*c >= 0)
+                            row[x] = srow[*c];
+                    continue;
+                }
+                for (int x = x0; x < x1; ++x, ++c) {
+                    if (*c < 0)
+                        continue;
+                    const std::uint32_t s = srow[*c];
+                    if (pKey && s == *pKey)
+                        continue;
+                    row[x] = MapSource(map, s);
+                }
+            }
+        }
+    }
+}
+
 void Painter::Blit(const RECT& dst, const Surface* src, POINT srcOrg, DWORD rop3, const Ink& pattern, const SourceMap& map)
 {
     const unsigned table = (rop3 >> 16) & 0xffu;

@@ -76,7 +76,15 @@ public:
     void Plot(int x, int y, const Ink& ink);
     // Blends an 8-bit coverage mask (row pitch `pitch`) with its top-left at (x, y).
     void BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px);
+    // Blends a picture with its own opacity (one byte a pixel, row by row; NULL: opaque) with its
+    // top-left at (x, y).
+    void BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y);
 
+    // Resamples into the rectangle dst: pixel (x, y) takes the source pixel (cols[x - dst.left],
+    // rows[y - dst.top]), an index of -1 leaving it alone, and so does a source pixel equal to
+    // *pKey when pKey is given. The source may not be the destination surface.
+    void Resample(const RECT& dst, const Surface& src, const int* cols, const int* rows, const std::uint32_t* pKey,
+                  const SourceMap& map);
     // Copies the rectangle dst from src (srcOrg is the source point of dst's top-left corner)
     // through the ROP3 code. Pixels whose source lies outside src are left alone; src may be the
     // destination surface itself (overlapping copies read the source as it was).

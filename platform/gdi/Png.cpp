@@ -36,7 +36,9 @@ bool WritePng(const Surface& surface, const std::filesystem::path& path)
     return true;
 }
 
-std::optional<Surface> ReadPng(const std::filesystem::path& path)
+std::optional<Surface> ReadPng(const std::filesystem::path& path) { return ReadPng(path, nullptr); }
+
+std::optional<Surface> ReadPng(const std::filesystem::path& path, std::vector<std::uint8_t>* pAlpha)
 {
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -46,7 +48,7 @@ std::optional<Surface> ReadPng(const std::filesystem::path& path)
         png_image_free(&image);
         return std::nullopt;
     }
-    image.format = PNG_FORMAT_RGBA; // alpha is read and then dropped
+    image.format = PNG_FORMAT_RGBA;
     std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) {
         TRACE(L"ReadPng: malformed %S: %S\n", path.c_str(), image.message);
@@ -54,9 +56,13 @@ std::optional<Surface> ReadPng(const std::filesystem::path& path)
         return std::nullopt;
     }
     Surface surface(static_cast<int>(image.width), static_cast<int>(image.height));
-    std::size_t i = 0;
+    if (pAlpha)
+        pAlpha->assign(surface.Pixels().size(), 255);
+    std::size_t i = 0, n = 0;
     for (std::uint32_t& px : surface.Pixels()) {
         px = (static_cast<std::uint32_t>(rgb[i]) << 16) | (static_cast<std::uint32_t>(rgb[i + 1]) << 8) | rgb[i + 2];
+        if (pAlpha)
+            (*pAlpha)[n++] = rgb[i + 3];
         i += 4;
     }
     return surface;

@@ -106,6 +106,35 @@ SpanList EllipseSpans(const RECT& box)
     return out;
 }
 
+SpanList PieSpans(const RECT& box, POINT a1, POINT a2)
+{
+    const SpanList ellipse = EllipseSpans(box);
+    // Angles counter-clockwise as the screen shows them: y is flipped.
+    const double s1 = std::atan2(-double(a1.y), double(a1.x)), s2 = std::atan2(-double(a2.y), double(a2.x));
+    constexpr double kTurn = 6.283185307179586;
+    double sweep = std::fmod(s2 - s1 + 2 * kTurn, kTurn);
+    if (sweep < 1e-12)
+        return ellipse;
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    SpanList out;
+    for (const Span& sp : ellipse.Spans()) {
+        int run = sp.x0;
+        for (int x = sp.x0; x <= sp.x1; ++x) {
+            bool inside = false;
+            if (x < sp.x1) {
+                const double dx = x + 0.5 - cx, dy = -(sp.y + 0.5 - cy);
+                inside = (dx == 0 && dy == 0) || std::fmod(std::atan2(dy, dx) - s1 + 2 * kTurn, kTurn) <= sweep + 1e-12;
+            }
+            if (!inside) {
+                out.Add(sp.y, run, x);
+                run = x + 1;
+            }
+        }
+    }
+    out.Normalize();
+    return out;
+}
+
 SpanList RoundRectSpans(const RECT& box, int cornerW, int cornerH)
 {
     SpanList out;

@@ -55,6 +55,10 @@ void AddDisc(SpanList& out, int x, int y, int diameter);
 // The filled ellipse inside the box: the pixels whose centres lie in the ellipse that touches the
 // box's four sides. Normalized.
 SpanList EllipseSpans(const RECT& box);
+// The pixels of EllipseSpans(box) whose centres lie in the wedge running counter-clockwise on the
+// screen from direction a1 to direction a2 around the box's centre (directions as (dx, dy) with y
+// downwards); the whole ellipse when both directions are one. Normalized.
+SpanList PieSpans(const RECT& box, POINT a1, POINT a2);
 // The filled rectangle with corners rounded by an ellipse of cornerW x cornerH. Normalized.
 SpanList RoundRectSpans(const RECT& box, int cornerW, int cornerH);
 // Filled polygons: the pixels whose centres lie inside, by the ALTERNATE or WINDING rule.

@@ -17,7 +17,7 @@ HDC MakeWindowDc(HWND hWnd, const PaintTarget* target)
         dc->pSurface = target->pSurface;
         dc->ptSurfaceOrigin = target->ptOrigin;
         const RECT bounds{0, 0, target->pSurface->Width(), target->pSurface->Height()};
-        dc->visible = Region(bounds).Intersect(target->rcClip);
+        dc->visible = target->rgnClip.Intersect(bounds);
     }
     return AddDc(std::move(dc));
 }

@@ -16,9 +16,25 @@ bool Flag(const TiXmlElement& e, const char* name)
     return v && *v != 0;
 }
 
-UINT StateFlags(const TiXmlElement& e)
+// The check, grey and column-break flags of an item or popup; false (with a diagnostic) for an
+// unknown break.
+bool StateFlags(const TiXmlElement& e, UINT nMenu, UINT* pFlags)
 {
-    return (Flag(e, "checked") ? MF_CHECKED : 0u) | (Flag(e, "grayed") ? MF_GRAYED : 0u);
+    *pFlags = (Flag(e, "checked") ? MF_CHECKED : 0u) | (Flag(e, "grayed") ? MF_GRAYED : 0u);
+    const char* brk = e.Attribute("break");
+    if (!brk)
+        return true;
+    const std::string kind = brk;
+    if (kind == "column")
+        *pFlags |= MF_MENUBREAK;
+    else if (kind == "bar")
+        *pFlags |= MF_MENUBARBREAK;
+    else {
+        TRACE(L"resources: menu %u: break=\"%s\" at line %d is neither \"column\" nor \"bar\"\n", nMenu,
+              Utf8ToWide(kind).c_str(), e.Row());
+        return false;
+    }
+    return true;
 }
 
 // Fills hMenu with the items below e; false (with a diagnostic) on a malformed item.
@@ -34,15 +50,20 @@ bool Fill(HMENU hMenu, const TiXmlElement& e, UINT nMenu)
                 TRACE(L"resources: menu %u: the item at line %d needs an id (1..65535)\n", nMenu, c->Row());
                 return false;
             }
-            AppendMenu(hMenu, MF_STRING | StateFlags(*c), *id, detail::TextAttribute(*c, "text").c_str());
+            UINT nFlags;
+            if (!StateFlags(*c, nMenu, &nFlags))
+                return false;
+            AppendMenu(hMenu, MF_STRING | nFlags, *id, detail::TextAttribute(*c, "text").c_str());
         } else if (kind == "popup") {
+            UINT nFlags;
+            if (!StateFlags(*c, nMenu, &nFlags))
+                return false;
             HMENU hSub = CreatePopupMenu();
             if (!Fill(hSub, *c, nMenu)) {
                 DestroyMenu(hSub);
                 return false;
             }
-            AppendMenu(hMenu, MF_POPUP | StateFlags(*c), reinterpret_cast<UINT_PTR>(hSub),
-                       detail::TextAttribute(*c, "text").c_str());
+            AppendMenu(hMenu, MF_POPUP | nFlags, reinterpret_cast<UINT_PTR>(hSub), detail::TextAttribute(*c, "text").c_str());
         } else {
             TRACE(L"resources: menu %u: unexpected <%s> at line %d\n", nMenu, Utf8ToWide(kind).c_str(), c->Row());
             return false;

@@ -1,5 +1,7 @@
 #include "platform/wnd/CCmdTarget.h"
 
+#include "platform/res/Resources.h"
+
 #include "platform/wnd/Menu.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -71,4 +73,36 @@ void CCmdUI::SetText(LPCWSTR lpszText)
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget)
 {
     return pTarget && pTarget->OnCmdMsg(m_nID, static_cast<int>(CN_UPDATE_COMMAND_UI), this, nullptr);
+}
+
+namespace {
+
+struct WaitCursor {
+    int nDepth = 0;
+    HCURSOR hBefore = nullptr;
+};
+
+thread_local WaitCursor t_wait;
+
+} // namespace
+
+void CCmdTarget::BeginWaitCursor()
+{
+    HCURSOR hPrevious = ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    if (t_wait.nDepth++ == 0)
+        t_wait.hBefore = hPrevious;
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    if (t_wait.nDepth == 0)
+        return;
+    if (--t_wait.nDepth == 0)
+        ::SetCursor(t_wait.hBefore);
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    if (t_wait.nDepth > 0)
+        ::SetCursor(LoadCursor(nullptr, IDC_WAIT));
 }

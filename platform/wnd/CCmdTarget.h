@@ -18,6 +18,13 @@ public:
     static const AFX_MSGMAP* GetThisMessageMap();
     virtual const AFX_MSGMAP* GetMessageMap() const;
 
+    // The wait cursor while something takes long: Begin shows it (nested calls count), End puts
+    // the cursor shown before the outermost Begin back, Restore shows it again after something
+    // else changed the cursor.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+
 protected:
     // The first entry of the map chain for a window message (nCode and nID 0), or NULL.
     const AFX_MSGMAP_ENTRY* FindMessageEntry(UINT nMessage) const;

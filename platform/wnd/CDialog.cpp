@@ -1,6 +1,7 @@
 #include "platform/wnd/CDialog.h"
 
 #include "platform/base/debug.h"
+#include "platform/gdi/CPaintDC.h"
 #include "platform/res/Resources.h"
 #include "platform/wnd/CWinApp.h"
 #include "platform/wnd/ModalHook.h"
@@ -125,6 +126,17 @@ void CDialog::OnOK()
     EndDialog(IDOK);
 }
 void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::PaintIconCentred(HICON hIcon)
+{
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    CRect rc;
+    GetClientRect(&rc);
+    const int x = (rc.Width() - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (rc.Height() - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, hIcon);
+}
 
 LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
 

@@ -36,6 +36,10 @@ protected:
     // Takes the data from the controls (UpdateData(TRUE)) and ends the dialog with IDOK; a value
     // that cannot be taken keeps the dialog open.
     virtual void OnOK();
+    // The painting of a minimised dialog with an icon: erases the icon's background
+    // (WM_ICONERASEBKGND) and draws hIcon centred in the client area, at ((width - icon width + 1)
+    // / 2, (height - icon height + 1) / 2) with the icon's system size. For OnPaint while IsIconic.
+    void PaintIconCentred(HICON hIcon);
     virtual void OnCancel();
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
 

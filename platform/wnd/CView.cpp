@@ -1,5 +1,7 @@
 #include "platform/wnd/CView.h"
 
+#include "platform/res/Resources.h"
+
 #include "platform/gdi/CPaintDC.h"
 
 #include <mutex>
@@ -21,6 +23,7 @@ void RegisterViewClass()
         WNDCLASSW wc{};
         wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = DefWindowProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kViewClass;
         RegisterClass(&wc);
     });

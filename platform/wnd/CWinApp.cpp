@@ -69,8 +69,10 @@ LPCWSTR AfxGetAppName()
 
 HINSTANCE AfxGetInstanceHandle()
 {
+    // The module's handle: never NULL, which names the system in resource lookups.
+    static const HINSTANCE hModule = reinterpret_cast<HINSTANCE>(static_cast<std::uintptr_t>(0x400000));
     CWinApp* app = AfxGetApp();
-    return app ? app->m_hInstance : nullptr;
+    return app && app->m_hInstance ? app->m_hInstance : hModule;
 }
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
@@ -123,3 +125,12 @@ int StopApp()
 }
 
 } // namespace plat
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource)); }
+HICON CWinApp::LoadIcon(LPCWSTR lpszResourceName) const { return ::LoadIcon(AfxGetResourceHandle(), lpszResourceName); }
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const
+{
+    return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
+}
+HCURSOR CWinApp::LoadCursor(LPCWSTR lpszResourceName) const { return ::LoadCursor(AfxGetResourceHandle(), lpszResourceName); }
+HCURSOR CWinApp::LoadStandardCursor(LPCWSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }

@@ -27,6 +27,13 @@ public:
     void SetRegistryKey(LPCWSTR lpszRegistryKey);
     void SetRegistryKey(UINT nIDRegistryKey);
     virtual CWnd* GetMainWnd();
+    // The host's icons and cursors by id (shared, see ::LoadIcon and ::LoadCursor), and the
+    // system's by IDC_* name.
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCWSTR lpszResourceName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadCursor(LPCWSTR lpszResourceName) const;
+    HCURSOR LoadStandardCursor(LPCWSTR lpszCursorName) const;
     // The standard handler of ID_HELP. There is no help file to open: it says so in a debug line.
     void OnHelp();
 

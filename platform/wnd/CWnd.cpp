@@ -4,6 +4,7 @@
 #include "platform/ctl/CDataExchange.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CFont.h"
+#include "platform/res/Resources.h"
 #include "platform/wnd/CMenu.h"
 #include "platform/wnd/CWinApp.h"
 #include "platform/wnd/MessageLoop.h"
@@ -45,6 +46,7 @@ void RegisterDefaultClass()
         WNDCLASSW wc{};
         wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
         wc.lpfnWndProc = DefWindowProc;
+        wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
         wc.lpszClassName = kDefaultClass;
         RegisterClass(&wc);
     });
@@ -399,7 +401,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     const int cx = rcWnd.right - rcWnd.left, cy = rcWnd.bottom - rcWnd.top;
     const bool bChild = (GetStyle() & WS_CHILD) != 0;
     HWND hCenter = pAlternateOwner ? pAlternateOwner->m_hWnd : (bChild ? ::GetParent(m_hWnd) : ::GetWindow(m_hWnd, GW_OWNER));
-    RECT rcArea{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    RECT rcWork;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &rcWork, 0);
+    RECT rcArea = rcWork;
     if (bChild) {
         ::GetClientRect(::GetParent(m_hWnd), &rcArea);
         if (pAlternateOwner) {
@@ -412,9 +416,9 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     int x = (rcArea.left + rcArea.right) / 2 - cx / 2;
     int y = (rcArea.top + rcArea.bottom) / 2 - cy / 2;
     if (!bChild) {
-        // A top-level window stays on the screen.
-        x = std::clamp(x, 0, std::max(0, GetSystemMetrics(SM_CXSCREEN) - cx));
-        y = std::clamp(y, 0, std::max(0, GetSystemMetrics(SM_CYSCREEN) - cy));
+        // A top-level window stays in the work area.
+        x = std::clamp<int>(x, rcWork.left, std::max<int>(rcWork.left, rcWork.right - cx));
+        y = std::clamp<int>(y, rcWork.top, std::max<int>(rcWork.top, rcWork.bottom - cy));
     }
     ::SetWindowPos(m_hWnd, nullptr, x, y, -1, -1, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -524,6 +528,26 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnShowWindow(BOOL, UINT) { Default(); }
 HCURSOR CWnd::OnQueryDragIcon() { return reinterpret_cast<HCURSOR>(Default()); }
+void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
+void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
+void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
+LRESULT CWnd::OnNcHitTest(CPoint) { return Default(); }
+void CWnd::OnNcPaint() { Default(); }
+void CWnd::OnNcMouseMove(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonDown(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonUp(UINT, CPoint) { Default(); }
+void CWnd::OnNcLButtonDblClk(UINT, CPoint) { Default(); }
+void CWnd::OnMoving(UINT, LPRECT) { Default(); }
+void CWnd::OnSizing(UINT, LPRECT) { Default(); }
+void CWnd::OnEnterSizeMove() { Default(); }
+void CWnd::OnExitSizeMove() { Default(); }
+void CWnd::OnSysColorChange() { Default(); }
+void CWnd::OnIconEraseBkgnd(CDC*) { Default(); }
+
+CWnd* CWnd::FindWindow(LPCWSTR lpszClassName, LPCWSTR lpszWindowName)
+{
+    return FromHandle(::FindWindow(lpszClassName, lpszWindowName));
+}
 
 HBRUSH CWnd::OnCtlColor(CDC*, CWnd* pWnd, UINT)
 {

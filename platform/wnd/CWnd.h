@@ -142,7 +142,7 @@ public:
     void ScreenToClient(LPPOINT lpPoint) const;
     void ScreenToClient(LPRECT lpRect) const;
     // Centres on the owner (or parent, or pAlternateOwner); a child centres in its parent, a
-    // window without either on the screen.
+    // window without either in the work area of the screen (SPI_GETWORKAREA).
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
 
     CWnd* GetParent() const;
@@ -179,6 +179,11 @@ public:
 
     HICON SetIcon(HICON hIcon, BOOL bBigIcon);
     HICON GetIcon(BOOL bBigIcon) const;
+    // The window's region (NULL: none); see ::SetWindowRgn.
+    int SetWindowRgn(HRGN hRgn, BOOL bRedraw) { return ::SetWindowRgn(m_hWnd, hRgn, bRedraw); }
+    int GetWindowRgn(HRGN hRgn) const { return ::GetWindowRgn(m_hWnd, hRgn); }
+    // The top-level window of that class and title (see ::FindWindow) as a temporary CWnd.
+    static CWnd* FindWindow(LPCWSTR lpszClassName, LPCWSTR lpszWindowName);
     // The window's system menu as a temporary CMenu; NULL with bRevert.
     CMenu* GetSystemMenu(BOOL bRevert) const;
     int MessageBox(LPCWSTR lpszText, LPCWSTR lpszCaption = nullptr, UINT nType = MB_OK);
@@ -224,6 +229,22 @@ protected:
     afx_msg void OnSysCommand(UINT nID, LPARAM lParam);
     afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg HCURSOR OnQueryDragIcon();
+    // Positions, frames and system colours (MessageMapFrame.h).
+    afx_msg void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    afx_msg void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    afx_msg LRESULT OnNcHitTest(CPoint point);
+    afx_msg void OnNcPaint();
+    afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
+    afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    afx_msg void OnMoving(UINT fwSide, LPRECT pRect);
+    afx_msg void OnSizing(UINT fwSide, LPRECT pRect);
+    afx_msg void OnEnterSizeMove();
+    afx_msg void OnExitSizeMove();
+    afx_msg void OnSysColorChange();
+    afx_msg void OnIconEraseBkgnd(CDC* pDC);
     // The base handlers of control notifications reflect them to the control first.
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);

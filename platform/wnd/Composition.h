@@ -15,10 +15,10 @@ void RenderWindow(HWND hTop);
 // The pixels of the top-level window of hWnd (its whole window rectangle); NULL for a stale
 // handle. Valid while that window exists and keeps its size.
 Surface* GetWindowSurface(HWND hWnd);
-// Paints every visible top-level window of the calling thread and lays them over each other in
-// their z-order, as the screen shows them, into `out` (sized to hBase's window rectangle, whose
-// top-left corner is the picture's): the main window with its dialogs, drop-down lists, menus and
-// tool tips.
-void ComposeScreen(HWND hBase, Surface& out);
+// What the screen shows: renders every visible top-level window of the calling thread, then
+// copies them from the bottom of the z-order up into `screen`, whose pixel (0, 0) is the screen
+// point ptOrigin, each window at its screen position and inside its window region. Pixels no
+// window covers keep what they had.
+void ComposeScreen(Surface& screen, POINT ptOrigin);
 
 } // namespace plat

@@ -1,8 +1,9 @@
 // The default window procedure: what every window does with a message its own procedure left.
 #include "platform/ctl/Control.h"
-#include "platform/ctl/NonClient.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/wnd/NonClient.h"
 #include "platform/wnd/PaintTarget.h"
+#include "platform/wnd/SizeMove.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -19,6 +20,11 @@ LRESULT SetText(HWND hWnd, LPCWSTR text)
     if (!w)
         return FALSE;
     w->strText = text ? text : L"";
+    if ((w->dwStyle & WS_CAPTION) == WS_CAPTION) {
+        w->bNcDirty = true; // the caption shows the text
+        if (w->queue)
+            WakeQueueLocked(*w->queue);
+    }
     return TRUE;
 }
 
@@ -49,32 +55,64 @@ LRESULT SwapIcon(HWND hWnd, WPARAM nSize, HICON hIcon, bool bSet)
         return 0;
     HICON& slot = nSize == ICON_BIG ? w->hIconBig : w->hIconSmall;
     HICON old = slot;
-    if (bSet)
+    if (bSet) {
         slot = hIcon;
+        w->bNcDirty = true; // the caption shows the icon
+    }
     return reinterpret_cast<LRESULT>(old);
-}
-
-LRESULT HitTest(HWND hWnd, LPARAM lParam)
-{
-    std::lock_guard guard(GetCore().lock);
-    const WindowObject* w = FindLocked(hWnd);
-    if (!w)
-        return HTNOWHERE;
-    const POINT win = WindowOriginLocked(*w);
-    const POINT pt{GET_X_LPARAM(lParam) - win.x, GET_Y_LPARAM(lParam) - win.y};
-    const RECT whole{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
-    if (!PtInRect(&whole, pt))
-        return HTNOWHERE;
-    if (PtInRect(&w->rcClient, pt))
-        return HTCLIENT;
-    if ((w->dwStyle & WS_CAPTION) == WS_CAPTION && pt.y < w->rcClient.top && pt.y >= FrameInsets(w->dwStyle & ~WS_CAPTION, w->dwExStyle).top)
-        return HTCAPTION;
-    return HTBORDER;
 }
 
 HWND ChildParent(HWND hWnd)
 {
     return (GetWindowLong(hWnd, GWL_STYLE) & WS_CHILD) ? GetParent(hWnd) : nullptr;
+}
+
+// WM_SETCURSOR: a child's parent decides first; then the window under the pointer sets the
+// cursor of its hit code (in the client area its class cursor, when it has one).
+LRESULT SetCursorForHit(HWND hWnd, WPARAM wParam, LPARAM lParam)
+{
+    if (HWND hParent = ChildParent(hWnd))
+        if (SendMessage(hParent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+    if (reinterpret_cast<HWND>(wParam) != hWnd)
+        return FALSE;
+    const int nHit = static_cast<short>(LOWORD(lParam));
+    if (HCURSOR hCursor = CursorForHit(hWnd, nHit)) {
+        ::SetCursor(hCursor);
+        return nHit != HTCLIENT; // a class cursor leaves the decision open, as on Windows
+    }
+    return FALSE;
+}
+
+// WM_WINDOWPOSCHANGED: the client area's new place and size.
+void AnnounceMoveAndSize(HWND hWnd, const WINDOWPOS* wp)
+{
+    POINT origin{0, 0};
+    RECT rc{};
+    UINT nType = SIZE_RESTORED;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const WindowObject* w = FindLocked(hWnd);
+        if (!w)
+            return;
+        origin = POINT{w->rcWindow.left + w->rcClient.left, w->rcWindow.top + w->rcClient.top};
+        rc = w->rcClient;
+        nType = (w->dwStyle & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->dwStyle & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+    }
+    if (!(wp->flags & 0x1000)) // moved
+        SendMessage(hWnd, WM_MOVE, 0, MAKELPARAM(origin.x, origin.y));
+    if (!(wp->flags & 0x0800)) // the client area changed size
+        SendMessage(hWnd, WM_SIZE, nType, MAKELPARAM(rc.right - rc.left, rc.bottom - rc.top));
+}
+
+// A top-level window passes a change of the system colours on to its descendants, as frame
+// windows and dialogs do for the controls they hold.
+void ForwardToDescendants(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    for (HWND h = GetWindow(hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        SendMessage(h, message, wParam, lParam);
+        ForwardToDescendants(h, message, wParam, lParam);
+    }
 }
 
 // Fills the erase DC's clip area with the window's class brush; a brush value of 1..25 names
@@ -122,6 +160,7 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_ERASEBKGND:
+    case WM_ICONERASEBKGND:
         return EraseWithClassBrush(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_CLOSE:
         DestroyWindow(hWnd);
@@ -140,6 +179,12 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         case SC_RESTORE:
             ShowWindow(hWnd, SW_RESTORE);
             break;
+        case SC_MOVE:
+            BeginSizeMove(hWnd, 0, lParam);
+            break;
+        case SC_SIZE:
+            BeginSizeMove(hWnd, static_cast<int>(wParam & 0x000F), lParam);
+            break;
         default:
             break;
         }
@@ -151,19 +196,15 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
             return SendMessage(hParent, message, wParam, lParam);
         return 0;
     case WM_SETCURSOR:
-        if (HWND hParent = ChildParent(hWnd))
-            return SendMessage(hParent, message, wParam, lParam);
-        return FALSE;
+        return SetCursorForHit(hWnd, wParam, lParam);
     case WM_SETICON:
         return SwapIcon(hWnd, wParam, reinterpret_cast<HICON>(lParam), true);
     case WM_GETICON:
         return SwapIcon(hWnd, wParam, nullptr, false);
     case WM_QUERYDRAGICON:
         return SwapIcon(hWnd, ICON_BIG, nullptr, false);
-    case WM_NCHITTEST: {
-        const LRESULT bar = plat::ctl::HitTestScrollBars(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-        return bar != HTNOWHERE ? bar : HitTest(hWnd, lParam);
-    }
+    case WM_NCHITTEST:
+        return NcHitTest(hWnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
     case WM_NCCALCSIZE: {
         auto* prc = reinterpret_cast<RECT*>(lParam);
         if (!prc)
@@ -174,13 +215,21 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCPAINT:
-        plat::ctl::PaintNonClient(hWnd);
+        NcPaint(hWnd);
         return 0;
     case WM_NCLBUTTONDOWN:
+        NcLButtonDown(hWnd, static_cast<int>(wParam), lParam);
+        return 0;
     case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTVSCROLL || wParam == HTHSCROLL)
-            plat::ctl::BeginWindowScrollTracking(hWnd, static_cast<UINT>(wParam),
-                                                 POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        NcLButtonDblClk(hWnd, static_cast<int>(wParam), lParam);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        if (lParam)
+            AnnounceMoveAndSize(hWnd, reinterpret_cast<const WINDOWPOS*>(lParam));
+        return 0;
+    case WM_SYSCOLORCHANGE:
+        if (!ChildParent(hWnd))
+            ForwardToDescendants(hWnd, message, wParam, lParam);
         return 0;
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:

@@ -1,6 +1,5 @@
 // The dialog manager: the dialog class's default procedure, EndDialog, keyboard navigation and
 // the nested loops of modal windows.
-#include "platform/wnd/InputState.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/ModalLoop.h"
 #include "platform/wnd/WindowCore.h"
@@ -122,7 +121,7 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG lpMsg)
                 if (code & DLGC_WANTTAB)
                     break;
                 if (bKeyDown)
-                    FocusNextTabStop(hDlg, plat::detail::IsKeyHeld(VK_SHIFT));
+                    FocusNextTabStop(hDlg, GetKeyState(VK_SHIFT) < 0);
                 return TRUE;
             case VK_LEFT:
             case VK_UP:
@@ -164,17 +163,19 @@ bool RunModalLoop(const std::function<bool()>& ended)
 {
     while (!ended()) {
         MSG msg;
-        if (auto idle = NestedLoopIdle()) {
-            // With a presenter the loop never sleeps: it gives the presenter its turn instead.
-            if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (const plat::ModalIdle idle = plat::GetModalIdle()) {
+            while (!ended() && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == WM_QUIT) {
+                    PostQuitMessage(static_cast<int>(msg.wParam));
+                    return false;
+                }
+                RouteMessage(&msg);
+            }
+            if (!ended())
                 idle();
-                continue;
-            }
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return false;
-            }
-        } else if (!GetMessage(&msg, nullptr, 0, 0)) {
+            continue;
+        }
+        if (!GetMessage(&msg, nullptr, 0, 0)) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             return false;
         }

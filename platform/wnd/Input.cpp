@@ -1,51 +1,43 @@
 #include "platform/wnd/Input.h"
 
 #include "platform/base/chinatime.h"
-#include "platform/base/clock.h"
+#include "platform/wnd/CursorState.h"
 #include "platform/wnd/InputState.h"
+#include "platform/wnd/KeyState.h"
 #include "platform/wnd/ModalLoop.h"
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
-#include <array>
+#include <utility>
 #include <vector>
 
 namespace plat {
 namespace detail {
 namespace {
 
-struct InputState {
-    POINT ptCursor{0, 0};
-    std::array<bool, 256> keys{};
+struct RoutingState {
     MouseGrab grab;
     KeyGrab keyGrab;
-    HWND hUnderMouse = nullptr;       // the window the mouse was last over
-    std::vector<HWND> leaveRequests;  // windows waiting for WM_MOUSELEAVE
-    int nInjectingKeys = 0;           // key input being routed now, which brings its own characters
+    HWND hUnderMouse = nullptr;      // the window the mouse was last over
+    std::vector<HWND> leaveRequests; // windows waiting for WM_MOUSELEAVE
+    int nInjectingKeys = 0;          // key input being routed now, which brings its own characters
 };
 
 // Input arrives on the thread that owns the windows; each thread keeps its own.
-thread_local InputState t_input;
+thread_local RoutingState t_routing;
 
 } // namespace
 
-void SetMouseGrab(MouseGrab grab) { t_input.grab = std::move(grab); }
-void SetKeyGrab(KeyGrab grab) { t_input.keyGrab = std::move(grab); }
-POINT LastCursorPos() { return t_input.ptCursor; }
-bool IsKeyHeld(UINT nVirtualKey) { return nVirtualKey < 256 && t_input.keys[nVirtualKey]; }
-bool InjectingKeys() { return t_input.nInjectingKeys > 0; }
+MouseGrab SetMouseGrab(MouseGrab grab) { return std::exchange(t_routing.grab, std::move(grab)); }
+KeyGrab SetKeyGrab(KeyGrab grab) { return std::exchange(t_routing.keyGrab, std::move(grab)); }
+bool InjectingKeys() { return t_routing.nInjectingKeys > 0; }
 
 } // namespace detail
 
 namespace {
 
-using detail::t_input;
-
-bool CoversPoint(HWND hWnd, POINT ptScreen)
-{
-    RECT rc;
-    return GetWindowRect(hWnd, &rc) && PtInRect(&rc, ptScreen);
-}
+using detail::SetKeyDown;
+using detail::t_routing;
 
 bool Usable(HWND hWnd)
 {
@@ -53,76 +45,81 @@ bool Usable(HWND hWnd)
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-// The topmost visible, enabled child of hParent under the screen point that does not let the
-// mouse through (HTTRANSPARENT), or NULL.
-HWND ChildUnder(HWND hParent, POINT ptScreen)
+LRESULT AskHit(HWND hWnd, POINT ptScreen) { return SendMessage(hWnd, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)); }
+
+// The window of hWnd's tree (hWnd lies under the point) that takes a mouse event at the screen
+// point, with its hit code: the topmost visible, enabled child under the point, deepest first.
+// A window answering HTTRANSPARENT (statics without SS_NOTIFY, group boxes, tool tips) lets the
+// point through to the windows beneath it: its siblings lower in the z-order, then its parent.
+// Answers HTTRANSPARENT when no window of the tree takes it.
+LRESULT Probe(HWND hWnd, POINT ptScreen, HWND* phTarget)
 {
-    for (HWND h = GetWindow(hParent, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        if (!Usable(h) || !CoversPoint(h, ptScreen))
+    POINT ptClient = ptScreen;
+    ScreenToClient(hWnd, &ptClient);
+    RECT rcClient;
+    GetClientRect(hWnd, &rcClient);
+    // Children lie in the client area: a point on the frame belongs to the window itself.
+    if (PtInRect(&rcClient, ptClient))
+        for (HWND h = GetWindow(hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (!Usable(h) || !detail::WindowCoversPoint(h, ptScreen))
+                continue;
+            if (const LRESULT hit = Probe(h, ptScreen, phTarget); hit != HTTRANSPARENT)
+                return hit;
+        }
+    const LRESULT hit = AskHit(hWnd, ptScreen);
+    if (hit != HTTRANSPARENT)
+        *phTarget = hWnd;
+    return hit;
+}
+
+// The window under a screen point and its hit code. hRoot confines the search to its tree, whose
+// root takes points outside every window of it (as HTNOWHERE); without it every visible
+// top-level window of the thread is asked, topmost first. NULL when nothing is there.
+HWND WindowUnder(HWND hRoot, POINT ptScreen, LRESULT* pnHit)
+{
+    *pnHit = HTNOWHERE;
+    if (hRoot) {
+        HWND hTarget = hRoot;
+        if (detail::WindowCoversPoint(hRoot, ptScreen))
+            if (const LRESULT hit = Probe(hRoot, ptScreen, &hTarget); hit != HTTRANSPARENT)
+                *pnHit = hit;
+        return hTarget;
+    }
+    const DWORD nThread = GetCurrentThreadId();
+    for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (GetWindowThreadProcessId(h, nullptr) != nThread || !(GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) ||
+            !detail::WindowCoversPoint(h, ptScreen))
             continue;
-        if (SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)) == HTTRANSPARENT)
-            continue;
-        return h;
+        if (!IsWindowEnabled(h)) {
+            *pnHit = HTERROR; // disabled by a modal window: it takes no mouse input
+            return h;
+        }
+        HWND hTarget = nullptr;
+        if (const LRESULT hit = Probe(h, ptScreen, &hTarget); hit != HTTRANSPARENT) {
+            *pnHit = hit;
+            return hTarget;
+        }
     }
     return nullptr;
 }
 
-// The deepest window of hTop's tree under the screen point; NULL when the point is not on hTop.
-HWND DeepestAt(HWND hTop, POINT ptScreen)
-{
-    if (!CoversPoint(hTop, ptScreen))
-        return nullptr;
-    HWND hWnd = hTop;
-    for (;;) {
-        POINT ptClient = ptScreen;
-        ScreenToClient(hWnd, &ptClient);
-        RECT rcClient;
-        GetClientRect(hWnd, &rcClient);
-        if (!PtInRect(&rcClient, ptClient))
-            return hWnd; // on the window's frame: its children lie in its client area
-        const HWND hChild = ChildUnder(hWnd, ptScreen);
-        if (!hChild)
-            return hWnd;
-        hWnd = hChild;
-    }
-}
-
-UINT ButtonMessage(MouseButton button, MouseAction action)
+UINT ClientMessage(MouseButton button, MouseAction action)
 {
     const bool bDown = action == MouseAction::Down;
     const bool bDouble = action == MouseAction::DoubleClick;
     switch (button) {
-    case MouseButton::Left:
-        return bDouble ? WM_LBUTTONDBLCLK : bDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case MouseButton::Right:
-        return bDouble ? WM_RBUTTONDBLCLK : bDown ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case MouseButton::Middle:
-        return bDouble ? WM_MBUTTONDBLCLK : bDown ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    case MouseButton::None:
-        break;
+    case MouseButton::Left: return bDouble ? WM_LBUTTONDBLCLK : bDown ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case MouseButton::Right: return bDouble ? WM_RBUTTONDBLCLK : bDown ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case MouseButton::Middle: return bDouble ? WM_MBUTTONDBLCLK : bDown ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case MouseButton::None: break;
     }
     return WM_MOUSEMOVE;
 }
 
-UINT ButtonFlag(MouseButton button)
+// The non-client counterpart of a client mouse message.
+UINT NonClientMessage(UINT nClientMsg)
 {
-    switch (button) {
-    case MouseButton::Left:
-        return MK_LBUTTON;
-    case MouseButton::Right:
-        return MK_RBUTTON;
-    case MouseButton::Middle:
-        return MK_MBUTTON;
-    case MouseButton::None:
-        break;
-    }
-    return 0;
-}
-
-// The non-client twin of a client mouse message.
-UINT NonClientMessage(UINT nMsg)
-{
-    switch (nMsg) {
+    switch (nClientMsg) {
     case WM_MOUSEMOVE: return WM_NCMOUSEMOVE;
     case WM_LBUTTONDOWN: return WM_NCLBUTTONDOWN;
     case WM_LBUTTONUP: return WM_NCLBUTTONUP;
@@ -134,11 +131,81 @@ UINT NonClientMessage(UINT nMsg)
     }
 }
 
+UINT ButtonKey(MouseButton button)
+{
+    switch (button) {
+    case MouseButton::Left: return VK_LBUTTON;
+    case MouseButton::Right: return VK_RBUTTON;
+    case MouseButton::Middle: return VK_MBUTTON;
+    case MouseButton::None: break;
+    }
+    return 0;
+}
+
+// The MK_* flags of the buttons and modifiers down now.
+UINT HeldFlags()
+{
+    UINT n = 0;
+    if (detail::IsKeyDown(VK_LBUTTON))
+        n |= MK_LBUTTON;
+    if (detail::IsKeyDown(VK_RBUTTON))
+        n |= MK_RBUTTON;
+    if (detail::IsKeyDown(VK_MBUTTON))
+        n |= MK_MBUTTON;
+    if (detail::IsKeyDown(VK_SHIFT))
+        n |= MK_SHIFT;
+    if (detail::IsKeyDown(VK_CONTROL))
+        n |= MK_CONTROL;
+    return n;
+}
+
+// Shows the modifiers of an event's flags in the keyboard state while it is handled.
+class ModifierScope {
+public:
+    explicit ModifierScope(UINT nKeyFlags)
+    {
+        if ((nKeyFlags & MK_SHIFT) && !SetKeyDown(VK_SHIFT, true))
+            m_bShift = true;
+        if ((nKeyFlags & MK_CONTROL) && !SetKeyDown(VK_CONTROL, true))
+            m_bControl = true;
+    }
+    ~ModifierScope()
+    {
+        if (m_bShift)
+            SetKeyDown(VK_SHIFT, false);
+        if (m_bControl)
+            SetKeyDown(VK_CONTROL, false);
+    }
+    ModifierScope(const ModifierScope&) = delete;
+    ModifierScope& operator=(const ModifierScope&) = delete;
+
+private:
+    bool m_bShift = false;
+    bool m_bControl = false;
+};
+
+// A press on a window that is not active: asks it (WM_MOUSEACTIVATE), then activates its
+// top-level window and brings it to the top. Answers false when the press is to be eaten.
+bool ActivateOnPress(HWND hWnd, LRESULT nHit, UINT nMsg)
+{
+    const HWND hTop = GetAncestor(hWnd, GA_ROOT);
+    if (!hTop || hTop == GetActiveWindow())
+        return true;
+    const LRESULT answer = SendMessage(hWnd, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(hTop), MAKELPARAM(nHit, nMsg));
+    if (answer == MA_NOACTIVATE || answer == MA_NOACTIVATEANDEAT)
+        return answer == MA_NOACTIVATE;
+    if (IsWindow(hTop))
+        SetActiveWindow(hTop);
+    return answer != MA_ACTIVATEANDEAT;
+}
+
 // What the message loop does with a message from the system, done at once: the PreTranslateMessage
 // walk (dialog navigation, tool-tip relaying), then the window's procedure.
 void Route(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 {
-    MSG msg{hWnd, nMsg, wParam, lParam, GetTickCount(), t_input.ptCursor};
+    POINT pt;
+    GetCursorPos(&pt);
+    MSG msg{hWnd, nMsg, wParam, lParam, GetTickCount(), pt};
     if (detail::RunPreTranslateHook(&msg))
         return;
     SendMessage(hWnd, nMsg, wParam, lParam);
@@ -147,10 +214,10 @@ void Route(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
 // Posts WM_MOUSELEAVE to the windows that asked for it and that the mouse is no longer over.
 void UpdateMouseOver(HWND hUnder)
 {
-    if (hUnder == t_input.hUnderMouse)
+    if (hUnder == t_routing.hUnderMouse)
         return;
-    t_input.hUnderMouse = hUnder;
-    auto& requests = t_input.leaveRequests;
+    t_routing.hUnderMouse = hUnder;
+    auto& requests = t_routing.leaveRequests;
     std::vector<HWND> left;
     for (HWND h : requests)
         if (h != hUnder)
@@ -160,100 +227,102 @@ void UpdateMouseOver(HWND hUnder)
         PostMessage(h, WM_MOUSELEAVE, 0, 0);
 }
 
-} // namespace
-
-HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptClient, UINT nKeyFlags,
-                    int nWheelDelta)
+// hRoot: the tree the event is confined to (SendMouseInput), or NULL for the whole screen.
+HWND Deliver(HWND hRoot, MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags, int nWheelDelta)
 {
-    if (!IsWindow(hTop))
-        return nullptr;
-    POINT ptScreen = ptClient;
-    ClientToScreen(hTop, &ptScreen);
-    t_input.ptCursor = ptScreen;
+    ptScreen = detail::MoveCursorTo(ptScreen);
+    const UINT nKey = ButtonKey(button);
+    if (nKey && (action == MouseAction::Down || action == MouseAction::DoubleClick))
+        SetKeyDown(nKey, true);
+    else if (nKey && action == MouseAction::Up)
+        SetKeyDown(nKey, false);
+    const ModifierScope modifiers(nKeyFlags);
+    const UINT nFlags = HeldFlags() | (nKeyFlags & (MK_SHIFT | MK_CONTROL | MK_XBUTTON1 | MK_XBUTTON2));
+    UINT nMsg = ClientMessage(button, action);
+
     if (action == MouseAction::Wheel) {
         HWND hTarget = GetFocus();
-        if (!hTarget || !IsWindow(hTarget))
-            hTarget = DeepestAt(hTop, ptScreen);
-        if (!hTarget)
-            return nullptr;
-        Route(hTarget, WM_MOUSEWHEEL, MAKEWPARAM(nKeyFlags, static_cast<WORD>(static_cast<short>(nWheelDelta))),
+        if (!hTarget || !IsWindow(hTarget)) {
+            LRESULT nHit;
+            hTarget = WindowUnder(hRoot, ptScreen, &nHit);
+            if (!hTarget || nHit == HTERROR)
+                return nullptr;
+        }
+        Route(hTarget, WM_MOUSEWHEEL, MAKEWPARAM(nFlags, static_cast<WORD>(static_cast<short>(nWheelDelta))),
               MAKELPARAM(ptScreen.x, ptScreen.y));
         return hTarget;
     }
-    UINT nMsg = ButtonMessage(button, action);
-    UINT nFlags = nKeyFlags;
-    if (action == MouseAction::Down || action == MouseAction::DoubleClick)
-        nFlags |= ButtonFlag(button);
-    if (detail::MouseGrab grab = t_input.grab; grab && grab(nMsg, ptScreen, nFlags))
+    if (detail::MouseGrab grab = t_routing.grab; grab && grab(nMsg, ptScreen, nFlags))
         return nullptr;
 
-    const HWND hUnder = DeepestAt(hTop, ptScreen);
-    UpdateMouseOver(hUnder);
-    const HWND hCapture = GetCapture();
-    const HWND hTarget = hCapture && IsWindow(hCapture) ? hCapture : hUnder;
-    if (!hTarget)
-        return nullptr;
-    if (action == MouseAction::DoubleClick && !(GetClassLongPtr(hTarget, GCL_STYLE) & CS_DBLCLKS))
-        nMsg = ButtonMessage(button, MouseAction::Down);
-    // A click brings the focus to the window clicked, as the system does for plain windows.
-    // Statics never take it: a click on a label or a skinned bar leaves the focus where it is.
-    if (action == MouseAction::Down && button != MouseButton::None && GetFocus() != hTarget && hTarget != hCapture &&
-        !(SendMessage(hTarget, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
-        SetFocus(hTarget);
+    LRESULT nHit = HTNOWHERE;
+    const HWND hUnder = WindowUnder(hRoot, ptScreen, &nHit);
+    UpdateMouseOver(nHit == HTERROR ? nullptr : hUnder);
+    HWND hTarget = GetCapture();
+    if (hTarget && IsWindow(hTarget)) {
+        nHit = HTCLIENT;
+    } else {
+        hTarget = hUnder;
+        if (!hTarget)
+            return nullptr;
+        SendMessage(hTarget, WM_SETCURSOR, reinterpret_cast<WPARAM>(hTarget), MAKELPARAM(nHit, nMsg));
+        if (nHit == HTERROR)
+            return nullptr;
+        const bool bPress = action == MouseAction::Down || action == MouseAction::DoubleClick;
+        if (bPress && button != MouseButton::None && !ActivateOnPress(hTarget, nHit, nMsg))
+            return hTarget;
+        if (!IsWindow(hTarget))
+            return nullptr;
+    }
 
-    const LRESULT hit = hTarget == hCapture ? HTCLIENT : SendMessage(hTarget, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y));
-    if (hit != HTCLIENT && hit != HTNOWHERE && hit != HTERROR && NonClientMessage(nMsg)) {
-        Route(hTarget, NonClientMessage(nMsg), static_cast<WPARAM>(hit), MAKELPARAM(ptScreen.x, ptScreen.y));
+    // Points outside every frame still reach the window as client messages (HTNOWHERE), as the
+    // injected input of a window's own tree always did.
+    if (nHit != HTCLIENT && nHit != HTNOWHERE) {
+        if (const UINT nNcMsg = NonClientMessage(nMsg))
+            Route(hTarget, nNcMsg, static_cast<WPARAM>(nHit), MAKELPARAM(ptScreen.x, ptScreen.y));
         return hTarget;
     }
+    if (action == MouseAction::DoubleClick && !(GetClassLongPtr(hTarget, GCL_STYLE) & CS_DBLCLKS))
+        nMsg = ClientMessage(button, MouseAction::Down);
+    // A click brings the focus to the window clicked, as the system does for plain windows.
+    // Statics never take it: a click on a label or a skinned bar leaves the focus where it is.
+    if (action == MouseAction::Down && button != MouseButton::None && GetFocus() != hTarget && hTarget != GetCapture() &&
+        !(SendMessage(hTarget, WM_GETDLGCODE, 0, 0) & DLGC_STATIC))
+        SetFocus(hTarget);
     POINT pt = ptScreen;
     ScreenToClient(hTarget, &pt);
     Route(hTarget, nMsg, nFlags, MAKELPARAM(pt.x, pt.y));
     return hTarget;
 }
 
+} // namespace
+
+HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptClient, UINT nKeyFlags, int nWheelDelta)
+{
+    if (!IsWindow(hTop))
+        return nullptr;
+    POINT ptScreen = ptClient;
+    ClientToScreen(hTop, &ptScreen);
+    return Deliver(hTop, action, button, ptScreen, nKeyFlags, nWheelDelta);
+}
+
 HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags, int nWheelDelta)
 {
-    HWND hTop = GetCapture() ? GetAncestor(GetCapture(), GA_ROOT) : nullptr;
-    if (!hTop) {
-        const DWORD nThread = GetCurrentThreadId();
-        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
-            if (GetWindowThreadProcessId(h, nullptr) != nThread ||
-                !(GetWindowLong(h, GWL_STYLE) & WS_VISIBLE) || !CoversPoint(h, ptScreen) ||
-                SendMessage(h, WM_NCHITTEST, 0, MAKELPARAM(ptScreen.x, ptScreen.y)) == HTTRANSPARENT)
-                continue;
-            hTop = h;
-            break;
-        }
-    }
-    if (!hTop) {
-        t_input.ptCursor = ptScreen;
-        UpdateMouseOver(nullptr);
-        return nullptr;
-    }
-    if (!IsWindowEnabled(hTop) && !GetCapture() && !t_input.grab) {
-        // A window disabled by a modal dialog takes no mouse input.
-        t_input.ptCursor = ptScreen;
-        UpdateMouseOver(nullptr);
-        return nullptr;
-    }
-    POINT pt = ptScreen;
-    ScreenToClient(hTop, &pt);
-    return SendMouseInput(hTop, action, button, pt, nKeyFlags, nWheelDelta);
+    return Deliver(nullptr, action, button, ptScreen, nKeyFlags, nWheelDelta);
 }
 
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
 {
-    if (nVirtualKey < 256)
-        t_input.keys[nVirtualKey] = bDown;
-    if (nVirtualKey == VK_LSHIFT || nVirtualKey == VK_RSHIFT)
-        t_input.keys[VK_SHIFT] = bDown;
-    if (nVirtualKey == VK_LCONTROL || nVirtualKey == VK_RCONTROL)
-        t_input.keys[VK_CONTROL] = bDown;
-    if (detail::KeyGrab grab = t_input.keyGrab) {
-        if (nVirtualKey == 0 ? (bDown && chText && grab(WM_CHAR, chText)) : grab(bDown ? WM_KEYDOWN : WM_KEYUP, nVirtualKey)) {
-            if (nVirtualKey != 0 && bDown && chText && t_input.keyGrab)
-                t_input.keyGrab(WM_CHAR, chText);
+    const bool bWasDown = SetKeyDown(nVirtualKey, bDown);
+    // Alt makes system keys; a character alone (from an input method) is never one.
+    const bool bSys = nVirtualKey != 0 && (nVirtualKey == VK_MENU || nVirtualKey == VK_LMENU || nVirtualKey == VK_RMENU ||
+                                           (detail::IsKeyDown(VK_MENU) && !detail::IsKeyDown(VK_CONTROL)));
+    const UINT nMsg = bSys ? (bDown ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (bDown ? WM_KEYDOWN : WM_KEYUP);
+    if (detail::KeyGrab grab = t_routing.keyGrab) {
+        const bool bTaken = nVirtualKey == 0 ? bDown && chText && grab(WM_CHAR, chText) : grab(nMsg, nVirtualKey);
+        if (bTaken) {
+            if (nVirtualKey != 0 && bDown && chText && t_routing.keyGrab)
+                t_routing.keyGrab(WM_CHAR, chText);
             return nullptr;
         }
     }
@@ -262,16 +331,25 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
         hTarget = hTop;
     if (!IsWindow(hTarget))
         return nullptr;
-    ++t_input.nInjectingKeys;
+    // lParam: a repeat count of 1, bit 29 with Alt, bit 30 when the key was down before, bit 31
+    // for a release.
+    LPARAM lParam = 1;
+    if (bSys && detail::IsKeyDown(VK_MENU))
+        lParam |= 1 << 29;
+    if (bWasDown || !bDown)
+        lParam |= 1 << 30;
+    if (!bDown)
+        lParam |= static_cast<LPARAM>(0x80000000u);
+    ++t_routing.nInjectingKeys;
     if (nVirtualKey != 0)
-        Route(hTarget, bDown ? WM_KEYDOWN : WM_KEYUP, nVirtualKey, bDown ? 1 : static_cast<LPARAM>(0xC0000001u));
-    if (bDown && chText) {
+        Route(hTarget, nMsg, nVirtualKey, lParam);
+    if (bDown && chText && !bSys) {
         // The focus may have moved while the key was handled; the character goes where it is now.
         const HWND hNow = GetFocus() && IsWindow(GetFocus()) ? GetFocus() : hTarget;
         if (IsWindow(hNow))
             Route(hNow, WM_CHAR, chText, 1);
     }
-    --t_input.nInjectingKeys;
+    --t_routing.nInjectingKeys;
     return hTarget;
 }
 
@@ -279,10 +357,10 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
 
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)
 {
-    using plat::detail::t_input;
+    using plat::detail::t_routing;
     if (!lpEventTrack || lpEventTrack->cbSize < sizeof(TRACKMOUSEEVENT))
         return FALSE;
-    auto& requests = t_input.leaveRequests;
+    auto& requests = t_routing.leaveRequests;
     if (lpEventTrack->dwFlags & TME_QUERY) {
         const HWND h = lpEventTrack->hwndTrack;
         const bool bTracked = std::find(requests.begin(), requests.end(), h) != requests.end();
@@ -298,17 +376,9 @@ BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack)
     std::erase(requests, hWnd);
     if (lpEventTrack->dwFlags & TME_CANCEL)
         return TRUE;
-    if (t_input.hUnderMouse != hWnd)
+    if (t_routing.hUnderMouse != hWnd)
         PostMessage(hWnd, WM_MOUSELEAVE, 0, 0); // the mouse is not over it: it has left already
     else
         requests.push_back(hWnd);
-    return TRUE;
-}
-
-BOOL GetCursorPos(LPPOINT lpPoint)
-{
-    if (!lpPoint)
-        return FALSE;
-    *lpPoint = plat::detail::t_input.ptCursor;
     return TRUE;
 }

@@ -1,6 +1,8 @@
-// What the input routing knows between events: where the mouse is, which keys are held, which
-// window asked to hear of the mouse leaving it, and a grab that takes every mouse event while a
-// press is tracked outside a window's client area. Internal to the platform layer.
+// What the input routing keeps between events besides the cursor (CursorState.h) and the
+// keyboard (KeyState.h): grabs that take every mouse or key event of the thread while a press is
+// tracked outside the windows' own handling (a window's scroll bar, a caption drag, a caption
+// button, an open menu), and whether injected keys bring their own characters. Internal to the
+// platform layer.
 #pragma once
 
 #include "platform/wnd/winuser.h"
@@ -9,21 +11,19 @@
 
 namespace plat::detail {
 
-// Takes every mouse event of the thread while installed: the message (WM_MOUSEMOVE,
-// WM_LBUTTONUP, ...), the point in screen coordinates and the key flags; answers whether it took
-// the event. The grab may remove itself while it runs.
+// Takes every mouse event of the thread while installed, before the capture: the message
+// (WM_MOUSEMOVE, WM_LBUTTONUP, ...), the point in screen coordinates and the key flags; answers
+// whether it took the event. The grab may remove itself while it runs. Answers the grab it
+// replaced.
 using MouseGrab = std::function<bool(UINT nMsg, POINT ptScreen, UINT nFlags)>;
-void SetMouseGrab(MouseGrab grab);
+MouseGrab SetMouseGrab(MouseGrab grab);
 
-// Takes every key event of the thread while installed (WM_KEYDOWN or WM_KEYUP with the virtual
-// key, or WM_CHAR with the character); answers whether it took it. A menu that is open uses it.
+// Takes every key event of the thread while installed (WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN or
+// WM_SYSKEYUP with the virtual key, or WM_CHAR with the character); answers whether it took it.
+// Answers the grab it replaced.
 using KeyGrab = std::function<bool(UINT nMsg, WPARAM wParam)>;
-void SetKeyGrab(KeyGrab grab);
+KeyGrab SetKeyGrab(KeyGrab grab);
 
-// The last mouse position the input routing saw, in screen coordinates.
-POINT LastCursorPos();
-// Whether the key is held, as far as the key input seen tells.
-bool IsKeyHeld(UINT nVirtualKey);
 // True while key input that brings its own characters is routed; TranslateMessage then makes
 // none, so that no character is typed twice.
 bool InjectingKeys();

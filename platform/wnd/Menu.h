@@ -29,9 +29,10 @@ UINT GetMenuState(HMENU hMenu, UINT uId, UINT uFlags);
 HMENU GetSubMenu(HMENU hMenu, int nPos);
 // The window's copy of the standard system menu, made on first use; bRevert drops the copy.
 HMENU GetSystemMenu(HWND hWnd, BOOL bRevert);
-// Runs the pop-up menu's modal loop; the modal hook (plat::SetModalHook) chooses the command.
-// With TPM_RETURNCMD answers the chosen command id (0 when cancelled); otherwise posts WM_COMMAND
-// to hWnd (unless TPM_NONOTIFY) and answers TRUE.
+// Runs the pop-up menu's modal loop: the modal hook (plat::SetModalHook) chooses the command, or,
+// without an answer from it, the menu shows at (x, y) (TPM_* alignment, kept in the work area)
+// and the mouse and keys choose. With TPM_RETURNCMD answers the chosen command id (0 when
+// cancelled); otherwise posts WM_COMMAND to hWnd (unless TPM_NONOTIFY) and answers TRUE.
 BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int x, int y, int nReserved, HWND hWnd, const RECT* prcRect);
 // Ends the calling thread's open pop-up menu, choosing nothing.
 BOOL EndMenu();

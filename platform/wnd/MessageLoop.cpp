@@ -55,14 +55,4 @@ int PumpUntilIdle()
 
 void SetIdleHandler(void (*handler)()) { g_idle = handler; }
 
-namespace {
-std::atomic<void (*)()> g_nestedIdle{nullptr};
-} // namespace
-
-void SetNestedLoopIdle(void (*idle)()) { g_nestedIdle = idle; }
-
-namespace detail {
-void (*NestedLoopIdle())() { return g_nestedIdle.load(); }
-} // namespace detail
-
 } // namespace plat

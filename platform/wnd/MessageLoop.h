@@ -18,9 +18,4 @@ int PumpUntilIdle();
 // Idle work run by PumpUntilIdle; the MFC layer installs it.
 void SetIdleHandler(void (*handler)());
 
-// Work that nested loops (modal dialogs, message boxes, menus) run whenever they have no message,
-// instead of waiting: an interactive presenter polls its input and shows the screen there, since
-// its own loop is suspended while a nested one runs. NULL (the default) makes them wait.
-void SetNestedLoopIdle(void (*idle)());
-
 } // namespace plat

@@ -475,3 +475,5 @@ protected:                                            \
 // The control's own colours: HBRUSH CtlColor(CDC* pDC, UINT nCtlColor); NULL leaves them to the parent.
 #define ON_WM_CTLCOLOR_REFLECT() \
     {WM_REFLECT_BASE + WM_CTLCOLOR, 0, 0, 0, &::plat::msg::ReflectCtlColor<ThisClass, &ThisClass::CtlColor>},
+
+#include "platform/wnd/MessageMapFrame.h"

@@ -116,12 +116,14 @@ bool Retrieve(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax, bool bRemove, bool 
     }
 }
 
-// The character a key press types; 0 for keys that type none. Without a keyboard state the
-// letters come out in lower case, as unshifted keys do.
+// The character a key press types; 0 for keys that type none. Letters come out in capitals
+// while either Shift or Caps Lock (not both) says so.
 wchar_t CharOfKey(WPARAM vk)
 {
-    if (vk >= 'A' && vk <= 'Z')
-        return static_cast<wchar_t>(vk - 'A' + 'a');
+    if (vk >= 'A' && vk <= 'Z') {
+        const bool bUpper = (GetKeyState(VK_SHIFT) < 0) != ((GetKeyState(VK_CAPITAL) & 1) != 0);
+        return static_cast<wchar_t>(bUpper ? vk : vk - 'A' + 'a');
+    }
     if (vk >= '0' && vk <= '9')
         return static_cast<wchar_t>(vk);
     if (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9)

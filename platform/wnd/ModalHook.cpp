@@ -8,6 +8,7 @@ namespace {
 struct HookSlot {
     std::mutex lock;
     ModalHook hook;
+    ModalIdle idle;
 };
 
 HookSlot& Slot()
@@ -35,6 +36,18 @@ int CallModalHook(const ModalRequest& request)
         hook = Slot().hook;
     }
     return hook ? hook(request) : kModalNoAnswer;
+}
+
+void SetModalIdle(ModalIdle idle)
+{
+    std::lock_guard guard(Slot().lock);
+    Slot().idle = std::move(idle);
+}
+
+ModalIdle GetModalIdle()
+{
+    std::lock_guard guard(Slot().lock);
+    return Slot().idle;
 }
 
 ScopedModalHook::ScopedModalHook(ModalHook hook) : m_previous(Exchange(std::move(hook))) {}

@@ -41,6 +41,16 @@ void SetModalHook(ModalHook hook);
 // The installed hook's answer, or kModalNoAnswer without one.
 int CallModalHook(const ModalRequest& request);
 
+// What a nested modal loop (a dialog's, a message box's, a pop-up menu's) does when it has handled
+// every message waiting: with an idle function installed it calls it in place of blocking, so
+// that a presenter can take the user's input and show the windows while the loop runs (and a test
+// can inject input into it). An empty function restores blocking. The function runs on the loop's
+// thread and may find the loop ended when it returns.
+using ModalIdle = std::function<void()>;
+void SetModalIdle(ModalIdle idle);
+// The installed idle function (empty without one).
+ModalIdle GetModalIdle();
+
 // Installs a hook for a scope and restores the previous one after it.
 class ScopedModalHook {
 public:

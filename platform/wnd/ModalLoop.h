@@ -19,15 +19,9 @@ void RouteMessage(MSG* pMsg);
 // Runs the filter alone; true when it took the message.
 bool RunPreTranslateHook(MSG* pMsg);
 
-// The presenter's work for nested loops without messages (plat::SetNestedLoopIdle), or NULL.
-void (*NestedLoopIdle())();
-
 // Runs messages until `ended` answers true; false when WM_QUIT arrived, which is posted again so
 // that the outer loop ends too.
 bool RunModalLoop(const std::function<bool()>& ended);
-
-// True once EndMenu asked the open pop-up menu of this thread to close.
-bool MenuEndRequested();
 
 // Disables the owner, shows the dialog, asks the modal hook, runs the loop until EndDialog, then
 // re-enables the owner and destroys the dialog. `nCancelId` is the control that a cancel answer

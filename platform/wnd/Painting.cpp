@@ -22,11 +22,22 @@ RECT ClientBounds(const WindowObject& w)
     return RECT{0, 0, w.rcClient.right - w.rcClient.left, w.rcClient.bottom - w.rcClient.top};
 }
 
+// Something lies around the client area (a frame, a caption, scroll bars), as the window's
+// WM_NCCALCSIZE answer left it.
+bool HasFrame(const WindowObject& w)
+{
+    return w.rcClient.left != 0 || w.rcClient.top != 0 || w.rcClient.right != w.rcWindow.right - w.rcWindow.left ||
+           w.rcClient.bottom != w.rcWindow.bottom - w.rcWindow.top;
+}
+
+// The frame waits to be painted.
+bool NcPendingLocked(const WindowObject& w) { return w.bNcDirty && HasFrame(w); }
+
 HWND FindInTreeLocked(const WindowObject& w)
 {
     if (!(w.dwStyle & WS_VISIBLE))
         return nullptr;
-    if (!IsRectEmpty(&w.rcUpdate) || w.bNcPaint)
+    if (!IsRectEmpty(&w.rcUpdate) || NcPendingLocked(w))
         return w.hWnd;
     for (auto it = w.children.rbegin(); it != w.children.rend(); ++it)
         if (const WindowObject* c = FindLocked(*it))
@@ -100,8 +111,8 @@ void InvalidateLocked(WindowObject& w, const RECT* prcClient, bool bErase)
 
 void InvalidateTreeLocked(WindowObject& w, bool bErase)
 {
+    w.bNcDirty = true;
     InvalidateLocked(w, nullptr, bErase);
-    MarkFrameDirtyLocked(w);
     for (HWND h : w.children)
         if (WindowObject* c = FindLocked(h))
             InvalidateTreeLocked(*c, bErase);
@@ -133,46 +144,64 @@ void EraseBackground(HWND hWnd, const RECT& rcUpdate)
     ::ReleaseDC(hWnd, hdc);
 }
 
-// The frame and scroll bars of a window that has them, each time its tree asks for it.
-void PaintNonClientIfWanted(HWND hWnd)
+// What a window paints covers: its children there (and their frames), and the siblings above it
+// there unless it clips siblings. They are invalidated so that they paint again on top.
+void InvalidateCoveredLocked(WindowObject& w, const RECT& rcUpdate)
 {
-    {
-        std::lock_guard guard(GetCore().lock);
-        WindowObject* w = FindLocked(hWnd);
-        if (!w || !w->bNcPaint)
-            return;
-        w->bNcPaint = false;
-        const RECT whole{0, 0, w->rcWindow.right - w->rcWindow.left, w->rcWindow.bottom - w->rcWindow.top};
-        if (EqualRect(&whole, &w->rcClient) || !IsVisibleLocked(*w))
-            return; // nothing around the client area
+    for (HWND h : w.children) {
+        WindowObject* c = FindLocked(h);
+        RECT over;
+        if (!c || !(c->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &c->rcWindow, &rcUpdate))
+            continue;
+        c->bNcDirty = true;
+        OffsetRect(&over, -(c->rcWindow.left + c->rcClient.left), -(c->rcWindow.top + c->rcClient.top));
+        InvalidateLocked(*c, &over, true);
     }
-    SendMessage(hWnd, WM_NCPAINT, 1, 0);
+    WindowObject* parent = FindLocked(w.hParent);
+    if (!parent || (w.dwStyle & WS_CLIPSIBLINGS))
+        return;
+    RECT painted = rcUpdate; // in the parent's client coordinates
+    OffsetRect(&painted, w.rcWindow.left + w.rcClient.left, w.rcWindow.top + w.rcClient.top);
+    for (HWND h : parent->children) {
+        if (h == w.hWnd)
+            break;
+        WindowObject* s = FindLocked(h);
+        RECT over;
+        if (!s || !(s->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &s->rcWindow, &painted))
+            continue;
+        s->bNcDirty = true;
+        OffsetRect(&over, -(s->rcWindow.left + s->rcClient.left), -(s->rcWindow.top + s->rcClient.top));
+        InvalidateLocked(*s, &over, true);
+    }
 }
 
 void PaintWindow(HWND hWnd)
 {
-    PaintNonClientIfWanted(hWnd);
     bool bErase;
+    bool bNcPaint;
     RECT rcErase{};
     {
         std::lock_guard guard(GetCore().lock);
         WindowObject* w = FindLocked(hWnd);
-        if (!w || !IsVisibleLocked(*w) || IsRectEmpty(&w->rcUpdate))
+        if (!w || !IsVisibleLocked(*w))
             return;
-        for (HWND h : w->children) {
-            WindowObject* c = FindLocked(h);
-            RECT over;
-            if (!c || !(c->dwStyle & WS_VISIBLE) || !IntersectRect(&over, &c->rcWindow, &w->rcUpdate))
-                continue;
-            MarkFrameDirtyLocked(*c); // the parent paints over the child's frame too
-            OffsetRect(&over, -(c->rcWindow.left + c->rcClient.left), -(c->rcWindow.top + c->rcClient.top));
-            InvalidateLocked(*c, &over, true);
+        bNcPaint = NcPendingLocked(*w);
+        w->bNcDirty = false;
+        if (IsRectEmpty(&w->rcUpdate)) {
+            if (!bNcPaint)
+                return;
+        } else {
+            InvalidateCoveredLocked(*w, w->rcUpdate);
         }
         bErase = w->bErase;
         rcErase = w->rcUpdate;
         w->bErase = false;
         w->bPaintBegun = false;
     }
+    if (bNcPaint)
+        SendMessage(hWnd, WM_NCPAINT, 1, 0);
+    if (IsRectEmpty(&rcErase))
+        return;
     if (bErase)
         EraseBackground(hWnd, rcErase);
     SendMessage(hWnd, WM_PAINT, 0, 0);
@@ -203,37 +232,39 @@ namespace plat {
 
 void RenderWindow(HWND hTop) { RenderTree(hTop); }
 
-void ComposeScreen(HWND hBase, Surface& out)
+void ComposeScreen(Surface& screen, POINT ptOrigin)
 {
-    RECT base{0, 0, 0, 0};
-    if (!GetWindowRect(hBase, &base))
-        return;
-    out.Resize(base.right - base.left, base.bottom - base.top);
+    const DWORD nThread = GetCurrentThreadId();
     std::vector<HWND> order;
     {
         std::lock_guard guard(GetCore().lock);
-        const DWORD nThread = GetCurrentThreadId();
-        for (HWND h : GetCore().topLevels)
-            if (const WindowObject* w = FindLocked(h); w && w->nThreadId == nThread && (w->dwStyle & WS_VISIBLE))
-                order.push_back(h);
+        for (auto it = GetCore().topLevels.rbegin(); it != GetCore().topLevels.rend(); ++it)
+            if (const WindowObject* w = FindLocked(*it); w && w->nThreadId == nThread && (w->dwStyle & WS_VISIBLE))
+                order.push_back(*it);
     }
-    // The list runs topmost first; the screen is built from the bottom up.
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        RenderTree(*it);
-        RECT rc;
-        const Surface* s = GetWindowSurface(*it);
-        if (!s || !GetWindowRect(*it, &rc))
+    for (HWND h : order)
+        RenderTree(h);
+    std::lock_guard guard(GetCore().lock);
+    const RECT bounds{0, 0, screen.Width(), screen.Height()};
+    for (HWND h : order) {
+        const WindowObject* w = FindLocked(h);
+        if (!w || !w->surface || !(w->dwStyle & WS_VISIBLE))
             continue;
-        for (int y = 0; y < s->Height(); ++y) {
-            const int oy = rc.top - base.top + y;
-            if (oy < 0 || oy >= out.Height())
-                continue;
-            for (int x = 0; x < s->Width(); ++x) {
-                const int ox = rc.left - base.left + x;
-                if (ox >= 0 && ox < out.Width())
-                    out.Row(oy)[ox] = s->Row(y)[x];
-            }
+        const int dx = w->rcWindow.left - ptOrigin.x, dy = w->rcWindow.top - ptOrigin.y;
+        Region area(RECT{dx, dy, dx + w->surface->Width(), dy + w->surface->Height()});
+        if (w->rgnWindow) {
+            Region rgn = *w->rgnWindow;
+            rgn.Offset(dx, dy);
+            area = Region::Combine(area, rgn, Region::Op::And);
         }
+        area = area.Intersect(bounds);
+        for (const Region::Band& band : area.Bands())
+            for (int y = band.top; y < band.bottom; ++y) {
+                const std::uint32_t* src = w->surface->Row(y - dy);
+                std::uint32_t* dst = screen.Row(y);
+                for (const auto& [x0, x1] : band.runs)
+                    std::copy(src + (x0 - dx), src + (x1 - dx), dst + x0);
+            }
     }
 }
 
@@ -303,7 +334,7 @@ BOOL RedrawWindow(HWND hWnd, const RECT* lprcUpdate, HRGN hrgnUpdate, UINT flags
         if (flags & RDW_NOERASE)
             w->bErase = false;
         if ((flags & RDW_FRAME) && (flags & RDW_INVALIDATE))
-            MarkFrameDirtyLocked(*w);
+            w->bNcDirty = true;
     }
     if (flags & (RDW_UPDATENOW | RDW_ERASENOW))
         RenderTree(hWnd);

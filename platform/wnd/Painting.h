@@ -5,13 +5,6 @@
 
 namespace plat::detail {
 
-// Asks for WM_NCPAINT when the window has a frame or scroll bars around its client area.
-inline void MarkFrameDirtyLocked(WindowObject& w)
-{
-    if (w.rcClient.left != 0 || w.rcClient.top != 0 || w.rcClient.right != w.rcWindow.right - w.rcWindow.left ||
-        w.rcClient.bottom != w.rcWindow.bottom - w.rcWindow.top)
-        w.bNcPaint = true;
-}
 // Adds a client rectangle (NULL: the whole client area) to the window's update region.
 void InvalidateLocked(WindowObject& w, const RECT* prcClient, bool bErase);
 // Invalidates this window and every descendant entirely.

@@ -1,4 +1,5 @@
-// The system colours of a classic Windows scheme, for dialogs and controls that paint with them.
+// The system colours, a classic Windows scheme at start, for dialogs and controls that paint with
+// them.
 #pragma once
 
 #include "platform/base/wintypes.h"
@@ -36,5 +37,9 @@
 
 // The colour of an index; 0 (black) for an unknown index.
 COLORREF GetSysColor(int nIndex);
-// A shared solid brush of that colour, never to be deleted; NULL for an unknown index.
+// A shared solid brush of that colour, never to be deleted; it follows changes of the colour.
+// NULL for an unknown index.
 HBRUSH GetSysColorBrush(int nIndex);
+// Changes system colours; every top-level window gets WM_SYSCOLORCHANGE (its default handling
+// passes it on to its descendants) and repaints. FALSE, changing nothing, for an unknown index.
+BOOL SetSysColors(int cElements, const INT* lpaElements, const COLORREF* lpaRgbValues);

@@ -1,6 +1,7 @@
 // A fixed table of system metrics: one 1920 x 1080 screen with the usual desktop sizes.
 #include "platform/wnd/winuser.h"
 
+#include <mutex>
 #include <utility>
 
 namespace {
@@ -35,3 +36,46 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* pInit)
 }
 
 void InitCommonControls() {}
+
+namespace {
+
+struct WorkArea {
+    std::mutex lock;
+    RECT rc{0, 0, 1920, 1080};
+};
+
+WorkArea& TheWorkArea()
+{
+    static WorkArea* area = new WorkArea; // read by windows that may go after static destruction began
+    return *area;
+}
+
+} // namespace
+
+namespace plat::detail {
+
+RECT WorkAreaRect()
+{
+    WorkArea& a = TheWorkArea();
+    std::lock_guard guard(a.lock);
+    return a.rc;
+}
+
+} // namespace plat::detail
+
+BOOL SystemParametersInfo(UINT uiAction, UINT, LPVOID pvParam, UINT)
+{
+    if (!pvParam || (uiAction != SPI_GETWORKAREA && uiAction != SPI_SETWORKAREA))
+        return FALSE;
+    WorkArea& a = TheWorkArea();
+    std::lock_guard guard(a.lock);
+    if (uiAction == SPI_GETWORKAREA) {
+        *static_cast<RECT*>(pvParam) = a.rc;
+        return TRUE;
+    }
+    const RECT rc = *static_cast<const RECT*>(pvParam);
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return FALSE;
+    a.rc = rc;
+    return TRUE;
+}

@@ -1,6 +1,8 @@
 // The class registry: window procedure and class style by name. Names compare without case, as
 // on Windows. The standard control classes and the dialog class are always registered.
 #include "platform/ctl/ControlClasses.h"
+#include "platform/res/Resources.h"
+#include "platform/wnd/MenuWindow.h"
 #include "platform/wnd/SysColors.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -20,19 +22,22 @@ std::wstring ClassKey(LPCWSTR name)
 
 void RegisterBuiltinsLocked(Core& core)
 {
-    auto add = [&](LPCWSTR name, WNDPROC proc, UINT style, int nSysColor = -1) {
+    // The system's own classes show the arrow unless they name another cursor.
+    auto add = [&](LPCWSTR name, WNDPROC proc, UINT style, int nSysColor = -1, LPCWSTR cursor = IDC_ARROW) {
         WindowClass c;
         c.strName = name;
         c.pfnProc = proc;
         c.nStyle = style;
+        c.hCursor = LoadCursor(nullptr, cursor);
         // A class brush of system colour n is written n + 1, as in class registrations.
         if (nSysColor >= 0)
             c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(nSysColor + 1));
         core.classes.emplace(ClassKey(name), std::move(c));
     };
     for (const auto& c : plat::ctl::BuiltinControlClasses())
-        add(c.name, c.proc, c.style, c.nSysColor);
+        add(c.name, c.proc, c.style, c.nSysColor, c.cursor ? c.cursor : IDC_ARROW);
     add(L"#32770", DefDlgProc, CS_DBLCLKS | CS_SAVEBITS, COLOR_3DFACE);
+    add(L"#32768", MenuClassProc, CS_DBLCLKS | CS_SAVEBITS);
 }
 
 } // namespace

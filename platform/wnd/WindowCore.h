@@ -56,8 +56,15 @@ bool RecalcClientArea(HWND hWnd);
 POINT WindowOriginLocked(const WindowObject& w); // window top-left in screen coordinates
 POINT ClientOriginLocked(const WindowObject& w); // client top-left in screen coordinates
 bool IsVisibleLocked(const WindowObject& w);     // itself and every ancestor visible
+// Whether a screen point lies on the window: inside its rectangle and its window region. Takes
+// the lock itself.
+bool WindowCoversPoint(HWND hWnd, POINT ptScreen);
 WindowObject* TopLevelOfLocked(WindowObject* pWnd);
 std::vector<HWND>& SiblingsLocked(const WindowObject& w);
+// Brings a top-level window (and the windows it owns) to the top of its band of the z-order.
+void RaiseWindowLocked(WindowObject& w);
+// The work area of the screen (SPI_GETWORKAREA): where maximised top-level windows go.
+RECT WorkAreaRect();
 
 // Called after a window object enters the table, before WM_NCCREATE (the MFC layer attaches its
 // CWnd here), and after WM_NCDESTROY of every window.

@@ -217,6 +217,9 @@ BOOL DestroyWindow(HWND hWnd)
     }
     for (HWND h : owned)
         DestroyWindow(h);
+    // A window going with the capture loses it first, and hears of it.
+    if (const HWND hCapture = GetCapture(); hCapture && (hCapture == hWnd || IsChild(hWnd, hCapture)))
+        ReleaseCapture();
     SendDestroyDown(hWnd);
     FinishDestroyUp(hWnd);
     return TRUE;

@@ -3,6 +3,7 @@
 // the core lock (WindowCore.h).
 #pragma once
 
+#include "platform/gdi/Region.h"
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/winuser.h"
 
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,13 +75,15 @@ struct WindowObject {
     bool bPaintBegun = false;        // BeginWindowPaint ran during the current WM_PAINT
     bool bWarnedPaint = false;       // the one diagnostic of a WM_PAINT that validated nothing
 
-    bool bNcPaint = false;           // the frame and scroll bars want WM_NCPAINT
     ScrollBarState scroll[2];        // SB_HORZ, SB_VERT
 
     bool bDialogEnded = false;       // EndDialog ran; the dialog's modal loop ends
     INT_PTR nDialogResult = 0;
 
     std::unique_ptr<Surface> surface; // pixels of a top-level window, the size of its window rect
+
+    std::optional<Region> rgnWindow; // SetWindowRgn, window coordinates; none: the whole rectangle
+    bool bNcDirty = true;            // the frame (caption, borders, scroll bars) waits to be painted
 };
 
 // One message sent across threads; the sender waits until `bDone`.

@@ -80,6 +80,14 @@ HWND SetActiveWindow(HWND hWnd)
         if (hOld == hWnd)
             return hOld;
         q->hActive = hWnd;
+        // The captions change colour, and the window activated comes to the top.
+        for (HWND h : {hOld, hWnd})
+            if (WindowObject* o = FindLocked(h); o && (o->dwStyle & WS_CAPTION) == WS_CAPTION) {
+                o->bNcDirty = true;
+                WakeQueueLocked(*q);
+            }
+        if (w)
+            RaiseWindowLocked(*w);
     }
     if (hOld)
         CallProc(hOld, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, IsIconic(hOld)), reinterpret_cast<LPARAM>(hWnd));

@@ -378,8 +378,6 @@ using LPTRACKMOUSEEVENT = TRACKMOUSEEVENT*;
 // with the request in force. Hover requests are not kept.
 BOOL TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack);
 inline BOOL _TrackMouseEvent(LPTRACKMOUSEEVENT lpEventTrack) { return TrackMouseEvent(lpEventTrack); }
-// Where the mouse was last seen, in screen coordinates.
-BOOL GetCursorPos(LPPOINT lpPoint);
 
 // ---------------------------------------------------------------------------------------------
 // Dialog items

@@ -240,3 +240,5 @@ inline int MessageBoxW(HWND h, LPCWSTR t, LPCWSTR c, UINT u) { return MessageBox
 
 // Dialogs of the Win32 surface
 BOOL EndDialog(HWND hDlg, INT_PTR nResult);
+
+#include "platform/wnd/WindowServices.h"

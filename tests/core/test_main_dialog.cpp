@@ -522,6 +522,39 @@ TEST_F(MainDialogTest, TheAboutBoxOpensFromItsSystemCommand)
     EXPECT_EQ(nTemplate, IDD_ABOUTBOX);
 }
 
+TEST_F(MainDialogTest, ItShowsIcon128AndDrawsItCentredWhileMinimised)
+{
+    const HICON hIcon = LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(IDR_MAINFRAME));
+    ASSERT_NE(hIcon, nullptr);
+    EXPECT_EQ(Dlg()->GetIcon(TRUE), hIcon);
+    EXPECT_EQ(Dlg()->GetIcon(FALSE), hIcon);
+    EXPECT_EQ(reinterpret_cast<HICON>(Dlg()->SendMessage(WM_QUERYDRAGICON)), hIcon);
+
+    Dlg()->ShowWindow(SW_MINIMIZE);
+    ASSERT_TRUE(Dlg()->IsIconic());
+    plat::DrawRecorder recorder;
+    {
+        plat::ScopedDrawRecording recording(recorder);
+        Dlg()->SendMessage(WM_PAINT);
+    }
+    const auto icons = recorder.OfKind(plat::DrawKind::Icon);
+    ASSERT_EQ(icons.size(), 1u);
+    CRect rc;
+    Dlg()->GetClientRect(&rc);
+    const int cx = GetSystemMetrics(SM_CXICON), cy = GetSystemMetrics(SM_CYICON);
+    const CRect expected((rc.Width() - cx + 1) / 2, (rc.Height() - cy + 1) / 2, (rc.Width() - cx + 1) / 2 + cx,
+                         (rc.Height() - cy + 1) / 2 + cy);
+    EXPECT_EQ(CRect(icons[0].rect), expected);
+
+    Dlg()->ShowWindow(SW_RESTORE);
+    recorder.Clear();
+    {
+        plat::ScopedDrawRecording recording(recorder);
+        Dlg()->SendMessage(WM_PAINT);
+    }
+    EXPECT_TRUE(recorder.OfKind(plat::DrawKind::Icon).empty()) << "restored, it paints as a dialog does";
+}
+
 TEST(MainDialog, WithoutADataRequestNothingIsAskedForOrTimed)
 {
     ScriptedHost host;

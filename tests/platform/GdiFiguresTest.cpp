@@ -219,4 +219,59 @@ TEST_F(GdiFigures, SurfaceFloodFillReplacesTheConnectedArea)
     EXPECT_TRUE(Looks({"########", "########", "bbbbbbbb", "........", "........", "........"}));
 }
 
+TEST_F(GdiFigures, BorderFloodFillLeaksThroughAGapInTheOutline)
+{
+    CBrush red(kRed);
+    CBrush black(RGB(0, 0, 0));
+    m_dc.FrameRect(CRect(1, 1, 6, 5), &black);
+    m_dc.SetPixel(5, 2, RGB(255, 255, 255)); // a gap in the right side
+    CBrush* old = m_dc.SelectObject(&red);
+    EXPECT_TRUE(m_dc.FloodFill(3, 2, RGB(0, 0, 0)));
+    m_dc.SelectObject(old);
+    EXPECT_TRUE(Looks({"rrrrrrrr", "r#####rr", "r#rrrrrr", "r#rrr#rr", "r#####rr", "rrrrrrrr"}));
+}
+
+TEST_F(GdiFigures, PieOfTheUpperHalfIsTheEllipseCutAlongItsMiddle)
+{
+    CBrush red(kRed);
+    With(nullptr, &red, [&] { m_dc.Pie(0, 0, 8, 6, 8, 3, 0, 3); }); // east, counter-clockwise to west
+    EXPECT_TRUE(Looks({"..####..", ".#rrrr#.", "########", "........", "........", "........"}));
+}
+
+TEST_F(GdiFigures, FourQuarterPiesCoverTheEllipseOnceEach)
+{
+    // Without a pen the figure is one pixel smaller: 8 x 6, an even box, so no pixel centre lies
+    // on a radial and the quarters share no pixel.
+    CPen none(PS_NULL, 1, 0);
+    CBrush red(kRed);
+    const CRect box(0, 0, 9, 7);
+    With(&none, &red, [&] {
+        m_dc.SetROP2(R2_XORPEN);
+        const POINT east{9, 3}, north{4, 0}, west{0, 3}, south{4, 7};
+        m_dc.Pie(box, east, north);
+        m_dc.Pie(box, north, west);
+        m_dc.Pie(box, west, south);
+        m_dc.Pie(box, south, east);
+        m_dc.SetROP2(R2_COPYPEN);
+    });
+    const plat::Surface quarters = Pixels();
+    m_dc.FillSolidRect(0, 0, 8, 6, RGB(255, 255, 255));
+    With(&none, &red, [&] {
+        m_dc.SetROP2(R2_XORPEN);
+        m_dc.Ellipse(box);
+        m_dc.SetROP2(R2_COPYPEN);
+    });
+    EXPECT_EQ(quarters.Pixels(), Pixels().Pixels());
+}
+
+TEST_F(GdiFigures, PieWithBothRadialsOnOneLineIsTheWholeEllipse)
+{
+    CBrush red(kRed);
+    With(nullptr, &red, [&] { m_dc.Pie(0, 0, 8, 6, 8, 3, 8, 3); });
+    const plat::Surface pie = Pixels();
+    m_dc.FillSolidRect(0, 0, 8, 6, RGB(255, 255, 255));
+    With(nullptr, &red, [&] { m_dc.Ellipse(0, 0, 8, 6); });
+    EXPECT_EQ(pie.Pixels(), Pixels().Pixels());
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The update as the dialog runs it in this process, on a client installation in a temporary
 // folder, with fake client programs running and started.
 #include "platform/base/files.h"
+#include "platform/gdi/IconApi.h"
 #include "platform/res/Resources.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/updater/UpdaterFixture.h"
@@ -30,8 +31,14 @@ protected:
     // Runs the dialog as the updater installed in app/; answers its exit status.
     int Run()
     {
+        UseUpdaterResources();
+        CqnUpdateDlg dlg;
+        return Run(dlg);
+    }
+    // The same with a dialog made after UseUpdaterResources, as the program makes its own.
+    int Run(CqnUpdateDlg& dlg)
+    {
         plat::SetHostExePath(App("qnUpdate"));
-        plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res");
         m_vecBoxes.clear();
         plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
             if (r.kind == plat::ModalKind::MessageBox)
@@ -39,7 +46,6 @@ protected:
             return 0;
         });
         StderrCapture capture;
-        CqnUpdateDlg dlg;
         if (m_nEndWaitMs)
             dlg.m_nEndWaitMs = m_nEndWaitMs;
         const INT_PTR nResult = dlg.DoModal();
@@ -56,6 +62,8 @@ protected:
         ::chdir((m_dir.Path() / "elsewhere").c_str());
         return Run();
     }
+
+    static void UseUpdaterResources() { plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res"); }
 
     std::string m_strCwd = std::filesystem::current_path().string();
     std::vector<std::wstring> m_vecBoxes;
@@ -94,6 +102,40 @@ TEST_F(UpdateDialogTest, WithoutDownloadsNothingIsReplacedAndTheClientIsStartedA
     ReapAll();
     ExpectUntouched();
     EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, TheDialogTakesIcon128OfTheUpdatersOwnResourcesInBothSizes)
+{
+    // What the dialog carries for its caption and the task bar, read once its update has run.
+    class IconProbe : public CqnUpdateDlg {
+    public:
+        HICON m_hBig = nullptr;
+        HICON m_hSmall = nullptr;
+
+    protected:
+        BOOL OnInitDialog() override
+        {
+            const BOOL bResult = CqnUpdateDlg::OnInitDialog();
+            m_hBig = GetIcon(TRUE);
+            m_hSmall = GetIcon(FALSE);
+            return bResult;
+        }
+    };
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+    UseUpdaterResources();
+    IconProbe dlg;
+
+    EXPECT_EQ(Run(dlg), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ASSERT_NE(dlg.m_hBig, nullptr);
+    EXPECT_EQ(dlg.m_hSmall, dlg.m_hBig);
+    plat::IconImage image;
+    ASSERT_TRUE(plat::GetIconImage(dlg.m_hBig, &image));
+    ASSERT_EQ(image.color.Width(), 32);
+    // The updater's green tile, not the host's blue one, with the arrow in its middle.
+    EXPECT_EQ(image.color.At(3, 16), 0x166E40u);
+    EXPECT_EQ(image.color.At(16, 10), 0xFFFFFFu);
 }
 
 TEST_F(UpdateDialogTest, AClientThatIgnoresTheRequestToEndIsEndedForcefully)

@@ -63,6 +63,19 @@ TEST_F(ButtonTest, AutomaticBoxesChangeBeforeTheParentHearsOfTheClick)
     EXPECT_EQ(plain->GetCheck(), BST_CHECKED);
 }
 
+TEST_F(ButtonTest, AClickInsideAGroupBoxReachesTheButtonBeneathIt)
+{
+    // The group box, made first, lies above the buttons it frames; it lets the mouse through.
+    Make(BS_GROUPBOX, 20, CRect(5, 5, 200, 100));
+    CButton* a = Make(BS_AUTORADIOBUTTON | WS_GROUP, 21, CRect(15, 25, 100, 43));
+    CButton* b = Make(BS_AUTORADIOBUTTON, 22, CRect(15, 50, 100, 68));
+    a->SetCheck(BST_CHECKED);
+    ctltest::Click(*b, POINT{5, 8});
+    EXPECT_EQ(b->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(a->GetCheck(), BST_UNCHECKED);
+    EXPECT_EQ(CWnd::GetFocus(), b);
+}
+
 TEST_F(ButtonTest, AnAutomaticRadioButtonClearsTheOthersOfItsGroupOnly)
 {
     CButton* a = Make(BS_AUTORADIOBUTTON | WS_GROUP, 11, CRect(10, 10, 100, 28));

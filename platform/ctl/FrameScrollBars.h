@@ -1,6 +1,6 @@
-// The non-client area of the windows: frames, edges, the caption strip and the windows' own
-// scroll bars, painted for WM_NCPAINT, hit for WM_NCHITTEST and driven from WM_NCLBUTTONDOWN.
-// Internal to the platform layer.
+// The windows' own scroll bars in their frames (WS_HSCROLL, WS_VSCROLL): where they lie, how
+// the default window procedure paints them inside WM_NCPAINT, hits them for WM_NCHITTEST and
+// tracks a press on them. Internal to the platform layer.
 #pragma once
 
 #include "platform/wnd/winuser.h"
@@ -15,7 +15,8 @@ struct WindowBarRects {
 };
 WindowBarRects WindowScrollBarRects(HWND hWnd);
 
-void PaintNonClient(HWND hWnd);
+// Paints the window's bars and the corner between them on a DC of the whole window.
+void PaintWindowScrollBars(HWND hWnd, HDC hdc);
 // HTVSCROLL or HTHSCROLL when the screen point lies on one of the window's bars, else HTNOWHERE.
 LRESULT HitTestScrollBars(HWND hWnd, POINT ptScreen);
 // Starts tracking a press on one of the window's own bars (nHit HTVSCROLL or HTHSCROLL); the

@@ -1,12 +1,12 @@
-#include "platform/ctl/NonClient.h"
+#include "platform/ctl/FrameScrollBars.h"
 
 #include "platform/ctl/PaintHelpers.h"
 #include "platform/ctl/ScrollBarLogic.h"
 #include "platform/wnd/InputState.h"
 #include "platform/wnd/WindowCore.h"
 
-#include <algorithm>
-#include <cwchar>
+#include <memory>
+#include <utility>
 
 using namespace plat::detail;
 
@@ -17,9 +17,8 @@ struct FrameInfo {
     bool bValid = false;
     int nWidth = 0, nHeight = 0;
     RECT rcClient{0, 0, 0, 0}; // window coordinates
-    DWORD dwStyle = 0, dwExStyle = 0;
+    DWORD dwStyle = 0;
     POINT ptOrigin{0, 0};      // the window's top-left corner on the screen
-    bool bTopLevel = false;
     ScrollBarState bars[2];
 };
 
@@ -35,9 +34,7 @@ FrameInfo ReadFrame(HWND hWnd)
     f.nHeight = w->rcWindow.bottom - w->rcWindow.top;
     f.rcClient = w->rcClient;
     f.dwStyle = w->dwStyle;
-    f.dwExStyle = w->dwExStyle;
     f.ptOrigin = WindowOriginLocked(*w);
-    f.bTopLevel = w->hParent == nullptr;
     f.bars[0] = w->scroll[0];
     f.bars[1] = w->scroll[1];
     return f;
@@ -67,31 +64,7 @@ WindowBarRects BarRects(const FrameInfo& f)
     return r;
 }
 
-HFONT CaptionFont()
-{
-    static HFONT hFont = [] {
-        LOGFONTW lf{};
-        lf.lfHeight = -12;
-        lf.lfWeight = FW_BOLD;
-        lf.lfCharSet = DEFAULT_CHARSET;
-        std::wcsncpy(lf.lfFaceName, L"宋体", LF_FACESIZE - 1);
-        return CreateFontIndirectW(&lf);
-    }();
-    return hFont;
-}
-
-void PaintCaption(HWND hWnd, HDC hdc, const RECT& rc, bool bActive)
-{
-    Fill(hdc, rc, GetSysColor(bActive ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
-    const int n = GetWindowTextLength(hWnd);
-    std::wstring title(static_cast<std::size_t>(n) + 1, L'\0');
-    title.resize(static_cast<std::size_t>(std::max(0, GetWindowText(hWnd, title.data(), n + 1))));
-    RECT rcText{rc.left + 5, rc.top, rc.right - 4, rc.bottom};
-    const HGDIOBJ old = SelectObject(hdc, CaptionFont());
-    DrawLabel(hdc, title, rcText, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS,
-              GetSysColor(bActive ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-    SelectObject(hdc, old);
-}
+thread_local MouseGrab t_outerGrab; // the grab a press on a bar replaced
 
 // The window's own bar as a tracker drives it, in screen coordinates.
 class WindowBarTarget : public ScrollTarget {
@@ -142,38 +115,12 @@ private:
 
 WindowBarRects WindowScrollBarRects(HWND hWnd) { return BarRects(ReadFrame(hWnd)); }
 
-void PaintNonClient(HWND hWnd)
+void PaintWindowScrollBars(HWND hWnd, HDC hdc)
 {
     const FrameInfo f = ReadFrame(hWnd);
-    if (!f.bValid)
-        return;
-    const HDC hdc = GetWindowDC(hWnd);
-    ExcludeClipRect(hdc, f.rcClient.left, f.rcClient.top, f.rcClient.right, f.rcClient.bottom);
-    RECT rc{0, 0, f.nWidth, f.nHeight};
-    const RECT frame = FrameInsets(f.dwStyle, f.dwExStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE));
-    const bool bDialogFrame = (f.dwStyle & (WS_THICKFRAME | WS_DLGFRAME)) || (f.dwExStyle & WS_EX_DLGMODALFRAME);
-    if (bDialogFrame || (f.dwStyle & WS_CAPTION) == WS_CAPTION) {
-        DrawEdge(hdc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
-        // The rest of a thicker frame is button face.
-        const int extra = std::max(0, static_cast<int>(frame.left) - 2);
-        for (int i = 0; i < extra; ++i) {
-            Frame(hdc, rc, GetSysColor(COLOR_3DFACE));
-            InflateRect(&rc, -1, -1);
-        }
-    } else if (f.dwStyle & WS_BORDER) {
-        Frame(hdc, rc, GetSysColor(COLOR_WINDOWFRAME));
-        InflateRect(&rc, -1, -1);
-    }
-    if ((f.dwStyle & WS_CAPTION) == WS_CAPTION) {
-        const RECT rcCaption{rc.left, rc.top, rc.right, rc.top + GetSystemMetrics(SM_CYCAPTION)};
-        PaintCaption(hWnd, hdc, rcCaption, f.bTopLevel && GetActiveWindow() == hWnd);
-        rc.top = rcCaption.bottom;
-    }
-    if (f.dwExStyle & WS_EX_CLIENTEDGE)
-        DrawEdge(hdc, &rc, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
-    if (f.dwExStyle & WS_EX_STATICEDGE)
-        DrawEdge(hdc, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     const WindowBarRects bars = BarRects(f);
+    if (IsRectEmpty(&bars.rcVert) && IsRectEmpty(&bars.rcHorz))
+        return;
     const bool bEnabled = IsWindowEnabled(hWnd) != FALSE;
     const HBRUSH hbrTrack = GetSysColorBrush(COLOR_SCROLLBAR);
     for (int nBar : {SB_HORZ, SB_VERT}) {
@@ -185,7 +132,6 @@ void PaintNonClient(HWND hWnd)
                        bEnabled, hbrTrack);
     }
     Fill(hdc, bars.rcSizeBox, GetSysColor(COLOR_3DFACE));
-    ReleaseDC(hWnd, hdc);
 }
 
 LRESULT HitTestScrollBars(HWND hWnd, POINT ptScreen)
@@ -207,16 +153,17 @@ bool BeginWindowScrollTracking(HWND hWnd, UINT nHit, POINT ptScreen)
     auto target = std::make_shared<WindowBarTarget>(hWnd, nHit == HTVSCROLL ? SB_VERT : SB_HORZ);
     if (!ScrollTracker::Begin(target, ptScreen))
         return false;
-    SetMouseGrab([](UINT nMsg, POINT pt, UINT) {
+    // The grab the press replaced comes back when the bar is let go.
+    t_outerGrab = SetMouseGrab([](UINT nMsg, POINT pt, UINT) {
         ScrollTracker* t = ScrollTracker::Active();
         if (!t) {
-            SetMouseGrab({});
+            SetMouseGrab(std::exchange(t_outerGrab, {}));
             return false;
         }
         if (nMsg == WM_MOUSEMOVE) {
             t->Move(pt);
         } else if (nMsg == WM_LBUTTONUP) {
-            SetMouseGrab({});
+            SetMouseGrab(std::exchange(t_outerGrab, {}));
             t->End(pt);
         }
         return true; // nothing else reaches the windows while the bar is held
