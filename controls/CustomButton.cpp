@@ -1,7 +1,5 @@
 #include "controls/CustomButton.h"
 
-#include "controls/PendingPlatform.h"
-
 namespace {
 
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
@@ -397,12 +395,12 @@ void CCustomButton::DrawButtonBitmap(CDC* pDC, const CRect& rcItem, CRect* prcTe
             dcImage.BitBlt(0, 0, cx, cy, &dcPart, 0, 0, SRCPAINT);
             ::SelectObject(dcPart.m_hDC, hOldPart);
             dcImage.SelectObject(pOld);
-            pending::DrawDisabledBitmap(pDC, x, y, cx, cy, static_cast<HBITMAP>(bmComposed.m_hObject));
+            pDC->DrawState(CPoint(x, y), CSize(cx, cy), &bmComposed, DST_BITMAP | DSS_DISABLED);
         }
     } else {
         HGDIOBJ hOld = ::SelectObject(dcImage.m_hDC, picture.hBitmap);
         if (m_bDrawTransparent) {
-            pending::TransparentCopy(pDC, x, y, cx, cy, &dcImage, kMagenta);
+            pDC->TransparentBlt(x, y, cx, cy, &dcImage, 0, 0, cx, cy, kMagenta);
         } else {
             // Black pixels let the background through.
             ::SelectObject(dcImage.m_hDC, picture.hMask);

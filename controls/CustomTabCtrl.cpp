@@ -480,8 +480,11 @@ void CCustomTabCtrl::OnPaint()
     }
     mem.SelectObject(pOldPen);
 
-    if (IsVertical())
-        pending::QuarterTurnCopy(&dc, &mem, L, T);
+    if (IsVertical()) {
+        // A quarter turn clockwise: source pixel (x, y) lands at (T - 1 - y, x).
+        POINT corners[3] = {{T, 0}, {T, L}, {0, 0}};
+        dc.PlgBlt(corners, &mem, 0, 0, L, T);
+    }
     else
         dc.BitBlt(0, 0, L, T, &mem, 0, 0, SRCCOPY);
     mem.SelectObject(pOldBitmap);
