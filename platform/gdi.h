@@ -19,4 +19,5 @@
 #include "platform/gdi/IconApi.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Png.h"
+#include "platform/gdi/PrintApi.h"
 #include "platform/gdi/Surface.h"

@@ -1,10 +1,12 @@
 // The MFC surface of the platform layer: base types and strings, windows and messages, dialogs,
-// menus, resources, the controls and the message loops.
+// menus, resources, the controls, printing, OLE data exchange and the message loops.
 #pragma once
 
 #include "platform/base/cstring.h"
 #include "platform/base/debug.h"
+#include "platform/base/registry.h"
 #include "platform/base/textcodec.h"
+#include "platform/base/version.h"
 #include "platform/base/wintypes.h"
 #include "platform/gdi.h"
 #include "platform/res/Resources.h"
@@ -13,6 +15,7 @@
 #include "platform/wnd/CDialog.h"
 #include "platform/wnd/CMenu.h"
 #include "platform/wnd/CObject.h"
+#include "platform/wnd/CPrintInfo.h"
 #include "platform/wnd/CView.h"
 #include "platform/wnd/CWinApp.h"
 #include "platform/wnd/CWnd.h"
@@ -23,7 +26,10 @@
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/SysColors.h"
+#include "platform/wnd/SystemParameters.h"
 #include "platform/wnd/winuser.h"
+#include "platform/ole/Ole.h"
+#include "platform/theme/UxTheme.h"
 #include "platform/kit/CMemDC.h"
 #include "platform/kit/CNewFrame.h"
 #include "platform/kit/CNewMenu.h"

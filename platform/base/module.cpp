@@ -2,13 +2,15 @@
 
 #include "platform/base/cstring.h"
 #include "platform/base/debug.h"
+#include "platform/theme/ThemeModule.h"
 
 #include <array>
 
 namespace {
 
 // The modules the platform provides; a handle is the entry's index + 1.
-constexpr std::array<const wchar_t*, 1> kBuiltinModules = {L"riched20.dll"};
+constexpr std::array<const wchar_t*, 2> kBuiltinModules = {L"riched20.dll", L"uxtheme.dll"};
+constexpr std::uintptr_t kUxTheme = 2;
 
 } // namespace
 
@@ -26,5 +28,14 @@ HMODULE LoadLibraryW(LPCWSTR name)
 BOOL FreeLibrary(HMODULE hModule)
 {
     const auto index = reinterpret_cast<std::uintptr_t>(hModule);
-    return index >= 1 && index <= kBuiltinModules.size();
+    if (index >= 1 && index <= kBuiltinModules.size())
+        return TRUE;
+    return plat::detail::FreeDataModule(hModule);
+}
+
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName)
+{
+    if (reinterpret_cast<std::uintptr_t>(hModule) == kUxTheme)
+        return plat::detail::UxThemeProc(lpProcName);
+    return nullptr;
 }

@@ -64,3 +64,6 @@ public:
 private:
     LRESULT Send(UINT nMsg, WPARAM wParam = 0, LPARAM lParam = 0) const { return ::SendMessage(m_hWnd, nMsg, wParam, lParam); }
 };
+
+// Loads the rich edit's window classes; they are always there in this process, so TRUE.
+inline BOOL AfxInitRichEdit2() { return TRUE; }

@@ -84,9 +84,24 @@ BOOL Transfer(HDC hdst, const RECT& logical, HDC hsrc, POINT srcPt, const Surfac
         return TRUE;
     const SourceMap map = src ? MapFor(*dst, *src) : SourceMap{};
     const Surface* surface = override ? override : (src ? src->pSurface : nullptr);
-    const POINT origin = override ? srcPt : (src ? src->ToSurface(srcPt) : POINT{0, 0});
+    POINT origin = override ? srcPt : (src ? src->ToSurface(srcPt) : POINT{0, 0});
+    const RECT target = dst->ToSurface(logical);
+    // A destination whose mapping scales takes the source resampled to the mapped size.
+    Surface resampled;
+    const int lw = logical.right - logical.left, lh = logical.bottom - logical.top;
+    const int tw = target.right - target.left, th = target.bottom - target.top;
+    if (surface && (tw != lw || th != lh) && tw > 0 && th > 0) {
+        resampled.Resize(tw, th);
+        for (int j = 0; j < th; ++j) {
+            const int sy = origin.y + static_cast<int>((2LL * j + 1) * lh / (2LL * th));
+            for (int i = 0; i < tw; ++i)
+                resampled.Row(j)[i] = surface->At(origin.x + static_cast<int>((2LL * i + 1) * lw / (2LL * tw)), sy);
+        }
+        surface = &resampled;
+        origin = POINT{0, 0};
+    }
     Painter painter = dst->MakePainter();
-    painter.Blit(dst->ToSurface(logical), surface, origin, rop, pattern, map);
+    painter.Blit(target, surface, origin, rop, pattern, map);
     return TRUE;
 }
 

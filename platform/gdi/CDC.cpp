@@ -130,6 +130,41 @@ CPoint CDC::GetWindowOrg() const
     return pt;
 }
 
+CPoint CDC::OffsetWindowOrg(int nWidth, int nHeight)
+{
+    POINT prev{0, 0};
+    ::OffsetWindowOrgEx(m_hDC, nWidth, nHeight, &prev);
+    return prev;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy)
+{
+    SIZE prev{0, 0};
+    ::SetWindowExtEx(m_hDC, cx, cy, &prev);
+    return prev;
+}
+
+CSize CDC::GetWindowExt() const
+{
+    SIZE size{0, 0};
+    ::GetWindowExtEx(m_hDC, &size);
+    return size;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy)
+{
+    SIZE prev{0, 0};
+    ::SetViewportExtEx(m_hDC, cx, cy, &prev);
+    return prev;
+}
+
+CSize CDC::GetViewportExt() const
+{
+    SIZE size{0, 0};
+    ::GetViewportExtEx(m_hDC, &size);
+    return size;
+}
+
 CPoint CDC::SetBrushOrg(int x, int y)
 {
     POINT prev{0, 0};

@@ -2,6 +2,7 @@
 #include "platform/base/debug.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/gdi/PrintJob.h"
 
 #include <climits>
 
@@ -138,6 +139,8 @@ int GetDeviceCaps(HDC hdc, int index)
     DcRef dc(hdc);
     if (!dc)
         return 0;
+    if (dc->kind == DcKind::Printer)
+        return PrinterDeviceCaps(*dc, index);
     switch (index) {
     case HORZRES: return dc->pSurface ? dc->pSurface->Width() : 0;
     case VERTRES: return dc->pSurface ? dc->pSurface->Height() : 0;
@@ -145,6 +148,7 @@ int GetDeviceCaps(HDC hdc, int index)
     case PLANES: return 1;
     case LOGPIXELSX:
     case LOGPIXELSY: return 96;
+    case TECHNOLOGY: return DT_RASDISPLAY;
     default: return 0;
     }
 }
@@ -188,16 +192,6 @@ int SetStretchBltMode(HDC hdc, int mode)
     return Exchange(hdc, 0, &DcAttributes::nStretchMode, mode);
 }
 int GetStretchBltMode(HDC hdc) { return Attribute(hdc, 0, [](DeviceContext& dc) { return dc.attr.nStretchMode; }); }
-
-int SetMapMode(HDC hdc, int mode)
-{
-    if (!FindDc(hdc))
-        return 0;
-    if (mode != MM_TEXT)
-        TRACE(L"SetMapMode: mapping mode %d is not supported; MM_TEXT stays\n", mode);
-    return MM_TEXT;
-}
-int GetMapMode(HDC hdc) { return FindDc(hdc) ? MM_TEXT : 0; }
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT prev) { return MoveOrigin(hdc, &DcAttributes::ptViewportOrg, x, y, false, prev); }
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT prev) { return MoveOrigin(hdc, &DcAttributes::ptViewportOrg, dx, dy, true, prev); }
@@ -292,8 +286,8 @@ int GetClipBox(HDC hdc, LPRECT rc)
         return ERROR;
     RECT box = dc->Clip().Bounds();
     if (!dc->Clip().Empty()) {
-        const POINT o = dc->SurfaceOffset();
-        OffsetRect(&box, -o.x, -o.y);
+        OffsetRect(&box, -dc->ptSurfaceOrigin.x, -dc->ptSurfaceOrigin.y);
+        box = dc->DeviceToLogical(box);
     }
     *rc = box;
     return ClipKind(*dc);

@@ -1,5 +1,7 @@
 #include "platform/gdi/DeviceContext.h"
 
+#include <algorithm>
+
 namespace plat {
 namespace {
 
@@ -25,9 +27,38 @@ DeviceContext::DeviceContext(DcKind k) : kind(k)
         UseBitmap(static_cast<HBITMAP>(StockObject(kDefaultBitmap)));
 }
 
+namespace {
+
+// n * num / den rounded to the nearest integer, halves away from zero, as GDI maps coordinates.
+LONG ScaleRound(LONG n, LONG num, LONG den)
+{
+    if (den == 0)
+        return n;
+    const long long p = static_cast<long long>(n) * num;
+    const long long d = den;
+    const long long half = (d > 0 ? d : -d) / 2;
+    return static_cast<LONG>((p >= 0 ? p + half : p - half) / d);
+}
+
+RECT Normalized(POINT a, POINT b)
+{
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+} // namespace
+
+bool DeviceContext::Scaled() const
+{
+    return attr.szWindowExt.cx != attr.szViewportExt.cx || attr.szWindowExt.cy != attr.szViewportExt.cy;
+}
+
 POINT DeviceContext::ToDevice(POINT p) const
 {
-    return POINT{p.x + attr.ptViewportOrg.x - attr.ptWindowOrg.x, p.y + attr.ptViewportOrg.y - attr.ptWindowOrg.y};
+    const DcAttributes& a = attr;
+    if (!Scaled())
+        return POINT{p.x + a.ptViewportOrg.x - a.ptWindowOrg.x, p.y + a.ptViewportOrg.y - a.ptWindowOrg.y};
+    return POINT{ScaleRound(p.x - a.ptWindowOrg.x, a.szViewportExt.cx, a.szWindowExt.cx) + a.ptViewportOrg.x,
+                 ScaleRound(p.y - a.ptWindowOrg.y, a.szViewportExt.cy, a.szWindowExt.cy) + a.ptViewportOrg.y};
 }
 
 POINT DeviceContext::SurfaceOffset() const
@@ -38,25 +69,54 @@ POINT DeviceContext::SurfaceOffset() const
 
 POINT DeviceContext::ToSurface(POINT p) const
 {
-    const POINT o = SurfaceOffset();
-    return POINT{p.x + o.x, p.y + o.y};
+    const POINT d = ToDevice(p);
+    return POINT{d.x + ptSurfaceOrigin.x, d.y + ptSurfaceOrigin.y};
 }
 
 RECT DeviceContext::ToDevice(const RECT& rc) const
 {
     const POINT a = ToDevice(POINT{rc.left, rc.top}), b = ToDevice(POINT{rc.right, rc.bottom});
-    return RECT{a.x, a.y, b.x, b.y};
+    if (!Scaled())
+        return RECT{a.x, a.y, b.x, b.y};
+    return Normalized(a, b); // a negative extent turns the rectangle over
 }
 
 RECT DeviceContext::ToSurface(const RECT& rc) const
 {
-    const POINT o = SurfaceOffset();
-    return RECT{rc.left + o.x, rc.top + o.y, rc.right + o.x, rc.bottom + o.y};
+    RECT d = ToDevice(rc);
+    OffsetRect(&d, ptSurfaceOrigin.x, ptSurfaceOrigin.y);
+    return d;
+}
+
+Region DeviceContext::ToSurface(const Region& logical) const
+{
+    if (!Scaled()) {
+        Region region = logical;
+        const POINT o = SurfaceOffset();
+        region.Offset(o.x, o.y);
+        return region;
+    }
+    Region out;
+    for (const RECT& rc : logical.Rects())
+        out = Region::Combine(out, Region(ToSurface(rc)), Region::Op::Or);
+    return out;
 }
 
 POINT DeviceContext::DeviceToLogical(POINT p) const
 {
-    return POINT{p.x - attr.ptViewportOrg.x + attr.ptWindowOrg.x, p.y - attr.ptViewportOrg.y + attr.ptWindowOrg.y};
+    const DcAttributes& a = attr;
+    if (!Scaled())
+        return POINT{p.x - a.ptViewportOrg.x + a.ptWindowOrg.x, p.y - a.ptViewportOrg.y + a.ptWindowOrg.y};
+    return POINT{ScaleRound(p.x - a.ptViewportOrg.x, a.szWindowExt.cx, a.szViewportExt.cx) + a.ptWindowOrg.x,
+                 ScaleRound(p.y - a.ptViewportOrg.y, a.szWindowExt.cy, a.szViewportExt.cy) + a.ptWindowOrg.y};
+}
+
+RECT DeviceContext::DeviceToLogical(const RECT& rc) const
+{
+    const POINT a = DeviceToLogical(POINT{rc.left, rc.top}), b = DeviceToLogical(POINT{rc.right, rc.bottom});
+    if (!Scaled())
+        return RECT{a.x, a.y, b.x, b.y};
+    return Normalized(a, b);
 }
 
 const Region& DeviceContext::Clip()

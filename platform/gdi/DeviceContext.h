@@ -1,8 +1,9 @@
 // Inside the drawing layer: the state behind an HDC.
 //
 // Three coordinate spaces meet here. Logical coordinates are what the caller passes; device
-// coordinates are logical ones moved by the viewport origin less the window origin (what a
-// recorder records and what clip regions are given in); surface coordinates add where the DC's
+// coordinates are logical ones less the window origin, scaled by viewport extent over window
+// extent (MM_ISOTROPIC, MM_ANISOTROPIC; 1:1 in MM_TEXT) and moved by the viewport origin: what a
+// recorder records and what clip regions are given in. Surface coordinates add where the DC's
 // device point (0, 0) lies in its surface (a window's client origin in its top-level buffer).
 #pragma once
 
@@ -11,6 +12,7 @@
 #include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/Painter.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,7 +22,10 @@ enum class DcKind {
     Memory, // draws into the bitmap selected into it
     Window, // draws into a window's part of its top-level buffer
     Info,   // draws nowhere; measures text
+    Printer, // draws into the page of a print job (PrintApi.cpp)
 };
+
+struct PrintJob;
 
 // What SaveDC keeps and RestoreDC brings back.
 struct DcAttributes {
@@ -39,6 +44,9 @@ struct DcAttributes {
     POINT ptViewportOrg{0, 0};
     POINT ptWindowOrg{0, 0};
     POINT ptBrushOrg{0, 0};
+    int nMapMode = MM_TEXT;
+    SIZE szWindowExt{1, 1};   // MM_TEXT keeps both extents at 1
+    SIZE szViewportExt{1, 1};
     std::optional<Region> clip; // device coordinates; none = the whole device
 };
 
@@ -56,13 +64,19 @@ public:
     DcAttributes attr;
     std::vector<DcAttributes> saved;
     DrawRecorder* pRecorder = nullptr;
+    std::shared_ptr<PrintJob> printJob; // printer DCs: the page and the document being printed
 
+    // Logical units are not device pixels: the extents differ.
+    bool Scaled() const;
     POINT ToDevice(POINT logical) const;
     POINT ToSurface(POINT logical) const;
     RECT ToDevice(const RECT& logical) const;
     RECT ToSurface(const RECT& logical) const;
+    // A logical region in surface coordinates (scaled rectangle by rectangle when Scaled()).
+    Region ToSurface(const Region& logical) const;
     POINT DeviceToLogical(POINT device) const;
-    // Logical to surface offset.
+    RECT DeviceToLogical(const RECT& device) const;
+    // Logical to surface offset; the whole mapping when the DC is not Scaled().
     POINT SurfaceOffset() const;
 
     // The effective clip in surface coordinates: visible area and clip region together.

@@ -265,10 +265,7 @@ std::optional<Region> SurfaceRegion(DeviceContext& dc, HRGN hrgn)
     const auto* r = FindObjectAs<RegionObject>(hrgn);
     if (!r)
         return std::nullopt;
-    Region region = r->region;
-    const POINT o = dc.SurfaceOffset();
-    region.Offset(o.x, o.y);
-    return region;
+    return dc.ToSurface(r->region);
 }
 
 BOOL PaintRegion(HDC hdc, HRGN hrgn, const BrushObject* brush, bool invert, const Region* overrideRegion = nullptr)

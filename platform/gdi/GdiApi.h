@@ -42,8 +42,17 @@ int SetPolyFillMode(HDC hdc, int mode);
 int GetPolyFillMode(HDC hdc);
 int SetStretchBltMode(HDC hdc, int mode);
 int GetStretchBltMode(HDC hdc);
-int SetMapMode(HDC hdc, int mode); // only MM_TEXT
+// MM_TEXT, MM_ISOTROPIC or MM_ANISOTROPIC (others answer 0 and change nothing). Going to MM_TEXT
+// resets both extents to 1; the other two keep the extents in place.
+int SetMapMode(HDC hdc, int mode);
 int GetMapMode(HDC hdc);
+// Extents count only in MM_ISOTROPIC and MM_ANISOTROPIC (elsewhere they are refused with FALSE);
+// a zero extent is refused. In MM_ISOTROPIC the viewport extent is cut to the smaller scale.
+BOOL SetWindowExtEx(HDC hdc, int x, int y, LPSIZE prev);
+BOOL SetViewportExtEx(HDC hdc, int x, int y, LPSIZE prev);
+BOOL GetWindowExtEx(HDC hdc, LPSIZE size);
+BOOL GetViewportExtEx(HDC hdc, LPSIZE size);
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT prev);
 
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT prev);
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT pt);

@@ -81,8 +81,13 @@ using LPINT = INT*;
 #define COLORONCOLOR 3
 #define HALFTONE 4
 
-// Mapping modes: only MM_TEXT (one logical unit is one pixel, y grows downwards).
+// Mapping modes. MM_TEXT: one logical unit is one pixel, y grows downwards. MM_ANISOTROPIC maps
+// the window extent onto the viewport extent in each direction; MM_ISOTROPIC does the same with
+// one scale for both directions (the viewport extent shrinks to the smaller scale). The metric
+// and English modes are not kept.
 #define MM_TEXT 1
+#define MM_ISOTROPIC 7
+#define MM_ANISOTROPIC 8
 
 // Text alignment (SetTextAlign).
 #define TA_NOUPDATECP 0
@@ -162,12 +167,24 @@ using LPINT = INT*;
 #define FLOODFILLSURFACE 1
 
 // Device capabilities (GetDeviceCaps).
+#define TECHNOLOGY 2
+#define HORZSIZE 4
+#define VERTSIZE 6
 #define HORZRES 8
 #define VERTRES 10
 #define BITSPIXEL 12
 #define PLANES 14
 #define LOGPIXELSX 88
 #define LOGPIXELSY 90
+#define PHYSICALWIDTH 110
+#define PHYSICALHEIGHT 111
+#define PHYSICALOFFSETX 112
+#define PHYSICALOFFSETY 113
+
+// Device technologies (GetDeviceCaps(TECHNOLOGY)).
+#define DT_PLOTTER 0
+#define DT_RASDISPLAY 1
+#define DT_RASPRINTER 2
 
 // Font weights, character sets, qualities and pitch.
 #define FW_DONTCARE 0

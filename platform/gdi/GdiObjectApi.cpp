@@ -5,6 +5,7 @@
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Shapes.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -327,8 +328,15 @@ int MulDiv(int number, int numerator, int denominator)
 {
     if (denominator == 0)
         return -1;
-    // Rounded to the nearest integer, halves away from zero.
-    return static_cast<int>(std::llround(static_cast<double>(number) * numerator / denominator));
+    // The 64-bit product rounded to the nearest integer, halves away from zero; a result that
+    // does not fit an int answers -1, as on Windows.
+    const long long p = static_cast<long long>(number) * numerator;
+    const long long d = denominator;
+    const long long half = (d > 0 ? d : -d) / 2;
+    const long long q = (p >= 0 ? p + half : p - half) / d;
+    if (q > INT_MAX || q < INT_MIN)
+        return -1;
+    return static_cast<int>(q);
 }
 
 namespace plat {

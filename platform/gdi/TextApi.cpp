@@ -243,35 +243,69 @@ std::vector<Line> Layout(const Font& font, std::wstring_view text, const RECT& r
     return lines;
 }
 
-} // namespace
+// ---- Scaled DCs ----
 
-BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx)
+LONG ScaleLength(LONG n, LONG num, LONG den)
 {
-    DcRef dc(hdc);
-    if (!dc)
-        return FALSE;
+    if (den == 0)
+        return n;
+    const long long p = static_cast<long long>(n) * (num < 0 ? -num : num);
+    const long long d = den < 0 ? -den : den;
+    return static_cast<LONG>((p >= 0 ? p + d / 2 : p - d / 2) / d);
+}
+
+// Text of a DC whose mapping scales runs in device pixels, with the font at its device size,
+// so that glyphs are rasterised for the device and not stretched: while a pass lives the DC maps
+// 1:1 with both origins at 0 (so logical coordinates are device ones) and holds the scaled font.
+// Callers convert their points and rectangles with ToDevice before the pass and back with
+// DeviceToLogical after it.
+class DevicePass {
+public:
+    explicit DevicePass(DeviceContext& dc) : m_dc(dc), m_saved(dc.attr)
+    {
+        LOGFONTW lf = dc.FontObj().lf;
+        lf.lfHeight = ScaleLength(lf.lfHeight, m_saved.szViewportExt.cy, m_saved.szWindowExt.cy);
+        lf.lfWidth = ScaleLength(lf.lfWidth, m_saved.szViewportExt.cx, m_saved.szWindowExt.cx);
+        m_hFont = CreateFontIndirectW(&lf);
+        if (GdiObject* font = FindObject(m_hFont))
+            dc.Select(m_hFont, *font);
+        dc.attr.ptPos = dc.ToDevice(dc.attr.ptPos);
+        dc.attr.nMapMode = MM_TEXT;
+        dc.attr.szWindowExt = dc.attr.szViewportExt = SIZE{1, 1};
+        dc.attr.ptWindowOrg = dc.attr.ptViewportOrg = POINT{0, 0};
+    }
+    ~DevicePass()
+    {
+        const POINT devicePos = m_dc.attr.ptPos;
+        m_dc.Restore(m_saved); // reselects the logical font, which frees the scaled one
+        m_dc.attr.ptPos = m_dc.DeviceToLogical(devicePos);
+        DeleteObject(m_hFont);
+    }
+    DevicePass(const DevicePass&) = delete;
+    DevicePass& operator=(const DevicePass&) = delete;
+
+private:
+    DeviceContext& m_dc;
+    DcAttributes m_saved;
+    HFONT m_hFont = nullptr;
+};
+
+// Device lengths back to logical ones.
+LONG LogicalWidth(const DeviceContext& dc, LONG n) { return ScaleLength(n, dc.attr.szWindowExt.cx, dc.attr.szViewportExt.cx); }
+LONG LogicalHeight(const DeviceContext& dc, LONG n) { return ScaleLength(n, dc.attr.szWindowExt.cy, dc.attr.szViewportExt.cy); }
+
+BOOL ExtTextOutOn(DeviceContext& dc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx)
+{
     const RECT* opaque = (options & ETO_OPAQUE) ? rc : nullptr;
     const RECT* clip = (options & ETO_CLIPPED) ? rc : nullptr;
     Run run{TextOf(text, text ? static_cast<int>(count) : 0), dx, -1};
-    DrawRun(*dc, POINT{x, y}, dc->attr.nTextAlign, run, opaque, clip, 0);
+    DrawRun(dc, POINT{x, y}, dc.attr.nTextAlign, run, opaque, clip, 0);
     return TRUE;
 }
 
-BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+int DrawTextOn(DeviceContext& dc, LPCWSTR text, int count, LPRECT rc, UINT format)
 {
-    DcRef dc(hdc);
-    if (!dc || !text)
-        return FALSE;
-    DrawRun(*dc, POINT{x, y}, dc->attr.nTextAlign, Run{TextOf(text, count)}, nullptr, nullptr, 0);
-    return TRUE;
-}
-
-int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
-{
-    DcRef dc(hdc);
-    if (!dc || !text || !rc)
-        return 0;
-    const Font& font = *dc->FontObj().font;
+    const Font& font = *dc.FontObj().font;
     const int lineHeight = font.Metrics().height;
     const std::vector<Line> lines = Layout(font, TextOf(text, count), *rc, format);
     int widest = 0;
@@ -299,7 +333,7 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
             x = rc->left + (rc->right - rc->left - width) / 2;
         else if (format & DT_RIGHT)
             x = rc->right - width;
-        DrawRun(*dc, POINT{x, y}, TA_LEFT | TA_TOP, Run{line.text, nullptr, line.underline}, nullptr, clip, format);
+        DrawRun(dc, POINT{x, y}, TA_LEFT | TA_TOP, Run{line.text, nullptr, line.underline}, nullptr, clip, format);
         y += lineHeight;
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))
@@ -307,23 +341,16 @@ int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
     return height;
 }
 
-BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+void MeasureOn(const DeviceContext& dc, LPCWSTR text, int count, LPSIZE size)
 {
-    DcRef dc(hdc);
-    if (!dc || !size || (!text && count != 0))
-        return FALSE;
-    const Font& font = *dc->FontObj().font;
+    const Font& font = *dc.FontObj().font;
     size->cx = font.TextWidth(TextOf(text, text ? count : 0));
     size->cy = font.Metrics().height;
-    return TRUE;
 }
 
-BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm)
+void MetricsOn(const DeviceContext& dc, LPTEXTMETRICW tm)
 {
-    DcRef dc(hdc);
-    if (!dc || !tm)
-        return FALSE;
-    const FontObject& f = dc->FontObj();
+    const FontObject& f = dc.FontObj();
     const FontMetrics& m = f.font->Metrics();
     *tm = TEXTMETRICW{};
     tm->tmHeight = m.height;
@@ -345,6 +372,107 @@ BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm)
     // The low bit set means a variable pitch font; 0x06 marks an outline (TrueType) font.
     tm->tmPitchAndFamily = static_cast<BYTE>(0x06 | ((f.lf.lfPitchAndFamily & 3) == FIXED_PITCH ? 0 : 1));
     tm->tmCharSet = f.lf.lfCharSet;
+}
+
+} // namespace
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rc, LPCWSTR text, UINT count, const INT* dx)
+{
+    DcRef dc(hdc);
+    if (!dc)
+        return FALSE;
+    if (!dc->Scaled())
+        return ExtTextOutOn(*dc, x, y, options, rc, text, count, dx);
+    const POINT at = dc->ToDevice(POINT{x, y});
+    RECT deviceRect{};
+    if (rc)
+        deviceRect = dc->ToDevice(*rc);
+    std::vector<INT> deviceDx;
+    if (dx && text) {
+        // Each character starts where its logical pen position maps to.
+        int logical = x, device = at.x;
+        for (UINT i = 0; i < count; ++i) {
+            logical += dx[i];
+            const int next = dc->ToDevice(POINT{logical, y}).x;
+            deviceDx.push_back(next - device);
+            device = next;
+        }
+    }
+    DevicePass pass(*dc);
+    return ExtTextOutOn(*dc, at.x, at.y, options, rc ? &deviceRect : nullptr, text, count,
+                        deviceDx.empty() ? nullptr : deviceDx.data());
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    DcRef dc(hdc);
+    if (!dc || !text)
+        return FALSE;
+    if (!dc->Scaled()) {
+        DrawRun(*dc, POINT{x, y}, dc->attr.nTextAlign, Run{TextOf(text, count)}, nullptr, nullptr, 0);
+        return TRUE;
+    }
+    const POINT at = dc->ToDevice(POINT{x, y});
+    DevicePass pass(*dc);
+    DrawRun(*dc, at, dc->attr.nTextAlign, Run{TextOf(text, count)}, nullptr, nullptr, 0);
+    return TRUE;
+}
+
+int DrawTextW(HDC hdc, LPCWSTR text, int count, LPRECT rc, UINT format)
+{
+    DcRef dc(hdc);
+    if (!dc || !text || !rc)
+        return 0;
+    if (!dc->Scaled())
+        return DrawTextOn(*dc, text, count, rc, format);
+    RECT deviceRect = dc->ToDevice(*rc);
+    int height = 0;
+    {
+        DevicePass pass(*dc);
+        height = DrawTextOn(*dc, text, count, &deviceRect, format);
+    }
+    if (format & DT_CALCRECT) {
+        rc->right = rc->left + LogicalWidth(*dc, deviceRect.right - deviceRect.left);
+        rc->bottom = rc->top + LogicalHeight(*dc, deviceRect.bottom - deviceRect.top);
+    }
+    return LogicalHeight(*dc, height);
+}
+
+BOOL GetTextExtentPoint32W(HDC hdc, LPCWSTR text, int count, LPSIZE size)
+{
+    DcRef dc(hdc);
+    if (!dc || !size || (!text && count != 0))
+        return FALSE;
+    if (!dc->Scaled()) {
+        MeasureOn(*dc, text, count, size);
+        return TRUE;
+    }
+    {
+        DevicePass pass(*dc);
+        MeasureOn(*dc, text, count, size);
+    }
+    size->cx = LogicalWidth(*dc, size->cx);
+    size->cy = LogicalHeight(*dc, size->cy);
+    return TRUE;
+}
+
+BOOL GetTextMetricsW(HDC hdc, LPTEXTMETRICW tm)
+{
+    DcRef dc(hdc);
+    if (!dc || !tm)
+        return FALSE;
+    if (!dc->Scaled()) {
+        MetricsOn(*dc, tm);
+        return TRUE;
+    }
+    {
+        DevicePass pass(*dc);
+        MetricsOn(*dc, tm);
+    }
+    for (LONG* v : {&tm->tmHeight, &tm->tmAscent, &tm->tmDescent, &tm->tmInternalLeading, &tm->tmExternalLeading})
+        *v = LogicalHeight(*dc, *v);
+    for (LONG* v : {&tm->tmAveCharWidth, &tm->tmMaxCharWidth, &tm->tmOverhang})
+        *v = LogicalWidth(*dc, *v);
     return TRUE;
 }
 

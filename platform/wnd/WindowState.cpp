@@ -45,6 +45,11 @@ HWND SetFocus(HWND hWnd)
         CallProc(hOld, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
     {
         std::lock_guard guard(GetCore().lock);
+        // A window that moved the focus elsewhere itself while losing it (an editor that opens
+        // the next one as it ends) made the later request, which stands. (A window destroyed
+        // meanwhile leaves no focus, and this request goes on.)
+        if (q->hFocus != hOld && q->hFocus)
+            return FindLocked(hOld) ? hOld : nullptr;
         q->hFocus = FindLocked(hWnd) ? hWnd : nullptr;
     }
     if (hWnd) {

@@ -1,0 +1,32 @@
+// A console reporter that keeps each benchmark's time per iteration, so that a program can print
+// its figures as ratios to baselines measured in the same run.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+class CBenchRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // One line "name  ratio x baseline"; nothing when either did not run.
+    void PrintRatio(const char* szName, const char* szBaseline) const
+    {
+        const auto it = m_times.find(szName);
+        const auto base = m_times.find(szBaseline);
+        if (it != m_times.end() && base != m_times.end() && base->second > 0)
+            std::printf("%-36s %8.2f x %s\n", szName, it->second / base->second, szBaseline);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};

@@ -1,0 +1,219 @@
+// The grid's painting: the background bands, the fixed and the normal cells with their
+// highlight and drop frame, and the grid lines; one pass over the clip box or cell by cell.
+#include "controls/GridCtrl.h"
+
+#include <algorithm>
+
+namespace {
+
+// The rectangle a cell rectangle (right and bottom included) covers as a fill.
+CRect FillArea(const CRect& rect) { return CRect(rect.left, rect.top, rect.right + 1, rect.bottom + 1); }
+
+void FillIfAny(CDC* pDC, const CRect& rect, const CRect& clip, CBrush* pBrush)
+{
+    CRect area;
+    if (area.IntersectRect(&rect, &clip))
+        pDC->FillRect(&area, pBrush);
+}
+
+} // namespace
+
+void CGridCtrl::OnPaint()
+{
+    CPaintDC dc(this);
+    if (m_bDoubleBuffer) {
+        CMemDC memDC(&dc);
+        OnDraw(&memDC);
+    } else {
+        OnDraw(&dc);
+    }
+}
+
+BOOL CGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
+
+// FIXME: the image lists come with the common controls; until then no cell shows an image.
+CSize CGridCtrl::ImageSize() const { return CSize(0, 0); }
+
+void CGridCtrl::OnDraw(CDC* pDC)
+{
+    CRect clip;
+    pDC->GetClipBox(&clip);
+    if (clip.IsRectEmpty())
+        return;
+
+    CBrush brFixed, brText, brBk;
+    brFixed.CreateSolidBrush(m_crFixedBkColour);
+    brText.CreateSolidBrush(m_crTextBkColour);
+    brBk.CreateSolidBrush(m_crBkColour);
+
+    CRect rcVisible;
+    const cellrange_t shown = GetShownBodyRange(&rcVisible);
+    const int nFixedWidth = GetHeaderColumnsWidth();
+    const int nFixedHeight = GetHeaderRowsHeight();
+    const int R = rcVisible.right, B = rcVisible.bottom;
+
+    FillIfAny(pDC, CRect(clip.left, clip.top, nFixedWidth, B), clip, &brFixed);
+    FillIfAny(pDC, CRect(nFixedWidth - 1, clip.top, R, nFixedHeight), clip, &brFixed);
+    FillIfAny(pDC, CRect(nFixedWidth, nFixedHeight, R, B), clip, &brText);
+    FillIfAny(pDC, CRect(R, clip.top, clip.right, clip.bottom), clip, &brBk);
+    FillIfAny(pDC, CRect(clip.left, B, R, clip.bottom), clip, &brBk);
+
+    // The fixed corner.
+    for (int r = 0, y = 0; r < m_nFixedRows; y += GetRowHeight(r), ++r)
+        for (int c = 0, x = 0; c < m_nFixedCols; x += GetColumnWidth(c), ++c)
+            PaintHeaderCell(pDC, r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1));
+
+    // Row headers, then column headers.
+    for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow && y < clip.bottom; y += GetRowHeight(r), ++r) {
+        if (y + GetRowHeight(r) <= clip.top)
+            continue;
+        for (int c = 0, x = 0; c < m_nFixedCols; x += GetColumnWidth(c), ++c) {
+            const CRect rect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1);
+            if (rect.left < clip.right && rect.right >= clip.left)
+                PaintHeaderCell(pDC, r, c, rect);
+        }
+    }
+    for (int r = 0, y = 0; r < m_nFixedRows; y += GetRowHeight(r), ++r) {
+        if (y >= clip.bottom || y + GetRowHeight(r) <= clip.top)
+            continue;
+        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol && x < clip.right; x += GetColumnWidth(c), ++c) {
+            if (x + GetColumnWidth(c) <= clip.left)
+                continue;
+            PaintHeaderCell(pDC, r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1));
+        }
+    }
+
+    // The normal cells.
+    for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow && y < clip.bottom; y += GetRowHeight(r), ++r) {
+        if (y + GetRowHeight(r) <= clip.top)
+            continue;
+        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol && x < clip.right; x += GetColumnWidth(c), ++c) {
+            if (x + GetColumnWidth(c) <= clip.left)
+                continue;
+            PaintBodyCell(pDC, r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1));
+        }
+    }
+
+    if (m_nGridLines == GRIDLINES_NONE)
+        return;
+    CPen pen;
+    if (!pen.CreatePen(PS_SOLID, 1, m_crGridColour))
+        return;
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    if (m_nGridLines == GRIDLINES_VERT || m_nGridLines == GRIDLINES_BOTH)
+        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol; ++c) {
+            x += GetColumnWidth(c);
+            pDC->MoveTo(x - 1, nFixedHeight);
+            pDC->LineTo(x - 1, B);
+        }
+    if (m_nGridLines == GRIDLINES_HORZ || m_nGridLines == GRIDLINES_BOTH)
+        for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow; ++r) {
+            y += GetRowHeight(r);
+            pDC->MoveTo(nFixedWidth, y - 1);
+            pDC->LineTo(R, y - 1);
+        }
+    pDC->SelectObject(pOldPen);
+    pDC->SelectStockObject(NULL_PEN);
+}
+
+// What both cell painters share: the fill, then the image and the text in the cell's font.
+void CGridCtrl::CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, bool bFixed)
+{
+    const CGridCell* pCell = GetCell(nRow, nCol);
+    const COLORREF crFill = pCell->m_crBkClr == CLR_GRID_DEFAULT ? m_crTextBkColour : pCell->m_crBkClr;
+    const COLORREF crText = pCell->m_crFgClr == CLR_GRID_DEFAULT ? m_crTextColour : pCell->m_crFgClr;
+    // A fixed cell shows the highlight when selected or in the focus row; a normal one only when
+    // selected, and never on paper.
+    const bool bHighlight = bFixed ? ((pCell->m_nState & GCS_SELECTED) || nRow == m_idCurrentCell.row)
+                                   : ((pCell->m_nState & GCS_SELECTED) && !pDC->IsPrinting());
+    CFont font;
+    font.CreateFontIndirect(&pCell->m_lfFont);
+    plat::DcStateSaver saver(pDC);
+    pDC->FillSolidRect(FillArea(rect), bHighlight ? m_crHighlightColour : crFill);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SelectObject(&font);
+    pDC->SetTextColor(crText);
+    CRect rcText = rect;
+    rcText.DeflateRect(m_nMargin, 0);
+    if (m_pImageList && pCell->m_nImage >= 0) {
+        // FIXME: CImageList::Draw of the image at rcText's top left comes with the image lists.
+        rcText.left += m_nMargin + ImageSize().cx;
+    }
+    pDC->DrawText(pCell->m_strText, &rcText, pCell->m_nFormat);
+    if (!bFixed && (pCell->m_nState & GCS_DROPTARGET) && !pDC->IsPrinting()) {
+        pDC->SelectStockObject(BLACK_PEN);
+        pDC->SelectStockObject(HOLLOW_BRUSH);
+        pDC->Rectangle(&rect);
+    }
+}
+
+BOOL CGridCtrl::PaintHeaderCell(CDC* pDC, int nRow, int nCol, const CRect& rect)
+{
+    if (!m_bAllowDraw || !pDC || !GetCell(nRow, nCol))
+        return FALSE;
+    CellPainter(pDC, nRow, nCol, rect, true);
+    return TRUE;
+}
+
+BOOL CGridCtrl::PaintBodyCell(CDC* pDC, int nRow, int nCol, const CRect& rect)
+{
+    if (!m_bAllowDraw || !pDC || !GetCell(nRow, nCol))
+        return FALSE;
+    CellPainter(pDC, nRow, nCol, rect, false);
+    return TRUE;
+}
+
+// A normal cell's own lines, as OnDraw draws them for the whole grid.
+void CGridCtrl::DrawCellLines(CDC* pDC, const CRect& rect)
+{
+    if (m_nGridLines == GRIDLINES_NONE)
+        return;
+    CPen pen;
+    if (!pen.CreatePen(PS_SOLID, 1, m_crGridColour))
+        return;
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    if (m_nGridLines == GRIDLINES_HORZ || m_nGridLines == GRIDLINES_BOTH) {
+        pDC->MoveTo(rect.left, rect.bottom);
+        pDC->LineTo(rect.right + 1, rect.bottom);
+    }
+    if (m_nGridLines == GRIDLINES_VERT || m_nGridLines == GRIDLINES_BOTH) {
+        pDC->MoveTo(rect.right, rect.top);
+        pDC->LineTo(rect.right, rect.bottom + 1);
+    }
+    pDC->SelectObject(pOldPen);
+}
+
+BOOL CGridCtrl::RepaintCell(int nRow, int nCol, CDC* pDC)
+{
+    if (!m_bAllowDraw || !IsCellShown(nRow, nCol))
+        return FALSE;
+    CRect rect;
+    if (!GetCellRect(nRow, nCol, &rect))
+        return FALSE;
+    if (!pDC) {
+        CClientDC dc(this);
+        if (!dc.GetSafeHdc()) {
+            const CRect area = FillArea(rect);
+            InvalidateRect(&area, FALSE);
+            return TRUE;
+        }
+        return RepaintCell(nRow, nCol, &dc);
+    }
+    if (nRow < m_nFixedRows || nCol < m_nFixedCols)
+        return PaintHeaderCell(pDC, nRow, nCol, rect);
+    const BOOL bPainted = PaintBodyCell(pDC, nRow, nCol, rect);
+    DrawCellLines(pDC, rect);
+    return bPainted;
+}
+
+BOOL CGridCtrl::InvalidateCellArea(const CCellID& cell)
+{
+    if (!ReadyToDraw() || !IsCellShown(cell.row, cell.col))
+        return FALSE;
+    CRect rect;
+    if (!GetCellRect(cell, &rect))
+        return FALSE;
+    const CRect area = FillArea(rect);
+    InvalidateRect(&area, FALSE);
+    return TRUE;
+}
