@@ -61,9 +61,7 @@ RECT WorkAreaRect()
     return a.rc;
 }
 
-} // namespace plat::detail
-
-BOOL SystemParametersInfo(UINT uiAction, UINT, LPVOID pvParam, UINT)
+BOOL WorkAreaParameter(UINT uiAction, LPVOID pvParam)
 {
     if (!pvParam || (uiAction != SPI_GETWORKAREA && uiAction != SPI_SETWORKAREA))
         return FALSE;
@@ -79,3 +77,5 @@ BOOL SystemParametersInfo(UINT uiAction, UINT, LPVOID pvParam, UINT)
     a.rc = rc;
     return TRUE;
 }
+
+} // namespace plat::detail

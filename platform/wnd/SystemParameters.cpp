@@ -1,6 +1,7 @@
 #include "platform/wnd/SystemParameters.h"
 
 #include "platform/base/registry.h"
+#include "platform/wnd/WindowCore.h"
 
 #include <cstddef>
 #include <cstring>
@@ -68,6 +69,9 @@ BOOL SystemParametersInfoW(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT)
             return FALSE;
         *static_cast<UINT*>(pvParam) = WheelScrollLines();
         return TRUE;
+    case SPI_GETWORKAREA:
+    case SPI_SETWORKAREA:
+        return plat::detail::WorkAreaParameter(uiAction, pvParam);
     default:
         return FALSE;
     }

@@ -65,6 +65,8 @@ std::vector<HWND>& SiblingsLocked(const WindowObject& w);
 void RaiseWindowLocked(WindowObject& w);
 // The work area of the screen (SPI_GETWORKAREA): where maximised top-level windows go.
 RECT WorkAreaRect();
+// SystemParametersInfo's SPI_GETWORKAREA and SPI_SETWORKAREA.
+BOOL WorkAreaParameter(UINT uiAction, LPVOID pvParam);
 
 // Called after a window object enters the table, before WM_NCCREATE (the MFC layer attaches its
 // CWnd here), and after WM_NCDESTROY of every window.

@@ -10,6 +10,7 @@
 #include "platform/base/wintypes.h"
 #include "platform/wnd/winconst.h"
 #include "platform/wnd/winmsg.h"
+#include "platform/wnd/SystemParameters.h"
 
 // Messages of non-client areas and of moving and sizing.
 #define WM_ICONERASEBKGND 0x0027
@@ -40,10 +41,6 @@
 #define WMSZ_BOTTOM 6
 #define WMSZ_BOTTOMLEFT 7
 #define WMSZ_BOTTOMRIGHT 8
-
-// SystemParametersInfo
-#define SPI_GETWORKAREA 0x0030
-#define SPI_SETWORKAREA 0x002F
 
 // SetWindowPos's record of a change (WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED).
 struct WINDOWPOS {
@@ -112,7 +109,4 @@ HDWP BeginDeferWindowPos(int nNumWindows);
 HDWP DeferWindowPos(HDWP hWinPosInfo, HWND hWnd, HWND hWndInsertAfter, int x, int y, int cx, int cy, UINT uFlags);
 BOOL EndDeferWindowPos(HDWP hWinPosInfo);
 
-// SPI_GETWORKAREA fills a RECT with the part of the screen that maximised windows fill and
-// windows centre on; SPI_SETWORKAREA sets it (the host sets its own window's area there).
-BOOL SystemParametersInfo(UINT uiAction, UINT uiParam, LPVOID pvParam, UINT fWinIni);
-inline BOOL SystemParametersInfoW(UINT a, UINT p, LPVOID v, UINT w) { return SystemParametersInfo(a, p, v, w); }
+// SystemParametersInfo, the work area among the settings, is declared in SystemParameters.h.
