@@ -45,7 +45,9 @@ void PrintHostUsage()
               "  --window          show the host window and forward mouse and keys\n"
               "  --script FILE     run a tour of host messages, input and snapshots (below)\n"
               "  --dump ...        print what the market answers (see --dump with no request)\n"
-              "  --view ID         ask for a view after start-up (with --stock SH600000)\n"
+              "  --view ID         ask for a view after start-up (with --stock SH600000); without it\n"
+              "                    the window shows the real-time page of SH600000 (3030), or the\n"
+              "                    --stock given; --view 0 asks for none\n"
               "  --seed N          seed of the simulated market\n"
               "  --at YYYYMMDDhhmm start the clock at that China time (default: in session)\n"
               "  --real-clock      run on the machine's clock\n"
@@ -71,6 +73,7 @@ void PrintHostUsage()
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
 {
     HostOptions o;
+    bool bViewGiven = false;
     *pbHelp = false;
     const auto need = [&](int i) {
         if (i + 1 >= argc) {
@@ -130,11 +133,12 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
             }
             o.nSettleMs = static_cast<int>(v);
         } else if (a == "--view") {
-            if (!need(i) || !ParseInt(argv[++i], 1, 99999, &v)) {
+            if (!need(i) || !ParseInt(argv[++i], 0, 99999, &v)) {
                 std::fprintf(stderr, "trellis-host: bad --view\n");
                 return std::nullopt;
             }
             o.nViewId = static_cast<int>(v);
+            bViewGiven = true;
         } else if (a == "--stock") {
             if (!need(i))
                 return std::nullopt;
@@ -145,6 +149,13 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
             std::fprintf(stderr, "trellis-host: unknown argument %s (see --help)\n", a.c_str());
             return std::nullopt;
         }
+    }
+    // A snapshot or a window without a view shows a stock's real-time page, so that the first
+    // picture is a page of the client instead of an empty dialog.
+    if (!bViewGiven && (o.mode == HostOptions::Mode::Snapshot || o.mode == HostOptions::Mode::Window)) {
+        o.nViewId = kDefaultViewId;
+        if (o.strStock.empty())
+            o.strStock = kDefaultStock;
     }
     return o;
 }

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+// What a snapshot or a window shows when no view is asked for: the real-time page of a stock.
+inline constexpr int kDefaultViewId = 3030;
+inline constexpr const char* kDefaultStock = "SH600000";
+
 struct HostOptions {
     enum class Mode { Snapshot, Window, Dump, Script };
     Mode mode = Mode::Snapshot;
@@ -17,7 +21,7 @@ struct HostOptions {
     int nWidth = 1280;                       // --size WxH
     int nHeight = 800;
     int nSettleMs = 1500;                    // --settle MS: time for answers before a snapshot
-    int nViewId = 0;                         // --view ID
+    int nViewId = 0;                         // --view ID (0: none; see kDefaultViewId)
     std::string strStock;                    // --stock SH600000
     bool bQuiet = false;                     // --quiet: no bus log
     std::vector<std::string> dumpArgs;       // --dump REQUEST ...

@@ -15,6 +15,9 @@
 
 namespace {
 
+// How long a settle goes on past its time while the market still owes answers.
+constexpr auto kSettleOverrun = std::chrono::seconds(20);
+
 // "SH600000" / "SZ000001" / "BI500475" as a market code and six characters.
 bool ParseStock(const std::string& text, DWORD* pdwMarket, char szCode[6])
 {
@@ -145,11 +148,18 @@ void CHostSession::ShowViewObj(int nViewId)
 
 void CHostSession::Settle(int nMs)
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
-    do {
+    // At least nMs of the message loop; then on while the market still owes answers (a loaded
+    // machine answers late, and answers can lead to further requests), up to a bound.
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = start + std::chrono::milliseconds(nMs);
+    const auto bound = until + kSettleOverrun;
+    for (;;) {
         plat::PumpUntilIdle();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= bound || (now >= until && !m_market.HasPendingAnswers()))
+            break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    } while (std::chrono::steady_clock::now() < until);
+    }
     plat::PumpUntilIdle();
 }
 

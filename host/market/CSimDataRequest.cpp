@@ -187,6 +187,12 @@ void CSimDataRequest::Post(Job job)
     m_jobCv.notify_all();
 }
 
+bool CSimDataRequest::HasPendingAnswers() const
+{
+    std::lock_guard lock(m_jobMutex);
+    return !m_jobs.empty() || m_nJobsInHand > 0;
+}
+
 void CSimDataRequest::ThreadMain()
 {
     m_dataThreadId = std::this_thread::get_id();
@@ -199,10 +205,14 @@ void CSimDataRequest::ThreadMain()
             if (m_bStop)
                 break;
             jobs.swap(m_jobs);
+            m_nJobsInHand = static_cast<int>(jobs.size());
         }
-        for (Job& job : jobs)
+        for (Job& job : jobs) {
             for (const CSimPacket& packet : job(plat::Now()))
                 Deliver(packet);
+            std::lock_guard lock(m_jobMutex);
+            --m_nJobsInHand;
+        }
         const std::int64_t now = plat::Now();
         if (now < lastPush) // the clock was set back
             lastPush = now;

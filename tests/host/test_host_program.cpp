@@ -82,6 +82,10 @@ TEST(HostProgram, SaysWhatItsWindowShows)
     const HostRun plain = RunHost("--snapshot " + dir.File("a.png") + " --size 320x200 --settle 50");
     EXPECT_EQ(plain.nExit, 0) << plain.output;
     EXPECT_NE(plain.output.find("trellis-host: "), std::string::npos) << plain.output;
+    // Without --view the window is asked for the real-time page of SH600000.
+    EXPECT_NE(plain.output.find("(view 3030"), std::string::npos) << plain.output;
+    const HostRun none = RunHost("--view 0 --snapshot " + dir.File("d.png") + " --size 320x200 --settle 50");
+    EXPECT_NE(none.output.find("the main dialog shows no view yet\n"), std::string::npos) << none.output;
 
     // A view id the library does not route is named as having opened nothing.
     const HostRun unknown = RunHost("--view 4242 --snapshot " + dir.File("b.png") + " --size 320x200 --settle 50");
