@@ -65,7 +65,7 @@ public:
     ~CCustomTabCtrl() override;
 
     // Loads the visual style's button pictures, adds WS_CLIPCHILDREN and refits.
-    void PreSubclassWindow();
+    void PreSubclassWindow() override;
 
     // A font that cannot be made falls back to the default one; the tabs' bold font follows.
     void SetControlFont(const LOGFONT* pLogFont, BOOL bRedraw = FALSE);

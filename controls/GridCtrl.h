@@ -42,7 +42,7 @@ public:
     // WS_TABSTOP, control id IDC_GRIDCTRL) and registers it as a drop target.
     BOOL Create(const RECT& rect, CWnd* pParentWnd);
     // Applies the font description as WM_SETFONT does and resets the scroll bars.
-    void PreSubclassWindow();
+    void PreSubclassWindow() override;
 
     // ---- Structure (each keeps every row at the column count and resets the scroll bars) ----
     int GetRowCount() const override { return m_nRows; }
