@@ -2,7 +2,6 @@
 // buttons with their auto-repeat, the notifications and the visual style's button pictures.
 #include "controls/CustomTabCtrl.h"
 
-#include "controls/PendingPlatform.h"
 #include "core/ColorFont.h"
 #include "platform/base/chinatime.h"
 
@@ -529,7 +528,7 @@ void CCustomTabCtrl::Press(UINT, CPoint point)
         SetTimer(kRepeatTimer, kRepeatTick);
     } else {
         m_nButtonIDDown = TABHIT_NONE;
-        SetCurSel(nHit, TRUE, pending::KeyHeld(VK_CONTROL));
+        SetCurSel(nHit, TRUE, ::GetKeyState(VK_CONTROL) < 0);
         Notify(TABN_SELECTED, m_nItemSelected, point);
     }
 }

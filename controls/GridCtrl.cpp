@@ -2,7 +2,6 @@
 #include "controls/GridCtrl.h"
 
 #include "controls/InPlaceEdit.h"
-#include "controls/PendingPlatform.h"
 
 #include <cwchar>
 

@@ -2,8 +2,6 @@
 // typing into a cell.
 #include "controls/GridCtrl.h"
 
-#include "controls/PendingPlatform.h"
-
 #include <algorithm>
 
 void CGridCtrl::OnKeyDown(UINT nChar, UINT, UINT)
@@ -12,8 +10,8 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT, UINT)
         Default();
         return;
     }
-    const BOOL bShift = pending::KeyHeld(VK_SHIFT);
-    if (pending::KeyHeld(VK_CONTROL)) {
+    const BOOL bShift = ::GetKeyState(VK_SHIFT) < 0;
+    if (::GetKeyState(VK_CONTROL) < 0) {
         switch (nChar) {
         case 'A': OnEditSelectAll(); break;
         case 'C': OnEditCopy(); break;
@@ -143,7 +141,7 @@ void CGridCtrl::OnKeyDown(UINT nChar, UINT, UINT)
 
 void CGridCtrl::OnChar(UINT nChar, UINT, UINT)
 {
-    if (!pending::KeyHeld(VK_CONTROL) && m_nMouseMode == GMM_NONE && !(nChar == VK_TAB && m_bHandleTabKey))
+    if (::GetKeyState(VK_CONTROL) >= 0 && m_nMouseMode == GMM_NONE && !(nChar == VK_TAB && m_bHandleTabKey))
         BeginCellEdit(m_idCurrentCell.row, m_idCurrentCell.col, nChar);
     Default();
 }
@@ -151,7 +149,7 @@ void CGridCtrl::OnChar(UINT nChar, UINT, UINT)
 LRESULT CGridCtrl::OnGetDlgCode(WPARAM, LPARAM)
 {
     LRESULT nCode = DLGC_WANTARROWS | DLGC_WANTCHARS;
-    if (m_bHandleTabKey && !pending::KeyHeld(VK_CONTROL))
+    if (m_bHandleTabKey && ::GetKeyState(VK_CONTROL) >= 0)
         nCode |= DLGC_WANTTAB;
     return nCode;
 }

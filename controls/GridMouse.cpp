@@ -2,8 +2,6 @@
 // header bands, the presses that start editing or dragging, and auto-scrolling.
 #include "controls/GridCtrl.h"
 
-#include "controls/PendingPlatform.h"
-
 #include <algorithm>
 
 void CGridCtrl::DrawSizingBand(int nAt, bool bColumn)
@@ -60,10 +58,10 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
     SetCapture();
     if (m_nMouseMode == GMM_NONE) {
         if (m_bAllowColumnResize && HitColumnEdge(point)) {
-            pending::ShowCursorShape(IDC_SIZEWE);
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
             m_nMouseMode = GMM_OVER_COLUMN_DIVIDER;
         } else if (m_bAllowRowResize && HitRowEdge(point)) {
-            pending::ShowCursorShape(IDC_SIZENS);
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
             m_nMouseMode = GMM_OVER_ROW_DIVIDER;
         }
     }
@@ -84,7 +82,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
         CRect rcClip(origin.x, rcClient.top, rcClient.right, rcClient.bottom);
         ClientToScreen(&rcClip);
-        pending::ConfineCursor(&rcClip);
+        ::ClipCursor(&rcClip);
     } else if (m_nMouseMode == GMM_OVER_ROW_DIVIDER) {
         m_nMouseMode = GMM_SIZING_ROW;
         POINT origin{};
@@ -98,7 +96,7 @@ void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         }
         CRect rcClip(rcClient.left, origin.y, rcClient.right, rcClient.bottom);
         ClientToScreen(&rcClip);
-        pending::ConfineCursor(&rcClip);
+        ::ClipCursor(&rcClip);
     } else {
         m_PrevSelectedCellMap.clear();
         if (nFlags & MK_CONTROL)
@@ -158,16 +156,16 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
 
     if (m_bAllowColumnResize && HitColumnEdge(point)) {
         if (m_nMouseMode != GMM_OVER_COLUMN_DIVIDER) {
-            pending::ShowCursorShape(IDC_SIZEWE);
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE));
             m_nMouseMode = GMM_OVER_COLUMN_DIVIDER;
         }
     } else if (m_bAllowRowResize && HitRowEdge(point)) {
         if (m_nMouseMode != GMM_OVER_ROW_DIVIDER) {
-            pending::ShowCursorShape(IDC_SIZENS);
+            ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
             m_nMouseMode = GMM_OVER_ROW_DIVIDER;
         }
     } else if (m_nMouseMode != GMM_NONE) {
-        pending::ShowCursorShape(IDC_ARROW);
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
         m_nMouseMode = GMM_NONE;
     }
     m_LastMousePoint = point;
@@ -176,7 +174,7 @@ void CGridCtrl::OnMouseMove(UINT nFlags, CPoint point)
 void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
 {
     Default();
-    pending::ConfineCursor(nullptr);
+    ::ClipCursor(nullptr);
     if (CWnd::GetCapture() == this) {
         m_bReleasingCapture = TRUE;
         ::ReleaseCapture();
@@ -221,7 +219,7 @@ void CGridCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     }
 
     m_nMouseMode = GMM_NONE;
-    pending::ShowCursorShape(IDC_ARROW);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     if (!IsValid(m_LeftClickDownCell))
         return;
     if (CWnd* pOwner = GetOwner())
@@ -292,10 +290,10 @@ BOOL CGridCtrl::OnSetCursor(CWnd*, UINT nHitTest, UINT)
     if (nHitTest != HTCLIENT)
         return static_cast<BOOL>(Default());
     switch (m_nMouseMode) {
-    case GMM_OVER_ROW_DIVIDER: pending::ShowCursorShape(IDC_SIZENS); break;
-    case GMM_OVER_COLUMN_DIVIDER: pending::ShowCursorShape(IDC_SIZEWE); break;
+    case GMM_OVER_ROW_DIVIDER: ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS)); break;
+    case GMM_OVER_COLUMN_DIVIDER: ::SetCursor(::LoadCursor(nullptr, IDC_SIZEWE)); break;
     case GMM_DRAGGING: break;
-    default: pending::ShowCursorShape(IDC_ARROW); break;
+    default: ::SetCursor(::LoadCursor(nullptr, IDC_ARROW)); break;
     }
     return TRUE;
 }
@@ -310,10 +308,10 @@ void CGridCtrl::OnCaptureChanged(CWnd* pWnd)
     // A size drag whose capture went elsewhere (a pop-up, another program) ends here: the
     // release that would end it never comes, so the cursor is freed and the band erased now.
     if (!m_bReleasingCapture && (m_nMouseMode == GMM_SIZING_COLUMN || m_nMouseMode == GMM_SIZING_ROW)) {
-        pending::ConfineCursor(nullptr);
+        ::ClipCursor(nullptr);
         DrawSizingBand(m_nMouseMode == GMM_SIZING_COLUMN ? m_LastMousePoint.x : m_LastMousePoint.y,
                        m_nMouseMode == GMM_SIZING_COLUMN);
         m_nMouseMode = GMM_NONE;
-        pending::ShowCursorShape(IDC_ARROW);
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
     }
 }

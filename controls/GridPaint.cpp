@@ -31,8 +31,14 @@ void CGridCtrl::OnPaint()
 
 BOOL CGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
-// FIXME: the image lists come with the common controls; until then no cell shows an image.
-CSize CGridCtrl::ImageSize() const { return CSize(0, 0); }
+// Every image of a list has the list's size.
+CSize CGridCtrl::ImageSize() const
+{
+    int cx = 0, cy = 0;
+    if (!m_pImageList || !::ImageList_GetIconSize(m_pImageList->GetSafeHandle(), &cx, &cy))
+        return CSize(0, 0);
+    return CSize(cx, cy);
+}
 
 void CGridCtrl::OnDraw(CDC* pDC)
 {
@@ -136,7 +142,7 @@ void CGridCtrl::CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, boo
     CRect rcText = rect;
     rcText.DeflateRect(m_nMargin, 0);
     if (m_pImageList && pCell->m_nImage >= 0) {
-        // FIXME: CImageList::Draw of the image at rcText's top left comes with the image lists.
+        m_pImageList->Draw(pDC, pCell->m_nImage, rcText.TopLeft(), ILD_NORMAL);
         rcText.left += m_nMargin + ImageSize().cx;
     }
     pDC->DrawText(pCell->m_strText, &rcText, pCell->m_nFormat);

@@ -2,8 +2,6 @@
 // to the parent.
 #include "controls/GridCtrl.h"
 
-#include "controls/PendingPlatform.h"
-
 #include <algorithm>
 
 namespace {

@@ -1,8 +1,6 @@
 // The grid's focus cell and selection.
 #include "controls/GridCtrl.h"
 
-#include "controls/PendingPlatform.h"
-
 #include <algorithm>
 
 void CGridCtrl::RepaintFixedOfColumn(int nCol)
@@ -167,7 +165,7 @@ void CGridCtrl::ClickRowTitle(CCellID cell)
     }
     if (!m_bSortOnClick)
         return;
-    pending::ShowCursorShape(IDC_WAIT);
+    ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     if (cell.col == m_nSortColumn) {
         m_bAscending = !m_bAscending;
     } else {
@@ -176,7 +174,7 @@ void CGridCtrl::ClickRowTitle(CCellID cell)
     }
     QuickSortByText(m_nSortColumn, m_bAscending);
     Invalidate();
-    pending::ShowCursorShape(IDC_ARROW);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
 }
 
 void CGridCtrl::ClickColumnTitle(CCellID cell)

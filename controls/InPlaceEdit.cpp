@@ -1,7 +1,5 @@
 #include "controls/InPlaceEdit.h"
 
-#include "controls/PendingPlatform.h"
-
 #include <algorithm>
 #include <new>
 
@@ -78,7 +76,7 @@ void CInPlaceEdit::OnKeyDown(UINT nChar, UINT, UINT)
                              nChar == VK_RIGHT || nChar == VK_DOWN;
     // Opened by the mouse, the arrows move the caret; with Ctrl, or opened by the keys, they end
     // the edit and the grid moves on.
-    if (bNavigation && (m_bExitOnArrows || pending::KeyHeld(VK_CONTROL))) {
+    if (bNavigation && (m_bExitOnArrows || ::GetKeyState(VK_CONTROL) < 0)) {
         m_nLastChar = nChar;
         GetParent()->SetFocus();
         return;

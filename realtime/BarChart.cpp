@@ -219,9 +219,6 @@ BOOL CBarChart::OnEraseBkgnd(CDC*)
 void CBarChart::OnMouseMove(UINT nFlags, CPoint point)
 {
     CWnd::OnMouseMove(nFlags, point);
-    CPoint ptScreen = point;
-    ClientToScreen(&ptScreen);
-    m_tip.m_ptCursorNow = ptScreen;
     if (m_rcBitmap.PtInRect(point)) {
         if (GetCapture() != this)
             SetCapture();

@@ -75,8 +75,8 @@ BOOL CChartTip::Create(CWnd* pOwner, BOOL* pbEnable, CString* pstrText)
     m_fontNormal.CreateFontIndirect(&lfNormal);
     m_rgnWindow.CreateRoundRectRgn(m_rcWindow.left, m_rcWindow.top, m_rcWindow.right, m_rcWindow.bottom, 10, 10);
     m_rgnPaint.CreateRoundRectRgn(m_rcWindow.left, m_rcWindow.top, m_rcWindow.right, m_rcWindow.bottom, 10, 10);
-    // FIXME: hand m_rgnWindow to the window (SetWindowRgn, no redraw) once the window layer has
-    // window regions; until then the box is square outside its rounded frame.
+    // The window is the rounded box: its corners show what lies beneath and take no clicks.
+    SetWindowRgn(m_rgnWindow, FALSE);
     return TRUE;
 }
 
@@ -107,7 +107,8 @@ void CChartTip::Show()
     if (IsWindowVisible() && *m_pstrText == m_strLastText)
         return;
     m_strLastText = *m_pstrText;
-    const POINT pt = m_ptCursorNow;
+    POINT pt;
+    ::GetCursorPos(&pt);
     if (pt.x == m_ptLast.x && pt.y == m_ptLast.y)
         return;
     m_ptLast = pt;
@@ -125,7 +126,7 @@ void CChartTip::Show()
 
 void CChartTip::Hide()
 {
-    m_ptLast = m_ptCursorNow;
+    ::GetCursorPos(&m_ptLast);
     if (m_bTimer) {
         KillTimer(kHideTimer);
         m_bTimer = FALSE;
@@ -150,10 +151,8 @@ void CChartTip::OnMouseMove(UINT, CPoint point)
     if (!m_rcWindow.PtInRect(point))
         return;
     // The box steps away from the cursor.
-    CPoint ptScreen = point;
-    ClientToScreen(&ptScreen);
-    m_ptLast = ptScreen;
-    const CPoint at = PlaceFor(ptScreen);
+    ::GetCursorPos(&m_ptLast);
+    const CPoint at = PlaceFor(m_ptLast);
     SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -21,10 +21,6 @@ public:
     // Hides the box, remembering where the cursor is.
     void Hide();
 
-    // The cursor in screen coordinates, as the chart last saw it.
-    // FIXME: read the cursor itself once the window layer answers GetCursorPos.
-    POINT m_ptCursorNow{0, 0};
-
     BOOL* m_pbEnable = nullptr;  // the chart's tooltips-enabled flag (not owned)
     BOOL m_bTimer = FALSE;       // the hide timer runs
     CString* m_pstrText = nullptr; // the chart's tooltip text (not owned)

@@ -33,8 +33,6 @@ BEGIN_MESSAGE_MAP(CRealtimeItem, CItem)
     ON_WM_MOUSEMOVE()
     ON_WM_RBUTTONUP()
     ON_WM_KEYDOWN()
-    ON_WM_KEYUP()
-    ON_WM_KILLFOCUS()
     ON_MESSAGE(WM_QUOTE_DATA, OnQuoteDataMsg)
     ON_COMMAND(ID_OVERLAY_ADD, OnOverlayAdd)
     ON_COMMAND(ID_OVERLAY_REMOVE, OnOverlayRemove)
@@ -375,10 +373,10 @@ void CRealtimeItem::OnRButtonUp(UINT, CPoint point) { m_realTime.OnRButtonUp(poi
 
 void CRealtimeItem::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    if (nChar == VK_CONTROL)
-        m_bCtrlDown = true;
-    // The days shown change in the live chart only: a history chart shows its one day.
-    if (m_bCtrlDown && !m_bHistoryMode && (nChar == VK_UP || nChar == VK_DOWN)) {
+    // The days shown change in the live chart only: a history chart shows its one day. Ctrl
+    // counts however it came to be held, also when it went down before the view had the focus.
+    const bool bCtrl = ::GetKeyState(VK_CONTROL) < 0;
+    if (bCtrl && !m_bHistoryMode && (nChar == VK_UP || nChar == VK_DOWN)) {
         int& nDays = m_realTime.m_nDays;
         if (nChar == VK_UP && nDays >= 2 && nDays <= 11) {
             --nDays;
@@ -391,19 +389,6 @@ void CRealtimeItem::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CItem::OnKeyDown(nChar, nRepCnt, nFlags);
-}
-
-void CRealtimeItem::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
-{
-    if (nChar == VK_CONTROL)
-        m_bCtrlDown = false;
-    CItem::OnKeyUp(nChar, nRepCnt, nFlags);
-}
-
-void CRealtimeItem::OnKillFocus(CWnd* pNewWnd)
-{
-    m_bCtrlDown = false;
-    CItem::OnKillFocus(pNewWnd);
 }
 
 // --- Commands -------------------------------------------------------------------------------

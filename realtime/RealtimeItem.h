@@ -62,8 +62,6 @@ protected:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnRButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
-    afx_msg void OnKillFocus(CWnd* pNewWnd);
     afx_msg LRESULT OnQuoteDataMsg(WPARAM wParam, LPARAM lParam);
     afx_msg void OnOverlayAdd();
     afx_msg void OnOverlayRemove();
@@ -86,8 +84,4 @@ private:
     void RebuildTabs();
     void LayoutTabStrip();
     void Notify(UINT nMsg, const stockkey_t* pKey);
-
-    // FIXME: GetKeyState comes with the window services; until then the view follows the Ctrl
-    // key's own key messages while it has the focus.
-    bool m_bCtrlDown = false;
 };

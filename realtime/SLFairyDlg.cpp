@@ -38,6 +38,7 @@ BOOL CSLFairyDlg::OnInitDialog()
     CDialog::OnInitDialog();
     m_scrollBar.Create(nullptr, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY, CRect(0, 0, 0, 0), GetParent(),
                        IDC_ALERT_SCROLLBAR);
+    m_scrollBar.m_pTarget = &m_list;
     if (m_pDataRequest)
         m_pDataRequest->AddCallBack(this);
     m_hBlackBrush = ::CreateSolidBrush(RGB(0, 0, 0));
@@ -121,7 +122,7 @@ void CSLFairyDlg::OnDestroy()
 
 void CSLFairyDlg::UpdateThumb()
 {
-    // FIXME: UpdateThumbPosition of the skinned scroll bar once it is in the tree.
+    m_scrollBar.UpdateThumbPosition();
 }
 
 void CSLFairyDlg::OnLButtonDown(UINT nFlags, CPoint point)

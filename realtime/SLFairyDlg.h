@@ -3,6 +3,7 @@
 // types chosen in sl.ini each time it is shown. Its scroll bar is a child of the view, beside it.
 #pragma once
 
+#include "controls/SLVScrollbar.h"
 #include "core/DataRequest.h"
 #include "platform/mfc.h"
 #include "realtime/SLListBox.h"
@@ -32,10 +33,9 @@ public:
     void OnQuoteData(void* pPacket) override;
 
     CSLListBox m_list;                    // the alert lines, newest first
-    // The list's scroll bar, a child of the view that the view shows and hides with its tabs.
-    // FIXME: the skinned vertical bar of the lists (target m_list, UpdateThumbPosition) once the
-    // controls bring it; until then a plain static holds its place.
-    CStatic m_scrollBar;
+    // The list's skinned scroll bar, a child of the view that the view shows and hides with its
+    // tabs; it scrolls m_list.
+    CSLVScrollbar m_scrollBar;
     COLORREF m_clrOldRise = 0;            // the colours the lines were last coloured with
     COLORREF m_clrOldFall = 0;
     IDataRequest* m_pDataRequest = nullptr; // host's; set by the owner before Create

@@ -117,6 +117,10 @@ BOOL CqnUpdateDlg::FindUpdFiles()
             bGood = FALSE;
         } else if (strStem.CompareNoCase(m_strIniName) == 0) {
             m_bControlUpd = TRUE;
+        } else if (strStem.CompareNoCase(CUpdateTransaction::kJournalName) == 0) {
+            // The journal's name is the updater's own: a download under it would replace the
+            // record of the change while the change runs. It is left where it lies.
+            ReportUpdate(strFile + L" is not installed: " + strStem + L" is the updater's own journal");
         } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             ReportUpdate(strFile + L" is a folder, not a downloaded file; nothing was replaced");
             bGood = FALSE;
@@ -183,7 +187,9 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     // the download is incomplete, and installing the rest would mix two versions.
     for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
         const auto has = [&](const CString& s) { return s.CompareNoCase(file.strName) == 0; };
-        if (file.strName.CompareNoCase(m_strIniName) == 0 || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
+        const BOOL bOwnFile = file.strName.CompareNoCase(m_strIniName) == 0 ||
+                              file.strName.CompareNoCase(CUpdateTransaction::kJournalName) == 0;
+        if (bOwnFile || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
             continue;
         const auto installed = HashFile(PathOf(file.strName));
         if (!installed || *installed != file.digest) {

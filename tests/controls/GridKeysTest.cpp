@@ -1,5 +1,5 @@
 // The grid's keys: moving the focus and the selection with the arrows, the page keys, Home, End
-// and Tab, scrolling sideways, and clearing a cell with Delete.
+// and Tab, with Shift and Ctrl, scrolling sideways, and clearing a cell with Delete.
 #include "GridTestSupport.h"
 
 using namespace gridtest;
@@ -113,6 +113,64 @@ TEST_F(GridKeys, DeleteEmptiesAnEditableCellAndTellsTheOwner)
     Key(VK_DELETE);
     EXPECT_EQ(m_grid.GetItemText(3, 3), L"3:3");
     EXPECT_TRUE(m_host.m_notices.empty());
+}
+
+// Shift and Ctrl with the keys, held as a user holds them: Shift grows the selection from where
+// it started, Tab always starts afresh, Ctrl+A selects everything and leaves the arrows plain.
+TEST_F(GridKeys, ShiftGrowsTheSelectionFromItsStartAndCtrlLeavesTheArrowsPlain)
+{
+    Make(8, 5, 1, 1);
+    ClickCell(3, 2);
+    auto cells = [](std::initializer_list<CCellID> list) { return std::vector<CCellID>(list); };
+    std::vector<CCellID> everything;
+    for (int r = 1; r < 8; ++r)
+        for (int c = 1; c < 5; ++c)
+            everything.emplace_back(r, c);
+    const struct {
+        UINT nModifier; // 0: none
+        UINT nKey;
+        CCellID focus;
+        std::vector<CCellID> selected;
+    } steps[] = {
+        {VK_SHIFT, VK_DOWN, CCellID(4, 2), cells({{3, 2}, {4, 2}})},
+        {VK_SHIFT, VK_DOWN, CCellID(5, 2), cells({{3, 2}, {4, 2}, {5, 2}})},
+        {VK_SHIFT, VK_UP, CCellID(4, 2), cells({{3, 2}, {4, 2}})},
+        {VK_SHIFT, VK_UP, CCellID(3, 2), cells({{3, 2}})},
+        {VK_SHIFT, VK_UP, CCellID(2, 2), cells({{2, 2}, {3, 2}})}, // across the start, upwards
+        {0, VK_DOWN, CCellID(3, 2), cells({{3, 2}})},              // a plain arrow starts afresh
+        {VK_SHIFT, VK_TAB, CCellID(3, 1), cells({{3, 1}})},        // Shift+Tab goes back, alone
+        {VK_CONTROL, 'A', CCellID(3, 1), everything},
+        {VK_CONTROL, VK_DOWN, CCellID(4, 1), cells({{4, 1}})},
+        {VK_CONTROL | VK_SHIFT << 8, VK_DOWN, CCellID(5, 1), cells({{4, 1}, {5, 1}})},
+    };
+    for (const auto& s : steps) {
+        const UINT modifiers[] = {s.nModifier & 0xFF, s.nModifier >> 8};
+        for (UINT m : modifiers)
+            if (m)
+                plat::SendKeyInput(m_host.m_hWnd, m, true);
+        Key(s.nKey);
+        for (UINT m : modifiers)
+            if (m)
+                plat::SendKeyInput(m_host.m_hWnd, m, false);
+        EXPECT_EQ(m_grid.GetFocusCell(), s.focus) << s.nModifier << " " << s.nKey;
+        EXPECT_EQ(SelectedCells(), s.selected) << s.nModifier << " " << s.nKey << " to " << s.focus;
+    }
+}
+
+TEST_F(GridKeys, ShiftAndTheArrowsSelectWholeRowsInAList)
+{
+    Make(20, 5, 1, 1);
+    m_grid.SetListMode(TRUE);
+    m_grid.SetSingleRowSelection(FALSE);
+    ClickCell(4, 2);
+    plat::SendKeyInput(m_host.m_hWnd, VK_SHIFT, true);
+    Key(VK_DOWN);
+    Key(VK_DOWN);
+    plat::SendKeyInput(m_host.m_hWnd, VK_SHIFT, false);
+    EXPECT_EQ(m_grid.GetFocusCell(), CCellID(6, 2));
+    EXPECT_EQ(SelectedRows(), (std::vector<int>{4, 5, 6}));
+    Key(VK_UP);
+    EXPECT_EQ(SelectedRows(), std::vector<int>{5});
 }
 
 TEST_F(GridKeys, KeysWithoutAFocusCellDoNothing)

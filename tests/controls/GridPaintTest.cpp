@@ -133,6 +133,68 @@ TEST_F(GridPaint, TheHighlightFillsSelectedCellsAndTheHeadersOfTheFocusRowAndKee
     EXPECT_EQ(text.textColor, RGB(255, 0, 0)) << "the highlight changes only the background";
 }
 
+// An image list of one 16 x 16 blue square.
+void MakeBlueSquareList(CImageList* pList)
+{
+    ASSERT_TRUE(pList->Create(16, 16, ILC_COLOR32, 1, 1));
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, 16, 16);
+    CBitmap* pOld = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 16, 16, RGB(0, 0, 255));
+    dc.SelectObject(pOld);
+    ASSERT_EQ(pList->Add(&bitmap, static_cast<CBitmap*>(nullptr)), 0);
+}
+
+TEST_F(GridPaint, ACellShowsItsImageAtItsLeftAndItsTextAfterIt)
+{
+    Make(4, 3, 1, 1, CSize(240, 120));
+    m_grid.SetGridLines(GRIDLINES_NONE);
+    m_grid.GetCell(2, 1)->m_nImage = 0;
+    m_grid.GetCell(0, 2)->m_nImage = 0; // a header cell shows its image too
+    const int m = m_grid.GetMargin();
+    // Cell (2, 1) starts at (60, 40), the header (0, 2) at (120, 0).
+    struct Case {
+        const char* szCase;
+        bool bList;
+        int nTextLeft; // where the text of (2, 1) starts
+        bool bBlue;
+    } cases[] = {
+        {"without a list only the text", false, 60 + m, false},
+        {"with a list the image, then the text", true, 60 + m + m + 16, true},
+    };
+    CImageList images;
+    MakeBlueSquareList(&images);
+    for (const Case& c : cases) {
+        m_grid.SetImageList(c.bList ? &images : nullptr);
+        plat::DrawRecorder recorder;
+        {
+            plat::ScopedDrawRecording recording(recorder);
+            Render();
+        }
+        const std::uint32_t blue = Px(RGB(0, 0, 255));
+        EXPECT_EQ(At(60 + m + 1, 41) == blue, c.bBlue) << c.szCase;
+        EXPECT_EQ(At(60 + m + 15, 40 + 15) == blue, c.bBlue) << c.szCase;
+        EXPECT_EQ(At(120 + m + 8, 8) == blue, c.bBlue) << c.szCase;
+        EXPECT_NE(At(60 + m + 16, 41), blue) << c.szCase << ": the image keeps its size";
+        EXPECT_NE(At(60 + m + 1, 81), blue) << c.szCase << ": the cell below has no image";
+        plat::DrawRecord text;
+        ASSERT_TRUE(recorder.FindText(L"2:1", &text)) << c.szCase;
+        EXPECT_EQ(text.rect.left, c.nTextLeft) << c.szCase;
+    }
+
+    // Fitting the column makes room for the image as well as the text.
+    m_grid.SetImageList(nullptr);
+    ASSERT_TRUE(m_grid.FitColumnWidth(1));
+    const int nWithout = m_grid.GetColumnWidth(1);
+    m_grid.SetImageList(&images);
+    ASSERT_TRUE(m_grid.FitColumnWidth(1));
+    EXPECT_EQ(m_grid.GetColumnWidth(1), nWithout + 16);
+    m_grid.SetImageList(nullptr);
+}
+
 TEST_F(GridPaint, GridLinesFollowTheirMode)
 {
     struct Case {

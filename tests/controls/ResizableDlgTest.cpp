@@ -60,6 +60,43 @@ TEST_F(ResizableDlg, TheCaptionButtonsFollowTheRightEdgeAndMinimisingMovesNothin
     dlg.DestroyWindow();
 }
 
+// A button that notes, each time it hears it has moved, where another control of its dialog
+// stands at that moment.
+class CWatchingButton : public CWnd {
+public:
+    CWnd* m_pDlg = nullptr;
+    int m_nWatched = 0;
+    std::vector<CRect> m_seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_MOVE) {
+            CRect rc;
+            m_pDlg->GetDlgItem(m_nWatched)->GetWindowRect(&rc);
+            m_pDlg->ScreenToClient(&rc);
+            m_seen.push_back(rc);
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(ResizableDlg, TheControlsMoveTogether)
+{
+    CAnchoredDlg dlg({{395, RESIZE_MOVE_X, 100, 0, 0}, {394, RESIZE_MOVE_X, 100, 0, 0}, {393, RESIZE_MOVE_X, 100, 0, 0}});
+    ASSERT_TRUE(dlg.Create(920));
+    // The first button of the table hears of its move when the last one has its new place too.
+    CWatchingButton first;
+    first.m_pDlg = &dlg;
+    first.m_nWatched = 393;
+    ASSERT_TRUE(first.SubclassDlgItem(395, &dlg));
+    const CRect close = dlg.ItemRect(393);
+    dlg.MoveWindow(0, 0, 450, 300);
+    EXPECT_EQ(first.m_seen, std::vector<CRect>{close + CPoint(50, 0)});
+    first.UnsubclassWindow();
+    dlg.DestroyWindow();
+}
+
 TEST_F(ResizableDlg, EachModeMovesOrGrowsItsShareTruncated)
 {
     struct Case {

@@ -8,9 +8,6 @@
 #include "platform/wnd/Composition.h"
 #include "tests/support/Snapshot.h"
 
-#include <filesystem>
-#include <map>
-
 namespace {
 
 // A window that scrolls nothing itself: it keeps a position and a limit in its own bars and
@@ -52,21 +49,6 @@ protected:
     }
 };
 
-// FIXME: the host's resource files name the bars' pictures once the resource layer reads them;
-// until then the fixture points the platform at the same files.
-void UsePictures()
-{
-    static const std::map<UINT, const char*> files = {
-        {256, "hscroll-thumb.png"}, {257, "hscroll-right.png"}, {258, "hscroll-track.png"}, {259, "hscroll-left.png"},
-        {262, "vscroll-down.png"},  {263, "vscroll-track.png"}, {264, "vscroll-thumb.png"}, {265, "vscroll-up.png"},
-    };
-    plat::SetBitmapResolver([](UINT id, const wchar_t*) {
-        auto it = files.find(id);
-        return it == files.end() ? std::filesystem::path()
-                                 : std::filesystem::path(TRELLIS_SOURCE_DIR) / "host/res/images/grid" / it->second;
-    });
-}
-
 const CPoint kVert(320, 0);  // the vertical bar, 16 x 300
 const CPoint kHorz(0, 330);  // the horizontal bar, 300 x 16
 
@@ -75,7 +57,8 @@ protected:
     void SetUp() override
     {
         plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
-        UsePictures();
+        // The bars' pictures come from the host's resource files.
+        plat::SetResourceFolder(std::string(TRELLIS_SOURCE_DIR) + "/host/res");
         ASSERT_TRUE(m_host.CreateEx(0, nullptr, L"Bars", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400, nullptr, nullptr));
         ASSERT_TRUE(m_target.Create(nullptr, L"", WS_CHILD, CRect(0, 0, 300, 300), &m_host, 1));
         ASSERT_TRUE(m_vert.Create(nullptr, WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOTIFY, CRect(), &m_host, 0xFFFF));
@@ -93,7 +76,6 @@ protected:
         m_vert.DestroyWindow();
         if (m_host.GetSafeHwnd())
             m_host.DestroyWindow();
-        plat::SetBitmapResolver({});
         plat::SetClock(plat::ClockMode::Real);
     }
 

@@ -281,7 +281,11 @@ protected:
         m_top.DestroyWindow();
         plat::SetClock(plat::ClockMode::Real);
     }
-    void Move(int x, int y) { m_chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(x, y)); }
+    // The mouse moved to a point of the chart, which stands at the top-left of its window.
+    void Move(int x, int y)
+    {
+        plat::SendMouseInput(m_top.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, CPoint(x, y));
+    }
     CRect TipRect()
     {
         CRect rc;
@@ -320,6 +324,27 @@ TEST_F(BarChartWindowTest, TheTipShowsBesideTheCursorKeptOnTheScreen)
     EXPECT_FALSE(m_chart.m_tip.IsWindowVisible());
     Move(500, 100);
     EXPECT_NE(m_chart.GetCapture(), &m_chart);
+}
+
+TEST_F(BarChartWindowTest, TheTipIsARoundedBoxWhoseCornersTakeNoClicks)
+{
+    Move(60, 100);
+    ASSERT_TRUE(m_chart.m_tip.IsWindowVisible());
+    const CRect rc = TipRect();
+    // The chart lets the mouse go once it leaves the bars; here it lets it go at once.
+    ::ReleaseCapture();
+    auto press = [](CPoint pt) {
+        const HWND hGot = plat::SendScreenMouseInput(plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendScreenMouseInput(plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        return hGot;
+    };
+    // A corner outside the rounding reaches the chart beneath, and the tip stays.
+    EXPECT_EQ(press(rc.TopLeft()), m_chart.GetSafeHwnd());
+    EXPECT_EQ(press(CPoint(rc.right - 1, rc.bottom - 1)), m_chart.GetSafeHwnd());
+    EXPECT_TRUE(m_chart.m_tip.IsWindowVisible());
+    // Inside the box a click hides it.
+    EXPECT_EQ(press(rc.CenterPoint()), m_chart.m_tip.GetSafeHwnd());
+    EXPECT_FALSE(m_chart.m_tip.IsWindowVisible());
 }
 
 TEST_F(BarChartWindowTest, ARestingCursorLosesTheTipAfterFourSeconds)

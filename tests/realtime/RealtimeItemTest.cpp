@@ -260,6 +260,25 @@ TEST_F(RealtimeItemTest, CtrlAndTheArrowsChangeTheDaysAndAskOnlyForDaysNotAskedF
     EXPECT_EQ(m_data.CallsOf("RequestHisMinute").size(), 9u);
 }
 
+TEST_F(RealtimeItemTest, CtrlCountsWhileItIsHeldWhereverItWentDown)
+{
+    Open("SH600000");
+    // Ctrl goes down while the host's window has the focus, then the view takes it.
+    m_host.SetFocus();
+    PressKey(VK_CONTROL, true);
+    m_pItem->SetFocus();
+    PressKey(VK_DOWN, true);
+    PressKey(VK_DOWN, false);
+    EXPECT_EQ(m_pItem->m_realTime.m_nDays, 2);
+    // Ctrl comes up elsewhere: the arrows are plain arrows again in the view.
+    m_host.SetFocus();
+    PressKey(VK_CONTROL, false);
+    m_pItem->SetFocus();
+    PressKey(VK_DOWN, true);
+    PressKey(VK_DOWN, false);
+    EXPECT_EQ(m_pItem->m_realTime.m_nDays, 2);
+}
+
 TEST_F(RealtimeItemTest, AHistoryChartIgnoresTheDayKeys)
 {
     m_pItem->SetStock(Key("SH600000"), 0);

@@ -4,6 +4,7 @@
 #include "core/ColorFont.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewIds.h"
+#include "platform/base/clock.h"
 #include "platform/base/files.h"
 #include "platform/gdi/Surface.h"
 #include "platform/mfc.h"
@@ -312,6 +313,107 @@ TEST_F(SLFairyDlgTest, TheFilterFromTheContextMenuShowsAndSavesTheChoiceWithoutR
     m_pDlg->Show(1);
     ASSERT_EQ(m_log.CallsOf("SubscribeAlerts").size(), 2u);
     EXPECT_EQ(m_log.CallsOf("SubscribeAlerts")[1].dwMask, 0b10001u);
+}
+
+// The skinned bar beside the list: a child of the view, it scrolls the list by its arrows, its
+// track and its thumb, and its thumb follows the list when the list scrolls by the wheel or keys.
+class SLFairyBarTest : public SLFairyDlgTest {
+protected:
+    void SetUp() override
+    {
+        plat::SetClock(plat::ClockMode::Stepped, 1'704'853'800'000);
+        SLFairyDlgTest::SetUp();
+        for (int i = 0; i < 60; ++i)
+            Push({Alert(static_cast<WORD>(0x0900 + i), MARKET_SHSE, "600000", 1 + i % 24, static_cast<float>(i))});
+        m_pDlg->ShowWindow(SW_SHOW);
+        plat::RenderWindow(m_view.GetSafeHwnd());
+    }
+    void TearDown() override
+    {
+        SLFairyDlgTest::TearDown();
+        plat::SetClock(plat::ClockMode::Real);
+    }
+    CSLVScrollbar& Bar() { return m_pDlg->m_scrollBar; }
+    int Limit() { return List().GetScrollLimit(SB_VERT); }
+    // Where the thumb of a bar n high stands for a list position: positions spread over n - 74
+    // pixels below the up arrow, the thumb kept clear of the down arrow.
+    int ThumbFor(int nPos)
+    {
+        CRect rc;
+        Bar().GetClientRect(&rc);
+        const int n = rc.Height();
+        const int nThumb = 17 + static_cast<int>(static_cast<double>(n - 74) / Limit() * nPos);
+        return std::clamp(nThumb, 17, n - 57);
+    }
+    // A left press and release of the mouse at a point of the view.
+    void Click(CPoint pt)
+    {
+        plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        plat::PumpUntilIdle();
+    }
+};
+
+TEST_F(SLFairyBarTest, TheBarScrollsTheListByItsArrowsItsTrackAndItsThumb)
+{
+    // The bar stands in the view, its left edge on the list's right edge.
+    ASSERT_EQ(Bar().GetParent(), &m_view);
+    CRect rcBar, rcList;
+    Bar().GetWindowRect(&rcBar);
+    List().GetWindowRect(&rcList);
+    EXPECT_EQ(rcBar, CRect(184, 1, 200, 399)); // the window's client numbers, taken in the view
+    EXPECT_EQ(rcBar.left, rcList.right);
+    ASSERT_GT(Limit(), 10);
+
+    // The down arrow steps one line, the up arrow one back.
+    Click(CPoint(192, rcBar.bottom - 8));
+    EXPECT_EQ(List().GetTopIndex(), 1);
+    EXPECT_EQ(Bar().GetThumbPosition(), ThumbFor(1));
+    Click(CPoint(192, rcBar.top + 8));
+    EXPECT_EQ(List().GetTopIndex(), 0);
+    EXPECT_EQ(Bar().GetThumbPosition(), 17);
+
+    // The track below the thumb pages down.
+    Click(CPoint(192, rcBar.top + 200));
+    const int nPage = List().GetTopIndex();
+    EXPECT_GT(nPage, 1);
+    EXPECT_EQ(Bar().GetThumbPosition(), ThumbFor(nPage));
+
+    // The thumb dragged past the bottom shows the oldest lines, and back past the top the newest.
+    const CPoint ptThumb(192, rcBar.top + Bar().GetThumbPosition() + 20);
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Down, plat::MouseButton::Left, ptThumb);
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, CPoint(192, 415));
+    EXPECT_EQ(List().GetTopIndex(), Limit());
+    EXPECT_EQ(Bar().GetThumbPosition(), ThumbFor(Limit()));
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, CPoint(192, 0));
+    EXPECT_EQ(List().GetTopIndex(), 0);
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Up, plat::MouseButton::Left, CPoint(192, 0));
+    plat::PumpUntilIdle();
+    EXPECT_EQ(List().GetTopIndex(), 0);
+    EXPECT_EQ(Bar().GetThumbPosition(), 17);
+}
+
+TEST_F(SLFairyBarTest, TheThumbFollowsTheListScrolledByTheWheelOrTheKeys)
+{
+    const CPoint ptList(90, 200);
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, ptList);
+    plat::PumpUntilIdle();
+    List().SetFocus();
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Wheel, plat::MouseButton::None, ptList, 0, -WHEEL_DELTA);
+    plat::PumpUntilIdle();
+    const int nAfterWheel = List().GetTopIndex();
+    EXPECT_GT(nAfterWheel, 0);
+    EXPECT_EQ(Bar().GetThumbPosition(), ThumbFor(nAfterWheel));
+
+    // Keys scroll the list without the bar hearing of it; the mouse over the list brings the
+    // thumb along.
+    plat::SendKeyInput(m_view.m_hWnd, VK_END, true);
+    plat::SendKeyInput(m_view.m_hWnd, VK_END, false);
+    plat::PumpUntilIdle();
+    ASSERT_EQ(List().GetTopIndex(), Limit());
+    plat::SendMouseInput(m_view.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, ptList + CPoint(1, 0));
+    plat::PumpUntilIdle();
+    EXPECT_EQ(Bar().GetThumbPosition(), ThumbFor(Limit()));
 }
 
 // Double clicks open the minute chart of the line's stock in the main window.

@@ -5,11 +5,14 @@
 #include "platform/res/Resources.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/updater/UpdaterFixture.h"
+#include "updater/UpdateTransaction.h"
 #include "updater/qnUpdateDlg.h"
 
 #include <sodium.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -469,6 +472,51 @@ TEST_P(UnreadableJournalTest, StopsTheRunWithTheFolderAsItIs)
     EXPECT_EQ(CountStarts(m_app.string()), 0);
     EXPECT_NE(m_strErr.find("cannot be read"), std::string::npos) << m_strErr;
 }
+
+// A download under the journal's name, listed with its digest or not at all: the journal stays
+// the updater's own through every rename, and the download is left where it lies.
+class JournalNamedDownloadTest : public UpdateDialogTest, public ::testing::WithParamInterface<bool> {
+protected:
+    static void NoteJournal(int)
+    {
+        std::ifstream in(s_strJournal, std::ios::binary);
+        s_vecSeen.push_back(in ? std::string(std::istreambuf_iterator<char>(in), {}) : std::string("(none)"));
+    }
+    static inline std::string s_strJournal;
+    static inline std::vector<std::string> s_vecSeen;
+};
+
+TEST_P(JournalNamedDownloadTest, IsNeverInstalledOverTheJournal)
+{
+    const bool bListed = GetParam();
+    Install();
+    Stage();
+    const std::string strStray = "not a journal\n";
+    Write("qnUpdate.journal.upd", strStray);
+    if (bListed) {
+        control_t control = StagedControl();
+        control.files.emplace_back("qnUpdate.journal", updatertest::Sha256Hex(strStray));
+        WriteControlUpd(control);
+    }
+    m_mapAfter["qnUpdate.journal.upd"] = strStray;
+
+    s_strJournal = App("qnUpdate.journal");
+    s_vecSeen.clear();
+    g_pfnAfterUpdateRename = NoteJournal;
+    const int nExit = Run();
+    g_pfnAfterUpdateRename = nullptr;
+    ReapAll();
+
+    EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+    EXPECT_FALSE(s_vecSeen.empty());
+    for (const std::string& strSeen : s_vecSeen)
+        EXPECT_TRUE(strSeen.starts_with("qnUpdate journal 1\n")) << strSeen;
+    EXPECT_NE(m_strErr.find("qnUpdate.journal.upd"), std::string::npos) << m_strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, JournalNamedDownloadTest, ::testing::Bool());
 
 INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournalTest,
                          ::testing::Values("qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n",
