@@ -14,8 +14,7 @@
 #include "platform/base/clock.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
-#include "tests/support/RecordingDataRequest.h"
-#include "tests/support/ScriptedHost.h"
+#include "tests/panels/MarketHost.h"
 #include "tests/support/Snapshot.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +25,7 @@
 
 namespace {
 
-using testsupport::CRecordingDataRequest;
 using testsupport::PumpUntil;
-using testsupport::ScriptedHost;
-
-std::int64_t ChinaMs(int y, int mo, int d, int h, int mi) { return *plat::MakeLocalTimeStrict(y, mo, d, h, mi) * 1000; }
 
 std::string CodeOfRow(CListItem& list, int nRow)
 {
@@ -38,30 +33,14 @@ std::string CodeOfRow(CListItem& list, int nRow)
     return pLink && pLink->pRow ? std::string(pLink->pRow->m_report.m_szCode) : std::string();
 }
 
-class ListMarketTest : public ::testing::Test {
+class ListMarketTest : public panelstest::MarketHost {
 protected:
     void SetUp() override
     {
-        plat::SetResourceFolder(testsupport::HostResourceFolder());
-        plat::SetClock(plat::ClockMode::Stepped, ChinaMs(2024, 1, 10, 10, 30));
-        m_market.SetSentMessagePump([] {
-            MSG msg;
-            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        });
-        m_market.Start();
-        m_host.Send(WM_MODULE_SET_DATAREQUEST, static_cast<IDataRequest*>(&m_data), sizeof(void*));
-        ASSERT_EQ(m_host.CreateMainWnd(), 1);
-        // As the host program does: the main dialog fills the host's window and shows.
-        GetExistingMainDlg()->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_SHOWWINDOW);
+        MarketHost::SetUp();
         m_host.ShowView(VIEW_RANKLIST);
         ASSERT_NE(Panel(), nullptr);
         ASSERT_NE(List(), nullptr);
-    }
-    void TearDown() override
-    {
-        DeleteMainDlg();
-        m_market.Stop();
-        plat::SetClock(plat::ClockMode::Real);
     }
 
     CListItemPanel* Panel()
@@ -128,9 +107,6 @@ protected:
         return true;
     }
 
-    CSimDataRequest m_market{3};
-    CRecordingDataRequest m_data{&m_market};
-    ScriptedHost m_host;
 };
 
 TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
