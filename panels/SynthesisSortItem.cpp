@@ -117,11 +117,7 @@ void CSynthesisSortItem::OnRButtonDown(UINT nFlags, CPoint point)
 {
     CNewMenu menu;
     menu.CreatePopupMenu();
-    int nCount = 0;
-    const rankcategory_t* pEntries = GetRankCategories(&nCount);
-    for (int i = 0; i < nCount; ++i)
-        if (pEntries[i].szText)
-            menu.AppendMenu(MF_STRING, pEntries[i].nCmd, pEntries[i].szText);
+    AppendRankCategories(menu);
     CPoint ptScreen = point;
     ClientToScreen(&ptScreen);
     menu.TrackPopupMenu(TPM_LEFTALIGN, ptScreen.x, ptScreen.y, this);

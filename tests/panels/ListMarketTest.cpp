@@ -116,6 +116,8 @@ TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
     EXPECT_EQ(list.ListType, 2);
     EXPECT_EQ(Panel()->m_nCurTab, 1);
     EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_EQ(list.m_TabCtrl.GetCurSel(), 0); // the tab of 110001
+    EXPECT_EQ(list.m_nCurTab, 0);
     EXPECT_FALSE(list.m_bSortAscending);
     EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
     EXPECT_GT(list.m_StockList.GetCount(), 100);
@@ -236,8 +238,13 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
 {
     ASSERT_TRUE(WaitForSortAnswer());
     CListItem& list = *List();
-    const int nLast = list.m_Grid.GetRowCount() - 1;
-    const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(nLast - 5, 0));
+    // A Shanghai stock near the end of the list: "rtToList" shows the second tab, Shanghai A shares.
+    const rowlink_t* pLink = nullptr;
+    for (int r = list.m_Grid.GetRowCount() - 1; r > 0 && !pLink; --r) {
+        const auto* p = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+        if (p && p->pRow && p->pRow->m_report.m_dwMarket == MARKET_SHSE)
+            pLink = p;
+    }
     ASSERT_TRUE(pLink && pLink->pRow);
     const stockkey_t key = MakeStockKey(pLink->pRow->m_report.m_dwMarket, pLink->pRow->m_report.m_szCode);
     viewcmd_t cmd{};
@@ -251,11 +258,24 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
     ShowViewInMain(&cmd);
     EXPECT_TRUE(list.m_bGotoPending);
     ASSERT_TRUE(WaitForSortAnswer());
+    EXPECT_EQ(list.m_nCategoryId, 110002);
     EXPECT_FALSE(list.m_bGotoPending);
     const int nRow = list.m_Grid.GetFocusCell().row;
     ASSERT_GT(nRow, 0);
     EXPECT_EQ(CodeOfRow(list, nRow), std::string(key.m_szCode));
     EXPECT_TRUE(list.m_Grid.IsCellShown(nRow, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListMarketTest, Snapshot)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    ASSERT_TRUE(WaitForQuotes());
+    testsupport::PumpUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::WindowMatchesSnapshot(Panel()->GetSafeHwnd(), "tests/panels/snapshots/list-110001.png"));
 }
 
 } // namespace
