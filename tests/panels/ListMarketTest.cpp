@@ -49,8 +49,8 @@ protected:
         return pDlg ? dynamic_cast<CListItemPanel*>(pDlg->m_PanelMag.GetActivePanel()) : nullptr;
     }
     CListItem* List() { return Panel() ? Panel()->m_pListItem : nullptr; }
-    // Waits until every shown row has a price.
-    bool WaitForQuotes()
+    // Waits until every shown row has a price (and its fund-flow row, with bFundFlow).
+    bool WaitForQuotes(bool bFundFlow = false)
     {
         return PumpUntil([&] {
             const cellrange_t range = List()->m_Grid.GetShownBodyRange();
@@ -59,6 +59,8 @@ protected:
             for (int r = range.nMinRow; r <= range.nMaxRow; ++r) {
                 const auto* pLink = reinterpret_cast<const rowlink_t*>(List()->m_Grid.GetItemData(r, 0));
                 if (!pLink || !pLink->pRow || pLink->pRow->m_report.m_fPrice <= 0)
+                    return false;
+                if (bFundFlow && pLink->pRow->m_fundFlow.m_dwMarket == 0)
                     return false;
             }
             return true;
@@ -273,7 +275,7 @@ namespace {
 TEST_F(ListMarketTest, Snapshot)
 {
     ASSERT_TRUE(WaitForSortAnswer());
-    ASSERT_TRUE(WaitForQuotes());
+    ASSERT_TRUE(WaitForQuotes(true));
     testsupport::PumpUntil([] { return false; }, 20);
     EXPECT_TRUE(testsupport::WindowMatchesSnapshot(Panel()->GetSafeHwnd(), "tests/panels/snapshots/list-110001.png"));
 }
