@@ -28,14 +28,15 @@ protected:
             m_pPanel->DestroyWindow();
         MarketHost::TearDown();
     }
-    // The first rows have their quotes (members) or their sector statistics (sectors).
+    // The first rows have their quotes and fund flow (members) or their sector statistics (sectors).
     static bool RowsFilled(CListItem& list, int nRows, bool bSectors)
     {
         for (int r = 1; r <= nRows && r < list.m_Grid.GetRowCount(); ++r) {
             const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
             if (!pLink || !pLink->pRow)
                 return false;
-            if (bSectors ? pLink->pRow->m_plate.m_dwMarket == 0 : pLink->pRow->m_report.m_fPrice <= 0)
+            const stock_row_t& row = *pLink->pRow;
+            if (bSectors ? row.m_plate.m_dwMarket == 0 : row.m_report.m_fPrice <= 0 || row.m_fundFlow.m_dwMarket == 0)
                 return false;
         }
         return list.m_Grid.GetRowCount() > 1;

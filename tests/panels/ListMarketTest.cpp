@@ -281,3 +281,67 @@ TEST_F(ListMarketTest, Snapshot)
 }
 
 } // namespace
+
+namespace {
+
+class ListPanelTest : public ListMarketTest {
+protected:
+    void ClickTab(int nTab)
+    {
+        Panel()->UpdateWindow(); // lays the tabs out
+        CPoint pt = CRect(Panel()->m_arrTabs[static_cast<std::size_t>(nTab)].rect).CenterPoint();
+        Panel()->ClientToScreen(&pt);
+        m_host.Parent().ScreenToClient(&pt);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    }
+};
+
+TEST_F(ListPanelTest, EachColumnSetKeepsItsOwnSort)
+{
+    CListItem& list = *List();
+    ASSERT_TRUE(WaitForSortAnswer());
+    ClickTab(0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(Panel()->m_nCurTab, 0);
+    // Quotes sorted ascending by price.
+    list.SetSortColumnById(4);
+    list.m_bSortAscending = TRUE;
+    list.RequestSort();
+    ClickTab(1);
+    EXPECT_EQ(list.ListType, 2);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_FALSE(list.m_bSortAscending);
+    ClickTab(0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 4);
+    EXPECT_TRUE(list.m_bSortAscending);
+    // The tab already highlighted changes nothing.
+    ClickTab(0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 4);
+}
+
+TEST_F(ListPanelTest, TheKeyboardFairysListCodesChooseACategoryTab)
+{
+    CListItem& list = *List();
+    m_host.ShowViewText(VIEW_RANKLIST, "61");
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[3]);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    m_host.ShowViewText(VIEW_RANKLIST, "62");
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[3]);
+    m_host.ShowViewText(VIEW_RANKLIST, "F6");
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[0]);
+}
+
+TEST_F(ListPanelTest, TheListsOwnColumnSetCommandHighlightsItsTab)
+{
+    CListItem& list = *List();
+    list.SendMessage(WM_COMMAND, 65021, 0); // 财务股本
+    EXPECT_EQ(list.ListType, 3);
+    EXPECT_EQ(Panel()->m_nCurTab, 2);
+    list.SendMessage(WM_COMMAND, 65021, 0);
+    EXPECT_EQ(list.ListType, 3);
+}
+
+} // namespace
