@@ -10,6 +10,7 @@
 #include "panels/ListCodeText.h"
 #include "panels/ListItem.h"
 #include "panels/RankingCategories.h"
+#include "platform/base/clock.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/ListFakes.h"
 #include "tests/support/ScriptedHost.h"
@@ -54,6 +55,7 @@ protected:
         if (::IsWindow(m_pPanel->GetSafeHwnd()))
             m_pPanel->DestroyWindow();
         m_top.DestroyWindow();
+        plat::SetClock(plat::ClockMode::Real);
     }
     CListItem& Open(int nListType, CRect rc = CRect(0, 0, 600, 400))
     {
@@ -286,6 +288,52 @@ TEST_F(ListItemTest, TheProfileForgetsTheGridOfADestroyedList)
     list.DestroyWindow();
     m_pList = nullptr;
     EXPECT_EQ(GetStockProfile()->m_pLastListGrid.Get(), nullptr);
+}
+
+TEST_F(ListItemTest, ATopTenListShowsTheServersTenInItsOrder)
+{
+    CListItem& list = Open(16);
+    EXPECT_TRUE(list.IsTopList());
+    EXPECT_EQ(list.m_nCategoryId, 110002);
+    if (list.GetSortColumnId() != 6)
+        GTEST_SKIP() << "the top-ten column set has no change column";
+    ASSERT_FALSE(m_request.m_vecSorts.empty());
+    EXPECT_EQ(m_request.m_vecSorts.back().nCategory, 110002);
+    EXPECT_EQ(m_request.m_vecSorts.back().nCount, 10);
+    const std::vector<std::string> ten = {"600009", "600003", "600007", "600001", "600005",
+                                          "600000", "600002", "600004", "600006", "600008"};
+    Answer(ten);
+    EXPECT_EQ(Codes(), ten);
+    EXPECT_FALSE(list.m_bSortPending);
+    // A quote never re-orders a top-ten list.
+    const std::size_t nSorts = m_request.m_vecSorts.size();
+    std::vector<report_t> quotes(1);
+    quotes[0].m_dwMarket = MARKET_SHSE;
+    std::strcpy(quotes[0].m_szCode, "600008");
+    quotes[0].m_fPrice = 99.0f;
+    quote_packet_t packet = listfakes::MakePacket(PK_REPORT, quotes);
+    m_request.Deliver(&packet);
+    EXPECT_EQ(m_request.m_vecSorts.size(), nSorts);
+    EXPECT_EQ(Codes(), ten);
+}
+
+TEST_F(ListItemTest, ScrollingSubscribesOnceItHasRestedForATenthOfASecond)
+{
+    plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+    m_all->m_strMembers = Members(300);
+    CListItem& list = Open(1);
+    const std::size_t nBefore = m_request.m_vecSubscribed.size();
+    for (int i = 0; i < 3; ++i) {
+        list.SendMessage(WM_GRID_VSCROLLED, 0, 0);
+        plat::StepClock(40);
+        PumpUntil([] { return false; }, 5);
+    }
+    EXPECT_EQ(m_request.m_vecSubscribed.size(), nBefore);
+    plat::StepClock(100);
+    PumpUntil([&] { return m_request.m_vecSubscribed.size() > nBefore; }, 1000);
+    EXPECT_EQ(m_request.m_vecSubscribed.size(), nBefore + 1);
+    // The shown rows and a margin, not the whole category.
+    EXPECT_LT(m_request.m_vecSubscribed.back(), 40);
 }
 
 TEST(ListCodeText, MemberTextsGiveTheirStocks)

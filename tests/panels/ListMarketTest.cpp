@@ -16,6 +16,7 @@
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/MarketHost.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/SpyPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -342,6 +343,46 @@ TEST_F(ListPanelTest, TheListsOwnColumnSetCommandHighlightsItsTab)
     EXPECT_EQ(Panel()->m_nCurTab, 2);
     list.SendMessage(WM_COMMAND, 65021, 0);
     EXPECT_EQ(list.ListType, 3);
+}
+
+} // namespace
+
+namespace {
+
+// The pages a row opens stand in as spies.
+class ListOpenTest : public ListMarketTest {
+protected:
+    testsupport::ScopedSpyPanels m_spies{{"CIndividualSharePanel", "CMarketIndexPanel", "CPlateMonitorPanel"}};
+};
+
+TEST_F(ListOpenTest, ADoubleClickOpensTheViewOfTheRowsKind)
+{
+    struct Case {
+        int nCategory; // 0: the list as it opened
+        const char* szPanel;
+        int nView;
+    };
+    const Case cases[] = {{0, "CIndividualSharePanel", 3031}, {990001, "CMarketIndexPanel", 3011}, {990002, "CPlateMonitorPanel", 3023}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szPanel);
+        m_host.ShowView(VIEW_RANKLIST);
+        CListItem& list = *List();
+        if (c.nCategory) {
+            ICategoryMgr* pTree = m_data.GetCategory(c.nCategory);
+            ASSERT_NE(pTree, nullptr);
+            list.LoadCategory(pTree->GetCategory(c.nCategory));
+        }
+        ASSERT_GT(list.m_Grid.GetRowCount(), 2);
+        const std::string strCode = CodeOfRow(list, 2);
+        MouseOnGrid(plat::MouseAction::DoubleClick, plat::MouseButton::Left, CellCentre(2, 1));
+        auto* pSpy = dynamic_cast<testsupport::CSpyPanel*>(GetExistingMainDlg()->m_PanelMag.GetActivePanel());
+        ASSERT_NE(pSpy, nullptr);
+        EXPECT_EQ(pSpy->Name(), c.szPanel);
+        ASSERT_FALSE(pSpy->m_vecCommands.empty());
+        EXPECT_EQ(pSpy->m_vecCommands.back().nViewId, c.nView);
+        EXPECT_EQ(pSpy->m_vecCommands.back().nKind, 1);
+        EXPECT_EQ(std::string(pSpy->m_vecCommands.back().szCode), strCode);
+    }
 }
 
 } // namespace
