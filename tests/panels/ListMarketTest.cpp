@@ -1,6 +1,7 @@
 // The ranking-list page (view 3070) over the simulated market at 10:30 of a trading day, opened
 // through the host bus: what it lists, how it sorts on the server and locally, paging, the row
 // menu and going to a stock; and what a user sees (a PNG snapshot of category 110001).
+#include "core/ColorFont.h"
 #include "core/ListColumns.h"
 #include "core/StockProfile.h"
 #include "core/TrellisApp.h"
@@ -383,6 +384,40 @@ TEST_F(ListOpenTest, ADoubleClickOpensTheViewOfTheRowsKind)
         EXPECT_EQ(pSpy->m_vecCommands.back().nKind, 1);
         EXPECT_EQ(std::string(pSpy->m_vecCommands.back().szCode), strCode);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListMarketTest, AClickOnACategoryTabLoadsItsCategory)
+{
+    CListItem& list = *List();
+    const CCustomTabCtrlItem* pTab = list.m_TabCtrl.GetItem(2);
+    ASSERT_NE(pTab, nullptr);
+    CPoint pt = pTab->m_rectText.CenterPoint();
+    list.m_TabCtrl.ClientToScreen(&pt);
+    m_host.Parent().ScreenToClient(&pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    EXPECT_EQ(list.m_nCurTab, 2);
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[2]);
+    EXPECT_EQ(GetStockProfile()->m_nCurCategory, list.m_nCategoryId);
+    EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
+}
+
+TEST_F(ListMarketTest, TheLargeModeTakesTheLargeFontsAndKeepsTheRowHeight)
+{
+    CListItem& list = *List();
+    const int nCode = ColumnOf(2);
+    ASSERT_GE(nCode, 0);
+    Panel()->SetMode(1);
+    EXPECT_EQ(list.m_nMode, 1);
+    EXPECT_EQ(list.m_Grid.GetItemFont(1, nCode)->lfHeight, GetColorFont()->m_lfBig[CColorFont::lfSystem].lfHeight);
+    EXPECT_EQ(list.m_Grid.GetItemFont(0, nCode)->lfHeight, GetColorFont()->m_lfBig[CColorFont::lfListText].lfHeight);
+    EXPECT_EQ(list.m_Grid.GetRowHeight(1), LIST_ROW_HEIGHT);
+    Panel()->SetMode(0);
+    EXPECT_EQ(list.m_Grid.GetItemFont(1, nCode)->lfHeight, GetColorFont()->m_lfNormal[CColorFont::lfSystem].lfHeight);
 }
 
 } // namespace
