@@ -336,6 +336,88 @@ TEST_F(ListItemTest, ScrollingSubscribesOnceItHasRestedForATenthOfASecond)
     EXPECT_LT(m_request.m_vecSubscribed.back(), 40);
 }
 
+TEST_F(ListItemTest, OwnStocksSortLocallyAndFollowEveryQuote)
+{
+    CTree tree;
+    auto& own = tree.Add(nullptr, CATEGORY_MY_STOCKS, L"自选股", Members(3));
+    m_request.m_pSources[5] = &tree;
+    CListItem& list = Open(8);
+    ASSERT_EQ(list.m_nCategoryId, CATEGORY_MY_STOCKS);
+    EXPECT_FALSE(list.IsWindowedCategory());
+    EXPECT_TRUE(m_request.m_vecSorts.empty()); // never asks the server
+    ASSERT_FALSE(m_request.m_vecSubscribed.empty());
+    EXPECT_EQ(m_request.m_vecSubscribed.back(), 3); // every row
+    list.SetSortColumnById(4);
+    // A quote that makes the last stock the dearest moves it to the top (descending).
+    std::vector<report_t> quotes(3);
+    for (int i = 0; i < 3; ++i) {
+        quotes[static_cast<std::size_t>(i)].m_dwMarket = MARKET_SHSE;
+        std::snprintf(quotes[static_cast<std::size_t>(i)].m_szCode, 8, "%d", 600000 + i);
+        quotes[static_cast<std::size_t>(i)].m_fPrice = 10.0f + static_cast<float>(i);
+    }
+    quote_packet_t packet = listfakes::MakePacket(PK_REPORT, quotes);
+    m_request.Deliver(&packet);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"600002", "600001", "600000"}));
+    quotes.resize(1);
+    quotes[0].m_fPrice = 50.0f; // 600000
+    packet = listfakes::MakePacket(PK_REPORT, quotes);
+    m_request.Deliver(&packet);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"600000", "600002", "600001"}));
+    // Hidden, the list drops what comes.
+    list.ShowWindow(SW_HIDE);
+    quotes[0].m_fPrice = 1.0f;
+    packet = listfakes::MakePacket(PK_REPORT, quotes);
+    m_request.Deliver(&packet);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"600000", "600002", "600001"}));
+    (void)own;
+    list.DestroyWindow(); // before its tree goes
+    m_pList = nullptr;
+}
+
+TEST_F(ListItemTest, KindsOutsideTheTableChangeNothingAndTheNumberColumnNeverSorts)
+{
+    CListItem& list = Open(1);
+    for (int nKind : {0, 20, -3}) {
+        list.SetListKind(nKind);
+        EXPECT_EQ(list.ListType, 1) << nKind;
+        EXPECT_EQ(list.m_nCategorySource, 1) << nKind;
+    }
+    ASSERT_EQ(list.m_Grid.GetItemData(0, 0), 1);
+    const std::size_t nSorts = m_request.m_vecSorts.size();
+    list.nColSort = 0;
+    list.RequestSort();
+    EXPECT_EQ(m_request.m_vecSorts.size(), nSorts);
+    EXPECT_FALSE(list.m_bSortPending);
+}
+
+TEST_F(ListItemTest, ColumnsTakeTheirWidthsAndTheGridLeavesRoomForTheTabs)
+{
+    CSPDWordArray& set = GetStockProfile()->GetColumnSet(19);
+    CSPDWordArray saved;
+    saved.Copy(set);
+    set.RemoveAll();
+    for (DWORD id : {1u, 2u, 3u, 7u, 53u, 120u, 121u})
+        set.Add(id);
+    CListItem& list = Open(19);
+    const int widths[] = {45, 70, 90, 75, 130, 260, 80};
+    for (int c = 0; c < 7; ++c)
+        EXPECT_EQ(list.m_Grid.GetColumnWidth(c), widths[c]) << c;
+    set.Copy(saved);
+    // Without a tree there are no tabs: the grid is only 2 pixels shorter than the list.
+    CRect rcList, rcGrid;
+    list.GetClientRect(&rcList);
+    list.m_Grid.GetWindowRect(&rcGrid);
+    EXPECT_EQ(rcGrid.Height(), rcList.Height() - 2);
+    list.DestroyWindow();
+    m_pList = nullptr;
+    // A market list with its tabs: 20 pixels for them, and 55 more before the horizontal bar.
+    CListItem& market = Open(1);
+    market.GetClientRect(&rcList);
+    market.m_Grid.GetWindowRect(&rcGrid);
+    EXPECT_EQ(rcGrid.Height(), rcList.Height() - 20);
+    EXPECT_EQ(market.GetTabStripWidth(), market.m_TabCtrl.CalcItemRects() + 55);
+}
+
 TEST(ListCodeText, MemberTextsGiveTheirStocks)
 {
     struct Case {
