@@ -141,6 +141,7 @@ TEST_F(ListItemTest, TheServerOrderMovesRowsInPlace)
         EXPECT_EQ(list.m_Grid.GetItemText(1, 0), CString(L"1"));
         EXPECT_EQ(list.m_Grid.GetItemText(5, 0), CString(L"5"));
         list.DestroyWindow();
+        m_pList = nullptr;
     }
 }
 
