@@ -1,7 +1,7 @@
 #include "kline/KLineDialogs.h"
 
 #include "indicators/dlg/SetParamDlg.h"
-#include "platform/base/debug.h"
+#include "kline/ChartInfoDlgs.h"
 
 INT_PTR RunTechChooser(CWnd* pParent, const tech_chooser_t& how)
 {
@@ -13,7 +13,13 @@ INT_PTR RunTechChooser(CWnd* pParent, const tech_chooser_t& how)
     return dlg.DoModal();
 }
 
-void RunIntervalStats(CWnd*, int nKType, int nFirst, int nLast, CKData*, const stockfinance_t*)
+void RunIntervalStats(CWnd* pParent, int nKType, int nFirst, int nLast, CKData* pBars, const stockfinance_t* pFinance)
 {
-    TRACE(L"kline: interval statistics of %d..%d in period %d are not built yet\n", nFirst, nLast, nKType);
+    CInvervalEstimationDlg dlg(pParent);
+    dlg.m_nPeriod = nKType;
+    dlg.m_nStart = nFirst;
+    dlg.m_nEnd = nLast;
+    dlg.m_pKData = pBars;
+    dlg.m_pFinance = pFinance;
+    dlg.DoModal();
 }
