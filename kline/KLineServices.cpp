@@ -1,5 +1,9 @@
 #include "kline/KLineServices.h"
 
+#include "indicators/dlg/TechParamNoteDlg.h"
+#include "kline/ChartInfoDlgs.h"
+#include "realtime/HisMinDlg.h"
+
 #include "core/QuotePacket.h"
 #include "core/TechCatalogue.h"
 #include "core/TrellisApp.h"
@@ -10,16 +14,6 @@
 #include <cmath>
 
 namespace {
-
-// Whether a dialog class of another area is linked in; one debug line when it is not.
-bool IsLinkedIn(const char* szClass, const char* szWhat)
-{
-    if (CRuntimeClass::FromName(szClass))
-        return true;
-    TRACE(L"kline: %s is not available (no class %s); nothing opens\n", CString(szWhat).GetString(),
-          CString(szClass).GetString());
-    return false;
-}
 
 bool IsUnreserved(unsigned char c)
 {
@@ -66,23 +60,20 @@ void OpenMarkerNews(const newsindex_t& news, BOOL bIndexChart)
 
 void OpenHistoryMinutes(IDataRequest* pDataRequest, stockkey_t key, DWORD dwDate, float fPrevClose, CKData* pKData)
 {
-    // FIXME: construct CHisMinDlg with the data-request object, the key, the date, the previous
-    // close and the series once the minute charts are in the library.
-    if (!IsLinkedIn("CHisMinDlg", "the past day's minute chart"))
-        return;
-    TRACE(L"kline: CHisMinDlg of %u (previous close %.2f) is not wired yet\n", dwDate, fPrevClose);
-    (void)pDataRequest;
-    (void)key;
-    (void)pKData;
+    CHisMinDlg dlg;
+    dlg.m_pDataRequest = pDataRequest;
+    dlg.m_key = key;
+    dlg.m_nDate = static_cast<int>(dwDate);
+    dlg.m_fPrevClose = fPrevClose;
+    dlg.m_pDayBars = pKData;
+    dlg.DoModal();
 }
 
 void OpenRightsHistory(const CDRData& records)
 {
-    // FIXME: hand the records to CDRInfoDlg once the chart dialogs are in the library.
-    if (!IsLinkedIn("CDRInfoDlg", "the rights history"))
-        return;
-    TRACE(L"kline: CDRInfoDlg is not wired yet\n");
-    (void)records;
+    CDRInfoDlg dlg;
+    dlg.m_pDRData = &records;
+    dlg.DoModal();
 }
 
 std::vector<CString> TechNoteLines(const CString& strShortName)
@@ -102,11 +93,10 @@ void OpenTechNotes(int nTechId)
     const CString strName = GetTechShortName(nTechId);
     if (strName.IsEmpty())
         return;
-    // FIXME: hand the name and TechNoteLines(strName) to CTechParamNoteDlg once it is in the
-    // library.
-    if (!IsLinkedIn("CTechParamNoteDlg", "the indicator notes"))
-        return;
-    TRACE(L"kline: CTechParamNoteDlg of %s is not wired yet\n", strName.GetString());
+    CTechParamNoteDlg dlg;
+    dlg.m_strTechName = strName;
+    dlg.m_lstNoteLines = TechNoteLines(strName);
+    dlg.DoModal();
 }
 
 CString FormatRightsTip(const drdata_t& record)

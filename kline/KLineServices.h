@@ -1,6 +1,5 @@
 // What the K-line engine asks of the rest of the library: the dialogs it opens, the news window,
-// and a few texts it shows. Dialogs of other areas are found by class name, so the engine runs
-// (and says in one debug line what it could not open) before they are linked in.
+// and a few texts it shows.
 #pragma once
 
 #include "core/QuoteRecords.h"

@@ -48,6 +48,15 @@ bool Has(const std::vector<std::wstring>& texts, const std::wstring& text)
 
 class InputTest : public KLineTest {
 protected:
+    // The dialogs the chart opens are closed at once; their templates are kept.
+    InputTest()
+        : m_dialogs(std::make_shared<std::vector<UINT>>()), m_hook([dialogs = m_dialogs](const plat::ModalRequest& r) {
+              if (r.kind == plat::ModalKind::Dialog)
+                  dialogs->push_back(r.nTemplateId);
+              return 0;
+          })
+    {
+    }
     void SetUp() override
     {
         KLineTest::SetUp();
@@ -73,6 +82,9 @@ protected:
         PumpMessages();
         return texts;
     }
+
+    std::shared_ptr<std::vector<UINT>> m_dialogs;
+    plat::ScopedModalHook m_hook;
 };
 
 TEST_F(InputTest, ArrowKeysMoveTheCursorAndShiftSelects)
@@ -335,11 +347,10 @@ TEST_F(InputTest, DeletingAWindowLaysTheChartOutAgain)
     EXPECT_EQ(G().m_rcMain.bottom, 19 + 4 * ((400 - 37) / 6));
 }
 
-TEST_F(InputTest, TheNotesButtonOpensNothingWhileTheDialogIsMissing)
+TEST_F(InputTest, TheNotesButtonOpensTheNotesOfItsWindow)
 {
-    wndtest::DebugCapture debug;
     G().OnLButtonDown(G().m_arrNoteButtons[0].CenterPoint());
-    EXPECT_TRUE(debug.Contains("CTechParamNoteDlg"));
+    EXPECT_EQ(*m_dialogs, std::vector<UINT>{501});
     EXPECT_EQ(ProfileTechs().GetSize(), 2);
 }
 
@@ -380,7 +391,6 @@ TEST_F(InputTest, TheCrossHairDrawnTwiceRestoresEveryPixel)
 
 TEST_F(InputTest, ADoubleClickBetweenBarsTogglesTheCrossHairOnly)
 {
-    wndtest::DebugCapture debug;
     const int i = G().m_nFirst + 20;
     const CKData& bars = *G().GetKData(KTYPE_DAY);
     // Above the bar's high, on no candle.
@@ -388,9 +398,9 @@ TEST_F(InputTest, ADoubleClickBetweenBarsTogglesTheCrossHairOnly)
     ASSERT_LT(yAbove, PriceY(bars[i].m_fHigh));
     G().OnLButtonDblClk({G().BarScale().Left(i) + 1, yAbove});
     EXPECT_TRUE(G().m_bCrossHair);
-    EXPECT_FALSE(debug.Contains("CHisMinDlg"));
+    EXPECT_TRUE(m_dialogs->empty());
     G().OnLButtonDblClk({G().BarScale().Centre(i), (PriceY(bars[i].m_fOpen) + PriceY(bars[i].m_fClose)) / 2});
-    EXPECT_TRUE(debug.Contains("CHisMinDlg")); // the past day's minutes: not in the library yet
+    EXPECT_EQ(*m_dialogs, std::vector<UINT>{343}); // the past day's minutes
     EXPECT_FALSE(G().m_bCrossHair);
 }
 
