@@ -1,10 +1,12 @@
 #include "panels/KLinePanel.h"
 
+#include "core/ColorFont.h"
 #include "core/StockProfile.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
 #include "kline/KLineCursor.h"
+#include "kline/KLineItem.h"
 #include "panels/PanelIds.h"
 #include "panels/PanelSettings.h"
 #include "panels/PanelViews.h"
@@ -41,10 +43,18 @@ void CKLinePanel::OnViewCommand(viewcmd_t* pCmd)
 }
 
 BOOL CKLinePanel::HasChart() const { return m_pKLineItem != nullptr; }
-int CKLinePanel::GetPeriod() const { return 0; }
-BOOL CKLinePanel::NextPeriod() { return FALSE; }
-BOOL CKLinePanel::HasColumnToggle() const { return FALSE; }
-BOOL CKLinePanel::IsColumnShown() const { return TRUE; }
+int CKLinePanel::GetPeriod() const { return m_pKLineItem ? m_pKLineItem->m_graph.m_nKType : 0; }
+
+BOOL CKLinePanel::NextPeriod()
+{
+    if (!m_pKLineItem)
+        return FALSE;
+    m_pKLineItem->NextPeriod();
+    return TRUE;
+}
+
+BOOL CKLinePanel::HasColumnToggle() const { return m_pKLineItem && m_pKLineItem->m_graph.m_bShowToggle; }
+BOOL CKLinePanel::IsColumnShown() const { return !m_pKLineItem || m_pKLineItem->m_graph.m_bToggleState; }
 
 int CKLinePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -52,7 +62,9 @@ int CKLinePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     CRect rc;
     GetClientRect(&rc);
-    m_pKLineItem = CreatePanelItem(this, FindViewClass("CKLineItem", "the K-line page"), IDC_PAGE_KLINE, rc);
+    const BOOL bPeriodBox = m_nPageKind == PAGE_KIND_STOCK || m_nPageKind == PAGE_KIND_INDEX;
+    m_pKLineItem = CreatePanelView<CKLineItem>(this, RUNTIME_CLASS(CKLineItem), IDC_PAGE_KLINE, rc,
+                                               [bPeriodBox](CKLineItem* p) { p->m_graph.m_bShowPeriodBox = bPeriodBox; });
     if (m_pKLineItem)
         AddItem(m_pKLineItem);
     if ((m_pDetailItem = CreatePanelView<CDetailItem>(this, RUNTIME_CLASS(CDetailItem), IDC_PAGE_DETAIL, rc,
@@ -65,6 +77,10 @@ int CKLinePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if ((m_pVolChartItem = CreatePanelView<CVolChartItem>(this, RUNTIME_CLASS(CVolChartItem), IDC_PAGE_VOL_CHART, rc)))
         AddItem(m_pVolChartItem);
     m_pWebPanel = CreateSubPanel(this, FindViewClass("CWebBrowserPanel", "the K-line page"), IDC_PAGE_WEB, rc);
+    if (m_pKLineItem && m_nPageKind == PAGE_KIND_STOCK) {
+        m_pKLineItem->m_graph.m_bShowToggle = TRUE;
+        m_pKLineItem->m_graph.m_bToggleState = ReadPanelShown(PANEL_SECTION_STOCK_KLINE, PANEL_KEY_RIGHT);
+    }
     if (m_pKLineItem)
         m_pKLineItem->SetFocus();
     return 0;
@@ -100,14 +116,29 @@ void CKLinePanel::LayoutRightColumn()
 }
 
 BOOL CKLinePanel::OnEraseBkgnd(CDC*) { return TRUE; }
-void CKLinePanel::OnDraw(CDC*) {}
+// The views cover the page; what shows between them (the place of a view that is missing or
+// folded away) is the background.
+void CKLinePanel::OnDraw(CDC* pDC)
+{
+    CRect rc;
+    GetClientRect(&rc);
+    pDC->FillSolidRect(&rc, GetColorFont()->m_clrRoles[CColorFont::clrBaseBK]);
+}
 
 void CKLinePanel::SetStock(stockkey_t key)
 {
     CPanel::SetStock(key);
 }
 
-void CKLinePanel::OnShow() {}
+void CKLinePanel::OnShow()
+{
+    if (!m_pKLineItem)
+        return;
+    CStockGraph& graph = m_pKLineItem->m_graph;
+    graph.ResetView();
+    graph.m_nSelFirst = graph.m_nSelLast = -1;
+    graph.m_bRelayout = TRUE;
+}
 
 void CKLinePanel::RedrawAll()
 {
@@ -129,6 +160,7 @@ LRESULT CKLinePanel::OnPeriodChanged(WPARAM, LPARAM)
     stockkey_t key{};
     if (m_pKLineItem && m_pKLineItem->GetStockKey(&key))
         GetStockProfile()->SetLastKLine(key, GetPeriod());
+    // The shareholder page takes the chart's stock; it loads at the next stock change.
     return 0;
 }
 

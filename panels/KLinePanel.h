@@ -10,7 +10,7 @@
 
 class CBarChartItem;
 class CDetailItem;
-class CItem;
+class CKLineItem;
 class CVolChartItem;
 
 class CKLinePanel : public CPanel {
@@ -37,7 +37,7 @@ public:
     BOOL NextPeriod();
 
     int m_nPageKind = 1; // 1 stock panel, 2 index panel, 3 plate monitor; set before the window
-    CItem* m_pKLineItem = nullptr;
+    CKLineItem* m_pKLineItem = nullptr;
     CDetailItem* m_pDetailItem = nullptr;
     CVolChartItem* m_pVolChartItem = nullptr;
     CBarChartItem* m_pBarChartItem = nullptr;

@@ -4,6 +4,7 @@
 #include "core/TrellisDlg.h"
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
+#include "panels/ListItem.h"
 #include "panels/PanelIds.h"
 #include "panels/PanelSettings.h"
 #include "panels/PanelViews.h"
@@ -33,6 +34,9 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr LPCWSTR kBottomCaptions[] = {L"板块指数", L"大盘指数", L"大宗交易"};
+
+constexpr int kListKindSectorIndices = 7;
+constexpr int kListKindMarketIndices = 8;
 
 } // namespace
 
@@ -84,7 +88,8 @@ int CMarketIndexRealtimePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
         AddItem(m_pBarChartItem);
     if ((m_pVolChartItem = CreatePanelView<CVolChartItem>(this, RUNTIME_CLASS(CVolChartItem), IDC_PAGE_VOL_CHART, rc)))
         AddItem(m_pVolChartItem);
-    if ((m_pListItem = CreatePanelItem(this, FindViewClass("CListItem", "the index minute-chart page"), IDC_PAGE_LIST, rc)))
+    if ((m_pListItem = CreatePanelView<CListItem>(this, RUNTIME_CLASS(CListItem), IDC_PAGE_LIST, rc,
+                                                  [](CListItem* p) { p->SetListKind(kListKindSectorIndices); })))
         AddItem(m_pListItem);
     // The block-trade page comes with the embedded browser; until then the third tab shows the
     // strip empty.
@@ -117,6 +122,7 @@ void CMarketIndexRealtimePanel::Layout()
         if (pChart->m_nBottomButtonState == 1) {
             ShowBottomTab(m_nCurBottomTab, FALSE);
         } else {
+            ShowListScrollBars(m_pListItem, FALSE);
             ShowWindowIf(m_pListItem, FALSE);
             v += 200;
             d += 200;
@@ -141,9 +147,18 @@ void CMarketIndexRealtimePanel::BuildBottomTabs()
 void CMarketIndexRealtimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
 {
     (void)bNavigate;
+    ShowListScrollBars(m_pListItem, nTab != 2);
     switch (nTab) {
     case 0:
     case 1:
+        if (m_pListItem) {
+            const int nKind = nTab == 0 ? kListKindSectorIndices : kListKindMarketIndices;
+            if (m_pListItem->ListType != nKind) {
+                m_pListItem->SetListKind(nKind);
+                m_pListItem->SetupColumns(nKind);
+                m_pListItem->BuildCategoryTabs();
+            }
+        }
         ShowWindowIf(m_pListItem, TRUE);
         break;
     case 2:
@@ -171,6 +186,8 @@ void CMarketIndexRealtimePanel::OnShow() { RunListRefresh(m_pListItem, TRUE); }
 void CMarketIndexRealtimePanel::RedrawAll()
 {
     RecolourChartViews(m_pBarChartItem, m_pDetailItem);
+    if (m_pListItem)
+        m_pListItem->RecolourCells();
     CPanel::RedrawAll();
 }
 

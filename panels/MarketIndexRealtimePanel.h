@@ -10,7 +10,7 @@
 
 class CBarChartItem;
 class CDetailItem;
-class CItem;
+class CListItem;
 class CRealtimeItem;
 class CVolChartItem;
 
@@ -53,7 +53,7 @@ public:
 
     CBarChartItem* m_pBarChartItem = nullptr;
     CVolChartItem* m_pVolChartItem = nullptr;
-    CItem* m_pListItem = nullptr;
+    CListItem* m_pListItem = nullptr;
     int m_nCurBottomTab = 0;
     BottomTabRow m_arrBottomTabs;
 

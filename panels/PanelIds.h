@@ -21,10 +21,6 @@ constexpr UINT_PTR IDT_PAGE_PREV = 11;
 constexpr UINT_PTR IDT_PAGE_NEXT = 12;
 constexpr UINT PAGE_STEP_DELAY_MS = 100;
 
-// The timer of a stock list that refreshes its rows while its page is shown.
-constexpr UINT_PTR IDT_LIST_REFRESH = 1;
-constexpr UINT LIST_REFRESH_MS = 5000;
-
 // Kinds of tab panel that made a page (m_nPageKind).
 constexpr int PAGE_KIND_STOCK = 1;
 constexpr int PAGE_KIND_INDEX = 2; // the K-line page of the index panel

@@ -6,6 +6,7 @@
 #include "core/StockKey.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewRecords.h"
+#include "panels/ListItem.h"
 #include "panels/PanelIds.h"
 #include "realtime/BarChartItem.h"
 #include "realtime/DetailItem.h"
@@ -109,4 +110,12 @@ void RecolourChartViews(CBarChartItem* pBarChart, CDetailItem* pDetail)
         pBarChart->RefreshBarColors();
     if (pDetail && pDetail->m_pSLFairyDlg)
         pDetail->m_pSLFairyDlg->RefreshColors();
+}
+
+void ShowListScrollBars(CListItem* pList, BOOL bShow)
+{
+    if (!pList)
+        return;
+    ShowWindowIf(&pList->m_HScroll, bShow);
+    ShowWindowIf(&pList->m_VScroll, bShow);
 }

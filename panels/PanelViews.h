@@ -55,3 +55,7 @@ void RunListRefresh(CItem* pList, BOOL bRun);
 // After a colour change: the fund-flow bars take the new colours and the detail's alert window
 // its own; either may be NULL.
 void RecolourChartViews(CBarChartItem* pBarChart, CDetailItem* pDetail);
+
+class CListItem;
+// Shows or hides the two skinned scroll bars of a page's stock list; a NULL list is skipped.
+void ShowListScrollBars(CListItem* pList, BOOL bShow);

@@ -5,6 +5,7 @@
 #include "core/TrellisDlg.h"
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
+#include "panels/ListItem.h"
 #include "panels/PanelIds.h"
 #include "panels/PanelSettings.h"
 #include "panels/PanelViews.h"
@@ -33,6 +34,9 @@ namespace {
 constexpr LPCWSTR kBottomCaptions[] = {L"关联", L"龙虎榜数据", L"大宗交易", L"股东筹码变化", L"财务对比"};
 // The web address names of the bottom tabs 1 to 4.
 constexpr const char* kWebAddrNames[] = {"", "BillBoardList", "BlockTradeList", "ShareHolderChip", "BaseAnalyse"};
+
+constexpr int kListKindRelated = 6;
+constexpr int kListKindPlate = 13;
 
 } // namespace
 
@@ -84,7 +88,9 @@ int CRealTimePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_pVolChartItem->Reload();
         AddItem(m_pVolChartItem);
     }
-    if ((m_pListItem = CreatePanelItem(this, FindViewClass("CListItem", "the minute-chart page"), IDC_PAGE_LIST, rc)))
+    const int nListKind = bStockPage ? kListKindRelated : kListKindPlate;
+    if ((m_pListItem = CreatePanelView<CListItem>(this, RUNTIME_CLASS(CListItem), IDC_PAGE_LIST, rc,
+                                                  [nListKind](CListItem* p) { p->SetListKind(nListKind); })))
         AddItem(m_pListItem);
     BuildBottomTabs();
     CRuntimeClass* pWebClass = FindViewClass("CWebBrowserPanel", "the minute-chart page");
@@ -124,6 +130,7 @@ void CRealTimePanel::Layout()
             if (pChart->m_nBottomButtonState == 1) {
                 ShowBottomTab(m_nCurBottomTab, FALSE);
             } else {
+                ShowListScrollBars(m_pListItem, FALSE);
                 ShowWindowIf(m_pListItem, FALSE);
                 ShowWindowIf(m_pWebPanel, FALSE);
                 ShowWindowIf(m_pAnalysePage, FALSE);
@@ -144,6 +151,7 @@ void CRealTimePanel::Layout()
     if (pChart && pChart->m_bShowBottomButton) {
         const BOOL bShown = pChart->m_nBottomButtonState == 1;
         ShowWindowIf(m_pListItem, bShown);
+        ShowListScrollBars(m_pListItem, bShown);
         if (!bShown)
             d = H;
     }
@@ -182,7 +190,7 @@ void CRealTimePanel::NavigateWeb(CPanel* pWeb, int nTab, BOOL bNavigate)
 
 void CRealTimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
 {
-    // The list's skinned scroll bars follow the list once it is linked in.
+    ShowListScrollBars(m_pListItem, nTab == 0);
     switch (nTab) {
     case 0:
         ShowWindowIf(m_pListItem, TRUE);
@@ -224,6 +232,8 @@ void CRealTimePanel::OnLButtonDown(UINT nFlags, CPoint point)
 void CRealTimePanel::SetStock(stockkey_t key)
 {
     CPanel::SetStock(key);
+    if (m_pListItem && key.m_szCode[0] != '\0')
+        m_pListItem->ShowBlock(key);
     if (m_nCurBottomTab >= 1) {
         NavigateWeb(m_pWebPanel, m_nCurBottomTab, TRUE);
         NavigateWeb(m_pAnalysePage, 4, TRUE);
@@ -236,6 +246,8 @@ void CRealTimePanel::OnShow() { RunListRefresh(m_pListItem, TRUE); }
 void CRealTimePanel::RedrawAll()
 {
     RecolourChartViews(m_pBarChartItem, m_pDetailItem);
+    if (m_pListItem)
+        m_pListItem->RecolourCells();
     CPanel::RedrawAll();
 }
 

@@ -11,7 +11,7 @@
 
 class CBarChartItem;
 class CDetailItem;
-class CItem;
+class CListItem;
 class CRealtimeItem;
 class CVolChartItem;
 
@@ -42,7 +42,7 @@ public:
     CDetailItem* m_pDetailItem = nullptr;
     CBarChartItem* m_pBarChartItem = nullptr;
     CVolChartItem* m_pVolChartItem = nullptr;
-    CItem* m_pListItem = nullptr;
+    CListItem* m_pListItem = nullptr;
     CPanel* m_pAnalysePage = nullptr; // tab 4
     CPanel* m_pWebPanel = nullptr;    // tabs 1 to 3
     int m_nCurBottomTab = 0;

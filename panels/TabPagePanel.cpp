@@ -103,6 +103,10 @@ void CTabPagePanel::OnDraw(CDC* pDC)
     CRect rc;
     GetClientRect(&rc);
     DrawBorderLine(pDC, TAB_STRIP_WIDTH, 0, TAB_STRIP_WIDTH, rc.bottom);
+    // A page whose class is not linked in leaves its place empty.
+    if (!m_pCurPage)
+        pDC->FillSolidRect(rc.left + TAB_STRIP_WIDTH + 1, rc.top, rc.Width() - TAB_STRIP_WIDTH - 1, rc.Height(),
+                           GetColorFont()->m_clrRoles[CColorFont::clrBaseBK]);
 }
 
 void CTabPagePanel::OnTabSelected(NMHDR* pNotify, LRESULT* pResult)

@@ -50,6 +50,8 @@ void PagesFixture::SetUp()
     m_host.Send(WM_MODULE_SET_DATAREQUEST, static_cast<IDataRequest*>(&m_data), sizeof(void*));
     ASSERT_EQ(m_host.CreateMainWnd(), 1);
     ASSERT_NE(Dlg(), nullptr);
+    // Shown as the host shows it, so that the pages paint and lay out what they draw.
+    Dlg()->ShowWindow(SW_SHOW);
     m_host.Main().Clear();
     m_host.Quickpick().Clear();
 }
