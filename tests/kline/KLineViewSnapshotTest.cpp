@@ -4,6 +4,7 @@
 #include "core/StockProfile.h"
 #include "host/market/CSimDataRequest.h"
 #include "kline/KLineItem.h"
+#include "kline/MultiKLineItem.h"
 #include "tests/kline/KLineFixture.h"
 #include "tests/support/ScriptedHost.h"
 #include "tests/support/Snapshot.h"
@@ -65,6 +66,20 @@ TEST_F(KLineViewSnapshotTest, TheDayChartOfSh600000WithItsTabs)
     pView->Reload();
     Settle([&] { return pView->m_graph.m_bDayLoaded && pView->m_graph.m_bFundFlowLoaded; });
     EXPECT_TRUE(testsupport::WindowMatchesSnapshot(pView->GetSafeHwnd(), "tests/kline/snapshots/klineview-sh600000-day.png"));
+}
+
+TEST_F(KLineViewSnapshotTest, NineStocksOfTheBrowseListInTheDayPeriod)
+{
+    auto* pView = CreateView<CMultiKLineItem>(900, 600);
+    pView->SetStock(Sh600000(), 0);
+    pView->Reload();
+    Settle([&] {
+        for (CStockGraph& g : pView->m_graphs)
+            if (g.GetKData(KTYPE_DAY)->GetSize() == 0)
+                return false;
+        return true;
+    });
+    EXPECT_TRUE(testsupport::WindowMatchesSnapshot(pView->GetSafeHwnd(), "tests/kline/snapshots/klineview-nine-stocks.png"));
 }
 
 } // namespace
