@@ -153,6 +153,23 @@ void CHostSession::Settle(int nMs)
     plat::PumpUntilIdle();
 }
 
+bool CHostSession::SettleUntilIdle(int nMaxMs)
+{
+    // Idle means idle for a while: an answer's paint may ask for more (older history, say).
+    constexpr int kQuietRounds = 10;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMaxMs);
+    int nQuiet = 0;
+    while (nQuiet < kQuietRounds) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        plat::PumpUntilIdle();
+        nQuiet = m_market.IsIdle() ? nQuiet + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    plat::PumpUntilIdle();
+    return true;
+}
+
 void CHostSession::Stop()
 {
     if (m_bStarted) {

@@ -74,6 +74,7 @@ void CSimDataRequest::Stop()
     {
         std::lock_guard lock(m_jobMutex);
         m_bStop = true;
+        m_nPendingJobs -= static_cast<int>(m_jobs.size());
         m_jobs.clear();
     }
     m_jobCv.notify_all();
@@ -183,6 +184,7 @@ void CSimDataRequest::Post(Job job)
     {
         std::lock_guard lock(m_jobMutex);
         m_jobs.push_back(std::move(job));
+        ++m_nPendingJobs;
     }
     m_jobCv.notify_all();
 }
@@ -200,9 +202,11 @@ void CSimDataRequest::ThreadMain()
                 break;
             jobs.swap(m_jobs);
         }
-        for (Job& job : jobs)
+        for (Job& job : jobs) {
             for (const CSimPacket& packet : job(plat::Now()))
                 Deliver(packet);
+            --m_nPendingJobs;
+        }
         const std::int64_t now = plat::Now();
         if (now < lastPush) // the clock was set back
             lastPush = now;

@@ -52,6 +52,9 @@ public:
     // last trading day on or before the real date), in milliseconds since 1970.
     static std::int64_t DefaultClockStartMs(std::int64_t realNowMs);
 
+    // TRUE while no request waits for its answer and none is being answered.
+    bool IsIdle() const { return m_nPendingJobs.load() == 0; }
+
     const simmarket::CSimMarket& Market() const { return m_market; }
     simmarket::CSimCategories& Categories() { return m_categories; }
 
@@ -132,6 +135,7 @@ private:
     std::mutex m_jobMutex;
     std::condition_variable m_jobCv;
     std::deque<Job> m_jobs;
+    std::atomic<int> m_nPendingJobs{0}; // queued or being answered
     bool m_bStop = false;
     std::thread m_thread;
     std::atomic<std::thread::id> m_dataThreadId{};
