@@ -244,3 +244,109 @@ TEST_F(PagesTest, HiddenPagesAreClosedWithThePanel)
 }
 
 } // namespace
+
+namespace {
+
+class PageKeysTest : public PagesTest {
+protected:
+    // A press on the vertical strip at the first point of the tab.
+    bool ClickStripTab(int nTab)
+    {
+        CCustomTabCtrl& strip = Tabs()->m_TabCtrl;
+        CRect rc;
+        strip.GetClientRect(&rc);
+        for (int y = rc.top; y < rc.bottom; ++y) {
+            const CPoint pt(rc.CenterPoint().x, y);
+            if (strip.HitTest(pt) != nTab)
+                continue;
+            strip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+            strip.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(PageKeysTest, TheStripsTabsShowTheirPages)
+{
+    Show(VIEW_STOCK_REALTIME, "SH600000");
+    plat::RenderWindow(m_host.Parent().GetSafeHwnd());
+    m_host.Main().Clear();
+    for (const auto& [nTab, nView] : {std::pair{2, VIEW_STOCK_DEALS}, std::pair{1, VIEW_STOCK_KLINE}, std::pair{0, VIEW_STOCK_REALTIME}}) {
+        ASSERT_TRUE(ClickStripTab(nTab)) << nTab;
+        EXPECT_EQ(Active()->m_nViewId, nView);
+        EXPECT_EQ(Tabs()->m_nCurTab, nTab);
+        EXPECT_EQ(Reported().back(), (shownview_t{nView, "SH600000"}));
+    }
+    EXPECT_EQ(Reported().size(), 3u);
+}
+
+TEST_F(PageKeysTest, PageDownAndUpStepThroughTheBrowseListOnTheChartPages)
+{
+    Show(VIEW_STOCK_KLINE, "SH600000");
+    stockkey_t next{}, prev{};
+    ASSERT_TRUE(GetStockProfile()->GetNextStock(pagestest::StockOf("SH600000"), next));
+    ASSERT_TRUE(GetStockProfile()->GetPrevStock(pagestest::StockOf("SH600000"), prev));
+    m_host.Main().Clear();
+    Key(VK_NEXT);
+    Settle(150);
+    EXPECT_EQ(PanelStock(), TextOf(next));
+    EXPECT_EQ(PageStock(Tabs()->m_pCurPage), TextOf(next));
+    EXPECT_EQ(Reported(), (Views{{VIEW_STOCK_KLINE, TextOf(next)}}));
+    EXPECT_EQ(GetStockProfile()->m_bPaging, 0);
+    // Two presses within the delay step once.
+    Key(VK_PRIOR);
+    Key(VK_PRIOR);
+    Settle(150);
+    EXPECT_EQ(PanelStock(), "SH600000");
+    Key(VK_PRIOR);
+    Settle(150);
+    EXPECT_EQ(PanelStock(), TextOf(prev));
+}
+
+TEST_F(PageKeysTest, F8CyclesThePeriodOnlyOnTheKLinePage)
+{
+    // Before the K-line page is shown, "F8" is a request for its page.
+    Show(VIEW_STOCK_REALTIME, "SH600000");
+    m_host.ShowViewText(VIEW_STOCK_KLINE, "F8");
+    ASSERT_EQ(Active()->m_nViewId, VIEW_STOCK_KLINE);
+    auto* pKLine = dynamic_cast<CKLinePanel*>(Tabs()->m_pCurPage);
+    ASSERT_NE(pKLine, nullptr);
+    const int nPeriod = pKLine->GetPeriod();
+    m_host.ShowViewText(VIEW_STOCK_KLINE, "f8");
+    EXPECT_NE(pKLine->GetPeriod(), nPeriod);
+    EXPECT_EQ(Active()->m_nViewId, VIEW_STOCK_KLINE);
+
+    // On another page it is a page request again, and the period stays.
+    Show(VIEW_STOCK_DEALS);
+    const int nNow = pKLine->GetPeriod();
+    m_host.ShowViewText(VIEW_STOCK_DEALS, "F8");
+    EXPECT_EQ(Active()->m_nViewId, VIEW_STOCK_DEALS);
+    EXPECT_EQ(pKLine->GetPeriod(), nNow);
+}
+
+TEST_F(PageKeysTest, ThePeriodPanelFollowsTheStockLastShown)
+{
+    Show(VIEW_STOCK_REALTIME, "SZ000002");
+    Show(VIEW_PERIOD_KLINE);
+    auto* pPeriods = dynamic_cast<CPreiodKLinePanel*>(Active());
+    ASSERT_NE(pPeriods, nullptr);
+    ASSERT_NE(pPeriods->m_pItem, nullptr);
+    EXPECT_EQ(PanelStock(), "SZ000002");
+    EXPECT_EQ(Reported().back(), (shownview_t{VIEW_PERIOD_KLINE, "SZ000002"}));
+
+    Settle();
+    const std::size_t nRequests = m_data.HistoryRequests().size();
+    Show(VIEW_PERIOD_KLINE);
+    Settle();
+    EXPECT_EQ(m_data.HistoryRequests().size(), nRequests) << "the same stock reloads nothing";
+
+    // A stock of its own becomes the current stock.
+    Show(VIEW_PERIOD_KLINE, "SH600000");
+    EXPECT_EQ(PanelStock(), "SH600000");
+    stockkey_t current{};
+    ASSERT_TRUE(GetStockProfile()->GetCurrentStock(current));
+    EXPECT_EQ(TextOf(current), "SH600000");
+}
+
+} // namespace
