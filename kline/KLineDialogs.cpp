@@ -1,11 +1,16 @@
 #include "kline/KLineDialogs.h"
 
+#include "indicators/dlg/SetParamDlg.h"
 #include "platform/base/debug.h"
 
-INT_PTR RunTechChooser(CWnd*, const tech_chooser_t& how)
+INT_PTR RunTechChooser(CWnd* pParent, const tech_chooser_t& how)
 {
-    TRACE(L"kline: the indicator chooser (%d) is not built yet\n", how.nInitTechId);
-    return 0;
+    CSetParamDlg dlg(pParent);
+    dlg.m_nInitTechId = how.nInitTechId;
+    dlg.m_bAddMode = how.bAddMode != FALSE;
+    dlg.m_bReplaceMode = how.bReplaceMode != FALSE;
+    dlg.m_nReplaceIndex = how.nReplaceIndex;
+    return dlg.DoModal();
 }
 
 void RunIntervalStats(CWnd*, int nKType, int nFirst, int nLast, CKData*, const stockfinance_t*)

@@ -65,6 +65,16 @@ inline std::wstring ColorIni(COLORREF clrYang = kYang, COLORREF clrIndex1 = kInd
     return s;
 }
 
+// The indicator windows of the user profile, in window order.
+inline std::vector<DWORD> ProfileWindows()
+{
+    std::vector<DWORD> out;
+    const CSPDWordArray& a = ProfileTechs();
+    for (int i = 0; i < a.GetSize(); ++i)
+        out.push_back(a[i]);
+    return out;
+}
+
 inline stockkey_t Key(DWORD dwMarket, const char* szCode) { return MakeStockKey(dwMarket, szCode); }
 inline stockkey_t Sh600000() { return Key(MARKET_SHSE, "600000"); }
 

@@ -162,14 +162,6 @@ protected:
         const auto* p = m_pItem->CTSKTab2Manager::m_pCurTab;
         return p ? p->m_nIndex : -1;
     }
-    std::vector<DWORD> Windows()
-    {
-        std::vector<DWORD> out;
-        const CSPDWordArray& a = GetStockProfile()->GetTechs();
-        for (int i = 0; i < a.GetSize(); ++i)
-            out.push_back(a[i]);
-        return out;
-    }
 
     CKLineRequestLog m_log;
     CParentWnd m_parent;
@@ -283,13 +275,13 @@ TEST_F(KLineItemTest, TabClicksPutTheirIndicatorsAndIndexOnlyTabsChangeNothingEl
     Render();
     m_pItem->m_graph.m_nSelWindow = 0;
     Click(TechTab(2)); // KDJ into the selected window
-    EXPECT_EQ(Windows(), (std::vector<DWORD>{30, 12}));
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{30, 12}));
     EXPECT_EQ(m_pItem->CTSKTabManager::m_pCurTab->m_nIndex, 2);
 
     Click(FeatureTab(12)); // 大盘生命线 on a stock: current tab, no indicator
     EXPECT_EQ(CurrentFeatureTab(), 12);
     EXPECT_EQ(GetStockProfile()->GetKLineTechs()[0], 1u);
-    EXPECT_EQ(Windows(), (std::vector<DWORD>{30, 12}));
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{30, 12}));
 
     Open(Key(MARKET_SHSE, "000001"));
     Render();
@@ -298,7 +290,7 @@ TEST_F(KLineItemTest, TabClicksPutTheirIndicatorsAndIndexOnlyTabsChangeNothingEl
 
     // 默认组合 restores the default windows.
     Click(FeatureTab(1));
-    EXPECT_EQ(Windows(), (std::vector<DWORD>{14, 12, 61, 63}));
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12, 61, 63}));
 }
 
 TEST_F(KLineItemTest, WithoutTabsTheChartFillsTheWindowAndTakesTheBottomClicks)
@@ -315,7 +307,7 @@ TEST_F(KLineItemTest, WithoutTabsTheChartFillsTheWindowAndTakesTheBottomClicks)
     Click(CPoint(30, kHeight - 10));
     EXPECT_EQ(m_pItem->CTSKTabManager::m_pCurTab->m_nIndex, 0);
     EXPECT_EQ(CurrentFeatureTab(), -1);
-    EXPECT_EQ(Windows(), std::vector<DWORD>{14});
+    EXPECT_EQ(ProfileWindows(), std::vector<DWORD>{14});
 }
 
 TEST_F(KLineItemTest, PacketsReachTheChartAndTheParent)
