@@ -27,6 +27,14 @@ public:
             std::printf("%-36s %8.2f x %s\n", szName, it->second / base->second, szBaseline);
     }
 
+    // The time of szName over that of szBaseline; 0 when either did not run.
+    double Ratio(const char* szName, const char* szBaseline) const
+    {
+        const auto it = m_times.find(szName);
+        const auto base = m_times.find(szBaseline);
+        return it != m_times.end() && base != m_times.end() && base->second > 0 ? it->second / base->second : 0;
+    }
+
 private:
     std::map<std::string, double> m_times;
 };

@@ -247,8 +247,12 @@ void CListItem::BuildCategoryTabs()
             return;
         LoadFirstStockNode(pAll);
         if (m_TabCtrl.GetItemCount() > 0) {
-            m_TabCtrl.SetCurSel(1, FALSE);
-            m_nCurTab = 1;
+            // The tab of the category shown, so that the strip names what the list holds and a
+            // click on another tab loads it; the second tab when the category has none.
+            const auto it = std::find(m_arrTabCategory.begin(), m_arrTabCategory.end(), m_nCategoryId);
+            const int nTab = it != m_arrTabCategory.end() ? static_cast<int>(it - m_arrTabCategory.begin()) : 1;
+            m_TabCtrl.SetCurSel(nTab, FALSE);
+            m_nCurTab = nTab;
         }
         return;
     }

@@ -210,11 +210,7 @@ void CListItem::ShowRowMenu(rowlink_t* pLink, CPoint point)
         menu.AppendMenu(MF_STRING, ID_LIST_BLOCKS, L"所属板块");
         CNewMenu ranks;
         ranks.CreatePopupMenu();
-        int nCount = 0;
-        const rankcategory_t* pEntries = GetRankCategories(&nCount);
-        for (int i = 0; i < nCount; ++i)
-            if (pEntries[i].szText)
-                ranks.AppendMenu(MF_STRING, pEntries[i].nCmd, pEntries[i].szText);
+        AppendRankCategories(ranks);
         menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(ranks.Detach()), L"综合排名");
         CNewMenu sets;
         sets.CreatePopupMenu();

@@ -14,7 +14,6 @@ namespace {
 
 constexpr UINT kFormatLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;   // 36
 constexpr UINT kFormatRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE; // 38
-constexpr UINT kFormatCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
 

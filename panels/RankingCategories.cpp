@@ -1,6 +1,7 @@
 #include "panels/RankingCategories.h"
 
 #include "core/CategoryIds.h"
+#include "platform/mfc.h"
 
 #include <iterator>
 
@@ -30,4 +31,11 @@ int RankCommandToCategory(UINT nCmd)
         if (e.nCmd == nCmd)
             return e.nCategory;
     return -1;
+}
+
+void AppendRankCategories(CMenu& menu)
+{
+    for (const rankcategory_t& e : kEntries)
+        if (e.szText)
+            menu.AppendMenu(MF_STRING, e.nCmd, e.szText);
 }

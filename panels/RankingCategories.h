@@ -4,6 +4,8 @@
 
 #include "platform/base/wintypes.h"
 
+class CMenu;
+
 constexpr UINT ID_RANK_CATEGORY_FIRST = 65004;
 constexpr UINT ID_RANK_CATEGORY_LAST = 65019;
 
@@ -17,3 +19,5 @@ struct rankcategory_t {
 const rankcategory_t* GetRankCategories(int* pnCount);
 // The category of a command 65004..65019; -1 for 65010, 65011, 65014 and other ids.
 int RankCommandToCategory(UINT nCmd);
+// Appends the entries with text, in order, to a popup menu.
+void AppendRankCategories(CMenu& menu);

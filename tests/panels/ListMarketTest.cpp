@@ -1,6 +1,7 @@
 // The ranking-list page (view 3070) over the simulated market at 10:30 of a trading day, opened
 // through the host bus: what it lists, how it sorts on the server and locally, paging, the row
 // menu and going to a stock; and what a user sees (a PNG snapshot of category 110001).
+#include "core/ColorFont.h"
 #include "core/ListColumns.h"
 #include "core/StockProfile.h"
 #include "core/TrellisApp.h"
@@ -14,9 +15,9 @@
 #include "platform/base/clock.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
-#include "tests/support/RecordingDataRequest.h"
-#include "tests/support/ScriptedHost.h"
+#include "tests/panels/MarketHost.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/SpyPanels.h"
 
 #include <gtest/gtest.h>
 
@@ -26,11 +27,7 @@
 
 namespace {
 
-using testsupport::CRecordingDataRequest;
 using testsupport::PumpUntil;
-using testsupport::ScriptedHost;
-
-std::int64_t ChinaMs(int y, int mo, int d, int h, int mi) { return *plat::MakeLocalTimeStrict(y, mo, d, h, mi) * 1000; }
 
 std::string CodeOfRow(CListItem& list, int nRow)
 {
@@ -38,30 +35,14 @@ std::string CodeOfRow(CListItem& list, int nRow)
     return pLink && pLink->pRow ? std::string(pLink->pRow->m_report.m_szCode) : std::string();
 }
 
-class ListMarketTest : public ::testing::Test {
+class ListMarketTest : public panelstest::MarketHost {
 protected:
     void SetUp() override
     {
-        plat::SetResourceFolder(testsupport::HostResourceFolder());
-        plat::SetClock(plat::ClockMode::Stepped, ChinaMs(2024, 1, 10, 10, 30));
-        m_market.SetSentMessagePump([] {
-            MSG msg;
-            PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        });
-        m_market.Start();
-        m_host.Send(WM_MODULE_SET_DATAREQUEST, static_cast<IDataRequest*>(&m_data), sizeof(void*));
-        ASSERT_EQ(m_host.CreateMainWnd(), 1);
-        // As the host program does: the main dialog fills the host's window and shows.
-        GetExistingMainDlg()->SetWindowPos(nullptr, 0, 0, 1024, 768, SWP_NOZORDER | SWP_SHOWWINDOW);
+        MarketHost::SetUp();
         m_host.ShowView(VIEW_RANKLIST);
         ASSERT_NE(Panel(), nullptr);
         ASSERT_NE(List(), nullptr);
-    }
-    void TearDown() override
-    {
-        DeleteMainDlg();
-        m_market.Stop();
-        plat::SetClock(plat::ClockMode::Real);
     }
 
     CListItemPanel* Panel()
@@ -70,8 +51,8 @@ protected:
         return pDlg ? dynamic_cast<CListItemPanel*>(pDlg->m_PanelMag.GetActivePanel()) : nullptr;
     }
     CListItem* List() { return Panel() ? Panel()->m_pListItem : nullptr; }
-    // Waits until every shown row has a price.
-    bool WaitForQuotes()
+    // Waits until every shown row has a price (and its fund-flow row, with bFundFlow).
+    bool WaitForQuotes(bool bFundFlow = false)
     {
         return PumpUntil([&] {
             const cellrange_t range = List()->m_Grid.GetShownBodyRange();
@@ -80,6 +61,8 @@ protected:
             for (int r = range.nMinRow; r <= range.nMaxRow; ++r) {
                 const auto* pLink = reinterpret_cast<const rowlink_t*>(List()->m_Grid.GetItemData(r, 0));
                 if (!pLink || !pLink->pRow || pLink->pRow->m_report.m_fPrice <= 0)
+                    return false;
+                if (bFundFlow && pLink->pRow->m_fundFlow.m_dwMarket == 0)
                     return false;
             }
             return true;
@@ -128,9 +111,6 @@ protected:
         return true;
     }
 
-    CSimDataRequest m_market{3};
-    CRecordingDataRequest m_data{&m_market};
-    ScriptedHost m_host;
 };
 
 TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
@@ -140,6 +120,8 @@ TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
     EXPECT_EQ(list.ListType, 2);
     EXPECT_EQ(Panel()->m_nCurTab, 1);
     EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_EQ(list.m_TabCtrl.GetCurSel(), 0); // the tab of 110001
+    EXPECT_EQ(list.m_nCurTab, 0);
     EXPECT_FALSE(list.m_bSortAscending);
     EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
     EXPECT_GT(list.m_StockList.GetCount(), 100);
@@ -260,8 +242,13 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
 {
     ASSERT_TRUE(WaitForSortAnswer());
     CListItem& list = *List();
-    const int nLast = list.m_Grid.GetRowCount() - 1;
-    const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(nLast - 5, 0));
+    // A Shanghai stock near the end of the list: "rtToList" shows the second tab, Shanghai A shares.
+    const rowlink_t* pLink = nullptr;
+    for (int r = list.m_Grid.GetRowCount() - 1; r > 0 && !pLink; --r) {
+        const auto* p = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+        if (p && p->pRow && p->pRow->m_report.m_dwMarket == MARKET_SHSE)
+            pLink = p;
+    }
     ASSERT_TRUE(pLink && pLink->pRow);
     const stockkey_t key = MakeStockKey(pLink->pRow->m_report.m_dwMarket, pLink->pRow->m_report.m_szCode);
     viewcmd_t cmd{};
@@ -275,11 +262,162 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
     ShowViewInMain(&cmd);
     EXPECT_TRUE(list.m_bGotoPending);
     ASSERT_TRUE(WaitForSortAnswer());
+    EXPECT_EQ(list.m_nCategoryId, 110002);
     EXPECT_FALSE(list.m_bGotoPending);
     const int nRow = list.m_Grid.GetFocusCell().row;
     ASSERT_GT(nRow, 0);
     EXPECT_EQ(CodeOfRow(list, nRow), std::string(key.m_szCode));
     EXPECT_TRUE(list.m_Grid.IsCellShown(nRow, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListMarketTest, Snapshot)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    ASSERT_TRUE(WaitForQuotes(true));
+    testsupport::PumpUntil([] { return false; }, 20);
+    EXPECT_TRUE(testsupport::WindowMatchesSnapshot(Panel()->GetSafeHwnd(), "tests/panels/snapshots/list-110001.png"));
+}
+
+} // namespace
+
+namespace {
+
+class ListPanelTest : public ListMarketTest {
+protected:
+    void ClickTab(int nTab)
+    {
+        Panel()->UpdateWindow(); // lays the tabs out
+        CPoint pt = CRect(Panel()->m_arrTabs[static_cast<std::size_t>(nTab)].rect).CenterPoint();
+        Panel()->ClientToScreen(&pt);
+        m_host.Parent().ScreenToClient(&pt);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    }
+};
+
+TEST_F(ListPanelTest, EachColumnSetKeepsItsOwnSort)
+{
+    CListItem& list = *List();
+    ASSERT_TRUE(WaitForSortAnswer());
+    ClickTab(0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(Panel()->m_nCurTab, 0);
+    // Quotes sorted ascending by price.
+    list.SetSortColumnById(4);
+    list.m_bSortAscending = TRUE;
+    list.RequestSort();
+    ClickTab(1);
+    EXPECT_EQ(list.ListType, 2);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_FALSE(list.m_bSortAscending);
+    ClickTab(0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 4);
+    EXPECT_TRUE(list.m_bSortAscending);
+    // The tab already highlighted changes nothing.
+    ClickTab(0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 4);
+}
+
+TEST_F(ListPanelTest, TheKeyboardFairysListCodesChooseACategoryTab)
+{
+    CListItem& list = *List();
+    m_host.ShowViewText(VIEW_RANKLIST, "61");
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[3]);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    m_host.ShowViewText(VIEW_RANKLIST, "62");
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[3]);
+    m_host.ShowViewText(VIEW_RANKLIST, "F6");
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[0]);
+}
+
+TEST_F(ListPanelTest, TheListsOwnColumnSetCommandHighlightsItsTab)
+{
+    CListItem& list = *List();
+    list.SendMessage(WM_COMMAND, 65021, 0); // 财务股本
+    EXPECT_EQ(list.ListType, 3);
+    EXPECT_EQ(Panel()->m_nCurTab, 2);
+    list.SendMessage(WM_COMMAND, 65021, 0);
+    EXPECT_EQ(list.ListType, 3);
+}
+
+} // namespace
+
+namespace {
+
+// The pages a row opens stand in as spies.
+class ListOpenTest : public ListMarketTest {
+protected:
+    testsupport::ScopedSpyPanels m_spies{{"CIndividualSharePanel", "CMarketIndexPanel", "CPlateMonitorPanel"}};
+};
+
+TEST_F(ListOpenTest, ADoubleClickOpensTheViewOfTheRowsKind)
+{
+    struct Case {
+        int nCategory; // 0: the list as it opened
+        const char* szPanel;
+        int nView;
+    };
+    const Case cases[] = {{0, "CIndividualSharePanel", 3031}, {990001, "CMarketIndexPanel", 3011}, {990002, "CPlateMonitorPanel", 3023}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szPanel);
+        m_host.ShowView(VIEW_RANKLIST);
+        CListItem& list = *List();
+        if (c.nCategory) {
+            ICategoryMgr* pTree = m_data.GetCategory(c.nCategory);
+            ASSERT_NE(pTree, nullptr);
+            list.LoadCategory(pTree->GetCategory(c.nCategory));
+        }
+        ASSERT_GT(list.m_Grid.GetRowCount(), 2);
+        const std::string strCode = CodeOfRow(list, 2);
+        MouseOnGrid(plat::MouseAction::DoubleClick, plat::MouseButton::Left, CellCentre(2, 1));
+        auto* pSpy = dynamic_cast<testsupport::CSpyPanel*>(GetExistingMainDlg()->m_PanelMag.GetActivePanel());
+        ASSERT_NE(pSpy, nullptr);
+        EXPECT_EQ(pSpy->Name(), c.szPanel);
+        ASSERT_FALSE(pSpy->m_vecCommands.empty());
+        EXPECT_EQ(pSpy->m_vecCommands.back().nViewId, c.nView);
+        EXPECT_EQ(pSpy->m_vecCommands.back().nKind, 1);
+        EXPECT_EQ(std::string(pSpy->m_vecCommands.back().szCode), strCode);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListMarketTest, AClickOnACategoryTabLoadsItsCategory)
+{
+    CListItem& list = *List();
+    const CCustomTabCtrlItem* pTab = list.m_TabCtrl.GetItem(2);
+    ASSERT_NE(pTab, nullptr);
+    CPoint pt = pTab->m_rectText.CenterPoint();
+    list.m_TabCtrl.ClientToScreen(&pt);
+    m_host.Parent().ScreenToClient(&pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    EXPECT_EQ(list.m_nCurTab, 2);
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[2]);
+    EXPECT_EQ(GetStockProfile()->m_nCurCategory, list.m_nCategoryId);
+    EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
+}
+
+TEST_F(ListMarketTest, TheLargeModeTakesTheLargeFontsAndKeepsTheRowHeight)
+{
+    CListItem& list = *List();
+    const int nCode = ColumnOf(2);
+    ASSERT_GE(nCode, 0);
+    Panel()->SetMode(1);
+    EXPECT_EQ(list.m_nMode, 1);
+    EXPECT_EQ(list.m_Grid.GetItemFont(1, nCode)->lfHeight, GetColorFont()->m_lfBig[CColorFont::lfSystem].lfHeight);
+    EXPECT_EQ(list.m_Grid.GetItemFont(0, nCode)->lfHeight, GetColorFont()->m_lfBig[CColorFont::lfListText].lfHeight);
+    EXPECT_EQ(list.m_Grid.GetRowHeight(1), LIST_ROW_HEIGHT);
+    Panel()->SetMode(0);
+    EXPECT_EQ(list.m_Grid.GetItemFont(1, nCode)->lfHeight, GetColorFont()->m_lfNormal[CColorFont::lfSystem].lfHeight);
 }
 
 } // namespace
