@@ -250,3 +250,26 @@ TEST_F(PagesLayoutTest, TheChartsAskForTheOtherPageOfTheStocksKind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PagesLayoutTest, TinyPanelsLayOutWithoutNegativeSizes)
+{
+    for (int nView : {VIEW_STOCK_REALTIME, VIEW_STOCK_KLINE, VIEW_STOCK_DEALS, VIEW_INDEX_REALTIME, VIEW_INDEX_KLINE}) {
+        Show(nView, nView < VIEW_STOCK ? "SH000001" : "SH600000");
+        auto* pTabs = dynamic_cast<CTabPagePanel*>(Active());
+        ASSERT_NE(pTabs, nullptr);
+        for (const CSize sz : {CSize(30, 3), CSize(21, 0), CSize(300, 150)}) {
+            pTabs->MoveWindow(0, 0, sz.cx, sz.cy);
+            Render();
+            for (HWND h = ::GetWindow(pTabs->m_pCurPage->GetSafeHwnd(), GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+                CRect rc;
+                ::GetClientRect(h, &rc);
+                EXPECT_GE(rc.Width(), 0) << nView << " " << sz.cx << "x" << sz.cy;
+                EXPECT_GE(rc.Height(), 0) << nView << " " << sz.cx << "x" << sz.cy;
+            }
+        }
+    }
+}
+
+} // namespace
