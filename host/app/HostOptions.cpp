@@ -66,6 +66,7 @@ void PrintHostUsage()
               "                      DELETE, INSERT, LEFT, RIGHT, UP, DOWN, PGUP, PGDN, HOME, END or a number\n"
               "  answer N            answer of the next menu, dialog or box (0 cancels; unanswered ones cancel)\n"
               "  wait MS             run the message loop for MS milliseconds\n"
+              "  settle MS           run it until the market has answered everything (at most MS)\n"
               "  snapshot FILE       write a PNG of the host window\n"
               "  destroy, create     host messages 4109 and 4108");
 }

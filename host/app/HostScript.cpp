@@ -126,6 +126,10 @@ struct Parser {
             pStep->kind = Kind::Wait;
             if (!args(1, 1) || !ParseNumber(w[1], 0, 600000, &pStep->nValue))
                 return Fail("wait takes milliseconds (0 to 600000)");
+        } else if (cmd == "settle") {
+            pStep->kind = Kind::Settle;
+            if (!args(1, 1) || !ParseNumber(w[1], 0, 600000, &pStep->nValue))
+                return Fail("settle takes the most milliseconds to wait (0 to 600000)");
         } else if (cmd == "snapshot") {
             pStep->kind = Kind::Snapshot;
             if (!args(1, 1))
@@ -229,6 +233,13 @@ bool RunHostScript(CHostSession& session, const std::vector<HostScriptStep>& ste
             break;
         case Kind::Wait:
             session.Settle(step.nValue);
+            break;
+        case Kind::Settle:
+            if (!session.SettleUntilIdle(step.nValue)) {
+                *pError = "line " + std::to_string(step.nLine) + ": the market was still answering after " +
+                          std::to_string(step.nValue) + " ms";
+                return false;
+            }
             break;
         case Kind::Snapshot:
             plat::PumpUntilIdle();

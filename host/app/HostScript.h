@@ -17,6 +17,9 @@
 //                       one every such loop is cancelled, so a tour never waits for a person
 //   wait MS             runs the message loop for MS milliseconds, so that the market's answers
 //                       arrive and timers fire
+//   settle MS           runs the message loop until the market has answered every request and
+//                       the answers were handled, at most MS milliseconds (then the script fails),
+//                       so that a snapshot shows the same picture however fast the machine is
 //   snapshot FILE       writes a PNG of the host window (a relative path is taken from the
 //                       directory the host was started in)
 //   destroy | create    host message 4109, 4108
@@ -29,7 +32,7 @@
 class CHostSession;
 
 struct HostScriptStep {
-    enum class Kind { View, Text, Request, Msg, Click, RightClick, Key, Answer, Wait, Snapshot, Destroy, Create };
+    enum class Kind { View, Text, Request, Msg, Click, RightClick, Key, Answer, Wait, Settle, Snapshot, Destroy, Create };
     Kind kind = Kind::Wait;
     int nLine = 0;
     int nValue = 0;      // view id, message id, key, answer, milliseconds, x

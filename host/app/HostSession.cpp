@@ -16,7 +16,7 @@
 namespace {
 
 // How long a settle goes on past its time while the market still owes answers.
-constexpr auto kSettleOverrun = std::chrono::seconds(20);
+constexpr int kSettleOverrunMs = 20000;
 
 // "SH600000" / "SZ000001" / "BI500475" as a market code and six characters.
 bool ParseStock(const std::string& text, DWORD* pdwMarket, char szCode[6])
@@ -150,17 +150,29 @@ void CHostSession::Settle(int nMs)
 {
     // At least nMs of the message loop; then on while the market still owes answers (a loaded
     // machine answers late, and answers can lead to further requests), up to a bound.
-    const auto start = std::chrono::steady_clock::now();
-    const auto until = start + std::chrono::milliseconds(nMs);
-    const auto bound = until + kSettleOverrun;
-    for (;;) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMs);
+    do {
         plat::PumpUntilIdle();
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= bound || (now >= until && !m_market.HasPendingAnswers()))
-            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < until);
+    SettleUntilIdle(kSettleOverrunMs);
+}
+
+bool CHostSession::SettleUntilIdle(int nMaxMs)
+{
+    // Idle means idle for a while: an answer's paint may ask for more (older history, say).
+    constexpr int kQuietRounds = 10;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(nMaxMs);
+    int nQuiet = 0;
+    while (nQuiet < kQuietRounds) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        plat::PumpUntilIdle();
+        nQuiet = m_market.IsIdle() ? nQuiet + 1 : 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     plat::PumpUntilIdle();
+    return true;
 }
 
 void CHostSession::Stop()

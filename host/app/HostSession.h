@@ -38,6 +38,10 @@ public:
     int Deliver(UINT nMsgId, void* pPayload, int nLength);
     // Runs the message loop for nMs of real time, so that answers arrive and timers fire.
     void Settle(int nMs);
+    // Runs the message loop until the market has answered every request and the answers have
+    // been handled (what they asked for again included), or nMaxMs of real time passed; answers
+    // whether everything was answered.
+    bool SettleUntilIdle(int nMaxMs);
     // Host message 4109, then the market stops and the library unloads.
     void Stop();
 

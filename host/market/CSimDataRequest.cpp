@@ -74,6 +74,7 @@ void CSimDataRequest::Stop()
     {
         std::lock_guard lock(m_jobMutex);
         m_bStop = true;
+        m_nPendingJobs -= static_cast<int>(m_jobs.size());
         m_jobs.clear();
     }
     m_jobCv.notify_all();
@@ -183,14 +184,9 @@ void CSimDataRequest::Post(Job job)
     {
         std::lock_guard lock(m_jobMutex);
         m_jobs.push_back(std::move(job));
+        ++m_nPendingJobs;
     }
     m_jobCv.notify_all();
-}
-
-bool CSimDataRequest::HasPendingAnswers() const
-{
-    std::lock_guard lock(m_jobMutex);
-    return !m_jobs.empty() || m_nJobsInHand > 0;
 }
 
 void CSimDataRequest::ThreadMain()
@@ -205,13 +201,11 @@ void CSimDataRequest::ThreadMain()
             if (m_bStop)
                 break;
             jobs.swap(m_jobs);
-            m_nJobsInHand = static_cast<int>(jobs.size());
         }
         for (Job& job : jobs) {
             for (const CSimPacket& packet : job(plat::Now()))
                 Deliver(packet);
-            std::lock_guard lock(m_jobMutex);
-            --m_nJobsInHand;
+            --m_nPendingJobs;
         }
         const std::int64_t now = plat::Now();
         if (now < lastPush) // the clock was set back

@@ -52,9 +52,8 @@ public:
     // last trading day on or before the real date), in milliseconds since 1970.
     static std::int64_t DefaultClockStartMs(std::int64_t realNowMs);
 
-    // Answers whether requests are queued or being answered: a host about to take a snapshot
-    // waits until the market has answered what the views asked for.
-    bool HasPendingAnswers() const;
+    // TRUE while no request waits for its answer and none is being answered.
+    bool IsIdle() const { return m_nPendingJobs.load() == 0; }
 
     const simmarket::CSimMarket& Market() const { return m_market; }
     simmarket::CSimCategories& Categories() { return m_categories; }
@@ -133,10 +132,10 @@ private:
     std::function<void()> m_pump;
     std::function<bool()> m_inSentMessage;
 
-    mutable std::mutex m_jobMutex;
+    std::mutex m_jobMutex;
     std::condition_variable m_jobCv;
     std::deque<Job> m_jobs;
-    int m_nJobsInHand = 0; // taken from the queue, packets not all delivered yet
+    std::atomic<int> m_nPendingJobs{0}; // queued or being answered
     bool m_bStop = false;
     std::thread m_thread;
     std::atomic<std::thread::id> m_dataThreadId{};

@@ -153,8 +153,10 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
     r.m_fVolume = static_cast<float>(volume);
     r.m_fAmount = static_cast<float>(amount);
 
-    // Three-second steps drive the order book and the last deal.
-    const std::uint64_t h = Hash(KeyHash(m_seed, *s), static_cast<std::uint64_t>(t / 3));
+    // Three-second steps drive the order book and the last deal; after the close the book of the
+    // day stands still.
+    const std::uint64_t nStep = st.nMinute >= 240 ? (static_cast<std::uint64_t>(st.nDay) << 32) : static_cast<std::uint64_t>(t / 3);
+    const std::uint64_t h = Hash(KeyHash(m_seed, *s), nStep);
     CSimRandom rnd(h);
     const double tick = s->nDecimals == 3 ? 0.001 : 0.01;
     const double limit = DailyLimitOf(*s, st.nDay);

@@ -1,6 +1,7 @@
 // The host program end to end: it loads the library, wires the bus, creates and destroys the
 // main dialog and writes a picture of its window.
 #include "platform/gdi/Png.h"
+#include "tests/support/Snapshot.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -105,18 +106,20 @@ std::size_t CountOf(const std::string& text, const std::string& what)
     return n;
 }
 
-TEST(HostProgram, RunsTheSampleTourAndWritesItsSnapshots)
+TEST(HostProgram, RunsTheSampleTourAndItsPicturesStayTheSame)
 {
+    // After the close the market stands still, and every picture is taken once the market has
+    // answered: the same seed and moment give the same pictures.
     testsupport::TempDir dir;
     const std::string tour = std::string(TRELLIS_SOURCE_DIR) + "/host/tours/views.tour";
-    const HostRun run = RunHost("--script " + tour + " --size 320x200", dir.Path().string());
+    const HostRun run = RunHost("--script " + tour + " --size 960x600 --at 202401101530 --seed 1", dir.Path().string());
     ASSERT_EQ(run.nExit, 0) << run.output;
-    for (const char* name : {"tour-1-start.png", "tour-2-index.png", "tour-3-stock.png", "tour-4-swapped.png",
-                             "tour-5-popups.png", "tour-6-list.png"}) {
-        const auto image = plat::ReadPng(dir.File(name));
+    for (const char* name : {"tour-1-start", "tour-2-stock-minute", "tour-3-stock-kline", "tour-4-stock-deals",
+                             "tour-5-index-minute", "tour-6-index-kline", "tour-7-periods", "tour-8-swapped",
+                             "tour-9-popups", "tour-10-list"}) {
+        const auto image = plat::ReadPng(dir.File(std::string(name) + ".png"));
         ASSERT_TRUE(image.has_value()) << name << "\n" << run.output;
-        EXPECT_EQ(image->Width(), 320);
-        EXPECT_EQ(image->Height(), 200);
+        EXPECT_TRUE(testsupport::MatchesSnapshot(*image, std::string("tests/host/snapshots/") + name + ".png"));
     }
     // The main dialog was made twice (the market's answers come when they come).
     EXPECT_EQ(CountOf(run.output, "MAIN: 4110 main dialog created"), 2u) << run.output;
@@ -137,6 +140,7 @@ TEST(HostProgram, RejectsAMalformedScriptWithItsLine)
         {"msg 4119 1\n", ":1: msg 4119 takes no value"},
         {"key BOGUS\n", ":1: key takes a key name"},
         {"wait -5\n", ":1: wait takes milliseconds"},
+        {"settle\n", ":1: settle takes the most milliseconds"},
         {"click 10\n", ":1: click takes a point"},
         {"snapshot\n", ":1: snapshot takes a file name"},
         {"create now\n", ":1: create takes nothing"},
@@ -167,7 +171,7 @@ TEST(HostProgram, TheHelpDescribesTheScriptCommands)
     const HostRun run = RunHost("--help");
     EXPECT_EQ(run.nExit, 0);
     for (const char* command : {"--script FILE", "view ID [STOCK]", "text ID TEXT", "request ID", "msg 4118 VALUE",
-                                "click X Y", "key KEY", "answer N", "wait MS", "snapshot FILE", "destroy, create"})
+                                "click X Y", "key KEY", "answer N", "wait MS", "settle MS", "snapshot FILE", "destroy, create"})
         EXPECT_NE(run.output.find(command), std::string::npos) << command;
 }
 

@@ -4,6 +4,8 @@
 #include "kline/KLineProfile.h"
 #include "kline/KLineServices.h"
 #include "outside/tallybase/SPDWordArray.h"
+#include "platform/base/files.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,16 @@ struct list_case_t {
     std::vector<DWORD> expected;
 };
 
-TEST(TechListTest, WindowListsFromTheirText)
+// The lists are read from the host folder's TechIndexConfig.ini when it holds current ones: the
+// tests use a folder of their own, which the host program's runs do not write to.
+class TechListTest : public ::testing::Test {
+protected:
+    void SetUp() override { plat::SetHostExePath((m_dir.Path() / "trellis-host").string()); }
+    void TearDown() override { plat::SetHostExePath(""); }
+    testsupport::TempDir m_dir;
+};
+
+TEST_F(TechListTest, WindowListsFromTheirText)
 {
     const list_case_t cases[] = {
         {L"12,abc,200,61", {12, 61}}, {L"abc", {14, 12, 61, 63}}, {L"30", {30}}, {L"5", {14, 12, 61, 63}},
@@ -67,7 +78,7 @@ TEST(TechListTest, WindowListsFromTheirText)
     }
 }
 
-TEST(TechListTest, TheMainChartListIsCleanedOfRepeatsAndWindowIds)
+TEST_F(TechListTest, TheMainChartListIsCleanedOfRepeatsAndWindowIds)
 {
     CSPDWordArray& list = ProfileKLineTechs();
     list.RemoveAll();
