@@ -6,6 +6,7 @@
 #include "core/StockProfile.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineItem.h"
+#include "kline/KLineServices.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/MessageLoop.h"
@@ -316,6 +317,24 @@ TEST_F(KLineItemTest, PacketsReachTheChartAndTheParent)
     FeedDays(Sh600000(), 120);
     EXPECT_EQ(m_pItem->m_graph.GetKData(KTYPE_DAY)->GetSize(), 120);
     EXPECT_EQ(m_parent.m_nPackets, 1);
+}
+
+TEST_F(KLineItemTest, ARightsMarkerShowsItsRecordInTheViewsTip)
+{
+    Open(Sh600000());
+    FeedDays(Sh600000());
+    Render();
+    CStockGraph& g = m_pItem->m_graph;
+    drdata_t record{};
+    record.m_date = 20230601;
+    record.m_fDividend = 0.12f;
+    const RECT rcMark{g.m_rcBars.left + 40, g.m_rcBars.bottom - 12, g.m_rcBars.left + 50, g.m_rcBars.bottom - 2};
+    g.m_arrRightsMarks = {rights_mark_t{rcMark, record}};
+    g.OnMouseMove({rcMark.left + 3, rcMark.top + 3});
+    CString strTip;
+    m_pItem->m_toolTip.GetText(strTip, m_pItem, 1);
+    EXPECT_EQ(strTip, FormatRightsTip(record));
+    EXPECT_EQ(m_pItem->m_toolTip.GetMaxTipWidth(), 500);
 }
 
 TEST_F(KLineItemTest, SwitchCommandsTellTheParentWithTheStock)
