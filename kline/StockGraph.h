@@ -59,9 +59,8 @@ enum : UINT {
     ID_KLINE_RANKINGS = 65206,
 };
 
-// The host's cursors over the title buttons of an indicator window and over a splitter.
+// The host's cursor over a splitter between the chart's windows (north-south split).
 enum : UINT {
-    IDC_KLINE_HAND = 30980,
     IDC_KLINE_SPLITTER = 30981,
 };
 

@@ -340,7 +340,7 @@ void CStockGraph::UpdateButtonHover(CDC* pDC, POINT pt)
             nState = TITLE_HOVER_MAXIMISE;
         if (nState != TITLE_HOVER_NONE) {
             bHot = TRUE;
-            ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_KLINE_HAND)));
+            ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
             DrawWindow(static_cast<int>(techs[i]), nState, m_bKeepMainBottom, m_arrWindows[k], TRUE, pDC);
         } else if (m_bButtonHot) {
             // Removes the previous highlight.

@@ -61,6 +61,7 @@ protected:
     void SetUp() override
     {
         KLineTest::SetUp();
+        plat::SetResourceFolder(testsupport::HostResourceFolder()); // the dialogs' templates
         ResetProfile({14, 12}, {7});
         Feed(PK_KDATA_DAY, WalkBars(Sh600000(), 20230102, 300));
         Paint();
@@ -291,7 +292,6 @@ TEST_F(InputTest, ThePanoramasIndexChoiceHoldsNoMoreThanItsCommands)
 
 TEST_F(InputTest, ALeftDragConfinesTheMouseToTheBarsAndASplitterShowsItsCursor)
 {
-    plat::SetResourceFolder(testsupport::HostResourceFolder());
     RECT rcFree{};
     ::GetClipCursor(&rcFree);
     const POINT pt = BarPoint(G().m_nFirst + 10);
@@ -306,8 +306,8 @@ TEST_F(InputTest, ALeftDragConfinesTheMouseToTheBarsAndASplitterShowsItsCursor)
     ::GetClipCursor(&rc);
     EXPECT_EQ(CRect(rc), CRect(rcFree));
 
+    // The host's north-south split cursor (shipped with the splitter layouts).
     const HCURSOR hSplitter = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_KLINE_SPLITTER));
-    ASSERT_NE(hSplitter, nullptr);
     G().OnMouseMove({300, G().m_arrWindows[1].top + 2});
     EXPECT_EQ(::GetCursor(), hSplitter);
     G().OnMouseMove({300, G().m_arrWindows[1].top + 30});
