@@ -294,6 +294,30 @@ TEST_F(KLineItemTest, TabClicksPutTheirIndicatorsAndIndexOnlyTabsChangeNothingEl
     EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12, 61, 63}));
 }
 
+TEST_F(KLineItemTest, WindowCommandsRemoveAndCountTheIndicatorWindows)
+{
+    ResetProfile({14, 12, 30}, {1});
+    Open(Sh600000());
+    const struct {
+        UINT nCommand;
+        int nSelWindow;
+        std::vector<DWORD> windows;
+    } steps[] = {
+        {ID_KLINE_TECH_DELETE, 1, {14, 30}},
+        {ID_KLINE_WINDOWS_1 + 4, -1, {14, 30, 12, 13}}, // five: the main chart and four windows
+        {ID_KLINE_WINDOWS_1 + 2, -1, {14, 30}},
+        {ID_KLINE_WINDOWS_1, -1, {}},
+        {ID_KLINE_TECH_DEFAULTS, -1, {14, 12, 61, 63}},
+    };
+    for (const auto& s : steps) {
+        m_pItem->m_graph.m_nSelWindow = s.nSelWindow;
+        m_pItem->m_graph.m_bRelayout = FALSE;
+        m_pItem->SendMessage(WM_COMMAND, s.nCommand, 0);
+        EXPECT_EQ(ProfileWindows(), s.windows) << s.nCommand;
+        EXPECT_TRUE(m_pItem->m_graph.m_bRelayout) << s.nCommand;
+    }
+}
+
 TEST_F(KLineItemTest, WithoutTabsTheChartFillsTheWindowAndTakesTheBottomClicks)
 {
     m_pItem = MakeItem(0);
