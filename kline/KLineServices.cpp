@@ -4,6 +4,7 @@
 #include "kline/ChartInfoDlgs.h"
 #include "realtime/HisMinDlg.h"
 
+#include "core/ListFormat.h"
 #include "core/QuotePacket.h"
 #include "core/TechCatalogue.h"
 #include "core/TrellisApp.h"
@@ -115,14 +116,4 @@ CString FormatRightsTip(const drdata_t& record)
     return strTip;
 }
 
-CString FormatAmount(double dAmount)
-{
-    CString s;
-    if (dAmount >= -9999.9999 && dAmount <= 9999.9999)
-        s.Format(L"%.0f", dAmount);
-    else if (std::fabs(dAmount) < 99999999.9999)
-        s.Format(L"%.0f万", dAmount * 0.0001);
-    else
-        s.Format(L"%.2f亿", dAmount * 1e-8);
-    return s;
-}
+CString FormatAmount(double dAmount) { return FormatBigNumber(dAmount, TRUE); }

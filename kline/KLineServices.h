@@ -47,6 +47,5 @@ std::vector<CString> TechNoteLines(const CString& strShortName);
 CString FormatRightsTip(const drdata_t& record);
 
 // An amount in the cursor box: below 10,000 as an integer, then in 万 (integer) and in 亿 (two
-// decimals). FIXME: the list column model's FormatBigNumber (integer form) once it is in the
-// library.
+// decimals), as the lists write big numbers.
 CString FormatAmount(double dAmount);

@@ -59,6 +59,11 @@ enum : UINT {
     ID_KLINE_RANKINGS = 65206,
 };
 
+// The host's cursor over a splitter between the chart's windows (north-south split).
+enum : UINT {
+    IDC_KLINE_SPLITTER = 30981,
+};
+
 // A news marker of the last draw and the news it stands for.
 struct news_mark_t {
     RECT rc;
@@ -170,7 +175,7 @@ public:
     CStock m_stockOverlay;
     int m_nOverlayFirst = 0;
     int m_nOverlayLast = 0;
-    CToolTipCtrl* m_pToolTip = nullptr; // the owner's; FIXME: the tip is not shown before the control exists
+    CToolTipCtrl* m_pToolTip = nullptr; // the owner's (tool 1 shows the rights markers' tips); NULL: no tips
     BOOL m_bBigFont = FALSE;
     int m_nSelFirst = -1;
     int m_nSelLast = -1;

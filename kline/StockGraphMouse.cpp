@@ -17,6 +17,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/kit/CMemDC.h"
 #include "platform/kit/CNewMenu.h"
+#include "platform/mfc.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -245,9 +246,14 @@ void CStockGraph::OnLButtonDown(POINT pt)
         m_ptSplitter = pt;
         return;
     }
-    // FIXME: confine the mouse to the bars area shrunk by 5 pixels (ClipCursor) while the left
-    // button drags, once the window services offer it.
     BeginDrag(pt);
+    // While the left button drags, the mouse stays inside the bars area shrunk by 5 pixels.
+    if (HasCapture(m_pOwner)) {
+        CRect rcClip(m_rcBars);
+        rcClip.DeflateRect(5, 5);
+        m_pOwner->ClientToScreen(&rcClip);
+        ::ClipCursor(&rcClip);
+    }
     if (pt.y < m_rcLayout.bottom - 20)
         SelectWindowAt(pt);
     OnWindowButton(pt);
@@ -289,12 +295,14 @@ void CStockGraph::OnMouseMove(POINT pt)
         }
     }
     if (bOnSplitter) {
-        // FIXME: show the host's resize cursor 30981 once cursors can be loaded.
+        ::SetCursor(::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_KLINE_SPLITTER)));
         m_bSplitterDrag = TRUE;
         return;
     }
-    if (!bCapture)
-        m_bSplitterDrag = FALSE; // FIXME: and the arrow cursor again
+    if (!bCapture && m_bSplitterDrag) {
+        m_bSplitterDrag = FALSE;
+        ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    }
 
     if (bCapture) {
         CClientDC dc(m_pOwner);
@@ -332,7 +340,7 @@ void CStockGraph::UpdateButtonHover(CDC* pDC, POINT pt)
             nState = TITLE_HOVER_MAXIMISE;
         if (nState != TITLE_HOVER_NONE) {
             bHot = TRUE;
-            // FIXME: the hand cursor once cursors can be loaded.
+            ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
             DrawWindow(static_cast<int>(techs[i]), nState, m_bKeepMainBottom, m_arrWindows[k], TRUE, pDC);
         } else if (m_bButtonHot) {
             // Removes the previous highlight.
@@ -350,10 +358,13 @@ void CStockGraph::UpdateRightsTip(POINT pt)
     for (const rights_mark_t& mark : m_arrRightsMarks) {
         if (!PtInRect(&mark.rc, pt))
             continue;
-        // FIXME: give tool 1 of the owner the marker's rectangle and this text, then activate
-        // and update the tooltip (TTM_ACTIVATE, TTM_UPDATE) once the tooltip control exists.
-        const CString strTip = FormatRightsTip(mark.record);
-        (void)strTip;
+        if (!m_pToolTip->GetSafeHwnd() || !HasOwnerWindow())
+            return;
+        m_pToolTip->SetToolRect(m_pOwner, 1, &mark.rc);
+        m_pToolTip->UpdateTipText(FormatRightsTip(mark.record), m_pOwner, 1);
+        m_pToolTip->Activate(TRUE);
+        m_pToolTip->Update();
+        return;
     }
 }
 
@@ -415,7 +426,7 @@ void CStockGraph::OnLButtonUp(POINT pt)
     if (!bCapture)
         return;
     ::ReleaseCapture();
-    // FIXME: lift the mouse confinement (ClipCursor(NULL)) once the window services offer it.
+    ::ClipCursor(nullptr);
     {
         CClientDC dc(m_pOwner);
         DrawDragRect(&dc);

@@ -6,6 +6,7 @@
 #include "core/StockProfile.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineItem.h"
+#include "kline/KLineServices.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/MessageLoop.h"
@@ -293,6 +294,30 @@ TEST_F(KLineItemTest, TabClicksPutTheirIndicatorsAndIndexOnlyTabsChangeNothingEl
     EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12, 61, 63}));
 }
 
+TEST_F(KLineItemTest, WindowCommandsRemoveAndCountTheIndicatorWindows)
+{
+    ResetProfile({14, 12, 30}, {1});
+    Open(Sh600000());
+    const struct {
+        UINT nCommand;
+        int nSelWindow;
+        std::vector<DWORD> windows;
+    } steps[] = {
+        {ID_KLINE_TECH_DELETE, 1, {14, 30}},
+        {ID_KLINE_WINDOWS_1 + 4, -1, {14, 30, 12, 13}}, // five: the main chart and four windows
+        {ID_KLINE_WINDOWS_1 + 2, -1, {14, 30}},
+        {ID_KLINE_WINDOWS_1, -1, {}},
+        {ID_KLINE_TECH_DEFAULTS, -1, {14, 12, 61, 63}},
+    };
+    for (const auto& s : steps) {
+        m_pItem->m_graph.m_nSelWindow = s.nSelWindow;
+        m_pItem->m_graph.m_bRelayout = FALSE;
+        m_pItem->SendMessage(WM_COMMAND, s.nCommand, 0);
+        EXPECT_EQ(ProfileWindows(), s.windows) << s.nCommand;
+        EXPECT_TRUE(m_pItem->m_graph.m_bRelayout) << s.nCommand;
+    }
+}
+
 TEST_F(KLineItemTest, WithoutTabsTheChartFillsTheWindowAndTakesTheBottomClicks)
 {
     m_pItem = MakeItem(0);
@@ -316,6 +341,24 @@ TEST_F(KLineItemTest, PacketsReachTheChartAndTheParent)
     FeedDays(Sh600000(), 120);
     EXPECT_EQ(m_pItem->m_graph.GetKData(KTYPE_DAY)->GetSize(), 120);
     EXPECT_EQ(m_parent.m_nPackets, 1);
+}
+
+TEST_F(KLineItemTest, ARightsMarkerShowsItsRecordInTheViewsTip)
+{
+    Open(Sh600000());
+    FeedDays(Sh600000());
+    Render();
+    CStockGraph& g = m_pItem->m_graph;
+    drdata_t record{};
+    record.m_date = 20230601;
+    record.m_fDividend = 0.12f;
+    const RECT rcMark{g.m_rcBars.left + 40, g.m_rcBars.bottom - 12, g.m_rcBars.left + 50, g.m_rcBars.bottom - 2};
+    g.m_arrRightsMarks = {rights_mark_t{rcMark, record}};
+    g.OnMouseMove({rcMark.left + 3, rcMark.top + 3});
+    CString strTip;
+    m_pItem->m_toolTip.GetText(strTip, m_pItem, 1);
+    EXPECT_EQ(strTip, FormatRightsTip(record));
+    EXPECT_EQ(m_pItem->m_toolTip.GetMaxTipWidth(), 500);
 }
 
 TEST_F(KLineItemTest, SwitchCommandsTellTheParentWithTheStock)

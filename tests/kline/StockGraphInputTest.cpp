@@ -7,6 +7,7 @@
 #include "core/HostObjects.h"
 #include "kline/TechConfigFile.h"
 #include "platform/wnd/ModalHook.h"
+#include "tests/support/ScriptedHost.h"
 #include "tests/kline/KLineFixture.h"
 #include "tests/platform/WndTestSupport.h"
 #include "tests/support/RecordingDataRequest.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override
     {
         KLineTest::SetUp();
+        plat::SetResourceFolder(testsupport::HostResourceFolder()); // the dialogs' templates
         ResetProfile({14, 12}, {7});
         Feed(PK_KDATA_DAY, WalkBars(Sh600000(), 20230102, 300));
         Paint();
@@ -286,6 +288,30 @@ TEST_F(InputTest, ThePanoramasIndexChoiceHoldsNoMoreThanItsCommands)
     SetHostCategoryMgr(nullptr);
     EXPECT_TRUE(Has(menu, L"选择大盘>"));
     EXPECT_EQ(G().m_arrIndexChoices.size(), 51u); // commands 65150 to 65200
+}
+
+TEST_F(InputTest, ALeftDragConfinesTheMouseToTheBarsAndASplitterShowsItsCursor)
+{
+    RECT rcFree{};
+    ::GetClipCursor(&rcFree);
+    const POINT pt = BarPoint(G().m_nFirst + 10);
+    G().OnLButtonDown(pt);
+    RECT rc{};
+    ::GetClipCursor(&rc);
+    CRect rcBars(G().m_rcBars);
+    rcBars.DeflateRect(5, 5);
+    m_owner->ClientToScreen(&rcBars);
+    EXPECT_EQ(CRect(rc), rcBars);
+    G().OnLButtonUp(pt);
+    ::GetClipCursor(&rc);
+    EXPECT_EQ(CRect(rc), CRect(rcFree));
+
+    // The host's north-south split cursor (shipped with the splitter layouts).
+    const HCURSOR hSplitter = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_KLINE_SPLITTER));
+    G().OnMouseMove({300, G().m_arrWindows[1].top + 2});
+    EXPECT_EQ(::GetCursor(), hSplitter);
+    G().OnMouseMove({300, G().m_arrWindows[1].top + 30});
+    EXPECT_EQ(::GetCursor(), ::LoadCursor(nullptr, IDC_ARROW));
 }
 
 TEST_F(InputTest, SplitterDragsAreClampedAndKeptThroughLayouts)
