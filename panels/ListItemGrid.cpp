@@ -17,6 +17,18 @@ constexpr UINT kFormatRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE; // 38
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
 
+// Moves a bar (a sibling of the list) only when its place changed: the list places its bars at
+// every paint, and a move repaints the bar and what it uncovers.
+void PlaceBar(CWnd& bar, const CRect& rc)
+{
+    CRect rcNow;
+    bar.GetWindowRect(&rcNow);
+    if (CWnd* pParent = bar.GetParent())
+        pParent->ScreenToClient(&rcNow);
+    if (rcNow != rc)
+        bar.MoveWindow(rc.left, rc.top, rc.Width(), rc.Height(), TRUE);
+}
+
 bool IsTextColumn(int nColumnId) { return nColumnId == 3 || (nColumnId >= 120 && nColumnId <= 124) || nColumnId == 131; }
 
 UINT DataFormat(int nColumnId) { return nColumnId == 2 || IsTextColumn(nColumnId) ? kFormatLeft : kFormatRight; }
@@ -350,12 +362,12 @@ void CListItem::LayoutScrollBars()
     pParent->ScreenToClient(&g);
     const int w = GetTabStripWidth();
     if (::IsWindow(m_VScroll.GetSafeHwnd())) {
-        m_VScroll.MoveWindow(g.right + 4, g.top, 12, g.Height() + 19, TRUE);
+        PlaceBar(m_VScroll, CRect(g.right + 4, g.top, g.right + 16, g.bottom + 19));
         m_VScroll.UpdateThumbPosition();
     }
     if (::IsWindow(m_HScroll.GetSafeHwnd())) {
         const int nLeft = w > 0 ? g.left + w : g.left + 1;
-        m_HScroll.MoveWindow(nLeft, g.bottom + 2, std::max(0, g.right + 4 - nLeft), 16, TRUE);
+        PlaceBar(m_HScroll, CRect(nLeft, g.bottom + 2, std::max(nLeft, g.right + 4), g.bottom + 18));
         m_HScroll.UpdateThumbPosition();
     }
 }

@@ -82,7 +82,8 @@ TEST_F(RankingsBoardTest, OnlyTheBoxesWhoseRankingChangedRepaint)
     // A ranking that has no box is kept, repaints nothing, and the paging list still has the board.
     Push({Ranking(RANK_EXTRA, "600900", 1.0f)});
     EXPECT_TRUE(Pending().IsRectEmpty());
-    EXPECT_EQ(m_pItem->m_board.m_slots[RANK_BOX_COUNT].m_nFlag, RANK_EXTRA);
+    const int nFlag = m_pItem->m_board.m_slots[RANK_BOX_COUNT].m_nFlag; // a packed field, read by value
+    EXPECT_EQ(nFlag, static_cast<int>(RANK_EXTRA));
     const auto& keys = GetStockProfile()->m_vecRankingKeys;
     ASSERT_EQ(keys.size(), 54u);
     EXPECT_STREQ(keys[6].m_szCode, "600100");
