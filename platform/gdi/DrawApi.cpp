@@ -329,6 +329,13 @@ BOOL LineTo(HDC hdc, int x, int y)
         painter.FillRect(run, dc->PenInk(pen.color));
         return TRUE;
     }
+    // Any other solid one-pixel segment (the curves of every indicator): its pixels are all
+    // different, so each is painted straight away, as the stroke would have painted it once.
+    if (pen.style == PS_SOLID && pen.width <= 1) {
+        const Ink ink = dc->PenInk(pen.color);
+        WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
+        return TRUE;
+    }
     StrokeBuilder builder(pen);
     builder.Segment(a, b);
     PaintStroke(*dc, painter, builder.Finish(), pen);
