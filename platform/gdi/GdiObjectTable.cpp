@@ -156,8 +156,10 @@ HGDIOBJ AddObject(GdiObject object)
 GdiObject* FindObject(HGDIOBJ h)
 {
     std::lock_guard guard(GdiLock());
-    return TheTable().objects.Find(h);
+    return FindObjectHeld(h);
 }
+
+GdiObject* FindObjectHeld(HGDIOBJ h) { return TheTable().objects.Find(h); }
 
 void RemoveObject(HGDIOBJ h)
 {
@@ -198,8 +200,10 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc)
 DeviceContext* FindDc(HDC h)
 {
     std::lock_guard guard(GdiLock());
-    return TheTable().dcs.Find(h);
+    return FindDcHeld(h);
 }
+
+DeviceContext* FindDcHeld(HDC h) { return TheTable().dcs.Find(h); }
 
 void RemoveDc(HDC h)
 {

@@ -37,6 +37,18 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v)
         p[i] = v;
 }
 
+// FillPixels for runs of any length: the short ones (a pixel of a line, a column of a bar) are
+// written in place, with no call and no alignment steps.
+inline void FillRun(std::uint32_t* p, std::size_t n, std::uint32_t v)
+{
+    if (n > 16) {
+        FillPixels(p, n, v);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = v;
+}
+
 std::uint32_t MapSource(const SourceMap& map, std::uint32_t s)
 {
     switch (map.kind) {
@@ -69,7 +81,7 @@ void Painter::PaintRun(int y, int x0, int x1, const Ink& ink)
     std::uint32_t* row = m_surface.Row(y);
     if (ink.hatch < 0) {
         switch (ink.rop2) {
-        case R2_COPYPEN: FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), ink.px); return;
+        case R2_COPYPEN: FillRun(row + x0, static_cast<std::size_t>(x1 - x0), ink.px); return;
         case R2_NOP: return;
         case R2_XORPEN:
             for (int x = x0; x < x1; ++x)
@@ -114,6 +126,11 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
             if (x0 == 0 && x1 == m_surface.Width() && ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
                 // Whole rows follow each other in memory: one fill for the band.
                 FillPixels(m_surface.Row(top), static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(x1), ink.px);
+                continue;
+            }
+            if (ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
+                for (int y = top; y < bottom; ++y)
+                    FillRun(m_surface.Row(y) + x0, static_cast<std::size_t>(x1 - x0), ink.px);
                 continue;
             }
             for (int y = top; y < bottom; ++y)
