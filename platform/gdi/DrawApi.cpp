@@ -333,7 +333,11 @@ BOOL LineTo(HDC hdc, int x, int y)
     // different, so each is painted straight away, as the stroke would have painted it once.
     if (pen.style == PS_SOLID && pen.width <= 1) {
         const Ink ink = dc->PenInk(pen.color);
-        WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
+        const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+        if (painter.Covers(box))
+            WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
+        else
+            WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
         return TRUE;
     }
     StrokeBuilder builder(pen);

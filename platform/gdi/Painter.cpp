@@ -172,6 +172,21 @@ void Painter::Plot(int x, int y, const Ink& ink)
         PaintRun(y, x, x + 1, ink);
 }
 
+bool Painter::Covers(const RECT& rc) const
+{
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return true;
+    const Region::Band* band = m_clip.BandAt(rc.top);
+    // Only a rectangle within one band is recognised; one that crosses bands is checked pixel by
+    // pixel by the caller, which is never wrong.
+    if (!band || band->bottom < rc.bottom)
+        return false;
+    for (const auto& [x0, x1] : band->runs)
+        if (x0 <= rc.left && rc.right <= x1)
+            return true;
+    return false;
+}
+
 void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
 {
     const std::uint32_t sr = (px >> 16) & 0xff, sg = (px >> 8) & 0xff, sb = px & 0xff;
