@@ -47,16 +47,9 @@ RECT Normalized(POINT a, POINT b)
 
 } // namespace
 
-bool DeviceContext::Scaled() const
-{
-    return attr.szWindowExt.cx != attr.szViewportExt.cx || attr.szWindowExt.cy != attr.szViewportExt.cy;
-}
-
-POINT DeviceContext::ToDevice(POINT p) const
+POINT DeviceContext::ScaledToDevice(POINT p) const
 {
     const DcAttributes& a = attr;
-    if (!Scaled())
-        return POINT{p.x + a.ptViewportOrg.x - a.ptWindowOrg.x, p.y + a.ptViewportOrg.y - a.ptWindowOrg.y};
     return POINT{ScaleRound(p.x - a.ptWindowOrg.x, a.szViewportExt.cx, a.szWindowExt.cx) + a.ptViewportOrg.x,
                  ScaleRound(p.y - a.ptWindowOrg.y, a.szViewportExt.cy, a.szWindowExt.cy) + a.ptViewportOrg.y};
 }
@@ -65,12 +58,6 @@ POINT DeviceContext::SurfaceOffset() const
 {
     return POINT{attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x,
                  attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y};
-}
-
-POINT DeviceContext::ToSurface(POINT p) const
-{
-    const POINT d = ToDevice(p);
-    return POINT{d.x + ptSurfaceOrigin.x, d.y + ptSurfaceOrigin.y};
 }
 
 RECT DeviceContext::ToDevice(const RECT& rc) const
@@ -119,18 +106,16 @@ RECT DeviceContext::DeviceToLogical(const RECT& rc) const
     return Normalized(a, b);
 }
 
-const Region& DeviceContext::Clip()
+const Region& DeviceContext::RebuildClip()
 {
-    if (!m_bClipValid) {
-        if (attr.clip) {
-            Region c = *attr.clip;
-            c.Offset(ptSurfaceOrigin.x, ptSurfaceOrigin.y);
-            m_clip = Region::Combine(visible, c, Region::Op::And);
-        } else {
-            m_clip = visible;
-        }
-        m_bClipValid = true;
+    if (attr.clip) {
+        Region c = *attr.clip;
+        c.Offset(ptSurfaceOrigin.x, ptSurfaceOrigin.y);
+        m_clip = Region::Combine(visible, c, Region::Op::And);
+    } else {
+        m_clip = visible;
     }
+    m_bClipValid = true;
     return m_clip;
 }
 
@@ -222,19 +207,19 @@ void DeviceContext::ReleaseSelections()
 
 PenObject DeviceContext::Pen() const
 {
-    const PenObject* pen = FindObjectAs<PenObject>(attr.hPen);
+    const PenObject* pen = FindObjectAsHeld<PenObject>(attr.hPen);
     return pen ? *pen : PenObject{};
 }
 
 BrushObject DeviceContext::Brush() const
 {
-    const BrushObject* brush = FindObjectAs<BrushObject>(attr.hBrush);
+    const BrushObject* brush = FindObjectAsHeld<BrushObject>(attr.hBrush);
     return brush ? *brush : BrushObject{BS_SOLID, RGB(255, 255, 255), -1};
 }
 
 const FontObject& DeviceContext::FontObj() const
 {
-    if (const FontObject* font = FindObjectAs<FontObject>(attr.hFont))
+    if (const FontObject* font = FindObjectAsHeld<FontObject>(attr.hFont))
         return *font;
     return *FindObjectAs<FontObject>(StockObject(SYSTEM_FONT));
 }

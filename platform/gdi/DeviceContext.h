@@ -50,6 +50,8 @@ struct DcAttributes {
     std::optional<Region> clip; // device coordinates; none = the whole device
 };
 
+// A DC's state is read and changed only with the drawing layer locked (DcRef), so its members
+// resolve their handles without locking again.
 class DeviceContext {
 public:
     explicit DeviceContext(DcKind kind);
@@ -67,9 +69,23 @@ public:
     std::shared_ptr<PrintJob> printJob; // printer DCs: the page and the document being printed
 
     // Logical units are not device pixels: the extents differ.
-    bool Scaled() const;
-    POINT ToDevice(POINT logical) const;
-    POINT ToSurface(POINT logical) const;
+    bool Scaled() const
+    {
+        return attr.szWindowExt.cx != attr.szViewportExt.cx || attr.szWindowExt.cy != attr.szViewportExt.cy;
+    }
+    // Every drawing call maps its points: the unscaled mapping is done in place.
+    POINT ToDevice(POINT logical) const
+    {
+        if (Scaled())
+            return ScaledToDevice(logical);
+        return POINT{logical.x + attr.ptViewportOrg.x - attr.ptWindowOrg.x,
+                     logical.y + attr.ptViewportOrg.y - attr.ptWindowOrg.y};
+    }
+    POINT ToSurface(POINT logical) const
+    {
+        const POINT d = ToDevice(logical);
+        return POINT{d.x + ptSurfaceOrigin.x, d.y + ptSurfaceOrigin.y};
+    }
     RECT ToDevice(const RECT& logical) const;
     RECT ToSurface(const RECT& logical) const;
     // A logical region in surface coordinates (scaled rectangle by rectangle when Scaled()).
@@ -80,7 +96,7 @@ public:
     POINT SurfaceOffset() const;
 
     // The effective clip in surface coordinates: visible area and clip region together.
-    const Region& Clip();
+    const Region& Clip() { return m_bClipValid ? m_clip : RebuildClip(); }
     void ClipChanged() { m_bClipValid = false; }
     bool CanDraw() const { return pSurface != nullptr && !visible.Empty(); }
     Painter MakePainter() { return Painter(*pSurface, Clip()); }
@@ -106,6 +122,8 @@ public:
     void Emit(DrawRecord record) const;
 
 private:
+    POINT ScaledToDevice(POINT logical) const;
+    const Region& RebuildClip();
     void UseBitmap(HBITMAP h);
 
     Region m_clip;
@@ -115,7 +133,7 @@ private:
 // The DC of a handle with the drawing layer locked, or nothing for a stale handle.
 class DcRef {
 public:
-    explicit DcRef(HDC h) : m_guard(GdiLock()), m_pDc(FindDc(h)) {}
+    explicit DcRef(HDC h) : m_guard(GdiLock()), m_pDc(FindDcHeld(h)) {}
     explicit operator bool() const { return m_pDc != nullptr; }
     DeviceContext* operator->() const { return m_pDc; }
     DeviceContext& operator*() const { return *m_pDc; }

@@ -13,6 +13,7 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace plat;
@@ -298,6 +299,36 @@ BOOL PaintRegion(HDC hdc, HRGN hrgn, const BrushObject* brush, bool invert, cons
     return TRUE;
 }
 
+// The pixels of a solid one-pixel segment from a to b (b left out), which are all different:
+// each is painted straight away, as the stroke would have painted it once.
+void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
+{
+    const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+    if (painter.Covers(box))
+        WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
+    else
+        WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
+}
+
+// A solid pen drawing R2_COPYPEN: painting a pixel a second time changes nothing, so the
+// segments of a path are painted as they come, without gathering and sorting their pixels
+// first (a day's curve has hundreds of segments, a wide pen a disc at every pixel).
+bool PaintsEachPixelOnce(const DeviceContext& dc, const PenObject& pen)
+{
+    return pen.style == PS_SOLID && dc.attr.nRop2 == R2_COPYPEN;
+}
+
+void PaintSolidSegment(Painter& painter, POINT a, POINT b, int width, const Ink& ink)
+{
+    if (width <= 1) {
+        PaintThinSegment(painter, a, b, ink);
+        return;
+    }
+    SpanList spans;
+    AddWideLine(spans, a, b, width);
+    painter.FillSpans(spans, ink);
+}
+
 } // namespace
 
 // ---- 3. Lines ---------------------------------------------------------------------------------
@@ -329,6 +360,12 @@ BOOL LineTo(HDC hdc, int x, int y)
         painter.FillRect(run, dc->PenInk(pen.color));
         return TRUE;
     }
+    // Any other solid one-pixel segment (the curves of every indicator), through any raster
+    // operation, and a wide solid one copied in the pen's colour.
+    if ((pen.style == PS_SOLID && pen.width <= 1) || PaintsEachPixelOnce(*dc, pen)) {
+        PaintSolidSegment(painter, a, b, pen.width, dc->PenInk(pen.color));
+        return TRUE;
+    }
     StrokeBuilder builder(pen);
     builder.Segment(a, b);
     PaintStroke(*dc, painter, builder.Finish(), pen);
@@ -341,12 +378,21 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     if (!dc || !pts || !counts)
         return FALSE;
     const PenObject pen = dc->Pen();
+    const bool bEachOnce = !NullPen(pen) && dc->CanDraw() && PaintsEachPixelOnce(*dc, pen);
+    std::optional<Painter> direct;
+    if (bEachOnce)
+        direct.emplace(dc->MakePainter());
+    const Ink ink = dc->PenInk(pen.color);
     StrokeBuilder builder(pen);
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
         const int n = static_cast<int>(counts[k]);
-        for (int i = 0; i + 1 < n; ++i)
-            builder.Segment(dc->ToSurface(p[i]), dc->ToSurface(p[i + 1]));
+        for (int i = 0; i + 1 < n; ++i) {
+            if (direct)
+                PaintSolidSegment(*direct, dc->ToSurface(p[i]), dc->ToSurface(p[i + 1]), pen.width, ink);
+            else
+                builder.Segment(dc->ToSurface(p[i]), dc->ToSurface(p[i + 1]));
+        }
         if (dc->Recording() && n > 0) {
             SpanList bounds;
             for (int i = 0; i < n; ++i)
@@ -355,7 +401,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
         }
         p += n;
     }
-    if (NullPen(pen) || !dc->CanDraw())
+    if (direct || NullPen(pen) || !dc->CanDraw())
         return TRUE;
     Painter painter = dc->MakePainter();
     PaintStroke(*dc, painter, builder.Finish(), pen);

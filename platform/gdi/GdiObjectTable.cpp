@@ -2,6 +2,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 
+#include <array>
 #include <atomic>
 #include <cwchar>
 #include <unordered_map>
@@ -16,6 +17,11 @@ std::uintptr_t NextHandle()
 }
 
 // Entries by handle value; callers hold GdiLock().
+//
+// A paint resolves the same few handles (its DC, the selected pen, brush and font) once per
+// call, tens of thousands of times: a small direct-mapped table of recent finds answers those
+// without hashing. Handles are never reused, so an entry only goes stale when its handle is
+// taken, and Take clears it then.
 template <class T>
 class Registry {
 public:
@@ -27,21 +33,40 @@ public:
     }
     T* Find(const void* h) const
     {
-        auto it = m_items.find(reinterpret_cast<std::uintptr_t>(h));
-        return it == m_items.end() ? nullptr : it->second.get();
+        const auto key = reinterpret_cast<std::uintptr_t>(h);
+        Recent& recent = m_recent[Slot(key)];
+        if (recent.key == key && key != 0)
+            return recent.item;
+        auto it = m_items.find(key);
+        if (it == m_items.end())
+            return nullptr;
+        recent = Recent{key, it->second.get()};
+        return recent.item;
     }
     std::unique_ptr<T> Take(const void* h)
     {
-        auto it = m_items.find(reinterpret_cast<std::uintptr_t>(h));
+        const auto key = reinterpret_cast<std::uintptr_t>(h);
+        auto it = m_items.find(key);
         if (it == m_items.end())
             return nullptr;
+        if (Recent& recent = m_recent[Slot(key)]; recent.key == key)
+            recent = Recent{};
         std::unique_ptr<T> item = std::move(it->second);
         m_items.erase(it);
         return item;
     }
 
 private:
+    struct Recent {
+        std::uintptr_t key = 0;
+        T* item = nullptr;
+    };
+    static constexpr std::size_t kRecent = 64;
+    // Handles step by 16 (NextHandle), so the bits above the lowest four tell them apart.
+    static std::size_t Slot(std::uintptr_t key) { return (key >> 4) % kRecent; }
+
     std::unordered_map<std::uintptr_t, std::unique_ptr<T>> m_items;
+    mutable std::array<Recent, kRecent> m_recent{};
 };
 
 struct Table {
@@ -131,8 +156,10 @@ HGDIOBJ AddObject(GdiObject object)
 GdiObject* FindObject(HGDIOBJ h)
 {
     std::lock_guard guard(GdiLock());
-    return TheTable().objects.Find(h);
+    return FindObjectHeld(h);
 }
+
+GdiObject* FindObjectHeld(HGDIOBJ h) { return TheTable().objects.Find(h); }
 
 void RemoveObject(HGDIOBJ h)
 {
@@ -173,8 +200,10 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc)
 DeviceContext* FindDc(HDC h)
 {
     std::lock_guard guard(GdiLock());
-    return TheTable().dcs.Find(h);
+    return FindDcHeld(h);
 }
+
+DeviceContext* FindDcHeld(HDC h) { return TheTable().dcs.Find(h); }
 
 void RemoveDc(HDC h)
 {

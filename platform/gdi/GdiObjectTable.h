@@ -54,10 +54,19 @@ std::recursive_mutex& GdiLock();
 HGDIOBJ AddObject(GdiObject object);
 // nullptr for a stale or foreign handle.
 GdiObject* FindObject(HGDIOBJ h);
+// The same, for a caller that holds GdiLock() already (every drawing call does, through its
+// DcRef): it saves taking the lock once more on each of the many lookups of a paint.
+GdiObject* FindObjectHeld(HGDIOBJ h);
 template <class T>
 T* FindObjectAs(HGDIOBJ h)
 {
     GdiObject* object = FindObject(h);
+    return object ? std::get_if<T>(&object->data) : nullptr;
+}
+template <class T>
+T* FindObjectAsHeld(HGDIOBJ h)
+{
+    GdiObject* object = FindObjectHeld(h);
     return object ? std::get_if<T>(&object->data) : nullptr;
 }
 void RemoveObject(HGDIOBJ h);
@@ -66,6 +75,8 @@ HGDIOBJ StockObject(int id);
 
 HDC AddDc(std::unique_ptr<DeviceContext> dc);
 DeviceContext* FindDc(HDC h);
+// FindDc for a caller that holds GdiLock().
+DeviceContext* FindDcHeld(HDC h);
 void RemoveDc(HDC h);
 
 // Told after an object or a DC is gone, so that wrappers of the handle can go too.

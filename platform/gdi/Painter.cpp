@@ -37,6 +37,18 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v)
         p[i] = v;
 }
 
+// FillPixels for runs of any length: the short ones (a pixel of a line, a column of a bar) are
+// written in place, with no call and no alignment steps.
+inline void FillRun(std::uint32_t* p, std::size_t n, std::uint32_t v)
+{
+    if (n > 16) {
+        FillPixels(p, n, v);
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        p[i] = v;
+}
+
 std::uint32_t MapSource(const SourceMap& map, std::uint32_t s)
 {
     switch (map.kind) {
@@ -69,7 +81,7 @@ void Painter::PaintRun(int y, int x0, int x1, const Ink& ink)
     std::uint32_t* row = m_surface.Row(y);
     if (ink.hatch < 0) {
         switch (ink.rop2) {
-        case R2_COPYPEN: FillPixels(row + x0, static_cast<std::size_t>(x1 - x0), ink.px); return;
+        case R2_COPYPEN: FillRun(row + x0, static_cast<std::size_t>(x1 - x0), ink.px); return;
         case R2_NOP: return;
         case R2_XORPEN:
             for (int x = x0; x < x1; ++x)
@@ -116,6 +128,11 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
                 FillPixels(m_surface.Row(top), static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(x1), ink.px);
                 continue;
             }
+            if (ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
+                for (int y = top; y < bottom; ++y)
+                    FillRun(m_surface.Row(y) + x0, static_cast<std::size_t>(x1 - x0), ink.px);
+                continue;
+            }
             for (int y = top; y < bottom; ++y)
                 PaintRun(y, x0, x1, ink);
         }
@@ -153,6 +170,21 @@ void Painter::Plot(int x, int y, const Ink& ink)
 {
     if (m_clip.Contains(x, y))
         PaintRun(y, x, x + 1, ink);
+}
+
+bool Painter::Covers(const RECT& rc) const
+{
+    if (rc.right <= rc.left || rc.bottom <= rc.top)
+        return true;
+    const Region::Band* band = m_clip.BandAt(rc.top);
+    // Only a rectangle within one band is recognised; one that crosses bands is checked pixel by
+    // pixel by the caller, which is never wrong.
+    if (!band || band->bottom < rc.bottom)
+        return false;
+    for (const auto& [x0, x1] : band->runs)
+        if (x0 <= rc.left && rc.right <= x1)
+            return true;
+    return false;
 }
 
 void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)

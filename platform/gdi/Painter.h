@@ -74,6 +74,14 @@ public:
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);
     void Plot(int x, int y, const Ink& ink);
+    // Whether every pixel of rc lies inside the clip (so that it may be painted unchecked).
+    bool Covers(const RECT& rc) const;
+    // A pixel known to be inside the clip, through the ink's raster operation (no hatch).
+    void PlotInside(int x, int y, const Ink& ink)
+    {
+        std::uint32_t& d = m_surface.Row(y)[x];
+        d = ink.rop2 == R2_COPYPEN ? ink.px : ApplyRop2(ink.rop2, ink.px, d);
+    }
     // Blends an 8-bit coverage mask (row pitch `pitch`) with its top-left at (x, y).
     void BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px);
     // Blends a picture with its own opacity (one byte a pixel, row by row; NULL: opaque) with its

@@ -58,8 +58,11 @@ void SpanList::Normalize()
 {
     if (m_bNormal)
         return;
-    std::sort(m_spans.begin(), m_spans.end(),
-              [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    // Most figures add their spans row by row already in order (rectangles, polygons, discs):
+    // those need no sort.
+    auto before = [](const Span& a, const Span& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; };
+    if (!std::is_sorted(m_spans.begin(), m_spans.end(), before))
+        std::sort(m_spans.begin(), m_spans.end(), before);
     std::size_t out = 0;
     for (std::size_t i = 0; i < m_spans.size(); ++i) {
         if (out > 0 && m_spans[out - 1].y == m_spans[i].y && m_spans[i].x0 <= m_spans[out - 1].x1)

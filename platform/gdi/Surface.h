@@ -6,7 +6,9 @@
 
 #include "platform/base/wintypes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -21,10 +23,30 @@ constexpr COLORREF ToColorRef(std::uint32_t px)
     return RGB(static_cast<int>((px >> 16) & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>(px & 0xff));
 }
 
+namespace detail {
+// Pixel buffers of big surfaces are kept for a while when their surface goes: a view's paint
+// makes and drops a frame-sized memory bitmap every time, and fresh memory from the system
+// costs a page fault per 4 KB before the first pixel is written. Small surfaces are not kept.
+constexpr std::size_t kKeptPixelsMin = 64 * 1024; // pixels
+// A kept buffer of room for at least n pixels (and not much more), or an empty one.
+std::vector<std::uint32_t> TakePixelBuffer(std::size_t n);
+// Keeps the buffer (or frees it when enough are kept).
+void GivePixelBuffer(std::vector<std::uint32_t>&& pixels);
+} // namespace detail
+
 class Surface {
 public:
     Surface() = default;
     Surface(int width, int height, std::uint32_t fill = 0) { Resize(width, height, fill); }
+    Surface(const Surface&) = default;
+    Surface(Surface&&) noexcept = default;
+    Surface& operator=(const Surface&) = default;
+    Surface& operator=(Surface&&) noexcept = default;
+    ~Surface()
+    {
+        if (m_pixels.capacity() >= detail::kKeptPixelsMin)
+            detail::GivePixelBuffer(std::move(m_pixels));
+    }
 
     int Width() const { return m_nWidth; }
     int Height() const { return m_nHeight; }
@@ -34,6 +56,15 @@ public:
     {
         m_nWidth = width > 0 ? width : 0;
         m_nHeight = height > 0 ? height : 0;
+        const std::size_t n = static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight);
+        if (n >= detail::kKeptPixelsMin && m_pixels.capacity() < n) {
+            std::vector<std::uint32_t> kept = detail::TakePixelBuffer(n);
+            if (kept.capacity() >= n) {
+                if (m_pixels.capacity() >= detail::kKeptPixelsMin)
+                    detail::GivePixelBuffer(std::move(m_pixels));
+                m_pixels = std::move(kept);
+            }
+        }
         m_pixels.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), fill);
     }
     std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth); }

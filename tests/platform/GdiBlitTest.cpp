@@ -1,6 +1,8 @@
 // Blits between memory DCs: origins, clipping, raster operations, monochrome bitmaps, stretching.
 #include "tests/platform/GdiFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 // A second memory DC with its own bitmap: the source of the blits.
@@ -30,6 +32,27 @@ protected:
     CBitmap m_srcBitmap;
     CBitmap* m_pOldSrc = nullptr;
 };
+
+// Pixel memory of a deleted bitmap may serve the next one: a new bitmap is black all the same,
+// small or frame-sized.
+TEST(GdiBitmaps, ANewBitmapIsBlackEvenWhereADeletedOneWasPainted)
+{
+    for (const SIZE size : {SIZE{8, 6}, SIZE{640, 480}, SIZE{1920, 1080}}) {
+        for (int round = 0; round < 2; ++round) {
+            CDC dc;
+            ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, size.cx, size.cy));
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            const plat::Surface& pixels = *plat::DcSurface(dc);
+            EXPECT_EQ(std::count(pixels.Pixels().begin(), pixels.Pixels().end(), 0u),
+                      static_cast<std::ptrdiff_t>(size.cx) * size.cy)
+                << size.cx << " x " << size.cy << ", round " << round;
+            dc.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+            dc.SelectObject(pOld);
+        }
+    }
+}
 
 TEST_F(GdiBlit, CopiesTheSourceRectangle)
 {

@@ -28,6 +28,32 @@ TEST_F(GdiClip, ClipAppliesToLinesTextAndPixelsAlike)
     EXPECT_TRUE(Looks({"........", "........", "..###...", "........", "........", "........"}));
 }
 
+// A slanted line may lie wholly inside the clip, or cross a hole in it: either way only its own
+// pixels inside the clip change, once each, so an XOR line drawn twice leaves nothing behind.
+TEST_F(GdiClip, ASlantedLineChangesOnlyItsPixelsInsideTheClip)
+{
+    const std::vector<std::string> whole{"#.......", ".##.....", "...##...", ".....##.", ".......#", "........"};
+    const std::vector<std::string> holed{"#.......", ".##.....", "........", ".....##.", ".......#", "........"};
+    for (bool hole : {false, true}) {
+        SetUpCanvas(8, 6);
+        if (hole)
+            m_dc.ExcludeClipRect(3, 0, 5, 6);
+        m_dc.MoveTo(0, 0);
+        m_dc.LineTo(8, 4);
+        EXPECT_TRUE(Looks(hole ? holed : whole)) << (hole ? "with a hole" : "inside");
+        CPen white(PS_SOLID, 1, RGB(255, 255, 255));
+        CPen* pOld = m_dc.SelectObject(&white);
+        const int nOldRop = m_dc.SetROP2(R2_XORPEN);
+        for (int pass = 0; pass < 2; ++pass) {
+            m_dc.MoveTo(0, 0);
+            m_dc.LineTo(8, 4);
+        }
+        m_dc.SetROP2(nOldRop);
+        m_dc.SelectObject(pOld);
+        EXPECT_TRUE(Looks(hole ? holed : whole)) << (hole ? "with a hole" : "inside") << ", after two XOR lines";
+    }
+}
+
 TEST_F(GdiClip, ExcludeClipRectLeavesAHole)
 {
     EXPECT_EQ(m_dc.ExcludeClipRect(2, 2, 6, 4), COMPLEXREGION);

@@ -206,6 +206,33 @@ TEST_F(GdiLines, PolylineLeavesOutOnlyItsLastPointAndKeepsThePosition)
     EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(5, 3));
 }
 
+// A self-crossing polyline and its segments drawn one by one cover the same pixels as the same
+// path XORed once onto white (which paints each covered pixel exactly once), thin or wide.
+TEST_F(GdiLines, APolylineAndItsSegmentsCoverThePixelsOfTheSamePathPaintedOnce)
+{
+    const POINT pts[] = {{1, 1}, {14, 6}, {2, 9}, {9, 0}, {13, 10}};
+    for (int width : {1, 3}) {
+        auto draw = [&](COLORREF clr, int rop, bool bSegments) {
+            SetUpCanvas(16, 12);
+            CPen pen(PS_SOLID, width, clr);
+            CPen* old = m_dc.SelectObject(&pen);
+            m_dc.SetROP2(rop);
+            if (bSegments) {
+                for (std::size_t i = 0; i + 1 < std::size(pts); ++i)
+                    Line(pts[i], pts[i + 1]);
+            } else {
+                m_dc.Polyline(pts, static_cast<int>(std::size(pts)));
+            }
+            m_dc.SetROP2(R2_COPYPEN);
+            m_dc.SelectObject(old);
+            return Pixels().Pixels();
+        };
+        const std::vector<std::uint32_t> once = draw(RGB(255, 255, 255), R2_XORPEN, false);
+        EXPECT_EQ(draw(RGB(0, 0, 0), R2_COPYPEN, false), once) << "polyline, width " << width;
+        EXPECT_EQ(draw(RGB(0, 0, 0), R2_COPYPEN, true), once) << "segments, width " << width;
+    }
+}
+
 TEST_F(GdiLines, PolyPolylineDrawsEachFigureOnItsOwn)
 {
     SetUpCanvas(5, 3);
