@@ -1,9 +1,7 @@
 // What the K-line engine reads and writes of the user profile, in one place.
 //
-// FIXME: the user profile (CStockProfile, GetStockProfile) is not in the library yet. Until it
-// is, these functions keep the engine's share of it in a stand-in with the profile's defaults
-// and rules; once it lands each of them forwards to the profile's member of the same meaning.
-// User-interface thread only.
+// Each forwards to the user profile (GetStockProfile) member of the same meaning, so that the
+// engine's files name the few things it uses. User-interface thread only.
 #pragma once
 
 #include "platform/base/cstring.h"

@@ -104,6 +104,8 @@ public:
     void RequestIndexHistory();
     void GetOverlayKey(stockkey_t* pKey);
     void RemoveOverlay();
+    // Lays another stock over the chart: its old bars dropped, the new one's awaited.
+    void SetOverlay(stockkey_t key);
     void ClearData();
 
     // --- Layout, zoom, scroll and cursor ---

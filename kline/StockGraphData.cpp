@@ -556,6 +556,14 @@ void CStockGraph::RemoveOverlay()
     RepaintOwner();
 }
 
+void CStockGraph::SetOverlay(stockkey_t key)
+{
+    m_stockOverlay.Clear();
+    m_stockOverlay.SetStockCode(key.m_dwMarket, key.m_szCode);
+    ++m_nOverlayVersion;
+    m_bOverlay = TRUE;
+}
+
 BOOL CStockGraph::HasOwnerWindow() const { return m_pOwner && ::IsWindow(m_pOwner->GetSafeHwnd()); }
 
 void CStockGraph::RepaintOwner()
