@@ -1,0 +1,403 @@
+// CListItem: the grid's columns and cells, the layout of grid, tabs and bars, painting, and the
+// scrolling to a stock.
+#include "panels/ListItem.h"
+
+#include "core/ChartDraw.h"
+#include "core/ColorFont.h"
+#include "core/ListColumns.h"
+#include "core/StockProfile.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+constexpr UINT kFormatLeft = DT_LEFT | DT_VCENTER | DT_SINGLELINE;   // 36
+constexpr UINT kFormatRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE; // 38
+constexpr UINT kFormatCentre = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+
+COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
+
+bool IsTextColumn(int nColumnId) { return nColumnId == 3 || (nColumnId >= 120 && nColumnId <= 124) || nColumnId == 131; }
+
+UINT DataFormat(int nColumnId) { return nColumnId == 2 || IsTextColumn(nColumnId) ? kFormatLeft : kFormatRight; }
+
+} // namespace
+
+// ---- Column ids ---------------------------------------------------------------------------------
+
+int CListItem::ColumnIdAt(int nColumn) { return static_cast<int>(m_Grid.GetItemData(0, nColumn)); }
+
+std::vector<int> CListItem::ColumnIds()
+{
+    std::vector<int> ids(static_cast<std::size_t>(std::max(0, m_Grid.GetColumnCount())));
+    for (int c = 0; c < m_Grid.GetColumnCount(); ++c)
+        ids[static_cast<std::size_t>(c)] = ColumnIdAt(c);
+    return ids;
+}
+
+rowlink_t* CListItem::LinkOfRow(int nRow)
+{
+    if (nRow < 1 || nRow >= m_Grid.GetRowCount())
+        return nullptr;
+    return reinterpret_cast<rowlink_t*>(m_Grid.GetItemData(nRow, 0));
+}
+
+int CListItem::FindGridRow(stockkey_t key)
+{
+    int nIndex = -1;
+    if (!m_StockList.Find(key, nullptr, &nIndex))
+        return -1;
+    const rowlink_t* pLink = m_StockList.GetAt(nIndex)->m_pListRow;
+    return pLink && pLink->nGridRow > 0 && pLink->nGridRow < m_Grid.GetRowCount() ? pLink->nGridRow : -1;
+}
+
+// ---- Columns ------------------------------------------------------------------------------------
+
+void CListItem::SetColumnWidthById(int nColumnId, int nColumn)
+{
+    int nWidth = -1;
+    if (nColumnId == 1)
+        nWidth = 45;
+    else if (nColumnId == 2 || nColumnId == 35 || nColumnId == 36)
+        nWidth = 70;
+    else if (nColumnId == 3)
+        nWidth = 90;
+    else if (nColumnId == 7 || nColumnId == 38 || nColumnId == 39)
+        nWidth = 75;
+    else if (nColumnId >= 4 && nColumnId <= 39)
+        nWidth = 65;
+    else if (nColumnId == 53 || nColumnId == 59)
+        nWidth = 130;
+    else if (nColumnId >= 40 && nColumnId <= 116)
+        nWidth = 100;
+    else if (nColumnId == 120)
+        nWidth = 260;
+    else if (nColumnId >= 117 && nColumnId <= 124)
+        nWidth = 80;
+    if (nWidth > 0)
+        m_Grid.SetColumnWidth(nColumn, nWidth);
+}
+
+void CListItem::SetHeaderCell(int nColumn, int nColumnId, BOOL bWithFont)
+{
+    CGridCell* pCell = m_Grid.GetCell(0, nColumn);
+    if (!pCell)
+        return;
+    pCell->m_strText = GetColumnTitle(nColumnId);
+    pCell->m_lParam = nColumnId;
+    pCell->m_crBkClr = Role(CColorFont::clrBaseBK);
+    pCell->m_crFgClr = Role(CColorFont::clrListFixdRow);
+    if (bWithFont) {
+        const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
+        m_Grid.SetItemFont(0, nColumn, &fonts[CColorFont::lfListText]);
+    }
+}
+
+void CListItem::SetupColumns(int nListType)
+{
+    m_StockList.Lock();
+    const CSPDWordArray& set = GetStockProfile()->GetColumnSet(nListType);
+    m_Grid.SetAllowDraw(FALSE);
+    m_Grid.SetFixedRowCount(1);
+    m_Grid.SetFixedColumnCount(3);
+    m_Grid.SetColumnCount(set.GetSize());
+    for (int i = 0; i < set.GetSize(); ++i) {
+        const int id = static_cast<int>(set[i]);
+        SetHeaderCell(i, id, TRUE);
+        if (CGridCell* pCell = m_Grid.GetCell(0, i))
+            pCell->m_nFormat = DataFormat(id);
+        SetColumnWidthById(id, i);
+    }
+    m_Grid.SetAllowDraw(TRUE);
+    m_Grid.RecalcScrollRanges();
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.Invalidate();
+    m_StockList.Unlock();
+}
+
+// ---- Rows ---------------------------------------------------------------------------------------
+
+void CListItem::FormatCell(int nRow, int nCol, int nColumnId, stock_row_t* pRow)
+{
+    CGridCell* pCell = m_Grid.GetCell(nRow, nCol);
+    if (!pCell)
+        return;
+    const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
+    pCell->m_nFormat = DataFormat(nColumnId);
+    pCell->m_lfFont = fonts[IsTextColumn(nColumnId) ? CColorFont::lfListText : CColorFont::lfSystem];
+    pCell->m_strText = GetCellText(*pRow, nColumnId);
+    pCell->m_crBkClr = Role(CColorFont::clrBaseBK);
+    pCell->m_crFgClr = GetCellColor(nColumnId, *pRow);
+}
+
+void CListItem::RebuildRows()
+{
+    if (m_Grid.GetColumnCount() <= 0)
+        return;
+    m_StockList.Lock();
+    const int nRows = m_StockList.GetCount();
+    m_Grid.SetAllowDraw(FALSE);
+    // The cells let go of the old links before they are freed.
+    m_Grid.SetRowCount(1);
+    m_Grid.SetRowCount(nRows + 1);
+    m_Grid.SetFixedRowCount(1);
+    const std::vector<int> ids = ColumnIds();
+    m_pRowLinks.assign(static_cast<std::size_t>(nRows), rowlink_t{nullptr, -1});
+    for (int i = 0; i < nRows; ++i) {
+        stock_row_t* pRow = m_StockList.GetAt(i);
+        rowlink_t& link = m_pRowLinks[static_cast<std::size_t>(i)];
+        link = {pRow, i + 1};
+        pRow->m_pListRow = &link;
+        if (CGridCell* pCell = m_Grid.GetCell(i + 1, 0))
+            pCell->m_lParam = reinterpret_cast<LPARAM>(&link);
+        m_Grid.SetRowHeight(i + 1, LIST_ROW_HEIGHT);
+        for (int c = 0; c < static_cast<int>(ids.size()); ++c)
+            FormatCell(i + 1, c, ids[static_cast<std::size_t>(c)], pRow);
+        if (!ids.empty() && ids[0] == 1)
+            m_Grid.SetItemText(i + 1, 0, CString(std::to_wstring(i + 1).c_str()));
+    }
+    m_Grid.SetAllowDraw(TRUE);
+    m_Grid.RecalcScrollRanges();
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.Invalidate();
+    if (!IsTopList()) {
+        if (IsServerSort()) {
+            RequestSort();
+        } else {
+            RequestSort();
+            SubscribeVisibleRows();
+        }
+    }
+    m_StockList.Unlock();
+}
+
+void CListItem::UpdateRowCells(stock_row_t* pRow)
+{
+    if (!pRow)
+        return;
+    m_StockList.Lock();
+    const rowlink_t* pLink = pRow->m_pListRow;
+    const int nCols = m_Grid.GetColumnCount();
+    if (pLink && pLink->nGridRow > 0 && pLink->nGridRow < m_Grid.GetRowCount() && nCols > 0) {
+        const int r = pLink->nGridRow;
+        for (int c = 0; c < nCols; ++c) {
+            CGridCell* pCell = m_Grid.GetCell(r, c);
+            if (!pCell)
+                continue;
+            const int id = ColumnIdAt(c);
+            if (id == 1)
+                continue; // the row number stays
+            pCell->m_strText = GetCellText(*pRow, id);
+            pCell->m_crFgClr = GetCellColor(id, *pRow);
+        }
+        // Only a row on screen needs painting again.
+        if (::IsWindow(m_Grid.GetSafeHwnd()) && m_Grid.IsCellShown(r, 0)) {
+            CRect rcCell;
+            CRect rcClient;
+            m_Grid.GetClientRect(&rcClient);
+            if (m_Grid.GetCellRect(r, 0, &rcCell)) {
+                const CRect rcRow(rcClient.left, rcCell.top, rcClient.right, rcCell.bottom + 1);
+                m_Grid.InvalidateRect(&rcRow, FALSE);
+            }
+        }
+    }
+    m_StockList.Unlock();
+}
+
+void CListItem::RecolourCells()
+{
+    m_StockList.Lock();
+    const std::vector<int> ids = ColumnIds();
+    for (int r = 1; r < m_Grid.GetRowCount(); ++r) {
+        rowlink_t* pLink = LinkOfRow(r);
+        if (!pLink || !pLink->pRow)
+            continue;
+        for (int c = 0; c < static_cast<int>(ids.size()); ++c)
+            if (CGridCell* pCell = m_Grid.GetCell(r, c))
+                pCell->m_crFgClr = GetCellColor(ids[static_cast<std::size_t>(c)], *pLink->pRow);
+    }
+    m_StockList.Unlock();
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.Invalidate();
+}
+
+void CListItem::SetMode(int nMode)
+{
+    m_nMode = nMode;
+    RefreshFonts();
+}
+
+void CListItem::RefreshFonts()
+{
+    const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
+    const std::vector<int> ids = ColumnIds();
+    for (int c = 0; c < static_cast<int>(ids.size()); ++c) {
+        m_Grid.SetItemFont(0, c, &fonts[CColorFont::lfListText]);
+        const auto& lf = fonts[IsTextColumn(ids[static_cast<std::size_t>(c)]) ? CColorFont::lfListText : CColorFont::lfSystem];
+        for (int r = 1; r < m_Grid.GetRowCount(); ++r)
+            m_Grid.SetItemFont(r, c, &lf);
+    }
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.Invalidate();
+}
+
+LRESULT CListItem::OnGridRowChanged(WPARAM wParam, LPARAM)
+{
+    const int r = static_cast<int>(wParam);
+    if (r > 0 && r < m_Grid.GetRowCount() && ColumnIdAt(0) == 1)
+        if (CGridCell* pCell = m_Grid.GetCell(r, 0))
+            pCell->m_strText.Format(L"%d", r);
+    return 0;
+}
+
+// ---- Sort mark ----------------------------------------------------------------------------------
+
+void CListItem::ShowSortMark()
+{
+    CGridCell* pCell = nColSort >= 0 ? m_Grid.GetCell(0, nColSort) : nullptr;
+    if (!pCell)
+        return;
+    pCell->m_strText = CString(m_bSortAscending ? L"↑" : L"↓") + GetColumnTitle(ColumnIdAt(nColSort));
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.Invalidate();
+}
+
+void CListItem::ClearSortMark()
+{
+    CGridCell* pCell = nColSort >= 0 ? m_Grid.GetCell(0, nColSort) : nullptr;
+    if (!pCell)
+        return;
+    pCell->m_strText = GetColumnTitle(ColumnIdAt(nColSort));
+    if (::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.Invalidate();
+}
+
+// ---- Going to a stock ---------------------------------------------------------------------------
+
+void CListItem::GoToStockCode(stockkey_t key)
+{
+    if (m_bSortPending) {
+        m_gotoKey = key;
+        m_bGotoPending = TRUE;
+        return;
+    }
+    m_bGotoPending = FALSE;
+    const int n = FindGridRow(key);
+    if (n <= 0 || !::IsWindow(m_Grid.GetSafeHwnd()))
+        return;
+    CRect rc;
+    m_Grid.GetClientRect(&rc);
+    const int nMax = m_Grid.GetHeaderRowsHeight() + m_Grid.m_nVScrollMax - rc.Height();
+    if (nMax <= 0)
+        return;
+    const int nTotal = std::max(1, m_Grid.GetTotalHeight());
+    // In 64 bits: the row's top times the maximum passes 32 bits in a list of thousands of rows.
+    const int nPos = static_cast<int>(static_cast<std::int64_t>(m_Grid.GetRowTop(n)) * nMax / nTotal);
+    m_Grid.SetScrollPosition(nPos, SB_VERT);
+    m_Grid.Invalidate();
+    SendMessage(WM_GRID_VSCROLLED, 0, 0);
+    m_Grid.SelectRowSpan(CCellID(n, 0));
+    m_Grid.MoveFocusCell(n, 0);
+    m_Grid.SetFocus();
+    TRACE(L"CListItem GoToStockCode:code:%hs, nRow:%d, nScrollMax:%d, nVScrollPos:%d\n", key.m_szCode, n, nMax,
+          m_Grid.GetScrollPosition(SB_VERT));
+}
+
+// ---- Layout and painting ------------------------------------------------------------------------
+
+int CListItem::GetTabStripWidth()
+{
+    if (!::IsWindow(m_TabCtrl.GetSafeHwnd()))
+        return -1;
+    if (m_TabCtrl.GetItemCount() == 0)
+        return 0;
+    return m_TabCtrl.CalcItemRects() + (ListType >= 1 && ListType <= 5 ? 55 : 10);
+}
+
+void CListItem::OnSize(UINT nType, int cx, int cy)
+{
+    CItem::OnSize(nType, cx, cy);
+    if (::IsWindow(m_Grid.GetSafeHwnd())) {
+        const bool bEmptyStrip = ::IsWindow(m_TabCtrl.GetSafeHwnd()) && m_TabCtrl.GetItemCount() == 0;
+        const int h = bEmptyStrip ? 2 : 20;
+        m_Grid.MoveWindow(1, 1, std::max(0, cx - 2), std::max(0, cy - h), TRUE);
+        m_Grid.Invalidate();
+        m_Grid.UpdateWindow();
+        if (IsWindowedCategory())
+            SubscribeVisibleRows();
+    }
+    LayoutTabStrip();
+    LayoutScrollBars();
+}
+
+void CListItem::LayoutTabStrip()
+{
+    if (!::IsWindow(m_TabCtrl.GetSafeHwnd()))
+        return;
+    CRect rc;
+    GetClientRect(&rc);
+    const int w = GetTabStripWidth();
+    m_TabCtrl.MoveWindow(1, rc.Height() - 21, w > 0 ? w : 1, 20, TRUE);
+}
+
+void CListItem::LayoutScrollBars()
+{
+    CWnd* pParent = GetParent();
+    if (!pParent || !::IsWindow(m_Grid.GetSafeHwnd()))
+        return;
+    CRect g;
+    m_Grid.GetWindowRect(&g);
+    pParent->ScreenToClient(&g);
+    const int w = GetTabStripWidth();
+    if (::IsWindow(m_VScroll.GetSafeHwnd())) {
+        m_VScroll.MoveWindow(g.right + 4, g.top, 12, g.Height() + 19, TRUE);
+        m_VScroll.UpdateThumbPosition();
+    }
+    if (::IsWindow(m_HScroll.GetSafeHwnd())) {
+        const int nLeft = w > 0 ? g.left + w : g.left + 1;
+        m_HScroll.MoveWindow(nLeft, g.bottom + 2, std::max(0, g.right + 4 - nLeft), 16, TRUE);
+        m_HScroll.UpdateThumbPosition();
+    }
+}
+
+void CListItem::UpdateThumbs()
+{
+    if (::IsWindow(m_VScroll.GetSafeHwnd()))
+        m_VScroll.UpdateThumbPosition();
+    if (::IsWindow(m_HScroll.GetSafeHwnd()))
+        m_HScroll.UpdateThumbPosition();
+}
+
+void CListItem::OnDraw(CDC*) {}
+
+void CListItem::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
+    DrawRectFrame(Role(CColorFont::clrBorder), &dc, rc);
+    LayoutTabStrip();
+    LayoutScrollBars();
+    UpdateThumbs();
+}
+
+BOOL CListItem::OnEraseBkgnd(CDC*)
+{
+    UpdateThumbs();
+    return TRUE;
+}
+
+void CListItem::OnSetFocus(CWnd* pOldWnd)
+{
+    CItem::OnSetFocus(pOldWnd);
+    if (!::IsWindow(m_Grid.GetSafeHwnd()))
+        return;
+    m_Grid.SetFocus();
+    if (!m_Grid.GetFocusCell().IsValid() && m_Grid.GetRowCount() >= 2 && m_Grid.GetColumnCount() >= 2) {
+        m_Grid.MoveFocusCell(1, 1);
+        for (int c = 0; c < m_Grid.GetColumnCount(); ++c)
+            m_Grid.SetItemState(1, c, m_Grid.GetItemState(1, c) | GCS_SELECTED);
+    }
+}

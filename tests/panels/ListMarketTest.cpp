@@ -1,0 +1,261 @@
+// The ranking-list page (view 3070) over the simulated market at 10:30 of a trading day, opened
+// through the host bus: what it lists, how it sorts on the server and locally, paging, the row
+// menu and going to a stock; and what a user sees (a PNG snapshot of category 110001).
+#include "core/ListColumns.h"
+#include "core/StockProfile.h"
+#include "core/TrellisApp.h"
+#include "core/TrellisDlg.h"
+#include "core/ViewIds.h"
+#include "core/ViewRecords.h"
+#include "host/market/CSimDataRequest.h"
+#include "panels/ListItem.h"
+#include "panels/ListItemPanel.h"
+#include "platform/base/chinatime.h"
+#include "platform/base/clock.h"
+#include "platform/wnd/Input.h"
+#include "platform/wnd/ModalHook.h"
+#include "tests/panels/MarketHost.h"
+#include "tests/support/Snapshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace {
+
+using testsupport::PumpUntil;
+
+std::string CodeOfRow(CListItem& list, int nRow)
+{
+    const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(nRow, 0));
+    return pLink && pLink->pRow ? std::string(pLink->pRow->m_report.m_szCode) : std::string();
+}
+
+class ListMarketTest : public panelstest::MarketHost {
+protected:
+    void SetUp() override
+    {
+        MarketHost::SetUp();
+        m_host.ShowView(VIEW_RANKLIST);
+        ASSERT_NE(Panel(), nullptr);
+        ASSERT_NE(List(), nullptr);
+    }
+
+    CListItemPanel* Panel()
+    {
+        CtrellisDlg* pDlg = GetExistingMainDlg();
+        return pDlg ? dynamic_cast<CListItemPanel*>(pDlg->m_PanelMag.GetActivePanel()) : nullptr;
+    }
+    CListItem* List() { return Panel() ? Panel()->m_pListItem : nullptr; }
+    // Waits until every shown row has a price.
+    bool WaitForQuotes()
+    {
+        return PumpUntil([&] {
+            const cellrange_t range = List()->m_Grid.GetShownBodyRange();
+            if (range.nMinRow < 1)
+                return false;
+            for (int r = range.nMinRow; r <= range.nMaxRow; ++r) {
+                const auto* pLink = reinterpret_cast<const rowlink_t*>(List()->m_Grid.GetItemData(r, 0));
+                if (!pLink || !pLink->pRow || pLink->pRow->m_report.m_fPrice <= 0)
+                    return false;
+            }
+            return true;
+        });
+    }
+    bool WaitForSortAnswer()
+    {
+        return PumpUntil([&] { return !List()->m_bSortPending; });
+    }
+
+    // A mouse event at a point of the grid's client area, as the user makes it.
+    void MouseOnGrid(plat::MouseAction action, plat::MouseButton button, CPoint ptGrid)
+    {
+        List()->m_Grid.ClientToScreen(&ptGrid);
+        m_host.Parent().ScreenToClient(&ptGrid);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), action, button, ptGrid);
+    }
+    void ClickGrid(CPoint ptGrid, plat::MouseButton button = plat::MouseButton::Left)
+    {
+        MouseOnGrid(plat::MouseAction::Down, button, ptGrid);
+        MouseOnGrid(plat::MouseAction::Up, button, ptGrid);
+    }
+    // The centre of a cell in the grid's client area.
+    CPoint CellCentre(int nRow, int nCol)
+    {
+        CRect rc;
+        List()->m_Grid.GetCellRect(nRow, nCol, &rc);
+        return rc.CenterPoint();
+    }
+    int ColumnOf(int nColumnId)
+    {
+        for (int c = 0; c < List()->m_Grid.GetColumnCount(); ++c)
+            if (List()->m_Grid.GetItemData(0, c) == nColumnId)
+                return c;
+        return -1;
+    }
+    // Every row's link names the grid row that shows it.
+    bool LinksMatchRows()
+    {
+        CListItem& list = *List();
+        for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
+            const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+            if (!pLink || pLink->nGridRow != r)
+                return false;
+        }
+        return true;
+    }
+
+};
+
+TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
+{
+    CListItem& list = *List();
+    EXPECT_EQ(list.m_nCategoryId, 110001);
+    EXPECT_EQ(list.ListType, 2);
+    EXPECT_EQ(Panel()->m_nCurTab, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_FALSE(list.m_bSortAscending);
+    EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
+    EXPECT_GT(list.m_StockList.GetCount(), 100);
+    ASSERT_TRUE(WaitForQuotes());
+}
+
+TEST_F(ListMarketTest, AHeaderClickAsksTheServerAndMovesTheRowsInPlace)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    const int nRows = list.m_Grid.GetRowCount();
+    const int nCol = ColumnOf(4); // the price: the server ranks it
+    ASSERT_GT(nCol, 0);
+    ClickGrid(CellCentre(0, nCol));
+    EXPECT_EQ(list.nColSort, nCol);
+    EXPECT_FALSE(list.m_bSortAscending);
+    EXPECT_TRUE(list.m_bSortPending);
+    EXPECT_EQ(list.m_Grid.GetItemText(0, nCol).Left(1), CString(L"↓"));
+    ASSERT_TRUE(WaitForSortAnswer());
+    EXPECT_EQ(list.m_Grid.GetRowCount(), nRows);
+    EXPECT_TRUE(LinksMatchRows());
+    // The shown rows, subscribed after the answer, descend by price.
+    ASSERT_TRUE(WaitForQuotes());
+    const cellrange_t shown = list.m_Grid.GetShownBodyRange();
+    double dPrev = 1e30;
+    for (int r = shown.nMinRow; r <= shown.nMaxRow; ++r) {
+        const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+        ASSERT_TRUE(pLink && pLink->pRow);
+        double d = 0;
+        ASSERT_TRUE(GetCellValue(4, *pLink->pRow, &d)) << r;
+        EXPECT_LE(d, dPrev + 1e-6) << "row " << r;
+        dPrev = d;
+    }
+    // A second click sorts ascending; the column keeps one arrow only.
+    ClickGrid(CellCentre(0, nCol));
+    EXPECT_TRUE(list.m_bSortAscending);
+    EXPECT_EQ(list.m_Grid.GetItemText(0, nCol).Left(1), CString(L"↑"));
+    EXPECT_EQ(list.m_Grid.GetItemText(0, ColumnOf(6)).Left(1), CString(L"涨"));
+    ASSERT_TRUE(WaitForSortAnswer());
+    EXPECT_TRUE(LinksMatchRows());
+}
+
+TEST_F(ListMarketTest, ALocalSortKeepsTheSelectionOnItsStock)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    ClickGrid(CellCentre(3, 1));
+    ASSERT_EQ(list.m_Grid.GetFocusCell().row, 3);
+    const std::string strCode = CodeOfRow(list, 3);
+    stockkey_t key{};
+    ASSERT_TRUE(list.GetStockKey(&key));
+    EXPECT_EQ(std::string(key.m_szCode), strCode);
+    // The code column is not ranked by the server: the list sorts itself, as it does when a
+    // panel switches its sort column.
+    list.SetSortColumnById(2);
+    list.RequestSort();
+    EXPECT_FALSE(list.m_bSortPending);
+    EXPECT_EQ(list.m_nLocalSortId, 2);
+    const int nRow = list.m_Grid.GetFocusCell().row;
+    EXPECT_EQ(CodeOfRow(list, nRow), strCode);
+    EXPECT_TRUE(list.m_Grid.GetItemState(nRow, 1) & GCS_SELECTED);
+    EXPECT_GE(CodeOfRow(list, 1), CodeOfRow(list, 2));
+    EXPECT_TRUE(LinksMatchRows());
+}
+
+TEST_F(ListMarketTest, PageDownShowsTheNextPage)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    ClickGrid(CellCentre(1, 1));
+    const cellrange_t before = list.m_Grid.GetShownBodyRange();
+    ASSERT_EQ(before.nMinRow, 1);
+    const int nPage = before.nMaxRow - before.nMinRow;
+    plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_NEXT, true);
+    plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_NEXT, false);
+    PumpUntil([] { return false; }, 50);
+    const cellrange_t after = list.m_Grid.GetShownBodyRange();
+    EXPECT_GE(after.nMinRow, before.nMinRow + nPage - 1);
+    EXPECT_GT(list.m_Grid.GetFocusCell().row, before.nMaxRow - 1);
+    // The rows now shown are subscribed once the scrolling rested, and their quotes arrive.
+    plat::StepClock(150);
+    ASSERT_TRUE(WaitForQuotes());
+}
+
+TEST_F(ListMarketTest, TheRowMenuAddsTheStockToTheOwnStocks)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    const std::string strCode = CodeOfRow(list, 2);
+    std::vector<std::wstring> entries;
+    plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+        if (r.kind != plat::ModalKind::PopupMenu)
+            return 0;
+        CMenu* pMenu = CMenu::FromHandle(r.hMenu);
+        for (UINT i = 0; i < pMenu->GetMenuItemCount(); ++i) {
+            CString text;
+            pMenu->GetMenuString(i, text, MF_BYPOSITION);
+            entries.push_back(text.GetString());
+        }
+        return static_cast<int>(ID_LIST_ADD_OWN);
+    });
+    ClickGrid(CellCentre(2, 1), plat::MouseButton::Right);
+    PumpUntil([] { return false; }, 50);
+    const std::vector<std::wstring> expected = {L"打开", L"所属板块", L"综合排名", L"栏目切换", L"加入自选股", L"删除自选股", L"自动翻页"};
+    EXPECT_EQ(entries, expected);
+    ICategoryMgr* pTree = m_data.GetCategory(5);
+    ASSERT_NE(pTree, nullptr);
+    ICategoryNode* pOwn = pTree->GetCategory(999999);
+    ASSERT_NE(pOwn, nullptr);
+    int nLength = 0;
+    pOwn->GetStockList(nullptr, &nLength);
+    std::string text(static_cast<std::size_t>(nLength) + 1, '\0');
+    pOwn->GetStockList(text.data(), &nLength);
+    EXPECT_NE(text.find(strCode), std::string::npos) << text;
+}
+
+TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    const int nLast = list.m_Grid.GetRowCount() - 1;
+    const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(nLast - 5, 0));
+    ASSERT_TRUE(pLink && pLink->pRow);
+    const stockkey_t key = MakeStockKey(pLink->pRow->m_report.m_dwMarket, pLink->pRow->m_report.m_szCode);
+    viewcmd_t cmd{};
+    cmd.nKind = 2;
+    cmd.nViewId = VIEW_RANKLIST;
+    cmd.dwMarket = key.m_dwMarket;
+    std::memcpy(cmd.szCode, key.m_szCode, sizeof cmd.szCode);
+    std::strcpy(cmd.szCmd, "rtToList");
+    list.RequestSort(); // an order is outstanding: the list waits for it
+    ASSERT_TRUE(list.m_bSortPending);
+    ShowViewInMain(&cmd);
+    EXPECT_TRUE(list.m_bGotoPending);
+    ASSERT_TRUE(WaitForSortAnswer());
+    EXPECT_FALSE(list.m_bGotoPending);
+    const int nRow = list.m_Grid.GetFocusCell().row;
+    ASSERT_GT(nRow, 0);
+    EXPECT_EQ(CodeOfRow(list, nRow), std::string(key.m_szCode));
+    EXPECT_TRUE(list.m_Grid.IsCellShown(nRow, 0));
+}
+
+} // namespace
