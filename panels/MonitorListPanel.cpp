@@ -16,6 +16,7 @@
 #include "realtime/RealtimeItem.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CMonitorListPanel, CPanel)
@@ -58,8 +59,12 @@ CRect MonitorViewRect(const layoutnode_t& node)
         cx -= kBarWidth;
     if (node.data == MONITOR_STOCKS)
         cy -= kBarWidth;
-    // A leaf smaller than its margins holds an empty view, never one of negative size.
-    return CRect(x, y, x + std::max(cx, 0), y + std::max(cy, 0));
+    // A leaf smaller than its margins holds an empty view, never one of negative size; a leaf
+    // far outside the window (a file's own rectangle) ends at the edge of the coordinates.
+    const auto end = [](int from, int extent) {
+        return static_cast<int>(std::min<long long>(INT_MAX, static_cast<long long>(from) + std::max(extent, 0)));
+    };
+    return CRect(x, y, end(x, cx), end(y, cy));
 }
 
 std::string ReadFirstBlockId()
@@ -301,39 +306,32 @@ LRESULT CMonitorListPanel::OnListRowSelected(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CMonitorListPanel::OnRealtimeToKLine(WPARAM, LPARAM lParam)
+void CMonitorListPanel::SwitchChart(LPARAM lParam, int nData)
 {
     const auto* pKey = reinterpret_cast<const stockkey_t*>(lParam);
     if (!pKey || m_nChartNode == -1)
-        return 0;
-    ShowWindowIf(m_pMinuteItem, FALSE);
-    if (!m_pKLineItem)
-        MakeView(MONITOR_KLINE);
-    if (!m_pKLineItem)
-        return 0;
-    ShowWindowIf(m_pKLineItem, TRUE);
-    ShowStockIn(*pKey, m_pKLineItem);
-    m_layout.SetNodeData(m_nChartNode, MONITOR_KLINE);
-    m_layout.SetNodeView(m_nChartNode, m_pKLineItem);
+        return;
+    const bool bKLine = nData == MONITOR_KLINE;
+    ShowWindowIf(bKLine ? static_cast<CItem*>(m_pMinuteItem) : static_cast<CItem*>(m_pKLineItem), FALSE);
+    CItem* pChart = bKLine ? static_cast<CItem*>(m_pKLineItem) : static_cast<CItem*>(m_pMinuteItem);
+    if (!pChart && !(pChart = MakeView(nData)))
+        return;
+    ShowWindowIf(pChart, TRUE);
+    ShowStockIn(*pKey, pChart);
+    m_layout.SetNodeData(m_nChartNode, nData);
+    m_layout.SetNodeView(m_nChartNode, pChart);
     PlaceViews();
+}
+
+LRESULT CMonitorListPanel::OnRealtimeToKLine(WPARAM, LPARAM lParam)
+{
+    SwitchChart(lParam, MONITOR_KLINE);
     return 0;
 }
 
 LRESULT CMonitorListPanel::OnKLineToRealtime(WPARAM, LPARAM lParam)
 {
-    const auto* pKey = reinterpret_cast<const stockkey_t*>(lParam);
-    if (!pKey || m_nChartNode == -1)
-        return 0;
-    ShowWindowIf(m_pKLineItem, FALSE);
-    if (!m_pMinuteItem)
-        MakeView(MONITOR_MINUTE);
-    if (!m_pMinuteItem)
-        return 0;
-    ShowWindowIf(m_pMinuteItem, TRUE);
-    ShowStockIn(*pKey, m_pMinuteItem);
-    m_layout.SetNodeData(m_nChartNode, MONITOR_MINUTE);
-    m_layout.SetNodeView(m_nChartNode, m_pMinuteItem);
-    PlaceViews();
+    SwitchChart(lParam, MONITOR_MINUTE);
     return 0;
 }
 

@@ -77,6 +77,9 @@ private:
     // The view of a data id, made as a child of the panel and listed; NULL for other ids.
     CItem* MakeView(int nData);
     CListItem* SectorList() const;
+    // The chart leaf shows the K-line chart or the minute chart (made on first use) with the
+    // stock of lParam; nothing without a key or a chart leaf.
+    void SwitchChart(LPARAM lParam, int nData);
     // The chart moves to the stock (and reloads) unless it shows it already.
     static void ShowStockIn(const stockkey_t& key, CItem* pChart);
 };

@@ -13,6 +13,7 @@
 #include "tests/panels/MonitorFixture.h"
 #include "tests/support/Snapshot.h"
 
+#include <climits>
 #include <filesystem>
 
 namespace {
@@ -35,6 +36,7 @@ TEST(MonitorLayout, ViewsStandOnePixelInsideTheirLeaf)
         {10.6, 20.2, 300.9, 400.4, MONITOR_KLINE, {11, 21, 11 + 288, 21 + 378}},
         {0, 0, 10, 10, MONITOR_STOCKS, {1, 1, 1, 1}}, // too small for its bars: empty, never negative
         {0, 0, 2, 2, MONITOR_KLINE, {1, 1, 1, 1}},
+        {2e9, 0, 1e300, 10, MONITOR_KLINE, {2000000001, 1, INT_MAX, 9}},
     };
     for (const case_t& c : cases) {
         layoutnode_t node;

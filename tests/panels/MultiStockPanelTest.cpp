@@ -173,7 +173,8 @@ TEST_F(MultiStockSnapshot, NineMinuteAndNineKLineCharts)
 {
     GetStockProfile()->SetCurrentStock(StockOf("SH600000"));
     GetStockProfile()->SetLastKLine(StockOf("SH600000"), 5);
-    for (const auto& [nView, szFile] : {std::pair{3051, "multistock-minute-sh600000.png"}, std::pair{3052, "multistock-kline-sh600000.png"}}) {
+    for (const auto& [nShown, szFile] : {std::pair{3051, "multistock-minute-sh600000.png"}, std::pair{3052, "multistock-kline-sh600000.png"}}) {
+        const int nView = nShown; // a lambda below takes it
         SCOPED_TRACE(nView);
         SetProfileCurViewId(nView == 3051 ? VIEW_STOCK_REALTIME : VIEW_STOCK_KLINE);
         Show(nView);
