@@ -89,10 +89,12 @@ protected:
         SetCurrentDirectoryW(plat::FromNativePath(m_dir.Path().string()));
         std::filesystem::copy_file(std::filesystem::path(TRELLIS_SOURCE_DIR) / "host/data/BlockDef.xml",
                                    m_dir.Path() / "BlockDef.xml");
-        if (WithLayoutFile()) {
+        if (WithLayoutFile() && LayoutText().empty()) {
             std::filesystem::create_directories(m_dir.Path() / "SpltConfig");
             std::filesystem::copy_file(std::filesystem::path(TRELLIS_SOURCE_DIR) / "host/data/SpltConfig/SPMonitorListPanel.xml",
                                        m_dir.Path() / "SpltConfig/SPMonitorListPanel.xml");
+        } else if (WithLayoutFile()) {
+            m_dir.Write("SpltConfig/SPMonitorListPanel.xml", LayoutText());
         }
         ShownPanelFixture::SetUp();
     }
@@ -102,6 +104,8 @@ protected:
         SetCurrentDirectoryW(m_strOldDir);
     }
     virtual bool WithLayoutFile() const { return true; }
+    // A layout of the test's own; empty: the one the host ships.
+    virtual std::string LayoutText() const { return {}; }
     CPlateMonitorPanel* Plate() { return dynamic_cast<CPlateMonitorPanel*>(Active()); }
     CMonitorListPanel* Monitor() { return Plate() ? dynamic_cast<CMonitorListPanel*>(Plate()->GetPage(0)) : nullptr; }
     CItem* ViewOf(int nData) { return Monitor() ? dynamic_cast<CItem*>(Monitor()->m_layout.FindViewById(nData)) : nullptr; }
@@ -248,6 +252,51 @@ TEST_F(MonitorWithoutLayout, AMissingFileLeavesOneEmptyFrame)
     EXPECT_EQ(Monitor()->m_pMinuteItem, nullptr);
     Monitor()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
     Monitor()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(150, 100));
+}
+
+// The chart leaf offers a tab for each chart: a tab of a view never made gets that view.
+class MonitorWithLayoutTabs : public MonitorListPanelTest {
+protected:
+    std::string LayoutText() const override
+    {
+        return "<splitter><root index=\"1\" left=\"0\" top=\"0\" right=\"1000\" bottom=\"700\" position=\"1\">"
+               "<leftNode index=\"2\" left=\"0\" top=\"0\" right=\"600\" bottom=\"700\" data=\"1\"/>"
+               "<rightNode index=\"3\" left=\"600\" top=\"0\" right=\"1000\" bottom=\"700\" data=\"3\" "
+               "tabParam=\"3@K|4@M\"/></root></splitter>";
+    }
+    void ClickTab(int nId)
+    {
+        std::vector<layouttab_t> tabs;
+        ASSERT_TRUE(Monitor()->m_layout.GetAllTabs(tabs));
+        for (const layouttab_t& tab : tabs)
+            if (tab.id == nId) {
+                const LPARAM lParam = MAKELPARAM(LayoutTrunc(tab.left) + 5, LayoutTrunc(tab.top) + 5);
+                Monitor()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, lParam);
+                Monitor()->SendMessage(WM_LBUTTONUP, 0, lParam);
+            }
+    }
+};
+
+TEST_F(MonitorWithLayoutTabs, ATabOfAViewNeverMadeShowsThatView)
+{
+    Show(VIEW_PLATE_MONITOR);
+    ASSERT_NE(Monitor(), nullptr);
+    CKLineItem* pKLine = Monitor()->m_pKLineItem;
+    ASSERT_NE(pKLine, nullptr);
+    ClickTab(MONITOR_MINUTE);
+    CRealtimeItem* pMinute = Monitor()->m_pMinuteItem;
+    ASSERT_NE(pMinute, nullptr) << "the leaf is not left empty";
+    EXPECT_TRUE(pMinute->IsWindowVisible());
+    EXPECT_FALSE(pKLine->IsWindowVisible());
+    EXPECT_EQ(ViewOf(MONITOR_MINUTE), pMinute);
+    CRect rc;
+    pMinute->GetWindowRect(&rc);
+    EXPECT_GT(rc.Width(), 0);
+    ClickTab(MONITOR_KLINE);
+    EXPECT_TRUE(pKLine->IsWindowVisible());
+    EXPECT_FALSE(pMinute->IsWindowVisible());
+    EXPECT_EQ(Monitor()->m_pMinuteItem, pMinute);
+    EXPECT_EQ(ViewOf(MONITOR_KLINE), pKLine);
 }
 
 } // namespace
