@@ -11,20 +11,6 @@ namespace {
 
 constexpr wchar_t kFile[] = L".\\StockWebAddr.xml";
 
-bool DeclaresUtf8(const std::string& bytes, const TiXmlDocument& doc)
-{
-    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
-        return true;
-    for (const TiXmlNode* p = doc.FirstChild(); p; p = p->NextSibling())
-        if (const TiXmlDeclaration* pDecl = p->ToDeclaration()) {
-            std::string enc = pDecl->Encoding();
-            for (char& c : enc)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            return enc == "utf-8" || enc == "utf8";
-        }
-    return false;
-}
-
 } // namespace
 
 std::vector<webaddr_t> LoadStockWebAddrs()
@@ -38,7 +24,7 @@ std::vector<webaddr_t> LoadStockWebAddrs()
         TRACE(L"StockWebAddr.xml: %S\n", doc.ErrorDesc());
         return items;
     }
-    const bool bUtf8 = DeclaresUtf8(*bytes, doc);
+    const bool bUtf8 = plat::DeclaresUtf8(*bytes, doc);
     const auto text = [bUtf8](const char* p) {
         return p ? CString(bUtf8 ? plat::Utf8ToWide(p) : plat::GbkToWide(p)) : CString();
     };

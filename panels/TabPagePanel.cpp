@@ -67,8 +67,10 @@ int CTabPagePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     m_TabCtrl.Create(L"CCustomTabCtrl", L"", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, IDC_TAB_CTRL);
     m_TabCtrl.SetControlFont(&GetColorFont()->m_lfNormal[CColorFont::lfTabCrlVer], TRUE);
+    // Pages without a caption are opened by their view id only and have no tab; they come last.
     for (std::size_t i = 0; i < m_pages.size(); ++i)
-        m_TabCtrl.InsertItem(static_cast<int>(i), m_pages[i].szText);
+        if (m_pages[i].szText)
+            m_TabCtrl.InsertItem(static_cast<int>(i), m_pages[i].szText);
     m_TabCtrl.AddStyle(TABSTYLE_TOP | TABSTYLE_VERTICAL);
     m_TabCtrl.AddStyle(TABSTYLE_AUTOHIDEBUTTONS);
     m_TabCtrl.AddStyle(TABSTYLE_EQUALWIDTH);

@@ -14,7 +14,8 @@
 #include <span>
 #include <vector>
 
-// One tab of a tab panel. A tab without a page class opens the news station.
+// One tab of a tab panel. A tab without a page class opens the news station; a page without a
+// caption has no tab (such pages come after the tabs).
 struct tabpage_t {
     LPCWSTR szText;
     int nViewId;

@@ -2,6 +2,8 @@
 
 #include "platform/base/files.h"
 
+#include <cctype>
+
 namespace plat {
 
 std::string PaddedXmlText(std::string_view text)
@@ -42,6 +44,20 @@ bool LoadXmlFile(TiXmlDocument& doc, const std::string& strNativePath)
         return false;
     }
     return ParseXmlText(doc, *bytes, strNativePath);
+}
+
+bool DeclaresUtf8(std::string_view bytes, const TiXmlDocument& doc)
+{
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return true;
+    for (const TiXmlNode* p = doc.FirstChild(); p; p = p->NextSibling())
+        if (const TiXmlDeclaration* pDecl = p->ToDeclaration()) {
+            std::string enc = pDecl->Encoding();
+            for (char& c : enc)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return enc == "utf-8" || enc == "utf8";
+        }
+    return false;
 }
 
 } // namespace plat

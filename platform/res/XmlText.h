@@ -28,5 +28,8 @@ bool ParseXmlText(TiXmlDocument& doc, std::string_view text, const std::string& 
 // The same for a file by its native path; FALSE with doc's error TIXML_ERROR_OPENING_FILE when
 // the file cannot be read.
 bool LoadXmlFile(TiXmlDocument& doc, const std::string& strNativePath);
+// Whether a text parsed into doc is UTF-8: it starts with the UTF-8 byte-order mark or its
+// declaration names "utf-8"; otherwise its text is taken as GBK.
+bool DeclaresUtf8(std::string_view bytes, const TiXmlDocument& doc);
 
 } // namespace plat
