@@ -5,6 +5,7 @@
 #include "core/QuoteRecords.h"
 #include "core/ViewRecords.h"
 #include "host/bus/HostViewRequest.h"
+#include "panels/CustomControlSite.h"
 #include "panels/IEControlDlg.h"
 #include "panels/WebBrowserPanel.h"
 #include "platform/wnd/KeyState.h"
@@ -218,6 +219,42 @@ TEST_F(WebBrowserTest, TheHostKeepsReloadAndWindowKeysFromThePage)
     EXPECT_EQ(plat::BrowserNavigations(plain.m_hWnd).size(), 2u);
     WaitForPage(plain.m_hWnd);
     plain.DestroyWindow();
+}
+
+TEST(CustomControlSite, AnswersTheBrowsersHostQuestions)
+{
+    CCustomControlSite site(nullptr);
+    IDocHostUIHandler* pHandler = site.GetDocHostUIHandler();
+    ASSERT_NE(pHandler, nullptr);
+    DOCHOSTUIINFO info{};
+    EXPECT_EQ(pHandler->GetHostInfo(&info), S_OK);
+    EXPECT_EQ(info.cbSize, 20u);
+    EXPECT_EQ(info.dwFlags, 0x40007u);
+    EXPECT_EQ(pHandler->ShowContextMenu(0, nullptr, nullptr, nullptr), S_FALSE);
+
+    // The keys' physical state decides, not the message's key code.
+    const struct {
+        std::vector<UINT> held;
+        UINT message;
+        HRESULT hr;
+    } cases[] = {
+        {{VK_F5}, WM_KEYDOWN, S_OK},
+        {{VK_CONTROL, 'N'}, WM_KEYDOWN, S_OK},
+        {{VK_CONTROL, 'O'}, WM_KEYDOWN, S_OK},
+        {{VK_CONTROL, 'P'}, WM_KEYDOWN, S_OK},
+        {{VK_CONTROL, 'C'}, WM_KEYDOWN, S_FALSE},
+        {{'N'}, WM_KEYDOWN, S_FALSE},
+        {{VK_F5}, WM_KEYUP, S_FALSE},
+        {{}, WM_KEYDOWN, S_FALSE},
+    };
+    for (const auto& c : cases) {
+        plat::detail::ResetKeyState();
+        for (UINT nKey : c.held)
+            plat::detail::SetKeyDown(nKey, true);
+        MSG msg{nullptr, c.message, 'X', 0, 0, {0, 0}};
+        EXPECT_EQ(pHandler->TranslateAccelerator(&msg, nullptr, 0), c.hr) << c.held.size() << " keys, message " << c.message;
+    }
+    plat::detail::ResetKeyState();
 }
 
 } // namespace
