@@ -57,8 +57,9 @@ bool CHostSession::Start(std::string* pError)
     m_market.RegisterWithTicksmith();
     m_market.Start();
     // The pages name this port in StockWebAddr.xml and Config/AppConfig.xml. A port in use (a
-    // second host) leaves this one without information pages, not without a market.
-    if (m_options.nInfoPort > 0 && !m_infoServer.Start(m_options.nInfoPort))
+    // second host) leaves this one without information pages, not without a market; --quiet
+    // keeps that to itself.
+    if (m_options.nInfoPort > 0 && !m_infoServer.Start(m_options.nInfoPort) && !m_options.bQuiet)
         std::fprintf(stderr, "trellis-host: the information server cannot listen on port %d\n", m_options.nInfoPort);
 
     if (!m_library.Load(folder + "/libTrellis.so", pError))
