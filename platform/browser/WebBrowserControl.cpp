@@ -122,12 +122,13 @@ private:
     unsigned m_nSeq = 0;
     std::mutex m_lock; // guards the fetches' results
     std::vector<std::shared_ptr<Fetch>> m_fetches;
-    std::vector<std::thread> m_threads;
+    // Each fetch thread with its record; finished ones are joined when the next page is asked for.
+    std::vector<std::pair<std::shared_ptr<Fetch>, std::thread>> m_threads;
 };
 
 void WebBrowser::JoinAll()
 {
-    for (std::thread& t : m_threads)
+    for (auto& [pFetch, t] : m_threads)
         if (t.joinable())
             t.join();
     m_threads.clear();
@@ -159,8 +160,21 @@ BOOL WebBrowser::Navigate(const std::wstring& url)
         std::lock_guard lock(m_lock);
         m_fetches.push_back(pFetch);
     }
+    for (auto it = m_threads.begin(); it != m_threads.end();) {
+        bool bDone = false;
+        {
+            std::lock_guard lock(m_lock);
+            bDone = it->first->bDone;
+        }
+        if (bDone) {
+            it->second.join();
+            it = m_threads.erase(it);
+        } else {
+            ++it;
+        }
+    }
     const HWND hWnd = m_hWnd;
-    m_threads.emplace_back([pFetch, hWnd, this] {
+    m_threads.emplace_back(pFetch, [pFetch, hWnd, this] {
         std::string utf8;
         html::Page page;
         if (FetchPage(pFetch->strUrl, &utf8))
