@@ -204,7 +204,7 @@ void CInfoServer::Route()
         body += L"<ul>";
         for (const newsitem_t& n : kNews)
             body += L"<li>" + std::to_wstring(n.nId) + L". " + n.szTitle + L"</li>";
-        body += L"</ul>";
+        body += L"</ul><h2>今日焦点个股 600000</h2>" + StockButtons(L"600000");
         res.set_content(Page(L"股市情报站", body), "text/html; charset=utf-8");
     });
     svr.Get("/news/stock", [this](const httplib::Request& req, httplib::Response& res) {

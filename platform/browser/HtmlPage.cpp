@@ -47,7 +47,7 @@ void EndLine(std::string& out)
 
 void CollectText(const GumboNode* node, std::string& out)
 {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA) {
+    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA || node->type == GUMBO_NODE_WHITESPACE) {
         AppendText(out, node->v.text.text);
         return;
     }
