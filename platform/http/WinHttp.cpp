@@ -64,6 +64,17 @@ std::shared_ptr<Handle> FindHandle(HINTERNET h, Kind kind)
     return it->second;
 }
 
+// A request handle whose exchange has brought an answer; NULL with the last error set otherwise.
+std::shared_ptr<Handle> AnsweredRequest(HINTERNET h)
+{
+    auto p = FindHandle(h, Kind::Request);
+    if (p && !p->bAnswered) {
+        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
+        return nullptr;
+    }
+    return p;
+}
+
 std::wstring Lower(std::wstring s)
 {
     for (wchar_t& c : s)
@@ -387,14 +398,7 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
 
 BOOL WinHttpReceiveResponse(HINTERNET hRequest, LPVOID /*lpReserved*/)
 {
-    const auto p = FindHandle(hRequest, Kind::Request);
-    if (!p)
-        return FALSE;
-    if (!p->bAnswered) {
-        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
-        return FALSE;
-    }
-    return TRUE;
+    return AnsweredRequest(hRequest) ? TRUE : FALSE;
 }
 
 BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR /*pwszName*/, LPVOID lpBuffer,
@@ -443,13 +447,9 @@ BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR /*pwszNa
 
 BOOL WinHttpQueryDataAvailable(HINTERNET hRequest, LPDWORD lpdwNumberOfBytesAvailable)
 {
-    const auto p = FindHandle(hRequest, Kind::Request);
+    const auto p = AnsweredRequest(hRequest);
     if (!p)
         return FALSE;
-    if (!p->bAnswered) {
-        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
-        return FALSE;
-    }
     // Reported in chunks, as the network would deliver them.
     constexpr std::size_t kChunk = 8192;
     if (lpdwNumberOfBytesAvailable)
