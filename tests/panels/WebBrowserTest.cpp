@@ -10,6 +10,7 @@
 #include "panels/WebBrowserPanel.h"
 #include "platform/wnd/KeyState.h"
 #include "tests/panels/WebTestSupport.h"
+#include "tests/support/SpyPanels.h"
 
 #include <cstring>
 #include <vector>
@@ -187,6 +188,26 @@ TEST_F(WebBrowserTest, OnlyPagesOfListedSitesGetWindowExternal)
     EXPECT_EQ(added[1].strCode, "000002");
     EXPECT_EQ(added[1].dwMarket, MARKET_SZSE);
     EXPECT_EQ(plat::BrowserNavigations(hBrowser).size(), 2u);
+}
+
+TEST_F(WebBrowserTest, APageOpensTheKLinePageOfItsStock)
+{
+    testsupport::ScopedSpyPanels spies({"CIndividualSharePanel"});
+    ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
+    const HWND hBrowser = m_dlg.GetBrowserHwnd();
+    m_dlg.Navigate(Url("/news/stock?StockNo=000002&Id=1").c_str());
+    ASSERT_TRUE(WaitForPage(hBrowser));
+    EXPECT_EQ(plat::BrowserCallExternal(hBrowser, L"ShowStkKLine"), S_OK);
+    std::vector<viewcmd_t> commands;
+    for (CPanel* p : GetExistingMainDlg()->m_PanelMag.GetPanels())
+        if (auto* pSpy = dynamic_cast<testsupport::CSpyPanel*>(p))
+            for (const viewcmd_t& cmd : pSpy->m_vecCommands)
+                if (cmd.nViewId == 3032)
+                    commands.push_back(cmd);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].nKind, 1);
+    EXPECT_EQ(commands[0].dwMarket, MARKET_SZSE);
+    EXPECT_STREQ(commands[0].szCode, "000002");
 }
 
 TEST_F(WebBrowserTest, TheHostKeepsReloadAndWindowKeysFromThePage)
