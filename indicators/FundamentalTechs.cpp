@@ -270,7 +270,7 @@ BOOL CDPSM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         double dG = 0.0;
         if (!LifeValueAt(nIndex, &dG) || !std::isfinite(dClose))
             return FALSE;
-        if (bUseLast && p1 && p2) {
+        if (bUseLast && p1 && p2 && HasValueBefore(nIndex, 2)) {
             v = step(*p1, *p2, dG, dClose);
             return TRUE;
         }

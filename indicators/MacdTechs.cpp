@@ -43,7 +43,7 @@ BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nInd
     return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
         const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
         double dShort = 0.0, dLong = 0.0, dDea = 0.0;
-        if (bUseLast && p1 && p2 && p4 && nIndex > 0) {
+        if (bUseLast && p1 && p2 && p4 && HasValueBefore(nIndex, 4)) {
             dShort = tech::EmaStep(*p1, x(nIndex), S);
             dLong = tech::EmaStep(*p2, x(nIndex), L);
             dDea = tech::EmaStep(*p4, dShort - dLong, G);

@@ -22,7 +22,8 @@ BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int
         return kd.GetMA(&d, nIndex, nPeriod) && tech::Emit(pdValue, d);
     }
     double dEma = kd.MaindataAt(0);
-    if (bUseLast && pdValue && nIndex > 0) {
+    // The first bar of the line has no value before it to step from.
+    if (bUseLast && pdValue && nIndex + 1 > nPeriod) {
         dEma = tech::EmaStep(*pdValue, kd.MaindataAt(nIndex), nPeriod);
     } else {
         for (int i = 1; i <= nIndex; ++i)

@@ -84,10 +84,11 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
+    const bool bStep = bUseLast && HasValueBefore(nIndex, 3);
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         double dK = 0.0, dD = 0.0;
-        if (!StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bUseLast ? p1 : nullptr,
-                          bUseLast ? p2 : nullptr, dK, dD))
+        if (!StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
+                          bStep ? p2 : nullptr, dK, dD))
             return FALSE;
         v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
         return TRUE;
@@ -136,9 +137,10 @@ BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
+    const bool bStep = bUseLast && HasValueBefore(nIndex, 2);
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        return StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bUseLast ? p1 : nullptr,
-                            bUseLast ? p2 : nullptr, v[0], v[1]);
+        return StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
+                            bStep ? p2 : nullptr, v[0], v[1]);
     });
 }
 

@@ -88,8 +88,11 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 CTechnique::CTechnique(CKData* pKData)
     : m_pKData(pKData), m_pFundFlow(nullptr), m_pFinance(nullptr), m_nCacheSize(0), m_nCacheFirst(-1),
-      m_nHeldSignal(0), m_nHeldReason(REASON_NONE)
+      m_nHeldSignal(0), m_nHeldReason(REASON_NONE), m_anLastComputed{},
+      m_anLastFailed{}
 {
+    m_anLastComputed.fill(-1);
+    m_anLastFailed.fill(-1);
 }
 
 CTechnique::~CTechnique()
@@ -107,6 +110,8 @@ void CTechnique::ReleaseCache()
     m_nCacheFirst = -1;
     m_nHeldSignal = 0;
     m_nHeldReason = REASON_NONE;
+    m_anLastComputed.fill(-1);
+    m_anLastFailed.fill(-1);
 }
 
 void CTechnique::ResetSignalMemory()
@@ -189,6 +194,21 @@ int CTechnique::SlotOf(int nIndex) const
         return -1;
     const int nSlot = nIndex - m_nCacheFirst;
     return nSlot < m_nCacheSize ? nSlot : -1;
+}
+
+BOOL CTechnique::HasValueBefore(int nIndex, int nLines)
+{
+    if (nIndex < 1 || nLines < 1 || nLines > 6)
+        return FALSE;
+    const auto n = static_cast<std::size_t>(nLines);
+    if (m_anLastComputed[n] == nIndex - 1)
+        return TRUE;
+    if (m_anLastFailed[n] == nIndex - 1)
+        return FALSE;
+    std::array<double, 6> adValues{};
+    if (ReadLines(nIndex - 1, 1, adValues.data(), nLines))
+        return TRUE;
+    return ComputeLinesOf(nLines, adValues.data(), nIndex - 1, FALSE);
 }
 
 bool CTechnique::IsSlotSet(int nLine, int nSlot) const

@@ -173,7 +173,7 @@ BOOL CMOBV::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         double dObv = 0.0;
-        if (bUseLast && p1 && nIndex > 0) {
+        if (bUseLast && p1 && HasValueBefore(nIndex, 3)) {
             dObv = *p1;
             if (!StepObv(nIndex, dObv))
                 return FALSE;
