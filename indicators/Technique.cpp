@@ -3,6 +3,7 @@
 #include "indicators/Technique.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <new>
 
@@ -86,6 +87,45 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 // --- Construction and cache -----------------------------------------------------------------
 
+struct CTechnique::WalkWindows {
+    std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
+    std::deque<std::pair<int, tech::CWindowExtreme>> highest, lowest;
+};
+
+namespace {
+
+template <typename T, typename... Args>
+T& Keyed(std::deque<std::pair<int, T>>& windows, int nKey, Args... args)
+{
+    for (auto& [n, w] : windows)
+        if (n == nKey)
+            return w;
+    return windows.emplace_back(nKey, T(args...)).second;
+}
+
+} // namespace
+
+tech::CWindowSum& CTechnique::WindowSum(int nKey)
+{
+    if (!m_pWindows)
+        m_pWindows = std::make_unique<WalkWindows>();
+    return Keyed(m_pWindows->sums, nKey);
+}
+
+tech::CWindowExtreme& CTechnique::WindowHighest(int nKey)
+{
+    if (!m_pWindows)
+        m_pWindows = std::make_unique<WalkWindows>();
+    return Keyed(m_pWindows->highest, nKey, true);
+}
+
+tech::CWindowExtreme& CTechnique::WindowLowest(int nKey)
+{
+    if (!m_pWindows)
+        m_pWindows = std::make_unique<WalkWindows>();
+    return Keyed(m_pWindows->lowest, nKey, false);
+}
+
 CTechnique::CTechnique(CKData* pKData)
     : m_pKData(pKData), m_pFundFlow(nullptr), m_pFinance(nullptr), m_nCacheSize(0), m_nCacheFirst(-1),
       m_nHeldSignal(0), m_nHeldReason(REASON_NONE), m_anLastComputed{},
@@ -112,6 +152,7 @@ void CTechnique::ReleaseCache()
     m_nHeldReason = REASON_NONE;
     m_anLastComputed.fill(-1);
     m_anLastFailed.fill(-1);
+    m_pWindows.reset();
 }
 
 void CTechnique::ResetSignalMemory()

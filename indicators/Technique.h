@@ -16,12 +16,14 @@
 // Signals are intensities -15..15 (above 0 buy, below 0 sell, 0 none) with a reason code.
 #pragma once
 
+#include "indicators/RunningWindow.h"
 #include "outside/tallybase/Tallybase.h"
 #include "platform/base/debug.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 struct stockfinance_t;
@@ -120,6 +122,12 @@ protected:
     // given, one step from the caller's values; otherwise WalkSeries from bar 0 over lines 1..N.
     template <std::size_t N, typename Seed, typename Step>
     BOOL ComputeRunning(int nIndex, const std::array<double*, N>& apdOut, BOOL bUseLast, Seed&& seed, Step&& step);
+
+    // Windows kept along an upward walk (RunningWindow.h), one per key the class chooses; they are
+    // dropped with the cache, so that a walk after ReleaseCache starts from the bars as they are.
+    tech::CWindowSum& WindowSum(int nKey);
+    tech::CWindowExtreme& WindowHighest(int nKey);
+    tech::CWindowExtreme& WindowLowest(int nKey);
 
     // TRUE when bar nIndex - 1 has a value of the nLines-line computation (known from the last
     // computation or the cache, else computed). A step from the caller's variables is sound only
@@ -243,6 +251,8 @@ private:
     // for none.
     std::array<int, 7> m_anLastComputed;
     std::array<int, 7> m_anLastFailed;
+    struct WalkWindows;
+    std::unique_ptr<WalkWindows> m_pWindows; // null until a computation asks for a window
 };
 
 template <std::size_t N, typename Calc>
