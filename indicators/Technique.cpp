@@ -87,9 +87,50 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 // --- Construction and cache -----------------------------------------------------------------
 
+// The last nAvg values of line 1 that computed at or before nBar, oldest first, with their sum.
+struct AverageWindow {
+    int nBar = -1; // -1: nothing kept
+    int nAvg = 0;
+    int nCount = 0;
+    int nSteps = 0;
+    std::size_t nHead = 0;
+    double dSum = 0.0;
+    std::vector<double> adRing;
+
+    void Start(int n)
+    {
+        nAvg = n;
+        nCount = nSteps = 0;
+        nHead = 0;
+        dSum = 0.0;
+        adRing.assign(static_cast<std::size_t>(n), 0.0);
+    }
+    void Push(double d)
+    {
+        const auto n = static_cast<std::size_t>(nAvg);
+        if (nCount == nAvg) {
+            dSum -= adRing[nHead];
+            adRing[nHead] = d;
+            nHead = (nHead + 1) % n;
+        } else {
+            adRing[(nHead + static_cast<std::size_t>(nCount)) % n] = d;
+            ++nCount;
+        }
+        dSum += d;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++nSteps >= 512) {
+            nSteps = 0;
+            dSum = 0.0;
+            for (int k = 0; k < nCount; ++k)
+                dSum += adRing[(nHead + static_cast<std::size_t>(k)) % n];
+        }
+    }
+};
+
 struct CTechnique::WalkWindows {
     std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
     std::deque<std::pair<int, tech::CWindowExtreme>> highest, lowest;
+    AverageWindow average; // ComputeWithAverage's
 };
 
 namespace {
@@ -356,20 +397,36 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
         return FALSE;
     std::array<double, 2> adLines{};
     if (!ReadLines(nIndex, 1, adLines.data(), 2)) {
+        if (!m_pWindows)
+            m_pWindows = std::make_unique<WalkWindows>();
+        AverageWindow& a = m_pWindows->average;
+        // Walking up, the values of line 1 met so far are kept: the bar adds its own.
+        const bool bStep = a.nBar == nIndex - 1 && a.nAvg == nAvgPeriod;
         // A bar whose own line does not compute has no average either: answering 0 for it would
         // draw a false point and pull the scale to 0.
-        if (!ComputeLines1(&adLines[0], nIndex, FALSE))
+        if (!ComputeLines1(&adLines[0], nIndex, FALSE)) {
+            a.nBar = bStep ? nIndex : -1;
             return FALSE;
-        double dSum = adLines[0];
-        int nCount = 1;
-        for (int j = nIndex - 1; j >= 0 && nCount < nAvgPeriod; --j) {
-            double d = 0.0;
-            if (ComputeLines1(&d, j, FALSE)) {
-                dSum += d;
-                ++nCount;
-            }
         }
-        if (nCount < nAvgPeriod)
+        double dSum = adLines[0];
+        if (bStep) {
+            a.Push(adLines[0]);
+            dSum = a.dSum;
+        } else {
+            std::vector<double> adMet = {adLines[0]}; // newest first
+            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvgPeriod; --j) {
+                double d = 0.0;
+                if (ComputeLines1(&d, j, FALSE)) {
+                    dSum += d;
+                    adMet.push_back(d);
+                }
+            }
+            a.Start(nAvgPeriod);
+            for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+                a.Push(*it);
+        }
+        a.nBar = nIndex;
+        if (a.nCount < nAvgPeriod)
             return FALSE;
         adLines[1] = dSum / nAvgPeriod;
         WriteLines(nIndex, 1, adLines.data(), 2);
