@@ -129,4 +129,59 @@ private:
     std::size_t m_nFront = 0;
 };
 
+// The last values a walk met (the bars where a line computed), newest last, with the sums of the
+// newest p of them for a few periods p. A walk marks in nBar the bar it has passed.
+class CRecentValues {
+public:
+    static constexpr std::size_t kMaxPeriods = 4;
+    int nBar = -1; // -1: nothing kept
+
+    // Empty, keeping nKeep values (at least the longest period) and the sums of periods[..].
+    void Start(int nKeep, const int* pnPeriods, std::size_t nPeriods)
+    {
+        m_adRing.assign(static_cast<std::size_t>(nKeep), 0.0);
+        m_nPeriods = nPeriods < kMaxPeriods ? nPeriods : kMaxPeriods;
+        for (std::size_t k = 0; k < m_nPeriods; ++k) {
+            m_anPeriod[k] = pnPeriods[k];
+            m_adSum[k] = 0.0;
+        }
+        m_nCount = m_nSteps = 0;
+        m_nNext = 0;
+    }
+    void Push(double d)
+    {
+        const std::size_t nKeep = m_adRing.size();
+        for (std::size_t k = 0; k < m_nPeriods; ++k) {
+            m_adSum[k] += d;
+            if (m_nCount >= m_anPeriod[k])
+                m_adSum[k] -= m_adRing[(m_nNext + nKeep - static_cast<std::size_t>(m_anPeriod[k])) % nKeep];
+        }
+        m_adRing[m_nNext] = d;
+        m_nNext = (m_nNext + 1) % nKeep;
+        if (m_nCount < static_cast<int>(nKeep))
+            ++m_nCount;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++m_nSteps >= 512) {
+            m_nSteps = 0;
+            for (std::size_t k = 0; k < m_nPeriods; ++k) {
+                m_adSum[k] = 0.0;
+                for (int j = 1; j <= m_anPeriod[k] && j <= m_nCount; ++j)
+                    m_adSum[k] += m_adRing[(m_nNext + nKeep - static_cast<std::size_t>(j)) % nKeep];
+            }
+        }
+    }
+    int Count() const { return m_nCount; }
+    // The sum of the newest periods[k] values (of all of them while fewer were met).
+    double Sum(std::size_t k) const { return m_adSum[k]; }
+
+private:
+    std::vector<double> m_adRing;
+    std::size_t m_nNext = 0;
+    int m_nCount = 0;
+    int m_nSteps = 0;
+    std::size_t m_nPeriods = 0;
+    int m_anPeriod[kMaxPeriods] = {};
+    double m_adSum[kMaxPeriods] = {};
+};
+
 } // namespace tech

@@ -660,6 +660,12 @@ BOOL CCR::CheckParams()
            IsPeriod(m_nMAPeriod4) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
+void CCR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_crMet = tech::CRecentValues();
+}
+
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return LineRange5(nStart, nEnd, pdMin, pdMax);
@@ -671,13 +677,14 @@ BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        double dUp = 0.0, dDown = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+        auto mid = [pBars](int b) {
             const kdata_t& prev = pBars[b - 1];
-            const double dMid = (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
-            dUp += std::max(pBars[b].m_fHigh - dMid, 0.0);
-            dDown += std::max(dMid - pBars[b].m_fLow, 0.0);
-        }
+            return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
+        };
+        const double dUp = WindowSum(0).At(nIndex, m_nPeriod,
+                                           [&](int b) { return std::max(pBars[b].m_fHigh - mid(b), 0.0); });
+        const double dDown = WindowSum(1).At(nIndex, m_nPeriod,
+                                             [&](int b) { return std::max(mid(b) - pBars[b].m_fLow, 0.0); });
         if (!(dDown >= 0.0001))
             return FALSE;
         v[0] = dUp * 100.0 / dDown;
@@ -694,9 +701,25 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     if (nIndex + 1 < m_nPeriod + nLongest)
         return FALSE;
     return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
-        if (!ComputeLines1(&v[0], nIndex, FALSE))
+        tech::CRecentValues& met = m_crMet;
+        const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+            met.nBar = bStep ? nIndex : -1;
             return FALSE;
-        // Walking down over the bars where CR has a value, nIndex first.
+        }
+        if (bStep) {
+            // Walking up: the CR values met so far are kept, and this bar adds its own.
+            met.Push(v[0]);
+            met.nBar = nIndex;
+            if (met.Count() < nLongest + 1)
+                return FALSE;
+            for (std::size_t k = 0; k < 4; ++k)
+                v[k + 1] = met.Sum(k) / anPeriods[k];
+            return TRUE;
+        }
+        // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
+        // for the bar after.
+        std::vector<double> adMet;
         double adSum[4] = {};
         int nMet = 0;
         for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
@@ -704,10 +727,16 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
             if (!ComputeLines1(&d, j, FALSE))
                 continue;
             ++nMet;
+            adMet.push_back(d);
             for (int k = 0; k < 4; ++k)
                 if (nMet <= anPeriods[k])
                     adSum[k] += d;
         }
+        met.Start(nLongest + 1, anPeriods, 4);
+        std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            met.Push(*it);
+        met.nBar = nIndex;
         if (nMet < nLongest + 1)
             return FALSE;
         for (int k = 0; k < 4; ++k)

@@ -172,6 +172,7 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: CR and its means over the four average periods.
     BOOL ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
     // The CR line alone, cached as line 1.
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
@@ -182,4 +183,9 @@ public:
     int m_nMAPeriod4;     // 62
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    // The CR values an upward walk met, with the sums of the newest of them for each average.
+    tech::CRecentValues m_crMet;
+    int m_anCrMetPeriods[4] = {};
 };

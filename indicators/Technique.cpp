@@ -87,50 +87,11 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 // --- Construction and cache -----------------------------------------------------------------
 
-// The last nAvg values of line 1 that computed at or before nBar, oldest first, with their sum.
-struct AverageWindow {
-    int nBar = -1; // -1: nothing kept
-    int nAvg = 0;
-    int nCount = 0;
-    int nSteps = 0;
-    std::size_t nHead = 0;
-    double dSum = 0.0;
-    std::vector<double> adRing;
-
-    void Start(int n)
-    {
-        nAvg = n;
-        nCount = nSteps = 0;
-        nHead = 0;
-        dSum = 0.0;
-        adRing.assign(static_cast<std::size_t>(n), 0.0);
-    }
-    void Push(double d)
-    {
-        const auto n = static_cast<std::size_t>(nAvg);
-        if (nCount == nAvg) {
-            dSum -= adRing[nHead];
-            adRing[nHead] = d;
-            nHead = (nHead + 1) % n;
-        } else {
-            adRing[(nHead + static_cast<std::size_t>(nCount)) % n] = d;
-            ++nCount;
-        }
-        dSum += d;
-        // Summed afresh now and then, so that rounding cannot build up along a long walk.
-        if (++nSteps >= 512) {
-            nSteps = 0;
-            dSum = 0.0;
-            for (int k = 0; k < nCount; ++k)
-                dSum += adRing[(nHead + static_cast<std::size_t>(k)) % n];
-        }
-    }
-};
-
 struct CTechnique::WalkWindows {
     std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
     std::deque<std::pair<int, tech::CWindowExtreme>> highest, lowest;
-    AverageWindow average; // ComputeWithAverage's
+    tech::CRecentValues average; // ComputeWithAverage's
+    int nAverageOver = 0;         // its period
 };
 
 namespace {
@@ -399,9 +360,9 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
     if (!ReadLines(nIndex, 1, adLines.data(), 2)) {
         if (!m_pWindows)
             m_pWindows = std::make_unique<WalkWindows>();
-        AverageWindow& a = m_pWindows->average;
+        tech::CRecentValues& a = m_pWindows->average;
         // Walking up, the values of line 1 met so far are kept: the bar adds its own.
-        const bool bStep = a.nBar == nIndex - 1 && a.nAvg == nAvgPeriod;
+        const bool bStep = a.nBar == nIndex - 1 && m_pWindows->nAverageOver == nAvgPeriod;
         // A bar whose own line does not compute has no average either: answering 0 for it would
         // draw a false point and pull the scale to 0.
         if (!ComputeLines1(&adLines[0], nIndex, FALSE)) {
@@ -411,7 +372,7 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
         double dSum = adLines[0];
         if (bStep) {
             a.Push(adLines[0]);
-            dSum = a.dSum;
+            dSum = a.Sum(0);
         } else {
             std::vector<double> adMet = {adLines[0]}; // newest first
             for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvgPeriod; --j) {
@@ -421,12 +382,13 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
                     adMet.push_back(d);
                 }
             }
-            a.Start(nAvgPeriod);
+            a.Start(nAvgPeriod, &nAvgPeriod, 1);
+            m_pWindows->nAverageOver = nAvgPeriod;
             for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
                 a.Push(*it);
         }
         a.nBar = nIndex;
-        if (a.nCount < nAvgPeriod)
+        if (a.Count() < nAvgPeriod)
             return FALSE;
         adLines[1] = dSum / nAvgPeriod;
         WriteLines(nIndex, 1, adLines.data(), 2);
