@@ -600,15 +600,15 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        double dUp = 0.0, dDown = 0.0, dStrong = 0.0, dWeak = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            const kdata_t& bar = pBars[b];
-            const double dPrevClose = pBars[b - 1].m_fClose;
-            dUp += double(bar.m_fHigh) - bar.m_fOpen;
-            dDown += double(bar.m_fOpen) - bar.m_fLow;
-            dStrong += std::max(bar.m_fHigh - dPrevClose, 0.0);
-            dWeak += std::max(dPrevClose - bar.m_fLow, 0.0);
-        }
+        const int N = m_nPeriod;
+        auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
+        const double dUp = WindowSum(0).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+        const double dDown =
+            WindowSum(1).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+        const double dStrong =
+            WindowSum(2).At(nIndex, N, [&](int b) { return std::max(pBars[b].m_fHigh - prevClose(b), 0.0); });
+        const double dWeak =
+            WindowSum(3).At(nIndex, N, [&](int b) { return std::max(prevClose(b) - pBars[b].m_fLow, 0.0); });
         if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
             return FALSE;
         v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
