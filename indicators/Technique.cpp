@@ -278,7 +278,8 @@ BOOL CTechnique::WriteLines(int nIndex, int nFirstLine, const double* pdValues, 
     std::array<const double*, 6> apd{};
     for (int k = 0; k < nLines; ++k)
         apd[static_cast<std::size_t>(nFirstLine - 1 + k)] = pdValues + k;
-    return WriteCache(nIndex, apd[0], apd[1], apd[2], apd[3], apd[4], apd[5]);
+    // The computations that store lines have replaced invalid parameters already.
+    return StoreLines(nIndex, apd);
 }
 
 BOOL CTechnique::ReadCache(int nIndex, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6)
@@ -302,6 +303,13 @@ BOOL CTechnique::WriteCache(int nIndex, const double* p1, const double* p2, cons
     if (!m_pKData || nIndex < 0 || nIndex >= BarCount())
         return FALSE;
     LoadDefaultsIfInvalid();
+    return StoreLines(nIndex, {p1, p2, p3, p4, p5, p6});
+}
+
+BOOL CTechnique::StoreLines(int nIndex, const std::array<const double*, 6>& apd)
+{
+    if (!m_pKData || nIndex < 0 || nIndex >= BarCount())
+        return FALSE;
     if (m_nCacheSize <= 0 || m_nCacheFirst < 0) {
         m_nCacheSize = BarCount();
         if (m_nCacheSize > 0)
@@ -309,7 +317,6 @@ BOOL CTechnique::WriteCache(int nIndex, const double* p1, const double* p2, cons
     }
     if (m_nCacheSize <= 0 || m_nCacheFirst < 0)
         return FALSE;
-    const std::array<const double*, 6> apd = {p1, p2, p3, p4, p5, p6};
     const auto nSize = static_cast<std::size_t>(m_nCacheSize);
     try {
         for (std::size_t k = 0; k < 6; ++k) {

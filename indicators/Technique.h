@@ -229,6 +229,8 @@ private:
     // Reads (writes) lines nFirstLine .. nFirstLine + nLines - 1 of one bar.
     BOOL ReadLines(int nIndex, int nFirstLine, double* pdValues, int nLines) const;
     BOOL WriteLines(int nIndex, int nFirstLine, const double* pdValues, int nLines);
+    // WriteCache without the parameter check.
+    BOOL StoreLines(int nIndex, const std::array<const double*, 6>& apd);
     // Slot of a bar, or -1 when the bar has no slot.
     int SlotOf(int nIndex) const;
     bool IsSlotSet(int nLine, int nSlot) const;
