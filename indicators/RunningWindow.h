@@ -1,13 +1,12 @@
 // Windows over bars kept from bar to bar while a computation walks upward: the sum of a per-bar
-// term and the highest or lowest of a per-bar value over the n bars ending at a bar. Asked for
-// the bar after the one they hold, with the same window, they take one step (the new bar in, the
-// bar that left out); asked for anything else they compute the window afresh, as a cold
-// computation does. The owner drops them wherever its cache is released.
+// term over the n bars ending at a bar, and the last values a line met. Asked for the bar after
+// the one they hold, with the same window, they take one step (the new bar in, the bar that left
+// out); asked for anything else they compute the window afresh, as a cold computation does. The
+// owner drops them wherever its cache is released.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
-#include <limits>
 #include <vector>
 
 namespace tech {
@@ -62,71 +61,6 @@ private:
     int m_nSteps = 0;
     int m_nBad = 0;
     double m_dSum = 0.0;
-};
-
-// The highest (bHighest) or lowest value(b) over b = nLast - n + 1 .. nLast, passing over values
-// that are not numbers and those that can never be the extreme (-infinity for the highest,
-// +infinity for the lowest): a window without any other gives lowest() (max()). The candidates
-// are kept in bar order with their values falling (rising), so that each bar enters and leaves
-// once.
-class CWindowExtreme {
-public:
-    explicit CWindowExtreme(bool bHighest = true) : m_bHighest(bHighest) {}
-
-    void Reset()
-    {
-        m_nLast = -1;
-        m_aCandidates.clear();
-        m_nFront = 0;
-    }
-
-    template <typename F>
-    double At(int nLast, int n, F&& value)
-    {
-        if (nLast != m_nLast || n != m_nWindow) {
-            if (nLast == m_nLast + 1 && n == m_nWindow) {
-                Push(nLast, value(nLast));
-            } else {
-                m_aCandidates.clear();
-                m_nFront = 0;
-                for (int b = nLast - n + 1; b <= nLast; ++b)
-                    Push(b, value(b));
-            }
-            while (m_nFront < m_aCandidates.size() && m_aCandidates[m_nFront].nBar <= nLast - n)
-                ++m_nFront;
-            m_nLast = nLast;
-            m_nWindow = n;
-        }
-        if (m_nFront < m_aCandidates.size())
-            return m_aCandidates[m_nFront].dValue;
-        return m_bHighest ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
-    }
-
-private:
-    struct Candidate {
-        int nBar;
-        double dValue;
-    };
-
-    void Push(int nBar, double d)
-    {
-        if (std::isnan(d) || d == (m_bHighest ? -1.0 : 1.0) * std::numeric_limits<double>::infinity())
-            return;
-        while (m_aCandidates.size() > m_nFront &&
-               (m_bHighest ? m_aCandidates.back().dValue <= d : m_aCandidates.back().dValue >= d))
-            m_aCandidates.pop_back();
-        if (m_nFront > 64 && m_nFront * 2 > m_aCandidates.size()) {
-            m_aCandidates.erase(m_aCandidates.begin(), m_aCandidates.begin() + static_cast<std::ptrdiff_t>(m_nFront));
-            m_nFront = 0;
-        }
-        m_aCandidates.push_back({nBar, d});
-    }
-
-    bool m_bHighest;
-    int m_nLast = -1;
-    int m_nWindow = 0;
-    std::vector<Candidate> m_aCandidates;
-    std::size_t m_nFront = 0;
 };
 
 // The last values a walk met (the bars where a line computed), newest last, with the sums of the

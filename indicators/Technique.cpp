@@ -89,20 +89,19 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 struct CTechnique::WalkWindows {
     std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
-    std::deque<std::pair<int, tech::CWindowExtreme>> highest, lowest;
     tech::CRecentValues average; // ComputeWithAverage's
     int nAverageOver = 0;         // its period
 };
 
 namespace {
 
-template <typename T, typename... Args>
-T& Keyed(std::deque<std::pair<int, T>>& windows, int nKey, Args... args)
+template <typename T>
+T& Keyed(std::deque<std::pair<int, T>>& windows, int nKey)
 {
     for (auto& [n, w] : windows)
         if (n == nKey)
             return w;
-    return windows.emplace_back(nKey, T(args...)).second;
+    return windows.emplace_back(nKey, T()).second;
 }
 
 } // namespace
@@ -112,20 +111,6 @@ tech::CWindowSum& CTechnique::WindowSum(int nKey)
     if (!m_pWindows)
         m_pWindows = std::make_unique<WalkWindows>();
     return Keyed(m_pWindows->sums, nKey);
-}
-
-tech::CWindowExtreme& CTechnique::WindowHighest(int nKey)
-{
-    if (!m_pWindows)
-        m_pWindows = std::make_unique<WalkWindows>();
-    return Keyed(m_pWindows->highest, nKey, true);
-}
-
-tech::CWindowExtreme& CTechnique::WindowLowest(int nKey)
-{
-    if (!m_pWindows)
-        m_pWindows = std::make_unique<WalkWindows>();
-    return Keyed(m_pWindows->lowest, nKey, false);
 }
 
 CTechnique::CTechnique(CKData* pKData)

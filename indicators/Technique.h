@@ -126,8 +126,6 @@ protected:
     // Windows kept along an upward walk (RunningWindow.h), one per key the class chooses; they are
     // dropped with the cache, so that a walk after ReleaseCache starts from the bars as they are.
     tech::CWindowSum& WindowSum(int nKey);
-    tech::CWindowExtreme& WindowHighest(int nKey);
-    tech::CWindowExtreme& WindowLowest(int nKey);
 
     // TRUE when bar nIndex - 1 has a value of the nLines-line computation (known from the last
     // computation or the cache, else computed). A step from the caller's variables is sound only
