@@ -1,15 +1,22 @@
-// Every line of every indicator class computed over 1,000, 10,000 and 100,000 bars, walking
-// upward as a chart does: the first bar with bUseLast FALSE, every later one with TRUE, from an
-// empty cache. The counter "per_bar" is the time per bar; it must stay flat as the history grows,
-// since no class may look back further than its parameters ask. The classes that read fund-flow or
-// finance data get records made for their bars. CKLine, which has no lines, takes the price range
-// of the 200 bars ending at each bar, as the main chart's scale does; CCW, which has none either,
-// builds the chip page of the last bar (BM_ChipPage, time per page).
+// Every indicator class filling a whole series of 1,000, 10,000 and 100,000 bars as a chart does:
+// FillCache from an empty cache, then every line of every bar read upward (the classes whose value
+// range is fixed fill nothing, and the read computes them). The baseline, measured in the same run,
+// is a plain loop that writes the 20-bar rolling mean of the closes of the same bars into an array.
+// After the runs a table gives each class's time per bar and its ratio to the baseline per line, at
+// each size: it must stay flat as the history grows, since no class may look back further than its
+// parameters ask. BM_KLineViewSet fills what a K-line view shows (MA, VOLUME, MACD and KDJ) over
+// 100,000 bars. The classes that read fund-flow or finance data get records made for their bars.
+// CKLine, which has no lines, takes the price range of the 200 bars ending at each bar, as the
+// main chart's scale does; CCW, which has none either, builds the chip page of the last bar
+// (BM_ChipPage, time per page).
 #include "indicators/ChipDistribution.h"
 #include "tests/support/TechBars.h"
 #include "tests/support/TechRegistry.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
 
 #include <map>
 #include <string>
@@ -32,20 +39,147 @@ void PerBar(benchmark::State& state, int nBars)
                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void WalkEveryLine(benchmark::State& state, const techtest::TechKind& kind)
+constexpr int kSizes[] = {1000, 10000, 100000};
+
+// The lines a class draws: its widest line computation, or one per period of its list.
+int LinesOf(const techtest::TechKind& kind, CKData& kd)
+{
+    if (kind.nLines != 0)
+        return kind.nLines;
+    auto t = kind.pfnCreate(&kd);
+    return std::min(techtest::PeriodsOf(*t)->GetSize(), 6);
+}
+
+// The cache filled from empty, then every line of every bar read upward by the callers' rule.
+void FillAndRead(CTechnique& t, const techtest::TechKind& kind, int nBars)
+{
+    t.ReleaseCache();
+    benchmark::DoNotOptimize(t.FillCache(0, -1, FALSE));
+    techtest::LineValues io;
+    bool bAny = false;
+    for (int i = 0; i < nBars; ++i) {
+        techtest::ComputeEveryLine(t, kind, i, bAny, io);
+        for (int k = 0; k < io.nLines; ++k)
+            bAny = bAny || io.abHave[static_cast<std::size_t>(k)];
+        benchmark::DoNotOptimize(io.adValue.data());
+    }
+}
+
+void BM_Baseline(benchmark::State& state)
+{
+    const int nBars = static_cast<int>(state.range(0));
+    const CKData& kd = Bars(nBars);
+    std::vector<double> adMean(static_cast<std::size_t>(nBars));
+    for (auto _ : state) {
+        double dSum = 0.0;
+        for (int i = 0; i < nBars; ++i) {
+            dSum += kd[i].m_fClose;
+            if (i >= 20)
+                dSum -= kd[i - 20].m_fClose;
+            adMean[static_cast<std::size_t>(i)] = i >= 19 ? dSum / 20 : 0.0;
+        }
+        benchmark::DoNotOptimize(adMean.data());
+        benchmark::ClobberMemory();
+    }
+    PerBar(state, nBars);
+}
+
+void BM_Fill(benchmark::State& state, const techtest::TechKind& kind)
 {
     const int nBars = static_cast<int>(state.range(0));
     CKData kd = Bars(nBars);
     auto t = kind.pfnCreate(&kd);
-    for (auto _ : state) {
-        t->ReleaseCache();
-        techtest::LineValues io;
-        for (int i = 0; i < nBars; ++i) {
-            techtest::ComputeEveryLine(*t, kind, i, i > 0, io);
-            benchmark::DoNotOptimize(io.adValue.data());
-        }
-    }
+    for (auto _ : state)
+        FillAndRead(*t, kind, nBars);
     PerBar(state, nBars);
+}
+
+const techtest::TechKind& KindNamed(const char* szName)
+{
+    for (const techtest::TechKind& kind : techtest::AllKinds())
+        if (std::string(kind.szName) == szName)
+            return kind;
+    std::abort();
+}
+
+// What a K-line view fills over its bars: MA on the price chart, VOLUME, MACD and KDJ below.
+void BM_KLineViewSet(benchmark::State& state)
+{
+    const int nBars = static_cast<int>(state.range(0));
+    CKData kd = Bars(nBars);
+    std::vector<std::pair<const techtest::TechKind*, std::unique_ptr<CTechnique>>> set;
+    for (const char* szName : {"MA", "VOLUME", "MACD", "KDJ"})
+        set.emplace_back(&KindNamed(szName), KindNamed(szName).pfnCreate(&kd));
+    for (auto _ : state)
+        for (auto& [pKind, t] : set)
+            FillAndRead(*t, *pKind, nBars);
+    PerBar(state, nBars);
+}
+
+// Keeps the time per bar of every run for the table printed at the end.
+class CPerBarReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const auto it = run.counters.find("per_bar");
+                if (it == run.counters.end())
+                    continue;
+                std::string name = run.benchmark_name();
+                const std::size_t nOption = name.find("/min_time:");
+                if (nOption != std::string::npos)
+                    name.erase(nOption);
+                m_perBar[name] = it->second.value * 1e9;
+            }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    // ns per bar, or a negative number when the benchmark did not run.
+    double PerBarNs(const std::string& name) const
+    {
+        const auto it = m_perBar.find(name);
+        return it == m_perBar.end() ? -1.0 : it->second;
+    }
+
+private:
+    std::map<std::string, double> m_perBar;
+};
+
+std::string SizedName(const std::string& name, int nBars)
+{
+    return name + "/" + std::to_string(nBars);
+}
+
+void PrintTable(const CPerBarReporter& reporter)
+{
+    double adBase[3] = {};
+    std::printf("\nbaseline (20-bar rolling mean of the closes), ns per bar:");
+    for (int s = 0; s < 3; ++s) {
+        adBase[s] = reporter.PerBarNs(SizedName("BM_Baseline", kSizes[s]));
+        std::printf("  %d bars %.2f", kSizes[s], adBase[s]);
+    }
+    std::printf("\n\n%-9s %5s | %10s %10s %10s | %8s %8s %8s | %s\n", "class", "lines", "ns/bar 1k", "ns/bar 10k",
+                "ns/bar 100k", "x/line 1k", "x/line 10k", "x/line 100k", "within 4x");
+    CKData kd = techtest::RandomBars(300, 7);
+    for (const techtest::TechKind& kind : techtest::AllKinds()) {
+        const int nLines = LinesOf(kind, kd);
+        double adNs[3] = {}, adRatio[3] = {};
+        bool bWithin = true, bRan = true;
+        for (int s = 0; s < 3; ++s) {
+            adNs[s] = reporter.PerBarNs(SizedName(std::string("BM_Fill/") + kind.szName, kSizes[s]));
+            bRan = bRan && adNs[s] >= 0 && adBase[s] > 0;
+            adRatio[s] = bRan ? adNs[s] / (adBase[s] * nLines) : 0.0;
+            bWithin = bWithin && adRatio[s] <= 4.0;
+        }
+        if (!bRan)
+            continue;
+        std::printf("%-9s %5d | %10.1f %10.1f %10.1f | %8.2f %8.2f %8.2f | %s\n", kind.szName, nLines, adNs[0],
+                    adNs[1], adNs[2], adRatio[0], adRatio[1], adRatio[2], bWithin ? "yes" : "no");
+    }
+    const double dSet = reporter.PerBarNs(SizedName("BM_KLineViewSet", 100000));
+    if (dSet >= 0 && adBase[2] > 0)
+        std::printf("\nK-line view set (MA, VOLUME, MACD, KDJ) over 100,000 bars: %.1f ns per bar, %.2f x baseline\n",
+                    dSet, dSet / adBase[2]);
 }
 
 void BM_KLinePriceRange(benchmark::State& state)
@@ -92,13 +226,17 @@ void BM_ChipPage(benchmark::State& state)
 
 int main(int argc, char** argv)
 {
+    benchmark::RegisterBenchmark("BM_Baseline", BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(0.05);
     for (const techtest::TechKind& kind : techtest::AllKinds())
-        benchmark::RegisterBenchmark((std::string("BM_Walk/") + kind.szName).c_str(),
-                                     [&kind](benchmark::State& state) { WalkEveryLine(state, kind); })
+        benchmark::RegisterBenchmark((std::string("BM_Fill/") + kind.szName).c_str(),
+                                     [&kind](benchmark::State& state) { BM_Fill(state, kind); })
             ->Arg(1000)
             ->Arg(10000)
             ->Arg(100000)
+            ->MinTime(0.05)
             ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_KLineViewSet", BM_KLineViewSet)->Arg(100000)->MinTime(0.05)->Unit(
+        benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Walk/KLINE", BM_KLinePriceRange)
         ->Arg(1000)
         ->Arg(10000)
@@ -108,7 +246,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    CPerBarReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    PrintTable(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -243,13 +243,55 @@ double CDPSM::SmoothedAmount(int j) const
     return dAmount;
 }
 
-BOOL CDPSM::LifeValueAt(int j, double* pdG) const
+void CDPSM::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_amountWalk = AmountWalk();
+}
+
+double CDPSM::WalkedAmount(int j)
+{
+    AmountWalk& a = m_amountWalk;
+    const int P = m_nAmountPeriod, w = m_nAmountWeight;
+    const double q = double(P - w) / P;
+    if (a.P != P || a.w != w) {
+        a = AmountWalk();
+        a.P = P;
+        a.w = w;
+        a.k = tech::DecayBars(q);
+        a.adPow.resize(static_cast<std::size_t>(a.k) + 2);
+        for (std::size_t n = 0; n < a.adPow.size(); ++n)
+            a.adPow[n] = std::pow(q, static_cast<double>(n));
+    }
+    auto amount = [&](int i) { return static_cast<double>(Bar(i).m_fAmount); };
+    auto pow = [&](int n) { return a.adPow[std::min(static_cast<std::size_t>(n), a.adPow.size() - 1)]; };
+    const int nFirst = std::max(0, j - (a.k - 1));
+    if (a.nBar == j - 1 && j > 0) {
+        a.dSum = q * a.dSum + amount(j);
+        for (; a.nFirst < nFirst; ++a.nFirst)
+            a.dSum -= pow(j - a.nFirst) * amount(a.nFirst);
+    } else {
+        a.dSum = 0.0;
+        for (int i = nFirst; i <= j; ++i)
+            a.dSum = q * a.dSum + amount(i);
+        a.nFirst = nFirst;
+    }
+    if (!std::isfinite(a.dSum)) {
+        a.nBar = -1;
+        return SmoothedAmount(j);
+    }
+    a.nBar = j;
+    // The first amount of the window set the smoothing to itself, every later one took w/P.
+    return double(w) / P * a.dSum + pow(j - nFirst + 1) * amount(nFirst);
+}
+
+BOOL CDPSM::LifeValueAt(int j, double* pdG, bool bWalking)
 {
     const double dClose5 =
         tech::MeanOver(j - 1, m_nClosePeriod, [&](int i) { return static_cast<double>(Bar(i).m_fClose); });
     if (!(dClose5 >= 0.0001))
         return FALSE;
-    return tech::Emit(pdG, 2.0 * (SmoothedAmount(j) / 1000.0) / (10.0 * dClose5));
+    return tech::Emit(pdG, 2.0 * ((bWalking ? WalkedAmount(j) : SmoothedAmount(j)) / 1000.0) / (10.0 * dClose5));
 }
 
 BOOL CDPSM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -267,10 +309,11 @@ BOOL CDPSM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
             return std::array<double, 2>{((N - 1) * dLine1 + g) / (N + 1), tech::EmaStep(dLine2, dClose, N)};
         };
         const double dClose = Bar(nIndex).m_fClose;
+        const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 2);
         double dG = 0.0;
-        if (!LifeValueAt(nIndex, &dG) || !std::isfinite(dClose))
+        if (!LifeValueAt(nIndex, &dG, bStep) || !std::isfinite(dClose))
             return FALSE;
-        if (bUseLast && p1 && p2) {
+        if (bStep) {
             v = step(*p1, *p2, dG, dClose);
             return TRUE;
         }

@@ -88,6 +88,7 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nAmountPeriod; // 10
     int m_nClosePeriod;  // 5
@@ -95,10 +96,25 @@ public:
     int m_nAmountWeight; // 1; not checked by CheckParams
 
 private:
-    // G at bar j, FALSE where it has no value.
-    BOOL LifeValueAt(int j, double* pdG) const;
-    // The smoothed amount at bar j (not yet divided by 1000).
+    // G at bar j, FALSE where it has no value; with bWalking the smoothed amount steps the sum kept
+    // for bar j - 1.
+    BOOL LifeValueAt(int j, double* pdG, bool bWalking = false);
+    // The smoothed amount at bar j (not yet divided by 1000), walked over its warm-up window.
     double SmoothedAmount(int j) const;
+    // The same from a sum kept along an upward walk: the amounts of the window by their weights
+    // ((P - w)/P)^age, one step from bar j - 1. Summed afresh when the sum is elsewhere or a
+    // window holds an amount that is not a number.
+    double WalkedAmount(int j);
+
+    struct AmountWalk {
+        int nBar = -1; // the bar the sum is at, -1 for none
+        int P = 0, w = 0;
+        int k = 1;     // bars of the warm-up window
+        int nFirst = 0;
+        double dSum = 0.0;
+        std::vector<double> adPow;
+    };
+    AmountWalk m_amountWalk;
 };
 
 // Support and resistance: it only marks indicator 10 in the indicator set; the chart computes

@@ -43,7 +43,7 @@ BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nInd
     return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
         const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
         double dShort = 0.0, dLong = 0.0, dDea = 0.0;
-        if (bUseLast && p1 && p2 && p4 && nIndex > 0) {
+        if (bUseLast && p1 && p2 && p4 && HasValueBefore(nIndex, 4)) {
             dShort = tech::EmaStep(*p1, x(nIndex), S);
             dLong = tech::EmaStep(*p2, x(nIndex), L);
             dDea = tech::EmaStep(*p4, dShort - dLong, G);
@@ -146,11 +146,8 @@ BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const int nBars = std::min(m_nPeriod, nIndex);
-        int nRises = 0;
-        for (int b = nIndex; b > nIndex - nBars; --b)
-            if (Price(b) > Price(b - 1))
-                ++nRises;
-        v[0] = 100.0 * nRises / (nIndex < m_nPeriod ? nIndex : m_nPeriod);
+        const double dRises = WindowSum(0).At(nIndex, nBars, [&](int b) { return Price(b) > Price(b - 1) ? 1.0 : 0.0; });
+        v[0] = 100.0 * dRises / (nIndex < m_nPeriod ? nIndex : m_nPeriod);
         return TRUE;
     });
 }
@@ -199,8 +196,14 @@ BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         auto dma = [&](int b) {
             return tech::MeanOver(b, m_nShortPeriod, close) - tech::MeanOver(b, m_nLongPeriod, close);
         };
-        v[0] = dma(nIndex);
-        v[1] = tech::MeanOver(nIndex, m_nAvgPeriod, dma);
+        v[0] = WindowSum(0).At(nIndex, m_nShortPeriod, close) / m_nShortPeriod -
+               WindowSum(1).At(nIndex, m_nLongPeriod, close) / m_nLongPeriod;
+        // Walking up, the line at the bars before is in the cache.
+        v[1] = WindowSum(2).At(nIndex, m_nAvgPeriod, [&](int b) {
+                   double d = 0.0;
+                   return b == nIndex ? v[0] : ReadCache(b, &d, nullptr, nullptr, nullptr, nullptr, nullptr) ? d : dma(b);
+               }) /
+               m_nAvgPeriod;
         return TRUE;
     });
 }

@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <limits>
 
 // --- CBBI ---------------------------------------------------------------------------------------
 
@@ -39,11 +40,16 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         double dSum = 0.0;
+        const kdata_t* pBars = m_pKData->GetData();
+        int nKey = 0;
         for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}) {
-            double dMA = 0.0;
-            if (!m_pKData->GetMA(&dMA, nIndex, nPeriod))
+            // The mean of the closes, none where a close of the window is not a price.
+            if (nIndex + 1 < nPeriod)
                 return FALSE;
-            dSum += dMA;
+            dSum += WindowSum(nKey++).At(nIndex, nPeriod, [pBars](int b) {
+                const float f = pBars[b].m_fClose;
+                return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
+            }) / nPeriod;
         }
         v[0] = dSum / 4.0;
         return TRUE;

@@ -10,12 +10,13 @@ namespace {
 
 // --- Shared OSC and ROC values ------------------------------------------------------------------
 
-// OSC of period N at nIndex: the price over its N-bar mean. UOS takes three of them.
-bool OscAt(const CKData& kd, int nIndex, int N, double& dValue)
+// OSC of period N at nIndex: the price over its N-bar mean, whose window sum is kept in sum. UOS
+// takes three of them.
+bool OscAt(const CKData& kd, int nIndex, int N, tech::CWindowSum& sum, double& dValue)
 {
     if (nIndex + 1 < N)
         return false;
-    const double dMean = tech::MeanPrice(kd, nIndex, N);
+    const double dMean = sum.At(nIndex, N, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); }) / N;
     if (!(dMean >= 0.0001))
         return false;
     dValue = kd.MaindataAt(nIndex) / dMean;
@@ -286,7 +287,7 @@ BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue},
-                            [&](std::array<double, 1>& v) { return OscAt(*m_pKData, nIndex, m_nPeriod, v[0]); });
+                            [&](std::array<double, 1>& v) { return OscAt(*m_pKData, nIndex, m_nPeriod, WindowSum(0), v[0]); });
 }
 
 int COSC::SignalAt(int nIndex, int* pnReason)
@@ -329,9 +330,10 @@ BOOL CUOS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         double dSum = 0.0;
+        int nKey = 0;
         for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
             double dOsc = 0.0;
-            if (!OscAt(*m_pKData, nIndex, nPeriod, dOsc))
+            if (!OscAt(*m_pKData, nIndex, nPeriod, WindowSum(nKey++), dOsc))
                 return FALSE;
             dSum += dOsc;
         }

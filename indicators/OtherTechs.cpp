@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <limits>
 
 // --- REI ----------------------------------------------------------------------------------------
 
@@ -390,6 +391,13 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return TRUE;
 }
 
+void CDPER::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    std::vector<double>().swap(m_adDetrended);
+    m_nDetrendedMean = 0;
+}
+
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nMAPeriod + m_nPeriod)
@@ -397,8 +405,21 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const int nMean = 2 * m_nMAPeriod;
         // The price less the mean of the prices before it; 0 while fewer than 2Q bars precede.
-        auto detrended = [&](int b) { return b < nMean ? 0.0 : Price(b) - tech::MeanPrice(*m_pKData, b - 1, nMean); };
-        const double dNow = detrended(nIndex);
+        auto detrended = [&](int b) {
+            const auto i = static_cast<std::size_t>(b);
+            if (i < m_adDetrended.size() && !std::isnan(m_adDetrended[i]))
+                return m_adDetrended[i];
+            return b < nMean ? 0.0 : Price(b) - tech::MeanPrice(*m_pKData, b - 1, nMean);
+        };
+        if (m_nDetrendedMean != nMean || m_adDetrended.size() != static_cast<std::size_t>(BarCount())) {
+            m_adDetrended.assign(static_cast<std::size_t>(BarCount()), std::numeric_limits<double>::quiet_NaN());
+            m_nDetrendedMean = nMean;
+        }
+        // This bar's mean steps the window sum of the bar before along an upward walk.
+        const double dNow =
+            nIndex < nMean ? 0.0
+                           : Price(nIndex) - WindowSum(0).At(nIndex - 1, nMean, [&](int b) { return Price(b); }) / nMean;
+        m_adDetrended[static_cast<std::size_t>(nIndex)] = dNow;
         int nBelow = 0;
         for (int b = nIndex - 1; b >= nIndex - m_nPeriod; --b)
             if (detrended(b) < dNow)

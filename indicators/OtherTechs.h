@@ -120,10 +120,17 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;        // 30
     int m_nAvgPeriod;     // 6
     int m_nMAPeriod;      // 12, half the length of the detrending mean
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    // The detrended prices an upward walk computed, by bar (not a number: not computed), with the
+    // mean length they were computed with.
+    std::vector<double> m_adDetrended;
+    int m_nDetrendedMean = 0;
 };

@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -11,18 +12,25 @@ namespace {
 // --- The moving-average rules shared by CMA and CMA2 -------------------------------------------
 
 // The average of one period at a bar: simple (type 1) or exponential (type 2) with
-// E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1). With bUseLast *pdValue holds
+// E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1). The simple one keeps its
+// window sum in sum; no value when a bar of the window has no price. With bUseLast *pdValue holds
 // E(nIndex - 1) and one step is taken; otherwise the walk starts at bar 0.
-BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast,
+                   tech::CWindowSum& sum)
 {
     if (nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
     if (nType == 1) {
-        double d = 0.0;
-        return kd.GetMA(&d, nIndex, nPeriod) && tech::Emit(pdValue, d);
+        const kdata_t* pBars = kd.GetData();
+        const double dSum = sum.At(nIndex, nPeriod, [pBars](int b) {
+            const float f = pBars[b].m_fClose;
+            return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
+        });
+        return tech::Emit(pdValue, dSum / nPeriod);
     }
     double dEma = kd.MaindataAt(0);
-    if (bUseLast && pdValue && nIndex > 0) {
+    // The first bar of the line has no value before it to step from.
+    if (bUseLast && pdValue && nIndex + 1 > nPeriod) {
         dEma = tech::EmaStep(*pdValue, kd.MaindataAt(nIndex), nPeriod);
     } else {
         for (int i = 1; i <= nIndex; ++i)
@@ -142,7 +150,8 @@ BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && MovingAverage(*m_pKData, m_nMAType, pdValue, nIndex, nPeriod, bUseLast);
+    return PrepareCompute(nIndex) &&
+           MovingAverage(*m_pKData, m_nMAType, pdValue, nIndex, nPeriod, bUseLast, WindowSum(nPeriod));
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
@@ -220,5 +229,8 @@ BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bU
 {
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
-    return tech::Emit(pdValue, tech::MeanOver(nIndex, nPeriod, [&](int i) { return double(Bar(i).m_fVolume); }));
+    const kdata_t* pBars = m_pKData->GetData();
+    return tech::Emit(pdValue,
+                      WindowSum(nPeriod).At(nIndex, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); }) /
+                          nPeriod);
 }

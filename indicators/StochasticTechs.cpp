@@ -84,10 +84,11 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
+    const bool bStep = bUseLast && HasValueBefore(nIndex, 3);
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         double dK = 0.0, dD = 0.0;
-        if (!StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bUseLast ? p1 : nullptr,
-                          bUseLast ? p2 : nullptr, dK, dD))
+        if (!StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
+                          bStep ? p2 : nullptr, dK, dD))
             return FALSE;
         v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
         return TRUE;
@@ -136,9 +137,10 @@ BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
+    const bool bStep = bUseLast && HasValueBefore(nIndex, 2);
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        return StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bUseLast ? p1 : nullptr,
-                            bUseLast ? p2 : nullptr, v[0], v[1]);
+        return StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
+                            bStep ? p2 : nullptr, v[0], v[1]);
     });
 }
 
@@ -222,12 +224,78 @@ BOOL CRSI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return TRUE;
 }
 
+void CRSI::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_aWalks.clear();
+}
+
+CRSI::Walk& CRSI::WalkOf(int N)
+{
+    for (Walk& w : m_aWalks)
+        if (w.N == N)
+            return w;
+    Walk& w = m_aWalks.emplace_back();
+    w.N = N;
+    const double dW = double(N - 1) / N;
+    w.k = tech::DecayBars(dW);
+    w.adPow.resize(static_cast<std::size_t>(w.k) + 2);
+    for (std::size_t n = 0; n < w.adPow.size(); ++n)
+        w.adPow[n] = std::pow(dW, static_cast<double>(n));
+    return w;
+}
+
+bool CRSI::MoveWalk(Walk& w, int nBar)
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    const double dW = double(w.N - 1) / w.N;
+    auto change = [pBars](int b) { return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose; };
+    auto pow = [&](int n) { return w.adPow[std::min(static_cast<std::size_t>(n), w.adPow.size() - 1)]; };
+    const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
+    if (w.nBar == nBar - 1) {
+        const double d = change(nBar);
+        w.dRise = dW * w.dRise + std::max(d, 0.0);
+        w.dChange = dW * w.dChange + std::fabs(d);
+        for (; w.nFirst < nFirst; ++w.nFirst) {
+            const double dGone = change(w.nFirst), dWeight = pow(nBar - w.nFirst);
+            w.dRise -= dWeight * std::max(dGone, 0.0);
+            w.dChange -= dWeight * std::fabs(dGone);
+        }
+    } else {
+        w.dRise = w.dChange = 0.0;
+        for (int b = nFirst; b <= nBar; ++b) {
+            const double d = change(b);
+            w.dRise = dW * w.dRise + std::max(d, 0.0);
+            w.dChange = dW * w.dChange + std::fabs(d);
+        }
+        w.nFirst = nFirst;
+    }
+    // A change that is not a number would stay in the sums after it left the window.
+    w.nBar = std::isfinite(w.dRise + w.dChange) ? nBar : -1;
+    return w.nBar == nBar;
+}
+
 BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
 {
     const int N = nPeriod;
     if (!PrepareCompute(nIndex) || N < 1 || nIndex < N)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
+    Walk& w = WalkOf(N);
+    if (w.nBar == nIndex - 1 && MoveWalk(w, nIndex)) {
+        // Walking up: the averages from the weighted sums. The first change of the window set
+        // the averages to itself, every later one took 1/N: sum/N + w^(changes)·first change.
+        if (w.nFirst > nIndex)
+            return FALSE; // no change walked
+        const double dFirst = double(pBars[w.nFirst].m_fClose) - pBars[w.nFirst - 1].m_fClose;
+        const double dWeight = w.adPow[std::min(static_cast<std::size_t>(nIndex - w.nFirst + 1), w.adPow.size() - 1)];
+        const double dChange = w.dChange / N + dWeight * std::fabs(dFirst);
+        if (!(std::fabs(dChange) >= 0.0001))
+            return FALSE;
+        return tech::Emit(pdValue, 100.0 * (w.dRise / N + dWeight * std::max(dFirst, 0.0)) / dChange);
+    }
+    // Cold: the averages walked over the window; the sums are kept for the bar after.
+    MoveWalk(w, nIndex);
     double dRise = 0.0, dChange = 0.0;
     bool bAny = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {
@@ -329,6 +397,120 @@ BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange4(nStart, nEnd, pdMin, pdMax);
 }
 
+void CDMI::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_walk = Walk();
+}
+
+namespace {
+
+struct RawMove {
+    double dTR, dUp, dDown, dPlusDM, dMinusDM;
+};
+
+RawMove RawMoveAt(const kdata_t* pBars, int b)
+{
+    const kdata_t& bar = pBars[b];
+    const kdata_t& prev = pBars[b - 1];
+    RawMove r{};
+    r.dTR = std::max({std::fabs(double(bar.m_fHigh) - prev.m_fClose), double(bar.m_fHigh) - bar.m_fLow,
+                      std::fabs(double(prev.m_fClose) - bar.m_fLow)});
+    r.dUp = double(bar.m_fHigh) - prev.m_fHigh;
+    r.dDown = double(prev.m_fLow) - bar.m_fLow;
+    r.dPlusDM = r.dUp > 0.0 && r.dUp > r.dDown ? r.dUp : 0.0;
+    r.dMinusDM = r.dDown > 0.0 && r.dDown > r.dUp ? r.dDown : 0.0;
+    return r;
+}
+
+} // namespace
+
+// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing).
+void CDMI::StepWalk(int nBar)
+{
+    Walk& w = m_walk;
+    const kdata_t* pBars = m_pKData->GetData();
+    const int N = w.N, M = w.M;
+    const double dW = double(N - 1) / (N + 1);
+    auto powN = [&](int n) { return w.adPowN[std::min(static_cast<std::size_t>(n), w.adPowN.size() - 1)]; };
+    const RawMove r = RawMoveAt(pBars, nBar);
+    w.dTR = dW * w.dTR + r.dTR;
+    w.dPlus = dW * w.dPlus + r.dPlusDM;
+    w.dMinus = dW * w.dMinus + r.dMinusDM;
+    const int nStart = std::max(1, nBar - (w.kN - 1));
+    for (; w.nStart < nStart; ++w.nStart) {
+        // The bar that left the window, by the weight it had reached.
+        const RawMove gone = RawMoveAt(pBars, w.nStart);
+        const double dGone = powN(nBar - w.nStart);
+        w.dTR -= dGone * gone.dTR;
+        w.dPlus -= dGone * gone.dPlusDM;
+        w.dMinus -= dGone * gone.dMinusDM;
+    }
+    // Seeded with the raw differences of the start bar, whatever their sign.
+    const RawMove seed = RawMoveAt(pBars, w.nStart);
+    const double dSeed = powN(nBar - w.nStart + 1);
+    const double c = 2.0 / (N + 1);
+    const double dTR = c * (w.dTR + dSeed * seed.dTR);
+    w.bValue = std::fabs(dTR) >= 0.0001;
+    w.dPlusDI = c * (w.dPlus + dSeed * seed.dUp) * 100.0 / dTR;
+    w.dMinusDI = c * (w.dMinus + dSeed * seed.dDown) * 100.0 / dTR;
+
+    // The ADX window: bars from its warm-up start on; those without DX do not count.
+    const double dWM = double(M - 1) / (M + 1);
+    const int nFirst = std::max(1, nBar - (w.kM - 1));
+    auto pow = [&](std::size_t n) { return w.adPow[std::min(n, w.adPow.size() - 1)]; };
+    while (w.nFront < w.aDX.size() && w.aDX[w.nFront].first < nFirst) {
+        const std::size_t n = w.aDX.size() - w.nFront;
+        const double d = w.aDX[w.nFront].second;
+        w.dU -= pow(n - 1) * d;
+        w.dV -= double(n - 1) * pow(n - 1) * d;
+        ++w.nFront;
+    }
+    if (w.bValue && std::fabs(w.dPlusDI + w.dMinusDI) >= 0.0001) {
+        const double dDX = 100.0 * std::fabs(w.dPlusDI - w.dMinusDI) / (w.dPlusDI + w.dMinusDI);
+        w.dV = dWM * (w.dV + w.dU);
+        w.dU = dWM * w.dU + dDX;
+        if (w.nFront > 64 && w.nFront * 2 > w.aDX.size()) {
+            w.aDX.erase(w.aDX.begin(), w.aDX.begin() + static_cast<std::ptrdiff_t>(w.nFront));
+            w.nFront = 0;
+        }
+        w.aDX.emplace_back(nBar, dDX);
+    }
+    // A raw value that is not finite would stay in the sums after its bar left the window: the
+    // next bar is then built afresh.
+    w.nBar = std::isfinite(w.dTR + w.dPlus + w.dMinus + w.dU + w.dV) ? nBar : -1;
+}
+
+// The state at nBar, walked from the start of the smoothing window of the first bar of its ADX
+// window.
+void CDMI::BuildWalk(int nBar)
+{
+    m_walk = Walk();
+    Walk& w = m_walk;
+    w.N = m_nPeriod;
+    w.M = m_nADXPeriod;
+    const double dW = double(w.N - 1) / (w.N + 1), dWM = double(w.M - 1) / (w.M + 1);
+    w.kN = tech::DecayBars(dW);
+    w.kM = tech::DecayBars(dWM);
+    w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
+    for (std::size_t n = 0; n < w.adPowN.size(); ++n)
+        w.adPowN[n] = std::pow(dW, static_cast<double>(n));
+    w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
+    for (std::size_t n = 0; n < w.adPow.size(); ++n)
+        w.adPow[n] = std::pow(dWM, static_cast<double>(n));
+    const int nFirst = tech::WarmupStart(nBar, dWM, 1);
+    w.nStart = tech::WarmupStart(nFirst, dW, 1);
+    for (int b = w.nStart; b <= nBar; ++b) {
+        if (b == nFirst) {
+            // Bars before the ADX window (whose smoothing windows were not whole) do not count.
+            w.aDX.clear();
+            w.nFront = 0;
+            w.dU = w.dV = 0.0;
+        }
+        StepWalk(b);
+    }
+}
+
 BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < m_nADXPeriod)
@@ -336,6 +518,27 @@ BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIn
     return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
         const kdata_t* pBars = m_pKData->GetData();
         const int N = m_nPeriod, M = m_nADXPeriod;
+        if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M) {
+            // Walking up: one step of the kept state.
+            StepWalk(nIndex);
+            const Walk& w = m_walk;
+            if (!w.bValue)
+                return FALSE;
+            double dADX = 0.0, dADXR = 0.0;
+            const std::size_t n = w.aDX.size() - w.nFront;
+            if (n > 0) {
+                const double c = 2.0 / (M + 1), dWM = double(M - 1) / (M + 1);
+                const double d0 = w.aDX[w.nFront].second;
+                const double dPowN = w.adPow[std::min(n, w.adPow.size() - 1)];
+                // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
+                dADX = c * (w.dU + dPowN * d0);
+                dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(n) + 1.0 + dWM));
+            }
+            v = {w.dPlusDI, w.dMinusDI, dADX, dADXR};
+            return TRUE;
+        }
+        // Cold: every smoothing walked from its own start; the state is built for the bars after.
+        BuildWalk(nIndex);
         const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
         // A bar without range has no direction: no value rather than 0/0.
         if (!(std::fabs(now.dTR) >= 0.0001))
@@ -397,15 +600,15 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        double dUp = 0.0, dDown = 0.0, dStrong = 0.0, dWeak = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            const kdata_t& bar = pBars[b];
-            const double dPrevClose = pBars[b - 1].m_fClose;
-            dUp += double(bar.m_fHigh) - bar.m_fOpen;
-            dDown += double(bar.m_fOpen) - bar.m_fLow;
-            dStrong += std::max(bar.m_fHigh - dPrevClose, 0.0);
-            dWeak += std::max(dPrevClose - bar.m_fLow, 0.0);
-        }
+        const int N = m_nPeriod;
+        auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
+        const double dUp = WindowSum(0).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+        const double dDown =
+            WindowSum(1).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+        const double dStrong =
+            WindowSum(2).At(nIndex, N, [&](int b) { return std::max(pBars[b].m_fHigh - prevClose(b), 0.0); });
+        const double dWeak =
+            WindowSum(3).At(nIndex, N, [&](int b) { return std::max(prevClose(b) - pBars[b].m_fLow, 0.0); });
         if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
             return FALSE;
         v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
@@ -457,6 +660,12 @@ BOOL CCR::CheckParams()
            IsPeriod(m_nMAPeriod4) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
+void CCR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_crMet = tech::CRecentValues();
+}
+
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return LineRange5(nStart, nEnd, pdMin, pdMax);
@@ -468,13 +677,14 @@ BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        double dUp = 0.0, dDown = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+        auto mid = [pBars](int b) {
             const kdata_t& prev = pBars[b - 1];
-            const double dMid = (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
-            dUp += std::max(pBars[b].m_fHigh - dMid, 0.0);
-            dDown += std::max(dMid - pBars[b].m_fLow, 0.0);
-        }
+            return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
+        };
+        const double dUp = WindowSum(0).At(nIndex, m_nPeriod,
+                                           [&](int b) { return std::max(pBars[b].m_fHigh - mid(b), 0.0); });
+        const double dDown = WindowSum(1).At(nIndex, m_nPeriod,
+                                             [&](int b) { return std::max(mid(b) - pBars[b].m_fLow, 0.0); });
         if (!(dDown >= 0.0001))
             return FALSE;
         v[0] = dUp * 100.0 / dDown;
@@ -491,9 +701,25 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     if (nIndex + 1 < m_nPeriod + nLongest)
         return FALSE;
     return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
-        if (!ComputeLines1(&v[0], nIndex, FALSE))
+        tech::CRecentValues& met = m_crMet;
+        const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+            met.nBar = bStep ? nIndex : -1;
             return FALSE;
-        // Walking down over the bars where CR has a value, nIndex first.
+        }
+        if (bStep) {
+            // Walking up: the CR values met so far are kept, and this bar adds its own.
+            met.Push(v[0]);
+            met.nBar = nIndex;
+            if (met.Count() < nLongest + 1)
+                return FALSE;
+            for (std::size_t k = 0; k < 4; ++k)
+                v[k + 1] = met.Sum(k) / anPeriods[k];
+            return TRUE;
+        }
+        // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
+        // for the bar after.
+        std::vector<double> adMet;
         double adSum[4] = {};
         int nMet = 0;
         for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
@@ -501,10 +727,16 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
             if (!ComputeLines1(&d, j, FALSE))
                 continue;
             ++nMet;
+            adMet.push_back(d);
             for (int k = 0; k < 4; ++k)
                 if (nMet <= anPeriods[k])
                     adSum[k] += d;
         }
+        met.Start(nLongest + 1, anPeriods, 4);
+        std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            met.Push(*it);
+        met.nBar = nIndex;
         if (nMet < nLongest + 1)
             return FALSE;
         for (int k = 0; k < 4; ++k)

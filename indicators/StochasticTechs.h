@@ -72,11 +72,31 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     CSPDWordArray m_adwPeriods;  // 6, 12, 24
     int m_nBuyIntensity;         // 10
     int m_nStrongBuyIntensity;   // 15
     int m_nStrongSellIntensity;  // -15
+
+private:
+    // What an upward walk keeps for one period, so that each bar costs one step: the sums of the
+    // rises and of the changes over the bar's warm-up window, each change by its weight
+    // ((N - 1)/N)^age.
+    struct Walk {
+        int N = 0;
+        int nBar = -1;   // the bar the sums are at, -1 for none
+        int k = 1;       // bars of the warm-up window
+        int nFirst = 0;  // bar of the oldest change in the sums
+        double dRise = 0, dChange = 0;
+        std::vector<double> adPow; // powers of (N - 1)/N
+    };
+    Walk& WalkOf(int N);
+    // The sums of w at nBar, one step from nBar - 1 when w is there, else summed afresh; FALSE
+    // when they cannot be kept (a change that is not a number).
+    bool MoveWalk(Walk& w, int nBar);
+
+    std::vector<Walk> m_aWalks;
 };
 
 // Directional movement: +DI and -DI from the smoothed true range and directional moves
@@ -90,9 +110,36 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: +DI, -DI, ADX, ADXR.
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;    // 14
     int m_nADXPeriod; // 6
+
+private:
+    // What an upward walk keeps from bar to bar, so that each bar costs one step. The smoothed
+    // values of a bar start at its own warm-up bar; their weighted sums over that window
+    // (dTR, dPlus, dMinus) move up a bar by one multiplication, the new bar and the bar that left.
+    // ADX and ADXR are smoothings over the bars of their own window that have a DX, which move
+    // likewise: dU is the sum of DX by its weight, dV the same with each weight times its age.
+    struct Walk {
+        int nBar = -1;              // the bar the state is at, -1 for none
+        int N = 0, M = 0;           // the periods it was built with
+        int kN = 1, kM = 1;         // bars of the smoothing windows (the warm-up rule)
+        int nStart = 0;             // first bar of the smoothing window
+        double dTR = 0, dPlus = 0, dMinus = 0;
+        double dSeedWeight = 0;     // weight of the start bar's raw values
+        double dPlusDI = 0, dMinusDI = 0;
+        bool bValue = false;        // the smoothed true range at nBar is not 0
+        std::vector<std::pair<int, double>> aDX; // bars of the ADX window with a DX, oldest first
+        std::size_t nFront = 0;
+        double dU = 0, dV = 0;
+        std::vector<double> adPowN; // powers of (N - 1)/(N + 1)
+        std::vector<double> adPow;  // powers of (M - 1)/(M + 1)
+    };
+    void StepWalk(int nBar);
+    void BuildWalk(int nBar);
+
+    Walk m_walk;
 };
 
 // AR = 100·sum(H - O)/sum(O - L) and BR = 100·sum(max(H - Cp, 0))/sum(max(Cp - L, 0)) over N bars.
@@ -125,6 +172,7 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: CR and its means over the four average periods.
     BOOL ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
     // The CR line alone, cached as line 1.
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
@@ -135,4 +183,9 @@ public:
     int m_nMAPeriod4;     // 62
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    // The CR values an upward walk met, with the sums of the newest of them for each average.
+    tech::CRecentValues m_crMet;
+    int m_anCrMetPeriods[4] = {};
 };

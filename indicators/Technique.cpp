@@ -3,6 +3,7 @@
 #include "indicators/Technique.h"
 
 #include <algorithm>
+#include <deque>
 #include <limits>
 #include <new>
 
@@ -86,10 +87,39 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 // --- Construction and cache -----------------------------------------------------------------
 
+struct CTechnique::WalkWindows {
+    std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
+    tech::CRecentValues average; // ComputeWithAverage's
+    int nAverageOver = 0;         // its period
+};
+
+namespace {
+
+template <typename T>
+T& Keyed(std::deque<std::pair<int, T>>& windows, int nKey)
+{
+    for (auto& [n, w] : windows)
+        if (n == nKey)
+            return w;
+    return windows.emplace_back(nKey, T()).second;
+}
+
+} // namespace
+
+tech::CWindowSum& CTechnique::WindowSum(int nKey)
+{
+    if (!m_pWindows)
+        m_pWindows = std::make_unique<WalkWindows>();
+    return Keyed(m_pWindows->sums, nKey);
+}
+
 CTechnique::CTechnique(CKData* pKData)
     : m_pKData(pKData), m_pFundFlow(nullptr), m_pFinance(nullptr), m_nCacheSize(0), m_nCacheFirst(-1),
-      m_nHeldSignal(0), m_nHeldReason(REASON_NONE)
+      m_nHeldSignal(0), m_nHeldReason(REASON_NONE), m_anLastComputed{},
+      m_anLastFailed{}
 {
+    m_anLastComputed.fill(-1);
+    m_anLastFailed.fill(-1);
 }
 
 CTechnique::~CTechnique()
@@ -107,6 +137,9 @@ void CTechnique::ReleaseCache()
     m_nCacheFirst = -1;
     m_nHeldSignal = 0;
     m_nHeldReason = REASON_NONE;
+    m_anLastComputed.fill(-1);
+    m_anLastFailed.fill(-1);
+    m_pWindows.reset();
 }
 
 void CTechnique::ResetSignalMemory()
@@ -191,6 +224,21 @@ int CTechnique::SlotOf(int nIndex) const
     return nSlot < m_nCacheSize ? nSlot : -1;
 }
 
+BOOL CTechnique::HasValueBefore(int nIndex, int nLines)
+{
+    if (nIndex < 1 || nLines < 1 || nLines > 6)
+        return FALSE;
+    const auto n = static_cast<std::size_t>(nLines);
+    if (m_anLastComputed[n] == nIndex - 1)
+        return TRUE;
+    if (m_anLastFailed[n] == nIndex - 1)
+        return FALSE;
+    std::array<double, 6> adValues{};
+    if (ReadLines(nIndex - 1, 1, adValues.data(), nLines))
+        return TRUE;
+    return ComputeLinesOf(nLines, adValues.data(), nIndex - 1, FALSE);
+}
+
 bool CTechnique::IsSlotSet(int nLine, int nSlot) const
 {
     const std::vector<BYTE>& flags = m_abLineSet[static_cast<std::size_t>(nLine - 1)];
@@ -215,7 +263,8 @@ BOOL CTechnique::WriteLines(int nIndex, int nFirstLine, const double* pdValues, 
     std::array<const double*, 6> apd{};
     for (int k = 0; k < nLines; ++k)
         apd[static_cast<std::size_t>(nFirstLine - 1 + k)] = pdValues + k;
-    return WriteCache(nIndex, apd[0], apd[1], apd[2], apd[3], apd[4], apd[5]);
+    // The computations that store lines have replaced invalid parameters already.
+    return StoreLines(nIndex, apd);
 }
 
 BOOL CTechnique::ReadCache(int nIndex, double* p1, double* p2, double* p3, double* p4, double* p5, double* p6)
@@ -239,6 +288,13 @@ BOOL CTechnique::WriteCache(int nIndex, const double* p1, const double* p2, cons
     if (!m_pKData || nIndex < 0 || nIndex >= BarCount())
         return FALSE;
     LoadDefaultsIfInvalid();
+    return StoreLines(nIndex, {p1, p2, p3, p4, p5, p6});
+}
+
+BOOL CTechnique::StoreLines(int nIndex, const std::array<const double*, 6>& apd)
+{
+    if (!m_pKData || nIndex < 0 || nIndex >= BarCount())
+        return FALSE;
     if (m_nCacheSize <= 0 || m_nCacheFirst < 0) {
         m_nCacheSize = BarCount();
         if (m_nCacheSize > 0)
@@ -246,7 +302,6 @@ BOOL CTechnique::WriteCache(int nIndex, const double* p1, const double* p2, cons
     }
     if (m_nCacheSize <= 0 || m_nCacheFirst < 0)
         return FALSE;
-    const std::array<const double*, 6> apd = {p1, p2, p3, p4, p5, p6};
     const auto nSize = static_cast<std::size_t>(m_nCacheSize);
     try {
         for (std::size_t k = 0; k < 6; ++k) {
@@ -295,20 +350,37 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
         return FALSE;
     std::array<double, 2> adLines{};
     if (!ReadLines(nIndex, 1, adLines.data(), 2)) {
+        if (!m_pWindows)
+            m_pWindows = std::make_unique<WalkWindows>();
+        tech::CRecentValues& a = m_pWindows->average;
+        // Walking up, the values of line 1 met so far are kept: the bar adds its own.
+        const bool bStep = a.nBar == nIndex - 1 && m_pWindows->nAverageOver == nAvgPeriod;
         // A bar whose own line does not compute has no average either: answering 0 for it would
         // draw a false point and pull the scale to 0.
-        if (!ComputeLines1(&adLines[0], nIndex, FALSE))
+        if (!ComputeLines1(&adLines[0], nIndex, FALSE)) {
+            a.nBar = bStep ? nIndex : -1;
             return FALSE;
-        double dSum = adLines[0];
-        int nCount = 1;
-        for (int j = nIndex - 1; j >= 0 && nCount < nAvgPeriod; --j) {
-            double d = 0.0;
-            if (ComputeLines1(&d, j, FALSE)) {
-                dSum += d;
-                ++nCount;
-            }
         }
-        if (nCount < nAvgPeriod)
+        double dSum = adLines[0];
+        if (bStep) {
+            a.Push(adLines[0]);
+            dSum = a.Sum(0);
+        } else {
+            std::vector<double> adMet = {adLines[0]}; // newest first
+            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvgPeriod; --j) {
+                double d = 0.0;
+                if (ComputeLines1(&d, j, FALSE)) {
+                    dSum += d;
+                    adMet.push_back(d);
+                }
+            }
+            a.Start(nAvgPeriod, &nAvgPeriod, 1);
+            m_pWindows->nAverageOver = nAvgPeriod;
+            for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+                a.Push(*it);
+        }
+        a.nBar = nIndex;
+        if (a.Count() < nAvgPeriod)
             return FALSE;
         adLines[1] = dSum / nAvgPeriod;
         WriteLines(nIndex, 1, adLines.data(), 2);

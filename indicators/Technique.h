@@ -16,12 +16,14 @@
 // Signals are intensities -15..15 (above 0 buy, below 0 sell, 0 none) with a reason code.
 #pragma once
 
+#include "indicators/RunningWindow.h"
 #include "outside/tallybase/Tallybase.h"
 #include "platform/base/debug.h"
 
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 struct stockfinance_t;
@@ -121,6 +123,16 @@ protected:
     template <std::size_t N, typename Seed, typename Step>
     BOOL ComputeRunning(int nIndex, const std::array<double*, N>& apdOut, BOOL bUseLast, Seed&& seed, Step&& step);
 
+    // Windows kept along an upward walk (RunningWindow.h), one per key the class chooses; they are
+    // dropped with the cache, so that a walk after ReleaseCache starts from the bars as they are.
+    tech::CWindowSum& WindowSum(int nKey);
+
+    // TRUE when bar nIndex - 1 has a value of the nLines-line computation (known from the last
+    // computation or the cache, else computed). A step from the caller's variables is sound only
+    // then: at the first bar that computes, or the first after bars without value, they hold
+    // nothing of this indicator, and the computation starts cold.
+    BOOL HasValueBefore(int nIndex, int nLines);
+
     // Padded range of the N-line computation over the bars nStart..nEnd: bars that do not compute
     // are skipped; min and max move out by 2 % of their magnitude and a span below 0.03 becomes
     // 0.05. No bar computed: FALSE with 0 and 0.05.
@@ -215,6 +227,8 @@ private:
     // Reads (writes) lines nFirstLine .. nFirstLine + nLines - 1 of one bar.
     BOOL ReadLines(int nIndex, int nFirstLine, double* pdValues, int nLines) const;
     BOOL WriteLines(int nIndex, int nFirstLine, const double* pdValues, int nLines);
+    // WriteCache without the parameter check.
+    BOOL StoreLines(int nIndex, const std::array<const double*, 6>& apd);
     // Slot of a bar, or -1 when the bar has no slot.
     int SlotOf(int nIndex) const;
     bool IsSlotSet(int nLine, int nSlot) const;
@@ -233,6 +247,12 @@ private:
     int m_nCacheFirst;                            // bar of slot 0, -1 = no cache
     int m_nHeldSignal;
     int m_nHeldReason;
+    // By number of lines: the bar that computation last answered with a value (without one), -1
+    // for none.
+    std::array<int, 7> m_anLastComputed;
+    std::array<int, 7> m_anLastFailed;
+    struct WalkWindows;
+    std::unique_ptr<WalkWindows> m_pWindows; // null until a computation asks for a window
 };
 
 template <std::size_t N, typename Calc>
@@ -240,13 +260,16 @@ BOOL CTechnique::ComputeCached(int nIndex, const std::array<double*, N>& apdOut,
 {
     std::array<double, N> adValue{};
     if (!ReadLines(nIndex, 1, adValue.data(), static_cast<int>(N))) {
-        if (!calc(adValue))
-            return FALSE;
+        bool bValue = calc(adValue);
         for (double d : adValue)
-            if (!std::isfinite(d))
-                return FALSE;
+            bValue = bValue && std::isfinite(d);
+        if (!bValue) {
+            m_anLastFailed[N] = nIndex;
+            return FALSE;
+        }
         WriteLines(nIndex, 1, adValue.data(), static_cast<int>(N));
     }
+    m_anLastComputed[N] = nIndex;
     for (std::size_t i = 0; i < N; ++i)
         if (apdOut[i])
             *apdOut[i] = adValue[i];
@@ -287,7 +310,7 @@ BOOL CTechnique::ComputeRunning(int nIndex, const std::array<double*, N>& apdOut
                                 Step&& step)
 {
     return ComputeCached<N>(nIndex, apdOut, [&](std::array<double, N>& v) {
-        bool bGiven = bUseLast && nIndex > 0;
+        bool bGiven = bUseLast && HasValueBefore(nIndex, static_cast<int>(N));
         for (double* p : apdOut)
             bGiven = bGiven && p != nullptr;
         if (!bGiven)

@@ -22,15 +22,12 @@ BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dUp = 0.0, dDown = 0.0, dAll = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            const double dVolume = Bar(b).m_fVolume;
-            if (Price(b) > Price(b - 1))
-                dUp += dVolume;
-            else if (Price(b) < Price(b - 1))
-                dDown += dVolume;
-            dAll += dVolume;
-        }
+        const int N = m_nPeriod;
+        auto volume = [&](int b) { return double(Bar(b).m_fVolume); };
+        const double dUp = WindowSum(0).At(nIndex, N, [&](int b) { return Price(b) > Price(b - 1) ? volume(b) : 0.0; });
+        const double dDown =
+            WindowSum(1).At(nIndex, N, [&](int b) { return Price(b) < Price(b - 1) ? volume(b) : 0.0; });
+        const double dAll = WindowSum(2).At(nIndex, N, volume);
         if (!(dDown + dAll / 2.0 >= 0.0001))
             return FALSE;
         v[0] = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);

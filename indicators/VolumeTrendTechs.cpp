@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -173,23 +174,21 @@ BOOL CMOBV::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         double dObv = 0.0;
-        if (bUseLast && p1 && nIndex > 0) {
+        if (bUseLast && p1 && HasValueBefore(nIndex, 3)) {
             dObv = *p1;
             if (!StepObv(nIndex, dObv))
                 return FALSE;
         } else if (!COBV::ComputeLines1(&dObv, nIndex, FALSE)) {
             return FALSE;
         }
-        double dShort = dObv, dLong = dObv;
-        for (int j = nIndex - 1; j > nIndex - std::max(m_nShortPeriod, m_nLongPeriod); --j) {
+        // OBV at the bars of the windows (cached by the OBV line), none where a bar has none.
+        auto obv = [&](int j) {
             double d = 0.0;
-            if (!COBV::ComputeLines1(&d, j, FALSE))
-                return FALSE;
-            if (j > nIndex - m_nShortPeriod)
-                dShort += d;
-            if (j > nIndex - m_nLongPeriod)
-                dLong += d;
-        }
+            return j == nIndex ? dObv
+                               : COBV::ComputeLines1(&d, j, FALSE) ? d : std::numeric_limits<double>::quiet_NaN();
+        };
+        const double dShort = WindowSum(0).At(nIndex, m_nShortPeriod, obv);
+        const double dLong = WindowSum(1).At(nIndex, m_nLongPeriod, obv);
         v = {dObv, dShort / m_nShortPeriod, dLong / m_nLongPeriod};
         return TRUE;
     });

@@ -1,0 +1,121 @@
+// Windows over bars kept from bar to bar while a computation walks upward: the sum of a per-bar
+// term over the n bars ending at a bar, and the last values a line met. Asked for the bar after
+// the one they hold, with the same window, they take one step (the new bar in, the bar that left
+// out); asked for anything else they compute the window afresh, as a cold computation does. The
+// owner drops them wherever its cache is released.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace tech {
+
+// The sum of term(b) over b = nLast - n + 1 .. nLast. Terms that are not finite are counted, not
+// added, so that they leave the sum with their bar; while the window holds one, the sum is that of
+// the window in bar order (what a direct sum gives: infinite or not a number). Every few hundred
+// steps the window is summed afresh, so that rounding cannot build up along a long walk.
+class CWindowSum {
+public:
+    void Reset() { m_nLast = -1; }
+
+    template <typename F>
+    double At(int nLast, int n, F&& term)
+    {
+        if (nLast != m_nLast || n != m_nWindow) {
+            if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
+                Add(term(nLast), 1);
+                Add(term(nLast - n), -1);
+                ++m_nSteps;
+            } else {
+                m_dSum = 0.0;
+                m_nBad = 0;
+                m_nSteps = 0;
+                for (int b = nLast - n + 1; b <= nLast; ++b)
+                    Add(term(b), 1);
+            }
+            m_nLast = nLast;
+            m_nWindow = n;
+        }
+        if (m_nBad == 0)
+            return m_dSum;
+        double dSum = 0.0;
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            dSum += term(b);
+        return dSum;
+    }
+
+private:
+    static constexpr int kStepsBeforeResum = 512;
+
+    void Add(double d, int nSign)
+    {
+        if (std::isfinite(d))
+            m_dSum += nSign * d;
+        else
+            m_nBad += nSign;
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nSteps = 0;
+    int m_nBad = 0;
+    double m_dSum = 0.0;
+};
+
+// The last values a walk met (the bars where a line computed), newest last, with the sums of the
+// newest p of them for a few periods p. A walk marks in nBar the bar it has passed.
+class CRecentValues {
+public:
+    static constexpr std::size_t kMaxPeriods = 4;
+    int nBar = -1; // -1: nothing kept
+
+    // Empty, keeping nKeep values (at least the longest period) and the sums of periods[..].
+    void Start(int nKeep, const int* pnPeriods, std::size_t nPeriods)
+    {
+        m_adRing.assign(static_cast<std::size_t>(nKeep), 0.0);
+        m_nPeriods = nPeriods < kMaxPeriods ? nPeriods : kMaxPeriods;
+        for (std::size_t k = 0; k < m_nPeriods; ++k) {
+            m_anPeriod[k] = pnPeriods[k];
+            m_adSum[k] = 0.0;
+        }
+        m_nCount = m_nSteps = 0;
+        m_nNext = 0;
+    }
+    void Push(double d)
+    {
+        const std::size_t nKeep = m_adRing.size();
+        for (std::size_t k = 0; k < m_nPeriods; ++k) {
+            m_adSum[k] += d;
+            if (m_nCount >= m_anPeriod[k])
+                m_adSum[k] -= m_adRing[(m_nNext + nKeep - static_cast<std::size_t>(m_anPeriod[k])) % nKeep];
+        }
+        m_adRing[m_nNext] = d;
+        m_nNext = (m_nNext + 1) % nKeep;
+        if (m_nCount < static_cast<int>(nKeep))
+            ++m_nCount;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++m_nSteps >= 512) {
+            m_nSteps = 0;
+            for (std::size_t k = 0; k < m_nPeriods; ++k) {
+                m_adSum[k] = 0.0;
+                for (int j = 1; j <= m_anPeriod[k] && j <= m_nCount; ++j)
+                    m_adSum[k] += m_adRing[(m_nNext + nKeep - static_cast<std::size_t>(j)) % nKeep];
+            }
+        }
+    }
+    int Count() const { return m_nCount; }
+    // The sum of the newest periods[k] values (of all of them while fewer were met).
+    double Sum(std::size_t k) const { return m_adSum[k]; }
+
+private:
+    std::vector<double> m_adRing;
+    std::size_t m_nNext = 0;
+    int m_nCount = 0;
+    int m_nSteps = 0;
+    std::size_t m_nPeriods = 0;
+    int m_anPeriod[kMaxPeriods] = {};
+    double m_adSum[kMaxPeriods] = {};
+};
+
+} // namespace tech
