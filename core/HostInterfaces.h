@@ -5,7 +5,10 @@
 // at its slot; an implementation overrides only the operations listed.
 #pragma once
 
+#include "platform/base/cstring.h"
 #include "platform/base/wintypes.h"
+
+#include <vector>
 
 struct stockkey_t;
 struct stkcode_t;
@@ -107,6 +110,11 @@ class IViewRequest {
 public:
     virtual void Release() = 0;
     int m_nViewId = 0;
+    // A web page's request (views 3110 and 21761..21778): the stock code, the page's base
+    // address and the names of the values to compute for it; empty for other views.
+    CString m_strCode;
+    CString m_strUrl;
+    std::vector<CString> m_listNames;
 
 protected:
     ~IViewRequest() = default;

@@ -50,6 +50,15 @@ std::vector<webaddr_t> LoadStockWebAddrs()
     return items;
 }
 
+CString GetStockWebAddr(LPCWSTR szName)
+{
+    const CString strName(szName ? szName : L"");
+    for (const webaddr_t& item : LoadStockWebAddrs())
+        if (item.strName == strName)
+            return item.strUrl;
+    return CString();
+}
+
 CString GetWebOrigin(LPCWSTR szUrl)
 {
     if (!szUrl)

@@ -16,6 +16,10 @@ struct webaddr_t {
 // declares or marks UTF-8. The file is read at every call.
 std::vector<webaddr_t> LoadStockWebAddrs();
 
+// The address configured for a name (exact, case-sensitive); empty when the file, the name or
+// its "url" is missing. The file is read at every call.
+CString GetStockWebAddr(LPCWSTR szName);
+
 // The origin of an http or https address: lower-case scheme "://" host ":" port, the port
 // filled in for the scheme's default; empty for any other address.
 CString GetWebOrigin(LPCWSTR szUrl);

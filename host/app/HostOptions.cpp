@@ -52,6 +52,8 @@ void PrintHostUsage()
               "  --size WxH        size of the host window (default 1280x800)\n"
               "  --settle MS       time given to the market's answers before a snapshot (1500)\n"
               "  --quiet           do not log the bus\n"
+              "  --info-port N     local port of the information server (18631, which the data files\n"
+              "                    name; 0 serves nothing)\n"
               "Relative FILE paths are taken from the directory the host was started in.\n"
               "\n"
               "A script has one command a line ('#' starts a comment):\n"
@@ -66,7 +68,8 @@ void PrintHostUsage()
               "  wait MS             run the message loop for MS milliseconds\n"
               "  settle MS           run it until the market has answered everything (at most MS)\n"
               "  snapshot FILE       write a PNG of the host window\n"
-              "  destroy, create     host messages 4109 and 4108");
+              "  destroy, create     host messages 4109 and 4108\n"
+              "  external NAME ARGS...  the page's window.external call NAME (external AddSelfSelectStk 600000 1)");
 }
 
 std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
@@ -142,6 +145,12 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
             o.strStock = argv[++i];
         } else if (a == "--quiet") {
             o.bQuiet = true;
+        } else if (a == "--info-port") {
+            if (!need(i) || !ParseInt(argv[++i], 0, 65535, &v)) {
+                std::fprintf(stderr, "trellis-host: bad --info-port\n");
+                return std::nullopt;
+            }
+            o.nInfoPort = static_cast<int>(v);
         } else {
             std::fprintf(stderr, "trellis-host: unknown argument %s (see --help)\n", a.c_str());
             return std::nullopt;

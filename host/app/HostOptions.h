@@ -20,6 +20,7 @@ struct HostOptions {
     int nViewId = 0;                         // --view ID
     std::string strStock;                    // --stock SH600000
     bool bQuiet = false;                     // --quiet: no bus log
+    int nInfoPort = 18631;                   // --info-port N: the information server (0: none)
     std::vector<std::string> dumpArgs;       // --dump REQUEST ...
 };
 

@@ -4,10 +4,13 @@
 #include "host/app/HostOptions.h"
 #include "host/app/HostSession.h"
 #include "host/app/Presenter.h"
+#include "platform/base/textcodec.h"
+#include "platform/browser/webbrowser.h"
 #include "platform/mfc.h"
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <fstream>
@@ -65,6 +68,26 @@ wchar_t TextOfKey(int nKey)
     if (nKey == VK_RETURN)
         return L'\r';
     return 0;
+}
+
+// Makes the call on the page of the newest visible browser that shows one; a refusal is told on
+// stderr and the tour goes on.
+void CallPageExternal(const HostScriptStep& step)
+{
+    const std::vector<HWND> browsers = plat::BrowserWindows();
+    for (auto it = browsers.rbegin(); it != browsers.rend(); ++it) {
+        if (!::IsWindowVisible(*it) || plat::BrowserGetState(*it) != plat::BrowserState::Complete)
+            continue;
+        std::vector<std::wstring> args;
+        for (const std::string& a : step.args)
+            args.push_back(plat::Utf8ToWide(a));
+        const HRESULT hr = plat::BrowserCallExternal(*it, plat::Utf8ToWide(step.strText), args);
+        if (hr != S_OK)
+            std::fprintf(stderr, "line %d: the page refused external %s (0x%08X)\n", step.nLine, step.strText.c_str(),
+                         static_cast<unsigned>(hr));
+        return;
+    }
+    std::fprintf(stderr, "line %d: no browser shows a page for external %s\n", step.nLine, step.strText.c_str());
 }
 
 struct Parser {
@@ -135,6 +158,12 @@ struct Parser {
             if (!args(1, 1))
                 return Fail("snapshot takes a file name");
             pStep->strText = w[1];
+        } else if (cmd == "external") {
+            pStep->kind = Kind::External;
+            if (w.size() < 2 || w.size() > 10)
+                return Fail("external takes a call name and up to 8 arguments");
+            pStep->strText = w[1];
+            pStep->args.assign(w.begin() + 2, w.end());
         } else if (cmd == "destroy" || cmd == "create") {
             pStep->kind = cmd == "destroy" ? Kind::Destroy : Kind::Create;
             if (!args(0, 0))
@@ -253,6 +282,9 @@ bool RunHostScript(CHostSession& session, const std::vector<HostScriptStep>& ste
             break;
         case Kind::Create:
             session.CreateMainWnd();
+            break;
+        case Kind::External:
+            CallPageExternal(step);
             break;
         }
         plat::PumpUntilIdle();

@@ -23,6 +23,8 @@
 //   snapshot FILE       writes a PNG of the host window (a relative path is taken from the
 //                       directory the host was started in)
 //   destroy | create    host message 4109, 4108
+//   external NAME ARGS...  the window.external call NAME that the page of the newest visible
+//                       browser declares, with ARGS in place of its declared arguments when given
 #pragma once
 
 #include <optional>
@@ -32,12 +34,13 @@
 class CHostSession;
 
 struct HostScriptStep {
-    enum class Kind { View, Text, Request, Msg, Click, RightClick, Key, Answer, Wait, Settle, Snapshot, Destroy, Create };
+    enum class Kind { View, Text, Request, Msg, Click, RightClick, Key, Answer, Wait, Settle, Snapshot, Destroy, Create, External };
     Kind kind = Kind::Wait;
     int nLine = 0;
     int nValue = 0;      // view id, message id, key, answer, milliseconds, x
     int nValue2 = 0;     // y; the value of msg 4118
-    std::string strText; // stock, text or file
+    std::string strText; // stock, text or file; the name of an external call
+    std::vector<std::string> args; // the arguments of an external call
 };
 
 // The steps of a script text; nullopt with "NAME:LINE: what is wrong" in *pError.

@@ -56,6 +56,11 @@ bool CHostSession::Start(std::string* pError)
     m_market.SetInSentMessageCheck([] { return InSendMessage() != FALSE; });
     m_market.RegisterWithTicksmith();
     m_market.Start();
+    // The pages name this port in StockWebAddr.xml and Config/AppConfig.xml. A port in use (a
+    // second host) leaves this one without information pages, not without a market; --quiet
+    // keeps that to itself.
+    if (m_options.nInfoPort > 0 && !m_infoServer.Start(m_options.nInfoPort) && !m_options.bQuiet)
+        std::fprintf(stderr, "trellis-host: the information server cannot listen on port %d\n", m_options.nInfoPort);
 
     if (!m_library.Load(folder + "/libTrellis.so", pError))
         return false;
@@ -177,6 +182,7 @@ void CHostSession::Stop()
         DestroyMainWnd();
     }
     m_market.Stop();
+    m_infoServer.Stop();
     // The windows go before the library that runs them.
     if (m_frame.m_hWnd) {
         m_frame.DestroyWindow();

@@ -9,6 +9,7 @@
 #include "host/bus/HostMsgCenter.h"
 #include "host/bus/RecordingModule.h"
 #include "host/market/CSimDataRequest.h"
+#include "host/web/InfoServer.h"
 
 #include <memory>
 #include <string>
@@ -52,6 +53,7 @@ public:
 private:
     HostOptions m_options;
     CSimDataRequest m_market;
+    CInfoServer m_infoServer; // the information servers, started with the market
     CTrellisLibrary m_library;
     std::unique_ptr<CHostMsgCenter> m_pCenter;
     CHostModuleMgr m_modules;

@@ -22,6 +22,7 @@ LRESULT TabControlClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT DateTimeClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT MonthCalendarClassProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT ToolTipClassProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT WebBrowserClassProc(HWND, UINT, WPARAM, LPARAM);
 
 const std::vector<BuiltinClass>& BuiltinControlClasses()
 {
@@ -41,6 +42,7 @@ const std::vector<BuiltinClass>& BuiltinControlClasses()
         {DATETIMEPICK_CLASS, DateTimeClassProc, CS_DBLCLKS, -1},
         {L"DtpMonthCal", MonthCalendarClassProc, CS_SAVEBITS, -1},
         {TOOLTIPS_CLASS, ToolTipClassProc, CS_SAVEBITS, -1},
+        {L"Shell.Explorer.2", WebBrowserClassProc, CS_DBLCLKS, -1},
     };
     return classes;
 }

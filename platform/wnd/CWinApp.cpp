@@ -77,8 +77,6 @@ HINSTANCE AfxGetInstanceHandle()
 
 HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
-void AfxEnableControlContainer() {}
-
 int AfxMessageBox(LPCWSTR lpszText, UINT nType, UINT)
 {
     CWnd* pMain = AfxGetMainWnd();

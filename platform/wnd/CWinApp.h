@@ -50,8 +50,10 @@ CWnd* AfxGetMainWnd();
 LPCWSTR AfxGetAppName();
 HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
-// Controls with ActiveX containers need nothing here.
-void AfxEnableControlContainer();
+// Installs the control-containment manager whose sites controls made from now on get (not
+// owned); NULL: the default manager, whose plain sites offer the controls nothing of their own.
+class COccManager;
+void AfxEnableControlContainer(COccManager* pOccManager = nullptr);
 // A message box owned by the main window (or the active one), captioned with the app's name.
 int AfxMessageBox(LPCWSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The box of string resource nIDPrompt.

@@ -140,6 +140,7 @@ TEST(HostProgram, RejectsAMalformedScriptWithItsLine)
         {"click 10\n", ":1: click takes a point"},
         {"snapshot\n", ":1: snapshot takes a file name"},
         {"create now\n", ":1: create takes nothing"},
+        {"external\n", ":1: external takes a call name"},
     };
     for (const auto& c : cases) {
         testsupport::TempDir dir;
@@ -167,7 +168,8 @@ TEST(HostProgram, TheHelpDescribesTheScriptCommands)
     const HostRun run = RunHost("--help");
     EXPECT_EQ(run.nExit, 0);
     for (const char* command : {"--script FILE", "view ID [STOCK]", "text ID TEXT", "request ID", "msg 4118 VALUE",
-                                "click X Y", "key KEY", "answer N", "wait MS", "settle MS", "snapshot FILE", "destroy, create"})
+                                "click X Y", "key KEY", "answer N", "wait MS", "settle MS", "snapshot FILE",
+                                "destroy, create", "external NAME ARGS...", "--info-port N"})
         EXPECT_NE(run.output.find(command), std::string::npos) << command;
 }
 

@@ -1,0 +1,486 @@
+#include "platform/http/winhttp.h"
+
+#include "platform/base/textcodec.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <cwctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace {
+
+enum class Kind { Session, Connect, Request };
+
+struct Handle {
+    Kind kind;
+    plat::HttpTimeouts timeouts;
+    std::wstring strAgent;   // session
+    std::wstring strHost;    // connect
+    INTERNET_PORT nPort = 0; // connect
+    // request
+    std::wstring strVerb;
+    std::wstring strPath;
+    bool bSecure = false;
+    bool bAnswered = false;
+    DWORD dwStatus = 0;
+    std::string strHeaders; // raw header lines of the final answer
+    std::string strBody;
+    std::size_t nRead = 0;
+    HINTERNET hParent = nullptr;
+};
+
+// Handles resolve through this table, so a closed or made-up handle finds nothing.
+std::mutex g_tableLock;
+std::map<HINTERNET, std::shared_ptr<Handle>> g_table;
+std::uintptr_t g_nNextHandle = 0x1000;
+plat::HttpTimeouts g_defaultTimeouts;
+
+HINTERNET AddHandle(std::shared_ptr<Handle> p)
+{
+    std::lock_guard lock(g_tableLock);
+    g_nNextHandle += 4;
+    auto h = reinterpret_cast<HINTERNET>(g_nNextHandle);
+    g_table.emplace(h, std::move(p));
+    return h;
+}
+
+std::shared_ptr<Handle> FindHandle(HINTERNET h, Kind kind)
+{
+    std::lock_guard lock(g_tableLock);
+    auto it = g_table.find(h);
+    if (it == g_table.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    if (it->second->kind != kind) {
+        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_TYPE);
+        return nullptr;
+    }
+    return it->second;
+}
+
+std::wstring Lower(std::wstring s)
+{
+    for (wchar_t& c : s)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return s;
+}
+
+bool CopyComponent(const std::wstring& part, LPWSTR pBuffer, DWORD* pdwLength)
+{
+    if (!pBuffer) {
+        *pdwLength = 0;
+        return true;
+    }
+    if (*pdwLength <= part.size()) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return false;
+    }
+    std::copy(part.begin(), part.end(), pBuffer);
+    pBuffer[part.size()] = L'\0';
+    *pdwLength = static_cast<DWORD>(part.size());
+    return true;
+}
+
+std::once_flag g_curlInit;
+
+size_t CollectBody(char* pData, size_t nSize, size_t nCount, void* pUser)
+{
+    auto* p = static_cast<Handle*>(pUser);
+    const size_t n = nSize * nCount;
+    if (p->strBody.size() + n > plat::kMaxHttpBody)
+        return 0; // ends the transfer with a write error
+    p->strBody.append(pData, n);
+    return n;
+}
+
+size_t CollectHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
+{
+    auto* p = static_cast<Handle*>(pUser);
+    const size_t n = nSize * nCount;
+    // Each answer of a redirect chain starts with its status line; only the last one is kept.
+    if (n >= 5 && std::memcmp(pData, "HTTP/", 5) == 0)
+        p->strHeaders.clear();
+    p->strHeaders.append(pData, n);
+    return n;
+}
+
+DWORD ErrorOf(CURLcode code)
+{
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT: return ERROR_WINHTTP_TIMEOUT;
+    case CURLE_COULDNT_RESOLVE_HOST: return ERROR_WINHTTP_NAME_NOT_RESOLVED;
+    case CURLE_COULDNT_CONNECT: return ERROR_WINHTTP_CANNOT_CONNECT;
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_UNSUPPORTED_PROTOCOL: return ERROR_WINHTTP_REDIRECT_FAILED;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CACERT_BADFILE: return ERROR_WINHTTP_SECURE_FAILURE;
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED: return ERROR_WINHTTP_RESPONSE_TOO_LARGE;
+    case CURLE_GOT_NOTHING:
+    case CURLE_WEIRD_SERVER_REPLY: return ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
+    default: return ERROR_WINHTTP_CONNECTION_ERROR;
+    }
+}
+
+} // namespace
+
+namespace plat {
+
+void SetDefaultHttpTimeouts(const HttpTimeouts& timeouts)
+{
+    std::lock_guard lock(g_tableLock);
+    g_defaultTimeouts = timeouts;
+}
+
+HttpTimeouts GetDefaultHttpTimeouts()
+{
+    std::lock_guard lock(g_tableLock);
+    return g_defaultTimeouts;
+}
+
+} // namespace plat
+
+HINTERNET WinHttpOpen(LPCWSTR pszAgent, DWORD /*dwAccessType*/, LPCWSTR /*pszProxy*/, LPCWSTR /*pszProxyBypass*/,
+                      DWORD /*dwFlags*/)
+{
+    auto p = std::make_shared<Handle>();
+    p->kind = Kind::Session;
+    p->timeouts = plat::GetDefaultHttpTimeouts();
+    p->strAgent = pszAgent ? pszAgent : L"";
+    return AddHandle(std::move(p));
+}
+
+BOOL WinHttpCrackUrl(LPCWSTR pwszUrl, DWORD dwUrlLength, DWORD /*dwFlags*/, LPURL_COMPONENTS pParts)
+{
+    if (!pwszUrl || !pParts) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const std::wstring url = dwUrlLength ? std::wstring(pwszUrl, dwUrlLength) : std::wstring(pwszUrl);
+    const std::size_t nSchemeEnd = url.find(L"://");
+    if (nSchemeEnd == std::wstring::npos) {
+        SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
+        return FALSE;
+    }
+    const std::wstring scheme = url.substr(0, nSchemeEnd);
+    const std::wstring lower = Lower(scheme);
+    INTERNET_SCHEME nScheme = 0;
+    INTERNET_PORT nPort = 0;
+    if (lower == L"http") {
+        nScheme = INTERNET_SCHEME_HTTP;
+        nPort = INTERNET_DEFAULT_HTTP_PORT;
+    } else if (lower == L"https") {
+        nScheme = INTERNET_SCHEME_HTTPS;
+        nPort = INTERNET_DEFAULT_HTTPS_PORT;
+    } else {
+        SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
+        return FALSE;
+    }
+    const std::size_t nAuthStart = nSchemeEnd + 3;
+    std::size_t nPathStart = url.find_first_of(L"/?#", nAuthStart);
+    if (nPathStart == std::wstring::npos)
+        nPathStart = url.size();
+    std::wstring authority = url.substr(nAuthStart, nPathStart - nAuthStart);
+    std::wstring user, password;
+    if (const std::size_t nAt = authority.rfind(L'@'); nAt != std::wstring::npos) {
+        user = authority.substr(0, nAt);
+        authority.erase(0, nAt + 1);
+        if (const std::size_t nColon = user.find(L':'); nColon != std::wstring::npos) {
+            password = user.substr(nColon + 1);
+            user.erase(nColon);
+        }
+    }
+    std::wstring host = authority;
+    if (const std::size_t nColon = authority.rfind(L':');
+        nColon != std::wstring::npos && authority.find(L']', nColon) == std::wstring::npos) {
+        host = authority.substr(0, nColon);
+        const std::wstring port = authority.substr(nColon + 1);
+        if (!port.empty()) {
+            unsigned long v = 0;
+            for (wchar_t c : port) {
+                if (c < L'0' || c > L'9' || (v = v * 10 + static_cast<unsigned long>(c - L'0')) > 65535) {
+                    SetLastError(ERROR_WINHTTP_INVALID_URL);
+                    return FALSE;
+                }
+            }
+            nPort = static_cast<INTERNET_PORT>(v);
+        }
+    }
+    if (host.empty()) {
+        SetLastError(ERROR_WINHTTP_INVALID_URL);
+        return FALSE;
+    }
+    std::wstring path = url.substr(nPathStart);
+    if (const std::size_t nHash = path.find(L'#'); nHash != std::wstring::npos)
+        path.erase(nHash);
+    std::wstring extra;
+    if (pParts->lpszExtraInfo) {
+        if (const std::size_t nQuery = path.find(L'?'); nQuery != std::wstring::npos) {
+            extra = path.substr(nQuery);
+            path.erase(nQuery);
+        }
+    }
+    if (!CopyComponent(scheme, pParts->lpszScheme, &pParts->dwSchemeLength) ||
+        !CopyComponent(host, pParts->lpszHostName, &pParts->dwHostNameLength) ||
+        !CopyComponent(user, pParts->lpszUserName, &pParts->dwUserNameLength) ||
+        !CopyComponent(password, pParts->lpszPassword, &pParts->dwPasswordLength) ||
+        !CopyComponent(path, pParts->lpszUrlPath, &pParts->dwUrlPathLength) ||
+        !CopyComponent(extra, pParts->lpszExtraInfo, &pParts->dwExtraInfoLength))
+        return FALSE;
+    pParts->nScheme = nScheme;
+    pParts->nPort = nPort;
+    return TRUE;
+}
+
+HINTERNET WinHttpConnect(HINTERNET hSession, LPCWSTR pswzServerName, INTERNET_PORT nServerPort, DWORD /*dwReserved*/)
+{
+    const auto pSession = FindHandle(hSession, Kind::Session);
+    if (!pSession)
+        return nullptr;
+    if (!pswzServerName || !*pswzServerName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    auto p = std::make_shared<Handle>();
+    p->kind = Kind::Connect;
+    p->timeouts = pSession->timeouts;
+    p->strAgent = pSession->strAgent;
+    p->strHost = pswzServerName;
+    p->nPort = nServerPort;
+    p->hParent = hSession;
+    return AddHandle(std::move(p));
+}
+
+HINTERNET WinHttpOpenRequest(HINTERNET hConnect, LPCWSTR pwszVerb, LPCWSTR pwszObjectName, LPCWSTR /*pwszVersion*/,
+                             LPCWSTR /*pwszReferrer*/, LPCWSTR* /*ppwszAcceptTypes*/, DWORD dwFlags)
+{
+    const auto pConnect = FindHandle(hConnect, Kind::Connect);
+    if (!pConnect)
+        return nullptr;
+    auto p = std::make_shared<Handle>();
+    p->kind = Kind::Request;
+    p->timeouts = pConnect->timeouts;
+    p->strAgent = pConnect->strAgent;
+    p->strHost = pConnect->strHost;
+    p->nPort = pConnect->nPort;
+    p->strVerb = pwszVerb && *pwszVerb ? pwszVerb : L"GET";
+    p->strPath = pwszObjectName && *pwszObjectName ? pwszObjectName : L"/";
+    if (p->strPath[0] != L'/')
+        p->strPath.insert(0, 1, L'/');
+    p->bSecure = (dwFlags & WINHTTP_FLAG_SECURE) != 0;
+    p->hParent = hConnect;
+    return AddHandle(std::move(p));
+}
+
+BOOL WinHttpSetTimeouts(HINTERNET hInternet, int nResolveTimeout, int nConnectTimeout, int nSendTimeout,
+                        int nReceiveTimeout)
+{
+    if (nResolveTimeout < -1 || nConnectTimeout < -1 || nSendTimeout < -1 || nReceiveTimeout < -1) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::lock_guard lock(g_tableLock);
+    auto it = g_table.find(hInternet);
+    if (it == g_table.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    // -1 means unbounded, as 0 does.
+    const auto bound = [](int n) { return n < 0 ? 0 : n; };
+    it->second->timeouts = {bound(nResolveTimeout), bound(nConnectTimeout), bound(nSendTimeout), bound(nReceiveTimeout)};
+    return TRUE;
+}
+
+BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeadersLength, LPVOID lpOptional,
+                        DWORD dwOptionalLength, DWORD /*dwTotalLength*/, DWORD_PTR /*dwContext*/)
+{
+    const auto p = FindHandle(hRequest, Kind::Request);
+    if (!p)
+        return FALSE;
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return FALSE;
+    }
+    p->bAnswered = false;
+    p->dwStatus = 0;
+    p->strHeaders.clear();
+    p->strBody.clear();
+    p->nRead = 0;
+
+    const std::string strUrl = plat::WideToUtf8((p->bSecure ? L"https://" : L"http://") + p->strHost + L":" +
+                                                std::to_wstring(p->nPort) + p->strPath);
+    const std::string strVerb = plat::WideToUtf8(p->strVerb);
+    const std::string strAgent = plat::WideToUtf8(p->strAgent);
+    CURL* c = curl.get();
+    curl_easy_setopt(c, CURLOPT_URL, strUrl.c_str());
+    curl_easy_setopt(c, CURLOPT_USERAGENT, strAgent.c_str());
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(plat::kMaxHttpBody));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CollectBody);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, p.get());
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &CollectHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, p.get());
+    const plat::HttpTimeouts& t = p->timeouts;
+    if (t.nConnect > 0 || t.nResolve > 0)
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect));
+    // The whole exchange is bounded by the sum of its steps, so that a server that trickles its
+    // answer cannot hold the caller longer than the time-outs allow.
+    if (t.nConnect > 0 && t.nSend > 0 && t.nReceive > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect + t.nSend + t.nReceive));
+
+    std::string strBody;
+    if (lpOptional && dwOptionalLength)
+        strBody.assign(static_cast<const char*>(lpOptional), dwOptionalLength);
+    if (strVerb == "POST") {
+        curl_easy_setopt(c, CURLOPT_POST, 1L);
+        curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(strBody.size()));
+        curl_easy_setopt(c, CURLOPT_POSTFIELDS, strBody.c_str());
+    } else if (strVerb != "GET") {
+        curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, strVerb.c_str());
+    }
+    curl_slist* pHeaders = nullptr;
+    if (lpszHeaders) {
+        const std::wstring all = dwHeadersLength == static_cast<DWORD>(-1) || dwHeadersLength == 0
+                                     ? std::wstring(lpszHeaders)
+                                     : std::wstring(lpszHeaders, dwHeadersLength);
+        std::size_t nStart = 0;
+        while (nStart < all.size()) {
+            std::size_t nEnd = all.find(L"\r\n", nStart);
+            if (nEnd == std::wstring::npos)
+                nEnd = all.size();
+            if (nEnd > nStart)
+                pHeaders = curl_slist_append(pHeaders, plat::WideToUtf8(all.substr(nStart, nEnd - nStart)).c_str());
+            nStart = nEnd + 2;
+        }
+        curl_easy_setopt(c, CURLOPT_HTTPHEADER, pHeaders);
+    }
+    const CURLcode code = curl_easy_perform(c);
+    curl_slist_free_all(pHeaders);
+    if (code != CURLE_OK) {
+        p->strHeaders.clear();
+        p->strBody.clear();
+        SetLastError(ErrorOf(code));
+        return FALSE;
+    }
+    long nStatus = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &nStatus);
+    p->dwStatus = static_cast<DWORD>(nStatus);
+    p->bAnswered = true;
+    return TRUE;
+}
+
+BOOL WinHttpReceiveResponse(HINTERNET hRequest, LPVOID /*lpReserved*/)
+{
+    const auto p = FindHandle(hRequest, Kind::Request);
+    if (!p)
+        return FALSE;
+    if (!p->bAnswered) {
+        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR /*pwszName*/, LPVOID lpBuffer,
+                         LPDWORD lpdwBufferLength, LPDWORD /*lpdwIndex*/)
+{
+    const auto p = FindHandle(hRequest, Kind::Request);
+    if (!p)
+        return FALSE;
+    if (!lpdwBufferLength) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (!p->bAnswered) {
+        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
+        return FALSE;
+    }
+    if (dwInfoLevel == (WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER)) {
+        if (!lpBuffer || *lpdwBufferLength < sizeof(DWORD)) {
+            *lpdwBufferLength = sizeof(DWORD);
+            SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return FALSE;
+        }
+        std::memcpy(lpBuffer, &p->dwStatus, sizeof(DWORD));
+        *lpdwBufferLength = sizeof(DWORD);
+        return TRUE;
+    }
+    if (dwInfoLevel != WINHTTP_QUERY_RAW_HEADERS_CRLF) {
+        SetLastError(ERROR_WINHTTP_HEADER_NOT_FOUND);
+        return FALSE;
+    }
+    // Header bytes are Latin-1 on the wire; each byte is one character.
+    const std::wstring text(p->strHeaders.begin(), p->strHeaders.end());
+    const DWORD dwNeeded = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));
+    if (!lpBuffer || *lpdwBufferLength < dwNeeded) {
+        *lpdwBufferLength = dwNeeded;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    auto* pOut = static_cast<wchar_t*>(lpBuffer);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        pOut[i] = static_cast<wchar_t>(static_cast<unsigned char>(p->strHeaders[i]));
+    pOut[text.size()] = L'\0';
+    *lpdwBufferLength = dwNeeded - sizeof(wchar_t);
+    return TRUE;
+}
+
+BOOL WinHttpQueryDataAvailable(HINTERNET hRequest, LPDWORD lpdwNumberOfBytesAvailable)
+{
+    const auto p = FindHandle(hRequest, Kind::Request);
+    if (!p)
+        return FALSE;
+    if (!p->bAnswered) {
+        SetLastError(ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
+        return FALSE;
+    }
+    // Reported in chunks, as the network would deliver them.
+    constexpr std::size_t kChunk = 8192;
+    if (lpdwNumberOfBytesAvailable)
+        *lpdwNumberOfBytesAvailable = static_cast<DWORD>(std::min(kChunk, p->strBody.size() - p->nRead));
+    return TRUE;
+}
+
+BOOL WinHttpReadData(HINTERNET hRequest, LPVOID lpBuffer, DWORD dwNumberOfBytesToRead, LPDWORD lpdwNumberOfBytesRead)
+{
+    const auto p = FindHandle(hRequest, Kind::Request);
+    if (!p)
+        return FALSE;
+    if (!p->bAnswered || (!lpBuffer && dwNumberOfBytesToRead)) {
+        SetLastError(p->bAnswered ? ERROR_INVALID_PARAMETER : ERROR_WINHTTP_INCORRECT_HANDLE_STATE);
+        return FALSE;
+    }
+    const std::size_t n = std::min<std::size_t>(dwNumberOfBytesToRead, p->strBody.size() - p->nRead);
+    if (n)
+        std::memcpy(lpBuffer, p->strBody.data() + p->nRead, n);
+    p->nRead += n;
+    if (lpdwNumberOfBytesRead)
+        *lpdwNumberOfBytesRead = static_cast<DWORD>(n);
+    return TRUE;
+}
+
+BOOL WinHttpCloseHandle(HINTERNET hInternet)
+{
+    std::lock_guard lock(g_tableLock);
+    if (g_table.erase(hInternet) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}

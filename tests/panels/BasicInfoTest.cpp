@@ -1,0 +1,161 @@
+// The basic-information panel over the host's information server: the category tabs and the
+// first text, tab clicks in both rows, the market of the stock, slow, damaged and oversized
+// answers, quick clicks, and closing the panel while a fetch is out.
+#include "panels/BasePanel.h"
+#include "tests/panels/WebTestSupport.h"
+#include "tests/support/Snapshot.h"
+
+#include <string>
+
+namespace {
+
+class BasicInfoTest : public websupport::WebFixture {
+protected:
+    void TearDown() override
+    {
+        if (m_pPanel && ::IsWindow(m_pPanel->GetSafeHwnd()))
+            m_pPanel->DestroyWindow();
+        m_pPanel = nullptr;
+        websupport::WebFixture::TearDown();
+    }
+
+    // A panel of the stock, shown: its categories and first text are on their way.
+    CBasePanel* Show(DWORD dwMarket, const char* szCode, bool bWait = true)
+    {
+        m_pPanel = static_cast<CBasePanel*>(RUNTIME_CLASS(CBasePanel)->CreateObject());
+        m_pPanel->m_pDataRequest = &m_request;
+        EXPECT_TRUE(m_pPanel->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 720, 360), &m_host.Parent(), 4002));
+        m_pPanel->SetViewId(0);
+        m_pPanel->SetStock(MakeStockKey(dwMarket, szCode));
+        m_pPanel->OnShow();
+        if (bWait) {
+            EXPECT_TRUE(WaitIdle());
+        }
+        return m_pPanel;
+    }
+    bool WaitIdle() { return testsupport::PumpUntil([this] { return !m_pPanel->IsFetching(); }); }
+    std::wstring Text()
+    {
+        CString s;
+        m_pPanel->TextView().GetWindowText(s);
+        return std::wstring(static_cast<LPCWSTR>(s));
+    }
+    void Click(const CRect& rc)
+    {
+        const CPoint pt = rc.CenterPoint();
+        m_pPanel->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        m_pPanel->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    }
+    CTSKTabManagerItem* FirstRow(int i) { return static_cast<CTSKTabManager*>(m_pPanel)->m_arrTabs[static_cast<std::size_t>(i)].get(); }
+    CTSKTab2ManagerItem* SecondRow(int i) { return static_cast<CTSKTab2Manager*>(m_pPanel)->m_arrTabs[static_cast<std::size_t>(i)].get(); }
+
+    CBasePanel* m_pPanel = nullptr;
+};
+
+TEST_F(BasicInfoTest, CategoriesBecomeTabsAndTheFirstTextIsShown)
+{
+    Show(MARKET_SHSE, "600000");
+    auto& row1 = static_cast<CTSKTabManager&>(*m_pPanel);
+    auto& row2 = static_cast<CTSKTab2Manager&>(*m_pPanel);
+    ASSERT_EQ(row1.m_arrTabs.size(), 8u);
+    ASSERT_EQ(row2.m_arrTabs.size(), 2u);
+    EXPECT_EQ(row1.m_pCurTab, FirstRow(0));
+    EXPECT_EQ(std::wstring(FirstRow(0)->m_strText), L"公司概况");
+    EXPECT_EQ(std::wstring(SecondRow(1)->m_strText), L"资本运作");
+    EXPECT_NE(Text().find(L"【公司概况】"), std::wstring::npos) << Text();
+    EXPECT_NE(Text().find(L"证券代码：600000"), std::wstring::npos);
+    EXPECT_NE(Text().find(L"上海证券交易所"), std::wstring::npos);
+
+    // The second row's first tab fetches item 8; then no first-row tab is current.
+    Click(SecondRow(0)->m_rcTab);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(Text().find(L"【高管介绍】"), std::wstring::npos) << Text();
+    EXPECT_EQ(row1.m_pCurTab, nullptr);
+    EXPECT_EQ(row2.m_pCurTab, SecondRow(0));
+    Click(FirstRow(2)->m_rcTab);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(Text().find(L"【股东研究】"), std::wstring::npos);
+    EXPECT_EQ(row2.m_pCurTab, nullptr);
+}
+
+TEST_F(BasicInfoTest, TheMarketComesFromThePanelsStock)
+{
+    Show(MARKET_SZSE, "000002");
+    EXPECT_NE(Text().find(L"深圳证券交易所"), std::wstring::npos) << Text();
+    EXPECT_EQ(std::wstring(m_pPanel->GetMarketPrefix()), L"SZ");
+    // A stock of another market keeps the last prefix.
+    m_pPanel->SetStock(MakeStockKey(MARKET_CNBI, "500475"));
+    EXPECT_EQ(std::wstring(m_pPanel->GetMarketPrefix()), L"SZ");
+}
+
+TEST_F(BasicInfoTest, DamagedOversizedAndLateTextsLeaveTheViewEmpty)
+{
+    Show(MARKET_SHSE, "600000");
+    plat::HttpTimeouts quick;
+    quick.nResolve = 100;
+    quick.nConnect = 300;
+    quick.nSend = 100;
+    quick.nReceive = 150;
+    plat::SetDefaultHttpTimeouts(quick);
+    for (CInfoServer::Fault fault : {CInfoServer::Fault::CorruptBzip2, CInfoServer::Fault::Oversized, CInfoServer::Fault::Slow}) {
+        m_server.SetFault(fault, 3000);
+        Click(FirstRow(1)->m_rcTab);
+        if (fault == CInfoServer::Fault::Slow) {
+            // The click came back at once, and the message loop keeps running while the
+            // request waits: a timer of 10 ms fires several times before the answer's time-out.
+            static int s_nTicks;
+            s_nTicks = 0;
+            const UINT_PTR nTimer = ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) { ++s_nTicks; });
+            EXPECT_TRUE(testsupport::PumpUntil([] { return s_nTicks >= 3; }, 2000));
+            EXPECT_TRUE(m_pPanel->IsFetching());
+            ::KillTimer(nullptr, nTimer);
+        }
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(Text(), L"") << static_cast<int>(fault);
+    }
+}
+
+TEST_F(BasicInfoTest, OnlyTheLaterOfTwoQuickClicksIsShown)
+{
+    Show(MARKET_SHSE, "600000");
+    // The first answer comes after the second.
+    m_server.SetFault(CInfoServer::Fault::Slow, 400);
+    Click(FirstRow(3)->m_rcTab);
+    m_server.SetFault(CInfoServer::Fault::None);
+    Click(FirstRow(4)->m_rcTab);
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_NE(Text().find(L"【分红融资】"), std::wstring::npos) << Text();
+    // The slow answer for the earlier tab arrives and is dropped.
+    testsupport::PumpUntil([] { return false; }, 600);
+    EXPECT_NE(Text().find(L"【分红融资】"), std::wstring::npos) << Text();
+    EXPECT_EQ(Text().find(L"【股本结构】"), std::wstring::npos) << Text();
+}
+
+TEST_F(BasicInfoTest, ClosingDuringAFetchIsSafe)
+{
+    m_server.SetFault(CInfoServer::Fault::Slow, 300);
+    Show(MARKET_SHSE, "600000", false);
+    EXPECT_TRUE(m_pPanel->IsFetching());
+    m_pPanel->DestroyWindow();
+    m_pPanel = nullptr;
+    // Whatever the workers posted finds no window.
+    testsupport::PumpUntil([] { return false; }, 100);
+}
+
+TEST_F(BasicInfoTest, MissingAddressesLeaveThePanelEmpty)
+{
+    m_dir.Write("Config/AppConfig.xml", "<BaseInfo title_url=\"\" content_url=\"http://x/\"/>");
+    Show(MARKET_SHSE, "600000");
+    EXPECT_TRUE(static_cast<CTSKTabManager&>(*m_pPanel).m_arrTabs.empty());
+    EXPECT_EQ(Text(), L"");
+    EXPECT_EQ(m_server.RequestCount(), 0);
+}
+
+TEST_F(BasicInfoTest, Snapshot)
+{
+    Show(MARKET_SHSE, "600000");
+    plat::PumpUntilIdle();
+    EXPECT_TRUE(testsupport::WindowMatchesSnapshot(m_pPanel->GetSafeHwnd(), "tests/panels/snapshots/BasicInfo-categories.png"));
+}
+
+} // namespace
