@@ -4,6 +4,7 @@
 #include "core/StockProfile.h"
 #include "core/ViewIds.h"
 #include "core/ViewRecords.h"
+#include "panels/BasePanel.h"
 #include "panels/KLinePanel.h"
 #include "panels/PanelIds.h"
 #include "panels/RealTimePanel.h"
@@ -86,6 +87,8 @@ void CIndividualSharePanel::PreparePage(int nTab, CPanel* pPage)
         pRealtime->m_nPageKind = PAGE_KIND_STOCK;
     else if (auto* pKLine = dynamic_cast<CKLinePanel*>(pPage))
         pKLine->m_nPageKind = PAGE_KIND_STOCK;
+    else if (auto* pBase = dynamic_cast<CBasePanel*>(pPage))
+        pBase->m_pOwnerPanel = this;
     (void)nTab;
 }
 
@@ -135,6 +138,8 @@ void CMarketIndexPanel::PreparePage(int nTab, CPanel* pPage)
 {
     if (auto* pKLine = dynamic_cast<CKLinePanel*>(pPage))
         pKLine->m_nPageKind = PAGE_KIND_INDEX;
+    else if (auto* pBase = dynamic_cast<CBasePanel*>(pPage))
+        pBase->m_pOwnerPanel = this;
     (void)nTab;
 }
 

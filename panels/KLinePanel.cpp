@@ -2,6 +2,7 @@
 
 #include "core/ColorFont.h"
 #include "core/StockProfile.h"
+#include "core/StockWebAddr.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
@@ -12,6 +13,7 @@
 #include "panels/PanelViews.h"
 #include "realtime/BarChartItem.h"
 #include "realtime/DetailItem.h"
+#include "panels/WebBrowserPanel.h"
 #include "realtime/VolChartItem.h"
 
 IMPLEMENT_DYNCREATE(CKLinePanel, CPanel)
@@ -76,7 +78,9 @@ int CKLinePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
     }
     if ((m_pVolChartItem = CreatePanelView<CVolChartItem>(this, RUNTIME_CLASS(CVolChartItem), IDC_PAGE_VOL_CHART, rc)))
         AddItem(m_pVolChartItem);
-    m_pWebPanel = CreateSubPanel(this, FindViewClass("CWebBrowserPanel", "the K-line page"), IDC_PAGE_WEB, rc);
+    m_pWebPanel = static_cast<CWebBrowserPanel*>(CreateSubPanel(this, RUNTIME_CLASS(CWebBrowserPanel), IDC_PAGE_WEB, rc));
+    if (m_pWebPanel)
+        m_pWebPanel->SetBaseUrl(GetStockWebAddr(L"TenCurrentShareHolder"));
     if (m_pKLineItem && m_nPageKind == PAGE_KIND_STOCK) {
         m_pKLineItem->m_graph.m_bShowToggle = TRUE;
         m_pKLineItem->m_graph.m_bToggleState = ReadPanelShown(PANEL_SECTION_STOCK_KLINE, PANEL_KEY_RIGHT);
@@ -128,6 +132,12 @@ void CKLinePanel::OnDraw(CDC* pDC)
 void CKLinePanel::SetStock(stockkey_t key)
 {
     CPanel::SetStock(key);
+    // The shareholder page loads only while its column is shown; a folded column keeps its old
+    // page until the next stock change.
+    if (!m_pWebPanel || !HasColumnToggle() || !IsColumnShown() || key.m_szCode[0] == '\0')
+        return;
+    m_pWebPanel->SetStockKey(m_stock);
+    m_pWebPanel->Browser().Navigate(m_pWebPanel->BuildUrl());
 }
 
 void CKLinePanel::OnShow()
@@ -160,7 +170,9 @@ LRESULT CKLinePanel::OnPeriodChanged(WPARAM, LPARAM)
     stockkey_t key{};
     if (m_pKLineItem && m_pKLineItem->GetStockKey(&key))
         GetStockProfile()->SetLastKLine(key, GetPeriod());
-    // The shareholder page takes the chart's stock; it loads at the next stock change.
+    // The shareholder page takes the chart's stock, without loading.
+    if (m_pWebPanel && m_pKLineItem && m_pKLineItem->GetStockKey(&key))
+        m_pWebPanel->SetStockKey(key);
     return 0;
 }
 

@@ -12,6 +12,7 @@ class CBarChartItem;
 class CDetailItem;
 class CKLineItem;
 class CVolChartItem;
+class CWebBrowserPanel;
 
 class CKLinePanel : public CPanel {
     DECLARE_DYNCREATE(CKLinePanel)
@@ -41,7 +42,7 @@ public:
     CDetailItem* m_pDetailItem = nullptr;
     CVolChartItem* m_pVolChartItem = nullptr;
     CBarChartItem* m_pBarChartItem = nullptr;
-    CPanel* m_pWebPanel = nullptr;
+    CWebBrowserPanel* m_pWebPanel = nullptr;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,6 +1,7 @@
 #include "panels/MarketIndexRealtimePanel.h"
 
 #include "core/ColorFont.h"
+#include "core/StockWebAddr.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
@@ -91,9 +92,8 @@ int CMarketIndexRealtimePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if ((m_pListItem = CreatePanelView<CListItem>(this, RUNTIME_CLASS(CListItem), IDC_PAGE_LIST, rc,
                                                   [](CListItem* p) { p->SetListKind(kListKindSectorIndices); })))
         AddItem(m_pListItem);
-    // The block-trade page comes with the embedded browser; until then the third tab shows the
-    // strip empty.
-    FindViewClass("CIEControlDlg", "the index minute-chart page");
+    if (m_WebDlg.Create(CIEControlDlg::IDD, this))
+        m_WebDlg.ShowWindow(SW_HIDE);
     return 1;
 }
 
@@ -124,6 +124,7 @@ void CMarketIndexRealtimePanel::Layout()
         } else {
             ShowListScrollBars(m_pListItem, FALSE);
             ShowWindowIf(m_pListItem, FALSE);
+            ShowWindowIf(&m_WebDlg, FALSE);
             v += 200;
             d += 200;
         }
@@ -146,11 +147,11 @@ void CMarketIndexRealtimePanel::BuildBottomTabs()
 
 void CMarketIndexRealtimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
 {
-    (void)bNavigate;
     ShowListScrollBars(m_pListItem, nTab != 2);
     switch (nTab) {
     case 0:
     case 1:
+        ShowWindowIf(&m_WebDlg, FALSE);
         if (m_pListItem) {
             const int nKind = nTab == 0 ? kListKindSectorIndices : kListKindMarketIndices;
             if (m_pListItem->ListType != nKind) {
@@ -161,9 +162,18 @@ void CMarketIndexRealtimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
         }
         ShowWindowIf(m_pListItem, TRUE);
         break;
-    case 2:
+    case 2: {
         ShowWindowIf(m_pListItem, FALSE);
+        // An address without a configured base names no page: the browser keeps what it shows.
+        const CString strUrl = StockPageUrl(GetStockWebAddr(L"GrailBlockTradeList"), L"StockNo", CString(m_stock.m_szCode));
+        if (bNavigate)
+            m_WebDlg.Navigate(strUrl);
+        CRect rc;
+        GetClientRect(&rc);
+        PlaceWindow(&m_WebDlg, 0, rc.Height() - 200, rc.Width() - 200, 180);
+        ShowWindowIf(&m_WebDlg, TRUE);
         break;
+    }
     default:
         break;
     }

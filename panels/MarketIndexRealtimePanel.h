@@ -7,6 +7,7 @@
 
 #include "core/Panel.h"
 #include "panels/BottomTabs.h"
+#include "panels/IEControlDlg.h"
 
 class CBarChartItem;
 class CDetailItem;
@@ -54,6 +55,7 @@ public:
     CBarChartItem* m_pBarChartItem = nullptr;
     CVolChartItem* m_pVolChartItem = nullptr;
     CListItem* m_pListItem = nullptr;
+    CIEControlDlg m_WebDlg; // the block trades of the index
     int m_nCurBottomTab = 0;
     BottomTabRow m_arrBottomTabs;
 

@@ -119,3 +119,15 @@ void ShowListScrollBars(CListItem* pList, BOOL bShow)
     ShowWindowIf(&pList->m_HScroll, bShow);
     ShowWindowIf(&pList->m_VScroll, bShow);
 }
+
+CString StockPageUrl(const CString& strBase, LPCWSTR szParam, const CString& strValue)
+{
+    if (strBase.IsEmpty())
+        return CString();
+    CString strUrl = strBase;
+    strUrl += strBase.Find(L'?') >= 0 ? L"&" : L"?";
+    strUrl += szParam;
+    strUrl += L"=";
+    strUrl += strValue;
+    return strUrl;
+}

@@ -59,3 +59,7 @@ void RecolourChartViews(CBarChartItem* pBarChart, CDetailItem* pDetail);
 class CListItem;
 // Shows or hides the two skinned scroll bars of a page's stock list; a NULL list is skipped.
 void ShowListScrollBars(CListItem* pList, BOOL bShow);
+
+// The address of a web page of a stock: the base followed by "?" (or "&" when the base already
+// has a query) and "PARAM=VALUE"; empty for an empty base, which names no page.
+CString StockPageUrl(const CString& strBase, LPCWSTR szParam, const CString& strValue);

@@ -2,6 +2,7 @@
 
 #include "core/ColorFont.h"
 #include "core/StockCode.h"
+#include "core/StockWebAddr.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
@@ -12,6 +13,7 @@
 #include "realtime/BarChartItem.h"
 #include "realtime/DetailItem.h"
 #include "realtime/RealtimeItem.h"
+#include "panels/WebBrowserPanel.h"
 #include "realtime/VolChartItem.h"
 
 #include <cstring>
@@ -33,7 +35,7 @@ namespace {
 
 constexpr LPCWSTR kBottomCaptions[] = {L"关联", L"龙虎榜数据", L"大宗交易", L"股东筹码变化", L"财务对比"};
 // The web address names of the bottom tabs 1 to 4.
-constexpr const char* kWebAddrNames[] = {"", "BillBoardList", "BlockTradeList", "ShareHolderChip", "BaseAnalyse"};
+constexpr LPCWSTR kWebAddrNames[] = {L"", L"BillBoardList", L"BlockTradeList", L"ShareHolderChip", L"BaseAnalyse"};
 
 constexpr int kListKindRelated = 6;
 constexpr int kListKindPlate = 13;
@@ -93,9 +95,8 @@ int CRealTimePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
                                                   [nListKind](CListItem* p) { p->SetListKind(nListKind); })))
         AddItem(m_pListItem);
     BuildBottomTabs();
-    CRuntimeClass* pWebClass = FindViewClass("CWebBrowserPanel", "the minute-chart page");
-    m_pAnalysePage = CreateSubPanel(this, pWebClass, IDC_PAGE_WEB, rc);
-    m_pWebPanel = CreateSubPanel(this, pWebClass, IDC_PAGE_WEB, rc);
+    m_pAnalysePage = static_cast<CWebBrowserPanel*>(CreateSubPanel(this, RUNTIME_CLASS(CWebBrowserPanel), IDC_PAGE_WEB, rc));
+    m_pWebPanel = static_cast<CWebBrowserPanel*>(CreateSubPanel(this, RUNTIME_CLASS(CWebBrowserPanel), IDC_PAGE_WEB, rc));
     ShowWindowIf(m_pListItem, TRUE);
     ShowWindowIf(m_pWebPanel, FALSE);
     ShowWindowIf(m_pAnalysePage, FALSE);
@@ -173,19 +174,14 @@ void CRealTimePanel::BuildBottomTabs()
     }
 }
 
-CString CRealTimePanel::WebAddrOfTab(int nTab)
+void CRealTimePanel::PrepareWebTab(CWebBrowserPanel* pWeb, int nTab, BOOL bNavigate)
 {
-    if (nTab < 1 || nTab > 4)
-        return CString();
-    return CString(kWebAddrNames[nTab]);
-}
-
-void CRealTimePanel::NavigateWeb(CPanel* pWeb, int nTab, BOOL bNavigate)
-{
-    // The web pages arrive with the web-browser panel; until then their place stays empty.
-    (void)pWeb;
-    (void)nTab;
-    (void)bNavigate;
+    if (!pWeb || nTab < 1 || nTab > 4)
+        return;
+    pWeb->SetBaseUrl(GetStockWebAddr(kWebAddrNames[nTab]));
+    pWeb->SetStockKey(m_stock);
+    if (bNavigate)
+        pWeb->Browser().Navigate(pWeb->BuildUrl());
 }
 
 void CRealTimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
@@ -200,13 +196,13 @@ void CRealTimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
     case 1:
     case 2:
     case 3:
-        NavigateWeb(m_pWebPanel, nTab, bNavigate);
+        PrepareWebTab(m_pWebPanel, nTab, bNavigate);
         ShowWindowIf(m_pListItem, FALSE);
         ShowWindowIf(m_pWebPanel, TRUE);
         ShowWindowIf(m_pAnalysePage, FALSE);
         break;
     case 4:
-        NavigateWeb(m_pAnalysePage, nTab, bNavigate);
+        PrepareWebTab(m_pAnalysePage, nTab, bNavigate);
         ShowWindowIf(m_pListItem, FALSE);
         ShowWindowIf(m_pWebPanel, FALSE);
         ShowWindowIf(m_pAnalysePage, TRUE);
@@ -234,9 +230,14 @@ void CRealTimePanel::SetStock(stockkey_t key)
     CPanel::SetStock(key);
     if (m_pListItem && key.m_szCode[0] != '\0')
         m_pListItem->ShowBlock(key);
-    if (m_nCurBottomTab >= 1) {
-        NavigateWeb(m_pWebPanel, m_nCurBottomTab, TRUE);
-        NavigateWeb(m_pAnalysePage, 4, TRUE);
+    // A web tab in front loads its page for the new stock.
+    if (m_nCurBottomTab >= 1 && key.m_szCode[0] != '\0') {
+        for (CWebBrowserPanel* pWeb : {m_pWebPanel, m_pAnalysePage}) {
+            if (!pWeb)
+                continue;
+            pWeb->SetStockKey(m_stock);
+            pWeb->Browser().Navigate(pWeb->BuildUrl());
+        }
     }
 }
 

@@ -14,6 +14,7 @@ class CDetailItem;
 class CListItem;
 class CRealtimeItem;
 class CVolChartItem;
+class CWebBrowserPanel;
 
 class CRealTimePanel : public CPanel {
     DECLARE_DYNCREATE(CRealTimePanel)
@@ -43,8 +44,8 @@ public:
     CBarChartItem* m_pBarChartItem = nullptr;
     CVolChartItem* m_pVolChartItem = nullptr;
     CListItem* m_pListItem = nullptr;
-    CPanel* m_pAnalysePage = nullptr; // tab 4
-    CPanel* m_pWebPanel = nullptr;    // tabs 1 to 3
+    CWebBrowserPanel* m_pAnalysePage = nullptr; // tab 4
+    CWebBrowserPanel* m_pWebPanel = nullptr;    // tabs 1 to 3
     int m_nCurBottomTab = 0;
     BottomTabRow m_arrBottomTabs;
 
@@ -63,7 +64,7 @@ protected:
 private:
     void Layout();
     void BuildBottomTabs();
-    // The base url of the web tab (1 to 4), empty for the others.
-    static CString WebAddrOfTab(int nTab);
-    void NavigateWeb(CPanel* pWeb, int nTab, BOOL bNavigate);
+    // Gives the web page of a tab (1 to 4) its address and the panel's stock; with bNavigate it
+    // opens the page.
+    void PrepareWebTab(CWebBrowserPanel* pWeb, int nTab, BOOL bNavigate);
 };

@@ -34,8 +34,7 @@
 class CHostSession;
 
 struct HostScriptStep {
-    enum class Kind { View, Text, Request, Msg, Click, RightClick, Key, Answer, Wait, Settle, Snapshot, Destroy, Create,
-                      External };
+    enum class Kind { View, Text, Request, Msg, Click, RightClick, Key, Answer, Wait, Settle, Snapshot, Destroy, Create, External };
     Kind kind = Kind::Wait;
     int nLine = 0;
     int nValue = 0;      // view id, message id, key, answer, milliseconds, x

@@ -1,5 +1,6 @@
 #include "tests/panels/PagesFixture.h"
 
+#include "core/ColorFont.h"
 #include "core/CurrentView.h"
 #include "core/ModuleMessages.h"
 #include "core/StockProfile.h"
@@ -37,6 +38,8 @@ void PagesFixture::SetUp()
 {
     plat::SetResourceFolder(testsupport::HostResourceFolder());
     plat::SetHostExePath((m_dir.Path() / "trellis-host").string());
+    // The host's colours, which the module keeps once read (not the empty folder's defaults).
+    GetColorFont()->LoadFrom(plat::FromNativePath(std::string(TRELLIS_SOURCE_DIR) + "/host/data/ColorFont.ini"));
     plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, 10, 30) * 1000);
     QuickpickReset();
     SetProfileCurViewId(0);
