@@ -1,15 +1,11 @@
-// The own-drawn row of tabs along the bottom of the minute-chart pages: each tab a rectangle and
-// a caption; the row is laid out by the page, and its widths follow the captions once painted.
+// The own-drawn row of tabs along the bottom of the minute-chart pages, drawn as the list pages
+// draw theirs: each tab a rectangle and a caption; the row is laid out by the page, and its widths follow the captions once painted.
 #pragma once
 
+#include "panels/ListTab.h"
 #include "platform/mfc.h"
 
 #include <vector>
-
-struct _tag_listTab {
-    RECT rc;
-    CString strCaption;
-};
 
 using BottomTabRow = std::vector<_tag_listTab>;
 

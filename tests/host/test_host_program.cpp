@@ -22,8 +22,12 @@ struct HostRun {
 HostRun RunHost(const std::string& args, const std::string& strDir = {}, const std::string& strEnv = {})
 {
     HostRun run{-1, {}};
+    // Only the tour, whose pictures show the information server's pages, takes the server's port;
+    // every other run starts none, so that runs side by side never compete for it.
+    const bool bOwnPort = args.find("--info-port") != std::string::npos || args.find("--dump") != std::string::npos ||
+                          args.find("--help") != std::string::npos;
     const std::string command = (strDir.empty() ? "" : "cd '" + strDir + "' && ") + (strEnv.empty() ? "" : "env " + strEnv + " ") +
-                                std::string(TRELLIS_HOST_PROGRAM) + " " + args + " 2>&1";
+                                std::string(TRELLIS_HOST_PROGRAM) + (bOwnPort ? " " : " --info-port 0 ") + args + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe)
         return run;
@@ -112,7 +116,7 @@ TEST(HostProgram, RunsTheSampleTourAndItsPicturesStayTheSame)
     // answered: the same seed and moment give the same pictures.
     testsupport::TempDir dir;
     const std::string tour = std::string(TRELLIS_SOURCE_DIR) + "/host/tours/views.tour";
-    const HostRun run = RunHost("--script " + tour + " --size 960x600 --at 202401101530 --seed 1", dir.Path().string());
+    const HostRun run = RunHost("--script " + tour + " --size 960x600 --at 202401101530 --seed 1 --info-port 18631", dir.Path().string());
     ASSERT_EQ(run.nExit, 0) << run.output;
     for (const char* name : {"tour-1-start", "tour-2-stock-minute", "tour-3-stock-kline", "tour-4-stock-deals",
                              "tour-5-index-minute", "tour-6-index-kline", "tour-7-periods", "tour-8-swapped",

@@ -1,5 +1,8 @@
 #include "tests/panels/PagesFixture.h"
 
+#include <chrono>
+#include <thread>
+
 #include "core/ColorFont.h"
 #include "core/CurrentView.h"
 #include "core/ModuleMessages.h"
@@ -98,6 +101,15 @@ void PagesFixture::Settle(int nMs)
     for (int t = 0; t < nMs; t += 10) {
         plat::PumpUntilIdle();
         plat::StepClock(10);
+    }
+    // Then until the market has answered everything asked so far, and the answers were handled:
+    // on a loaded machine the data thread answers late, and a picture taken before would miss
+    // what a cell still waits for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int nQuiet = 0; nQuiet < 5 && std::chrono::steady_clock::now() < until;) {
+        plat::PumpUntilIdle();
+        nQuiet = m_market.IsIdle() ? nQuiet + 1 : 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     plat::PumpUntilIdle();
 }

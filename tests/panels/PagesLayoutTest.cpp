@@ -185,28 +185,28 @@ TEST_F(PagesLayoutTest, BottomTabsTakeTheirCaptionsWidthOnceDrawnAndSwitchTheStr
     ASSERT_NE(pPage, nullptr);
     const int H = ClientOf(pPage).cy;
     ASSERT_EQ(pPage->m_arrBottomTabs.size(), 5u);
-    EXPECT_EQ(Text(pPage->m_arrBottomTabs[0].rc), Text(CRect(0, H - 16, 80, H)));
-    EXPECT_EQ(Text(pPage->m_arrBottomTabs[2].rc), Text(CRect(170, H - 16, 260, H)));
+    EXPECT_EQ(Text(pPage->m_arrBottomTabs[0].rect), Text(CRect(0, H - 16, 80, H)));
+    EXPECT_EQ(Text(pPage->m_arrBottomTabs[2].rect), Text(CRect(170, H - 16, 260, H)));
 
     Render();
     CClientDC dc(pPage);
     int x = 0;
     for (const auto& tab : pPage->m_arrBottomTabs) {
         CFont* pOld = SelectLogFont(&dc, GetColorFont()->m_lfNormal[CColorFont::lfTabText2]);
-        const int cx = dc.GetTextExtent(tab.strCaption).cx + 10;
+        const int cx = dc.GetTextExtent(tab.caption).cx + 10;
         dc.SelectObject(pOld);
-        EXPECT_EQ(tab.rc.left, x) << plat::WideToUtf8(tab.strCaption.GetString());
-        EXPECT_EQ(tab.rc.right - tab.rc.left, cx);
+        EXPECT_EQ(tab.rect.left, x) << plat::WideToUtf8(tab.caption.GetString());
+        EXPECT_EQ(tab.rect.right - tab.rect.left, cx);
         x += cx;
     }
 
     // A web tab hides the related list; clicking the current tab changes nothing.
-    Click(pPage, CRect(pPage->m_arrBottomTabs[2].rc).CenterPoint());
+    Click(pPage, CRect(pPage->m_arrBottomTabs[2].rect).CenterPoint());
     EXPECT_EQ(pPage->m_nCurBottomTab, 2);
     EXPECT_FALSE(Visible(pPage->m_pListItem));
-    Click(pPage, CRect(pPage->m_arrBottomTabs[2].rc).CenterPoint());
+    Click(pPage, CRect(pPage->m_arrBottomTabs[2].rect).CenterPoint());
     EXPECT_EQ(pPage->m_nCurBottomTab, 2);
-    Click(pPage, CRect(pPage->m_arrBottomTabs[0].rc).CenterPoint());
+    Click(pPage, CRect(pPage->m_arrBottomTabs[0].rect).CenterPoint());
     EXPECT_TRUE(Visible(pPage->m_pListItem));
     EXPECT_EQ(pPage->m_pListItem->ListType, 6);
 
@@ -214,9 +214,9 @@ TEST_F(PagesLayoutTest, BottomTabsTakeTheirCaptionsWidthOnceDrawnAndSwitchTheStr
     auto* pIndex = Page<CMarketIndexRealtimePanel>(VIEW_INDEX_REALTIME, "SH000001");
     ASSERT_NE(pIndex, nullptr);
     EXPECT_EQ(pIndex->m_pListItem->ListType, 7);
-    Click(pIndex, CRect(pIndex->m_arrBottomTabs[1].rc).CenterPoint());
+    Click(pIndex, CRect(pIndex->m_arrBottomTabs[1].rect).CenterPoint());
     EXPECT_EQ(pIndex->m_pListItem->ListType, 8);
-    Click(pIndex, CRect(pIndex->m_arrBottomTabs[2].rc).CenterPoint());
+    Click(pIndex, CRect(pIndex->m_arrBottomTabs[2].rect).CenterPoint());
     EXPECT_FALSE(Visible(pIndex->m_pListItem));
 }
 
