@@ -94,6 +94,7 @@ TEST_F(HotPlateMarketTest, Snapshot)
         return RowsFilled(*m_pPanel->m_pMemberList, 5, false) && RowsFilled(*m_pPanel->m_pSectorList, 5, true);
     }));
     PumpUntil([] { return false; }, 20);
+    SettleMarket();
     EXPECT_TRUE(testsupport::WindowMatchesSnapshot(m_pPanel->GetSafeHwnd(), "tests/panels/snapshots/hotplate-990002.png"));
 }
 

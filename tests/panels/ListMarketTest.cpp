@@ -278,7 +278,8 @@ TEST_F(ListMarketTest, Snapshot)
 {
     ASSERT_TRUE(WaitForSortAnswer());
     ASSERT_TRUE(WaitForQuotes(true));
-    testsupport::PumpUntil([] { return false; }, 20);
+    PumpUntil([] { return false; }, 20);
+    SettleMarket();
     EXPECT_TRUE(testsupport::WindowMatchesSnapshot(Panel()->GetSafeHwnd(), "tests/panels/snapshots/list-110001.png"));
 }
 

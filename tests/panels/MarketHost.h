@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace panelstest {
 
 class MarketHost : public ::testing::Test {
@@ -39,6 +42,19 @@ protected:
         DeleteMainDlg();
         m_market.Stop();
         plat::SetClock(plat::ClockMode::Real);
+    }
+
+    // Runs the message loop until the market has answered everything asked so far and the
+    // answers were handled: on a loaded machine the data thread answers late.
+    void SettleMarket()
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int nQuiet = 0; nQuiet < 5 && std::chrono::steady_clock::now() < until;) {
+            plat::PumpUntilIdle();
+            nQuiet = m_market.IsIdle() ? nQuiet + 1 : 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        plat::PumpUntilIdle();
     }
 
     CSimDataRequest m_market{3};

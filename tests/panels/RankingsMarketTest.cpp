@@ -86,6 +86,7 @@ TEST_F(RankingsMarketTest, Snapshot)
     ASSERT_NE(Item(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return BoardFilled(); }));
     PumpUntil([] { return false; }, 20);
+    SettleMarket();
     EXPECT_TRUE(testsupport::WindowMatchesSnapshot(Dlg()->GetSafeHwnd(), "tests/panels/snapshots/rankings-110001.png"));
 }
 

@@ -58,7 +58,8 @@ private:
 std::string HostResourceFolder();
 
 // Runs the calling thread's messages (sent, posted, paints, due timers) until pred holds or
-// nTimeoutMs of real time passed; answers whether pred held.
-bool PumpUntil(const std::function<bool()>& pred, int nTimeoutMs = 10000);
+// nTimeoutMs of real time passed; answers whether pred held. The default is generous: a loaded
+// machine running the sanitizer build answers many times slower, and a wait that holds ends at once.
+bool PumpUntil(const std::function<bool()>& pred, int nTimeoutMs = 60000);
 
 } // namespace testsupport
