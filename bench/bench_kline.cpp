@@ -29,17 +29,7 @@ const RECT kFrame{0, 0, kWidth, kHeight};
 // FillSolidRect of the frame, in nanoseconds: the best of several rounds.
 double FillNs()
 {
-    static const double s_ns = [] {
-        BenchCanvas canvas(kWidth, kHeight);
-        double best = 1e18;
-        for (int round = 0; round < 5; ++round) {
-            const auto t0 = Clock::now();
-            for (int k = 0; k < 40; ++k)
-                canvas.dc.FillSolidRect(&kFrame, RGB(k, 0, 0));
-            best = std::min(best, std::chrono::duration<double, std::nano>(Clock::now() - t0).count() / 40);
-        }
-        return best;
-    }();
+    static const double s_ns = MeasureFillNs(kWidth, kHeight);
     return s_ns;
 }
 
