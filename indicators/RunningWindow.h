@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 namespace tech {
@@ -62,6 +63,70 @@ private:
     int m_nBad = 0;
     double m_dSum = 0.0;
 };
+
+// The largest (bMax) or the smallest term(b) over b = nLast - n + 1 .. nLast. Terms that are not
+// numbers are passed over; a window without a number gives the lowest (largest) double, as a direct
+// scan starting from it does. A step keeps the candidates in a ring, each worse than the one before
+// it and newer: the bar that comes in drops those it beats, the front leaves with its bar. Extremes
+// do not round, so the walk gives the direct scan's value exactly.
+template <bool bMax>
+class CWindowExtreme {
+public:
+    void Reset() { m_nLast = -1; }
+
+    template <typename F>
+    double At(int nLast, int n, F&& term)
+    {
+        if (nLast != m_nLast || n != m_nWindow) {
+            if (nLast == m_nLast + 1 && n == m_nWindow) {
+                Push(nLast, term(nLast));
+            } else {
+                m_nWindow = n;
+                m_aEntry.assign(static_cast<std::size_t>(n) + 1, Entry{});
+                m_nHead = m_nSize = 0;
+                for (int b = nLast - n + 1; b <= nLast; ++b)
+                    Push(b, term(b));
+            }
+            while (m_nSize > 0 && m_aEntry[m_nHead].nBar <= nLast - n)
+                PopFront();
+            m_nLast = nLast;
+        }
+        return m_nSize > 0 ? m_aEntry[m_nHead].dValue : kNone;
+    }
+
+private:
+    struct Entry {
+        int nBar = 0;
+        double dValue = 0.0;
+    };
+    static constexpr double kNone = bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+
+    static bool Beats(double dNew, double dOld) { return bMax ? dNew >= dOld : dNew <= dOld; }
+    std::size_t Slot(std::size_t k) const { return (m_nHead + k) % m_aEntry.size(); }
+    void PopFront()
+    {
+        m_nHead = Slot(1);
+        --m_nSize;
+    }
+    void Push(int nBar, double d)
+    {
+        if (std::isnan(d))
+            return;
+        while (m_nSize > 0 && Beats(d, m_aEntry[Slot(m_nSize - 1)].dValue))
+            --m_nSize;
+        m_aEntry[Slot(m_nSize)] = Entry{nBar, d};
+        ++m_nSize;
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    std::vector<Entry> m_aEntry;
+    std::size_t m_nHead = 0;
+    std::size_t m_nSize = 0;
+};
+
+using CWindowMax = CWindowExtreme<true>;
+using CWindowMin = CWindowExtreme<false>;
 
 // The last values a walk met (the bars where a line computed), newest last, with the sums of the
 // newest p of them for a few periods p. A walk marks in nBar the bar it has passed.

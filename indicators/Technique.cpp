@@ -89,6 +89,8 @@ bool DeadCross(double dA0, double dB0, double dA1, double dB1)
 
 struct CTechnique::WalkWindows {
     std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
+    std::deque<std::pair<int, tech::CWindowMax>> maxima;
+    std::deque<std::pair<int, tech::CWindowMin>> minima;
     tech::CRecentValues average; // ComputeWithAverage's
     int nAverageOver = 0;         // its period
 };
@@ -111,6 +113,20 @@ tech::CWindowSum& CTechnique::WindowSum(int nKey)
     if (!m_pWindows)
         m_pWindows = std::make_unique<WalkWindows>();
     return Keyed(m_pWindows->sums, nKey);
+}
+
+tech::CWindowMax& CTechnique::WindowMax(int nKey)
+{
+    if (!m_pWindows)
+        m_pWindows = std::make_unique<WalkWindows>();
+    return Keyed(m_pWindows->maxima, nKey);
+}
+
+tech::CWindowMin& CTechnique::WindowMin(int nKey)
+{
+    if (!m_pWindows)
+        m_pWindows = std::make_unique<WalkWindows>();
+    return Keyed(m_pWindows->minima, nKey);
 }
 
 CTechnique::CTechnique(CKData* pKData)

@@ -126,6 +126,8 @@ protected:
     // Windows kept along an upward walk (RunningWindow.h), one per key the class chooses; they are
     // dropped with the cache, so that a walk after ReleaseCache starts from the bars as they are.
     tech::CWindowSum& WindowSum(int nKey);
+    tech::CWindowMax& WindowMax(int nKey);
+    tech::CWindowMin& WindowMin(int nKey);
 
     // TRUE when bar nIndex - 1 has a value of the nLines-line computation (known from the last
     // computation or the cache, else computed). A step from the caller's variables is sound only
