@@ -15,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -50,19 +51,56 @@ int LinesOf(const techtest::TechKind& kind, CKData& kd)
     return std::min(techtest::PeriodsOf(*t)->GetSize(), 6);
 }
 
-// The cache filled from empty, then every line of every bar read upward by the callers' rule.
+// The cache filled from empty, then every line of every bar read upward by the callers' rule. The
+// line computation is chosen once per walk and the values summed, so that the walk costs what a
+// chart's own loop over the bars does and the figure is the class's.
 void FillAndRead(CTechnique& t, const techtest::TechKind& kind, int nBars)
 {
     t.ReleaseCache();
     benchmark::DoNotOptimize(t.FillCache(0, -1, FALSE));
-    techtest::LineValues io;
+    std::array<double, 6> v{};
+    double dSum = 0.0;
     bool bAny = false;
-    for (int i = 0; i < nBars; ++i) {
-        techtest::ComputeEveryLine(t, kind, i, bAny, io);
-        for (int k = 0; k < io.nLines; ++k)
-            bAny = bAny || io.abHave[static_cast<std::size_t>(k)];
-        benchmark::DoNotOptimize(io.adValue.data());
+    auto walk = [&](auto&& compute) {
+        for (int i = 0; i < nBars; ++i)
+            if (compute(i, bAny)) {
+                dSum += v[0];
+                bAny = true;
+            }
+    };
+    switch (kind.nLines) {
+    case 0: {
+        const CSPDWordArray& periods = *techtest::PeriodsOf(t);
+        const int nPeriods = std::min(periods.GetSize(), 6);
+        std::array<bool, 6> abHave{};
+        for (int i = 0; i < nBars; ++i)
+            for (int k = 0; k < nPeriods; ++k) {
+                const auto s = static_cast<std::size_t>(k);
+                abHave[s] = t.ComputeForPeriod(&v[s], i, static_cast<int>(periods[k]), abHave[s]);
+                dSum += abHave[s] ? v[s] : 0.0;
+            }
+        break;
     }
+    case 1:
+        walk([&](int i, BOOL b) { return t.ComputeLines1(&v[0], i, b); });
+        break;
+    case 2:
+        walk([&](int i, BOOL b) { return t.ComputeLines2(&v[0], &v[1], i, b); });
+        break;
+    case 3:
+        walk([&](int i, BOOL b) { return t.ComputeLines3(&v[0], &v[1], &v[2], i, b); });
+        break;
+    case 4:
+        walk([&](int i, BOOL b) { return t.ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, b); });
+        break;
+    case 5:
+        walk([&](int i, BOOL b) { return t.ComputeLines5(&v[0], &v[1], &v[2], &v[3], &v[4], i, b); });
+        break;
+    default:
+        walk([&](int i, BOOL b) { return t.ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, b); });
+        break;
+    }
+    benchmark::DoNotOptimize(dSum);
 }
 
 void BM_Baseline(benchmark::State& state)

@@ -130,7 +130,7 @@ tech::CWindowMin& CTechnique::WindowMin(int nKey)
 }
 
 CTechnique::CTechnique(CKData* pKData)
-    : m_pKData(pKData), m_pFundFlow(nullptr), m_pFinance(nullptr), m_nCacheSize(0), m_nCacheFirst(-1),
+    : m_pKData(pKData), m_pFundFlow(nullptr), m_pFinance(nullptr), m_uAllocated(0), m_nCacheSize(0), m_nCacheFirst(-1),
       m_nHeldSignal(0), m_nHeldReason(REASON_NONE), m_anLastComputed{},
       m_anLastFailed{}
 {
@@ -147,8 +147,8 @@ void CTechnique::ReleaseCache()
 {
     for (auto& v : m_adLines)
         std::vector<double>().swap(v);
-    for (auto& v : m_abLineSet)
-        std::vector<BYTE>().swap(v);
+    std::vector<BYTE>().swap(m_abSet);
+    m_uAllocated = 0;
     m_nCacheSize = 0;
     m_nCacheFirst = -1;
     m_nHeldSignal = 0;
@@ -232,21 +232,12 @@ BOOL CTechnique::ComputeForPeriod(double*, int, int, BOOL)
     return FALSE;
 }
 
-int CTechnique::SlotOf(int nIndex) const
-{
-    if (m_nCacheSize <= 0 || m_nCacheFirst < 0 || nIndex < m_nCacheFirst)
-        return -1;
-    const int nSlot = nIndex - m_nCacheFirst;
-    return nSlot < m_nCacheSize ? nSlot : -1;
-}
 
-BOOL CTechnique::HasValueBefore(int nIndex, int nLines)
+BOOL CTechnique::HasValueBeforeSlow(int nIndex, int nLines)
 {
     if (nIndex < 1 || nLines < 1 || nLines > 6)
         return FALSE;
     const auto n = static_cast<std::size_t>(nLines);
-    if (m_anLastComputed[n] == nIndex - 1)
-        return TRUE;
     if (m_anLastFailed[n] == nIndex - 1)
         return FALSE;
     std::array<double, 6> adValues{};
@@ -255,26 +246,9 @@ BOOL CTechnique::HasValueBefore(int nIndex, int nLines)
     return ComputeLinesOf(nLines, adValues.data(), nIndex - 1, FALSE);
 }
 
-bool CTechnique::IsSlotSet(int nLine, int nSlot) const
-{
-    const std::vector<BYTE>& flags = m_abLineSet[static_cast<std::size_t>(nLine - 1)];
-    return nSlot >= 0 && static_cast<std::size_t>(nSlot) < flags.size() && flags[static_cast<std::size_t>(nSlot)];
-}
 
-BOOL CTechnique::ReadLines(int nIndex, int nFirstLine, double* pdValues, int nLines) const
-{
-    const int nSlot = SlotOf(nIndex);
-    if (nSlot < 0)
-        return FALSE;
-    for (int k = 0; k < nLines; ++k)
-        if (!IsSlotSet(nFirstLine + k, nSlot))
-            return FALSE;
-    for (int k = 0; k < nLines; ++k)
-        pdValues[k] = m_adLines[static_cast<std::size_t>(nFirstLine - 1 + k)][static_cast<std::size_t>(nSlot)];
-    return TRUE;
-}
 
-BOOL CTechnique::WriteLines(int nIndex, int nFirstLine, const double* pdValues, int nLines)
+BOOL CTechnique::WriteLinesSlow(int nIndex, int nFirstLine, const double* pdValues, int nLines)
 {
     std::array<const double*, 6> apd{};
     for (int k = 0; k < nLines; ++k)
@@ -311,54 +285,38 @@ BOOL CTechnique::StoreLines(int nIndex, const std::array<const double*, 6>& apd)
 {
     if (!m_pKData || nIndex < 0 || nIndex >= BarCount())
         return FALSE;
-    if (m_nCacheSize <= 0 || m_nCacheFirst < 0) {
-        m_nCacheSize = BarCount();
-        if (m_nCacheSize > 0)
-            m_nCacheFirst = 0;
-    }
-    if (m_nCacheSize <= 0 || m_nCacheFirst < 0)
-        return FALSE;
-    const auto nSize = static_cast<std::size_t>(m_nCacheSize);
     try {
-        for (std::size_t k = 0; k < 6; ++k) {
-            if (!apd[k])
-                continue;
-            if (m_adLines[k].size() != nSize)
-                m_adLines[k].assign(nSize, 0.0);
-            if (m_abLineSet[k].size() != nSize)
-                m_abLineSet[k].assign(nSize, 0);
+        if (m_nCacheSize <= 0 || m_nCacheFirst < 0) {
+            // Sized at the bars held now, once: bars added later have no slot.
+            m_abSet.assign(static_cast<std::size_t>(BarCount()), 0);
+            m_nCacheSize = BarCount();
+            m_nCacheFirst = 0;
         }
+        const auto nSize = static_cast<std::size_t>(m_nCacheSize);
+        for (std::size_t k = 0; k < 6; ++k)
+            if (apd[k] && !(m_uAllocated & (1u << k))) {
+                m_adLines[k].assign(nSize, 0.0);
+                m_uAllocated |= 1u << k;
+            }
     } catch (const std::bad_alloc&) {
-        TRACE(L"CTechnique: no memory for a cache of %d bars\n", m_nCacheSize);
+        TRACE(L"CTechnique: no memory for a cache of %d bars\n", BarCount());
         return FALSE;
     }
-    const int nSlot = nIndex - m_nCacheFirst;
-    if (nSlot >= m_nCacheSize)
+    const int nSlot = SlotOf(nIndex);
+    if (nSlot < 0)
         return FALSE;
     for (std::size_t k = 0; k < 6; ++k) {
         if (!apd[k])
             continue;
         m_adLines[k][static_cast<std::size_t>(nSlot)] = *apd[k];
-        m_abLineSet[k][static_cast<std::size_t>(nSlot)] = 1;
+        m_abSet[static_cast<std::size_t>(nSlot)] = static_cast<BYTE>(m_abSet[static_cast<std::size_t>(nSlot)] | (1u << k));
     }
     return TRUE;
 }
 
 // --- Compute protocol and line ranges -------------------------------------------------------
 
-void CTechnique::LoadDefaultsIfInvalid()
-{
-    if (!CheckParams())
-        LoadDefaultParams();
-}
 
-BOOL CTechnique::PrepareCompute(int nIndex)
-{
-    if (!m_pKData || nIndex < 0 || nIndex >= BarCount())
-        return FALSE;
-    LoadDefaultsIfInvalid();
-    return TRUE;
-}
 
 BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nIndex, BOOL bUseLast, int nAvgPeriod)
 {
@@ -434,12 +392,29 @@ BOOL CTechnique::LineRange(int nLines, int nStart, int nEnd, double* pdMin, doub
         return FALSE;
     // Bars past the last one never compute; the walk stops there.
     nEnd = std::min(nEnd, BarCount() - 1);
-    std::array<double, 6> adValues{};
+    std::array<double, 6> v{};
     RangeAccumulator range;
-    for (int i = nStart; i <= nEnd; ++i)
-        if (ComputeLinesOf(nLines, adValues.data(), i, range.bAny))
-            range.Add(adValues.data(), nLines);
-    return range.Finish(pdMin, pdMax);
+    // The computation is chosen once, not at every bar.
+    auto walk = [&](auto&& compute) {
+        for (int i = nStart; i <= nEnd; ++i)
+            if (compute(i, range.bAny))
+                range.Add(v.data(), nLines);
+        return range.Finish(pdMin, pdMax);
+    };
+    switch (nLines) {
+    case 1:
+        return walk([&](int i, BOOL b) { return ComputeLines1(&v[0], i, b); });
+    case 2:
+        return walk([&](int i, BOOL b) { return ComputeLines2(&v[0], &v[1], i, b); });
+    case 3:
+        return walk([&](int i, BOOL b) { return ComputeLines3(&v[0], &v[1], &v[2], i, b); });
+    case 4:
+        return walk([&](int i, BOOL b) { return ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, b); });
+    case 5:
+        return walk([&](int i, BOOL b) { return ComputeLines5(&v[0], &v[1], &v[2], &v[3], &v[4], i, b); });
+    default:
+        return walk([&](int i, BOOL b) { return ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, b); });
+    }
 }
 
 BOOL CTechnique::LineRange1(int nStart, int nEnd, double* pdMin, double* pdMax)

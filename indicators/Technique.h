@@ -88,10 +88,20 @@ public:
 protected:
     // The first steps of every line computation: FALSE without bars or with nIndex outside
     // them; invalid parameters are replaced by the defaults.
-    BOOL PrepareCompute(int nIndex);
+    BOOL PrepareCompute(int nIndex)
+    {
+        if (!m_pKData || nIndex < 0 || nIndex >= m_pKData->GetSize())
+            return FALSE;
+        LoadDefaultsIfInvalid();
+        return TRUE;
+    }
     // Invalid parameters replaced by the defaults. The period helpers below do this before they
     // read a period list, which may be the member list that the defaults replace.
-    void LoadDefaultsIfInvalid();
+    void LoadDefaultsIfInvalid()
+    {
+        if (!CheckParams())
+            LoadDefaultParams();
+    }
 
     // The cached lines at nIndex for the non-null outputs: TRUE (and the values copied) only
     // when every wanted line was computed at that bar.
@@ -133,7 +143,12 @@ protected:
     // computation or the cache, else computed). A step from the caller's variables is sound only
     // then: at the first bar that computes, or the first after bars without value, they hold
     // nothing of this indicator, and the computation starts cold.
-    BOOL HasValueBefore(int nIndex, int nLines);
+    BOOL HasValueBefore(int nIndex, int nLines)
+    {
+        if (nIndex >= 1 && nLines >= 1 && nLines <= 6 && m_anLastComputed[static_cast<std::size_t>(nLines)] == nIndex - 1)
+            return TRUE;
+        return HasValueBeforeSlow(nIndex, nLines);
+    }
 
     // Padded range of the N-line computation over the bars nStart..nEnd: bars that do not compute
     // are skipped; min and max move out by 2 % of their magnitude and a span below 0.03 becomes
@@ -217,7 +232,7 @@ protected:
     // The record of bar i; i must be a valid bar.
     const kdata_t& Bar(int i) const { return m_pKData->GetData()[i]; }
     // The main price of bar i.
-    double Price(int i) const { return m_pKData->MaindataAt(i); }
+    double Price(int i) const { return i >= 0 && i < BarCount() ? Bar(i).m_fClose : 0.0; }
 
     static void SetReason(int* pnReason, int nReason)
     {
@@ -226,14 +241,52 @@ protected:
     }
 
 private:
-    // Reads (writes) lines nFirstLine .. nFirstLine + nLines - 1 of one bar.
-    BOOL ReadLines(int nIndex, int nFirstLine, double* pdValues, int nLines) const;
-    BOOL WriteLines(int nIndex, int nFirstLine, const double* pdValues, int nLines);
+    // Reads (writes) lines nFirstLine .. nFirstLine + nLines - 1 of one bar. Every computation
+    // passes through here at every bar, so the common case stays inline: a slot whose flags say
+    // all the lines are there, or lines already allocated.
+    BOOL ReadLines(int nIndex, int nFirstLine, double* pdValues, int nLines) const
+    {
+        const unsigned uSlot = SlotBits(nIndex);
+        const unsigned uMask = LineMask(nFirstLine, nLines);
+        if (uSlot >= static_cast<unsigned>(m_nCacheSize) || (m_abSet[uSlot] & uMask) != uMask)
+            return FALSE;
+        for (int k = 0; k < nLines; ++k)
+            pdValues[k] = m_adLines[static_cast<std::size_t>(nFirstLine - 1 + k)][uSlot];
+        return TRUE;
+    }
+    BOOL WriteLines(int nIndex, int nFirstLine, const double* pdValues, int nLines)
+    {
+        const unsigned uSlot = SlotBits(nIndex);
+        const unsigned uMask = LineMask(nFirstLine, nLines);
+        if (uSlot >= static_cast<unsigned>(m_nCacheSize) || (m_uAllocated & uMask) != uMask || nIndex >= BarCount())
+            return WriteLinesSlow(nIndex, nFirstLine, pdValues, nLines);
+        for (int k = 0; k < nLines; ++k)
+            m_adLines[static_cast<std::size_t>(nFirstLine - 1 + k)][uSlot] = pdValues[k];
+        m_abSet[uSlot] = static_cast<BYTE>(m_abSet[uSlot] | uMask);
+        return TRUE;
+    }
+    BOOL WriteLinesSlow(int nIndex, int nFirstLine, const double* pdValues, int nLines);
     // WriteCache without the parameter check.
     BOOL StoreLines(int nIndex, const std::array<const double*, 6>& apd);
+    // Slot of a bar as an unsigned number: m_nCacheSize or more when the bar has no slot (bars
+    // before slot 0 wrap around to large numbers).
+    unsigned SlotBits(int nIndex) const
+    {
+        return m_nCacheFirst < 0 ? static_cast<unsigned>(-1) : static_cast<unsigned>(nIndex - m_nCacheFirst);
+    }
     // Slot of a bar, or -1 when the bar has no slot.
-    int SlotOf(int nIndex) const;
-    bool IsSlotSet(int nLine, int nSlot) const;
+    int SlotOf(int nIndex) const
+    {
+        const unsigned uSlot = SlotBits(nIndex);
+        return uSlot < static_cast<unsigned>(m_nCacheSize) ? static_cast<int>(uSlot) : -1;
+    }
+    // The flag bits of lines nFirstLine .. nFirstLine + nLines - 1.
+    static unsigned LineMask(int nFirstLine, int nLines) { return ((1u << nLines) - 1u) << (nFirstLine - 1); }
+    bool IsSlotSet(int nLine, int nSlot) const
+    {
+        return nSlot >= 0 && nSlot < m_nCacheSize && (m_abSet[static_cast<std::size_t>(nSlot)] & (1u << (nLine - 1)));
+    }
+    BOOL HasValueBeforeSlow(int nIndex, int nLines);
     // The N-line computation by number of lines.
     BOOL ComputeLinesOf(int nLines, double* pdValues, int nIndex, BOOL bUseLast);
     BOOL LineRange(int nLines, int nStart, int nEnd, double* pdMin, double* pdMax);
@@ -243,8 +296,9 @@ private:
     // The four values of a cross test: A and B at nIndex - 1 and nIndex.
     BOOL ReadCrossValues(int nIndex, int nLineA, int nLineB, double adValues[4]) const;
 
-    std::array<std::vector<double>, 6> m_adLines; // one slot per bar, empty until the first store
-    std::array<std::vector<BYTE>, 6> m_abLineSet; // 1 = the slot holds a computed value
+    std::array<std::vector<double>, 6> m_adLines; // one slot per bar, empty until the line's first store
+    std::vector<BYTE> m_abSet;                    // per slot, bit k set: line k + 1 holds a computed value
+    unsigned m_uAllocated;                        // bit k set: line k + 1 has its slots
     int m_nCacheSize;                             // slots of every line, 0 = no cache
     int m_nCacheFirst;                            // bar of slot 0, -1 = no cache
     int m_nHeldSignal;
