@@ -18,7 +18,12 @@ namespace tech {
 // steps the window is summed afresh, so that rounding cannot build up along a long walk.
 class CWindowSum {
 public:
-    void Reset() { m_nLast = -1; }
+    // Forgets the window: the next question computes it afresh.
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
 
     template <typename F>
     double At(int nLast, int n, F&& term)
@@ -72,7 +77,12 @@ private:
 template <bool bMax>
 class CWindowExtreme {
 public:
-    void Reset() { m_nLast = -1; }
+    // Forgets the window: the next question computes it afresh.
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
 
     template <typename F>
     double At(int nLast, int n, F&& term)
@@ -82,7 +92,12 @@ public:
                 Push(nLast, term(nLast));
             } else {
                 m_nWindow = n;
-                m_aEntry.assign(static_cast<std::size_t>(n) + 1, Entry{});
+                // A power of two at least n + 1 wide, so that a slot is a mask away.
+                std::size_t nRing = 1;
+                while (nRing < static_cast<std::size_t>(n) + 1)
+                    nRing <<= 1;
+                m_aEntry.assign(nRing, Entry{});
+                m_nMask = nRing - 1;
                 m_nHead = m_nSize = 0;
                 for (int b = nLast - n + 1; b <= nLast; ++b)
                     Push(b, term(b));
@@ -102,7 +117,7 @@ private:
     static constexpr double kNone = bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
 
     static bool Beats(double dNew, double dOld) { return bMax ? dNew >= dOld : dNew <= dOld; }
-    std::size_t Slot(std::size_t k) const { return (m_nHead + k) % m_aEntry.size(); }
+    std::size_t Slot(std::size_t k) const { return (m_nHead + k) & m_nMask; }
     void PopFront()
     {
         m_nHead = Slot(1);
@@ -121,6 +136,7 @@ private:
     int m_nLast = -1;
     int m_nWindow = 0;
     std::vector<Entry> m_aEntry;
+    std::size_t m_nMask = 0;
     std::size_t m_nHead = 0;
     std::size_t m_nSize = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -81,6 +82,34 @@ TEST(RunningWindow, SumFollowsTheDirectSumAcrossValuesThatAreNotNumbers)
         else
             ASSERT_NEAR(dDirect, dWalked, 1e-9) << "bar " << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A window reset and asked for bar 0 again with the same width starts afresh: stepping from what
+// it held would read a bar before the first.
+TEST(RunningWindow, AResetWindowStartsAfreshAtTheFirstBar)
+{
+    const std::vector<double> ad = {5.0, 1.0, 7.0, 3.0};
+    int nLowest = 0;
+    auto term = [&](int b) {
+        nLowest = std::min(nLowest, b);
+        return ad[static_cast<std::size_t>(std::max(b, 0))];
+    };
+    tech::CWindowSum sum;
+    tech::CWindowMax highest;
+    for (int i = 0; i < 4; ++i) {
+        sum.At(i, 1, term);
+        highest.At(i, 1, term);
+    }
+    sum.Reset();
+    highest.Reset();
+    // Bar -1 on the reset windows is the bar before the first: it must not be stepped from.
+    EXPECT_EQ(5.0, sum.At(0, 1, term));
+    EXPECT_EQ(5.0, highest.At(0, 1, term));
+    EXPECT_EQ(0, nLowest) << "a bar before the first was read";
 }
 
 } // namespace
