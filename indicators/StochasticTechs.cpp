@@ -4,11 +4,19 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
 
 // --- The stochastic rules shared by KDJ and KD --------------------------------------------------
+
+// The value of a flat window, and where the close lies in the range otherwise: measured from the
+// low for RSV, from the high for R.
+double StochasticRatio(double dFromEdge, double dHigh, double dLow)
+{
+    return dHigh - dLow < 0.0001 ? 100.0 : dFromEdge * 100.0 / (dHigh - dLow);
+}
 
 // Raw stochastic value of bar b over N bars; FALSE when fewer than N bars end at b.
 bool Rsv(const kdata_t* pBars, int b, int N, double& dRsv)
@@ -17,7 +25,7 @@ bool Rsv(const kdata_t* pBars, int b, int N, double& dRsv)
         return false;
     const double dHigh = tech::HighestHigh(pBars, b - N + 1, b);
     const double dLow = tech::LowestLow(pBars, b - N + 1, b);
-    dRsv = dHigh - dLow < 0.0001 ? 100.0 : (pBars[b].m_fClose - dLow) * 100.0 / (dHigh - dLow);
+    dRsv = StochasticRatio(pBars[b].m_fClose - dLow, dHigh, dLow);
     return true;
 }
 
@@ -27,30 +35,110 @@ double Smooth(double dPrev, double dX, int M)
     return (M - 1) * dPrev / M + dX / M;
 }
 
-// K and D at nIndex: one step from the previous K and D when given, else cold from K = D = 50
-// at the warm-up start, stepping at every bar that has an RSV.
-bool StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, const double* pdPrevK,
-                  const double* pdPrevD, double& dK, double& dD)
+// K and D at nIndex (which has an RSV) cold: from K = D = 50 at the warm-up start, stepping at
+// every bar that has an RSV.
+void StochasticCold(const kdata_t* pBars, int nIndex, int N, int M1, int M2, double& dK, double& dD)
 {
-    double dRsv = 0.0;
-    if (!Rsv(pBars, nIndex, N, dRsv))
-        return false;
-    if (pdPrevK && pdPrevD && nIndex > 0) {
-        dK = Smooth(*pdPrevK, dRsv, M1);
-        dD = Smooth(*pdPrevD, dK, M2);
-        return true;
-    }
     dK = dD = 50.0;
+    double dRsv = 0.0;
     for (int b = tech::WarmupStart(nIndex, double(M1 - 1) / M1, double(M2 - 1) / M2, 0); b <= nIndex; ++b) {
         if (!Rsv(pBars, b, N, dRsv))
             continue;
         dK = Smooth(dK, dRsv, M1);
         dD = Smooth(dD, dK, M2);
     }
-    return true;
+}
+
+// K and D at nIndex, which has an RSV: with bStep one step from the K and D of the bar before,
+// which dK and dD hold, the RSV from the walk's window; else cold.
+void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, bool bStep, CBarRangeWindow& range,
+                  double& dK, double& dD)
+{
+    if (!bStep) {
+        StochasticCold(pBars, nIndex, N, M1, M2, dK, dD);
+        return;
+    }
+    double dHigh = 0.0, dLow = 0.0;
+    range.At(pBars, nIndex, N, dHigh, dLow);
+    // Smooth's step by the weights, which the divisions do not wait for.
+    const double dKeepK = double(M1 - 1) / M1, dTakeK = 1.0 / M1;
+    const double dKeepD = double(M2 - 1) / M2, dTakeD = 1.0 / M2;
+    dK = dKeepK * dK + dTakeK * StochasticRatio(pBars[nIndex].m_fClose - dLow, dHigh, dLow);
+    dD = dKeepD * dD + dTakeD * dK;
 }
 
 } // namespace
+
+// --- CBarRangeWindow ----------------------------------------------------------------------------
+
+namespace {
+
+template <bool bMax>
+constexpr double kNoExtreme = bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+
+// The extreme so far with d met: a value that is not a number compares false and is passed over.
+template <bool bMax>
+double Extreme(double dSoFar, double d)
+{
+    return (bMax ? d > dSoFar : d < dSoFar) ? d : dSoFar;
+}
+
+template <bool bMax>
+double PriceOf(const kdata_t& bar)
+{
+    return bMax ? bar.m_fHigh : bar.m_fLow;
+}
+
+} // namespace
+
+template <bool bMax>
+void CBarRangeWindow::Side<bMax>::Start(const kdata_t* pBars, int nLast, int n)
+{
+    // The window itself is the block before; the current block is empty.
+    adTail.assign(static_cast<std::size_t>(n) + 1, kNoExtreme<bMax>);
+    adHead.assign(static_cast<std::size_t>(n), 0.0);
+    for (int k = n - 1; k >= 0; --k)
+        adTail[static_cast<std::size_t>(k)] =
+            Extreme<bMax>(adTail[static_cast<std::size_t>(k) + 1], PriceOf<bMax>(pBars[nLast - n + 1 + k]));
+    dHead = kNoExtreme<bMax>;
+    dValue = adTail[0];
+}
+
+template <bool bMax>
+void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
+{
+    if (bNewBlock) {
+        // The current block is whole: it becomes the block before.
+        for (std::size_t k = adHead.size(); k-- > 0;)
+            adTail[k] = Extreme<bMax>(adTail[k + 1], adHead[k]);
+        dHead = kNoExtreme<bMax>;
+    }
+    adHead[static_cast<std::size_t>(nHead)] = d;
+    dHead = Extreme<bMax>(dHead, d);
+    dValue = Extreme<bMax>(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
+}
+
+void CBarRangeWindow::At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+{
+    if (n != m_nWindow || nLast != m_nLast) {
+        if (n == m_nWindow && nLast == m_nLast + 1) {
+            const bool bNewBlock = m_nHead == n;
+            if (bNewBlock)
+                m_nHead = 0;
+            m_high.Step(pBars[nLast].m_fHigh, m_nHead, bNewBlock);
+            m_low.Step(pBars[nLast].m_fLow, m_nHead, bNewBlock);
+            ++m_nHead;
+        } else {
+            m_high.Start(pBars, nLast, n);
+            m_low.Start(pBars, nLast, n);
+            m_nWindow = n;
+            m_nHead = 0;
+        }
+        m_nLast = nLast;
+    }
+    dHigh = m_high.dValue;
+    dLow = m_low.dValue;
+}
 
 // --- CKDJ ---------------------------------------------------------------------------------------
 
@@ -84,15 +172,20 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    const bool bStep = bUseLast && HasValueBefore(nIndex, 3);
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        double dK = 0.0, dD = 0.0;
-        if (!StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
-                          bStep ? p2 : nullptr, dK, dD))
-            return FALSE;
+        const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 3);
+        double dK = bStep ? *p1 : 0.0, dD = bStep ? *p2 : 0.0;
+        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, dK,
+                     dD);
         v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
         return TRUE;
     });
+}
+
+void CKDJ::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_range.Reset();
 }
 
 int CKDJ::SignalAt(int nIndex, int* pnReason)
@@ -137,11 +230,19 @@ BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    const bool bStep = bUseLast && HasValueBefore(nIndex, 2);
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        return StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
-                            bStep ? p2 : nullptr, v[0], v[1]);
+        const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 2);
+        v = {bStep ? *p1 : 0.0, bStep ? *p2 : 0.0};
+        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, v[0],
+                     v[1]);
+        return TRUE;
     });
+}
+
+void CKD::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_range.Reset();
 }
 
 int CKD::SignalAt(int nIndex, int* pnReason)
@@ -187,11 +288,17 @@ BOOL CR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        const double dHigh = tech::HighestHigh(pBars, nIndex - m_nPeriod + 1, nIndex);
-        const double dLow = tech::LowestLow(pBars, nIndex - m_nPeriod + 1, nIndex);
-        v[0] = dHigh - dLow < 0.0001 ? 100.0 : (dHigh - pBars[nIndex].m_fClose) * 100.0 / (dHigh - dLow);
+        double dHigh = 0.0, dLow = 0.0;
+        m_range.At(pBars, nIndex, m_nPeriod, dHigh, dLow);
+        v[0] = StochasticRatio(dHigh - pBars[nIndex].m_fClose, dHigh, dLow);
         return TRUE;
     });
+}
+
+void CR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_range.Reset();
 }
 
 // --- CRSI ---------------------------------------------------------------------------------------

@@ -8,6 +8,39 @@
 
 #include "indicators/Technique.h"
 
+#include <vector>
+
+// The highest high and the lowest low of the n bars ending at a bar, kept along an upward walk in
+// a fixed number of steps per bar whatever the prices: the values of tech::HighestHigh and
+// tech::LowestLow (values that are not numbers passed over), which extremes keep exactly. Asked
+// for the bar after the one it holds with the same n it steps, for the same bar it answers again,
+// and for anything else it starts afresh. Its owner resets it wherever its cache is released.
+class CBarRangeWindow {
+public:
+    void Reset() { m_nLast = -1; }
+    void At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow);
+
+private:
+    // The bars are cut in blocks of n from the bar after a fresh start. A window is the tail of
+    // one block and the head of the next: its extreme is the extreme of that tail, kept for every
+    // tail of the block before, and that of the head, kept running.
+    template <bool bMax>
+    struct Side {
+        std::vector<double> adTail; // extreme of the block before from slot k to its end; n + 1 slots
+        std::vector<double> adHead; // the values of the current block so far
+        double dHead = 0.0;         // their extreme
+        double dValue = 0.0;        // the window's
+        void Start(const kdata_t* pBars, int nLast, int n);
+        void Step(double d, int nHead, bool bNewBlock);
+    };
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nHead = 0; // bars of the current block
+    Side<true> m_high;
+    Side<false> m_low;
+};
+
 // K = RSV smoothed by M1 (K = ((M1 - 1)·K + RSV)/M1), D = K smoothed by M2, J = 3K - 2D (J mode
 // 1) or 3D - 2K. A cold computation starts with K = D = 50 where both smoothings have lost all
 // but a thousandth of their weight (17 bars back with the defaults).
@@ -21,6 +54,7 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: K, D, J.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;        // 9
     int m_nKSmooth;       // 3
@@ -28,6 +62,9 @@ public:
     int m_nJMode;         // 1: J = 3K - 2D, otherwise 3D - 2K
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
 // KDJ without its J line.
@@ -40,12 +77,16 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: K, D.
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;        // 9
     int m_nKSmooth;       // 3
     int m_nDSmooth;       // 3
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
 // Williams %R on a 0..100 scale: 100·(HH - C)/(HH - LL) over N bars, 100 for a flat window.
@@ -56,8 +97,12 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod; // 20
+
+private:
+    CBarRangeWindow m_range; // along an upward walk
 };
 
 // Relative strength of the closes, one line per period: 100·(average rise)/(average absolute
