@@ -770,6 +770,8 @@ BOOL CCR::CheckParams()
 void CCR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
+    m_upSum.Reset();
+    m_downSum.Reset();
     m_crMet = tech::CRecentValues();
 }
 
@@ -778,25 +780,27 @@ BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange5(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CCR::CrAt(int nIndex, double& dCR)
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    auto mid = [pBars](int b) {
+        const kdata_t& prev = pBars[b - 1];
+        return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
+    };
+    const double dUp = m_upSum.At(nIndex, m_nPeriod, [&](int b) { return std::max(pBars[b].m_fHigh - mid(b), 0.0); });
+    const double dDown =
+        m_downSum.At(nIndex, m_nPeriod, [&](int b) { return std::max(mid(b) - pBars[b].m_fLow, 0.0); });
+    if (!(dDown >= 0.0001))
+        return false;
+    dCR = dUp * 100.0 / dDown;
+    return std::isfinite(dCR);
+}
+
 BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        auto mid = [pBars](int b) {
-            const kdata_t& prev = pBars[b - 1];
-            return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
-        };
-        const double dUp = WindowSum(0).At(nIndex, m_nPeriod,
-                                           [&](int b) { return std::max(pBars[b].m_fHigh - mid(b), 0.0); });
-        const double dDown = WindowSum(1).At(nIndex, m_nPeriod,
-                                             [&](int b) { return std::max(mid(b) - pBars[b].m_fLow, 0.0); });
-        if (!(dDown >= 0.0001))
-            return FALSE;
-        v[0] = dUp * 100.0 / dDown;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return CrAt(nIndex, v[0]); });
 }
 
 BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast)
@@ -810,19 +814,25 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
         tech::CRecentValues& met = m_crMet;
         const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
-            met.nBar = bStep ? nIndex : -1;
-            return FALSE;
-        }
         if (bStep) {
-            // Walking up: the CR values met so far are kept, and this bar adds its own.
-            met.Push(v[0]);
+            // Walking up: the CR values met so far are kept, and this bar adds its own, taken
+            // from the walk's sums rather than through the line's own computation.
             met.nBar = nIndex;
-            if (met.Count() < nLongest + 1)
+            if (!CrAt(nIndex, v[0]))
                 return FALSE;
+            met.Push(v[0]);
+            if (met.Count() < nLongest + 1) {
+                // The line alone is cached wherever it has a value.
+                WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+                return FALSE;
+            }
             for (std::size_t k = 0; k < 4; ++k)
                 v[k + 1] = met.Sum(k) / anPeriods[k];
             return TRUE;
+        }
+        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+            met.nBar = -1;
+            return FALSE;
         }
         // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
         // for the bar after.

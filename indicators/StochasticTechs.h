@@ -230,6 +230,10 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    // The CR line at nIndex (>= m_nPeriod) from the sums of the walk; FALSE when it has no value.
+    bool CrAt(int nIndex, double& dCR);
+
+    tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
     // The CR values an upward walk met, with the sums of the newest of them for each average.
     tech::CRecentValues m_crMet;
     int m_anCrMetPeriods[4] = {};
