@@ -510,13 +510,7 @@ void CDMI::ReleaseCache()
     m_walk = Walk();
 }
 
-namespace {
-
-struct RawMove {
-    double dTR, dUp, dDown, dPlusDM, dMinusDM;
-};
-
-RawMove RawMoveAt(const kdata_t* pBars, int b)
+CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
 {
     const kdata_t& bar = pBars[b];
     const kdata_t& prev = pBars[b - 1];
@@ -530,8 +524,6 @@ RawMove RawMoveAt(const kdata_t* pBars, int b)
     return r;
 }
 
-} // namespace
-
 // The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing).
 void CDMI::StepWalk(int nBar)
 {
@@ -540,27 +532,30 @@ void CDMI::StepWalk(int nBar)
     const int N = w.N, M = w.M;
     const double dW = double(N - 1) / (N + 1);
     auto powN = [&](int n) { return w.adPowN[std::min(static_cast<std::size_t>(n), w.adPowN.size() - 1)]; };
-    const RawMove r = RawMoveAt(pBars, nBar);
+    // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
+    const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(pBars, nBar);
     w.dTR = dW * w.dTR + r.dTR;
     w.dPlus = dW * w.dPlus + r.dPlusDM;
     w.dMinus = dW * w.dMinus + r.dMinusDM;
     const int nStart = std::max(1, nBar - (w.kN - 1));
     for (; w.nStart < nStart; ++w.nStart) {
         // The bar that left the window, by the weight it had reached.
-        const RawMove gone = RawMoveAt(pBars, w.nStart);
+        const RawMove& gone = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
         const double dGone = powN(nBar - w.nStart);
         w.dTR -= dGone * gone.dTR;
         w.dPlus -= dGone * gone.dPlusDM;
         w.dMinus -= dGone * gone.dMinusDM;
     }
     // Seeded with the raw differences of the start bar, whatever their sign.
-    const RawMove seed = RawMoveAt(pBars, w.nStart);
+    const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
     const double dSeed = powN(nBar - w.nStart + 1);
     const double c = 2.0 / (N + 1);
     const double dTR = c * (w.dTR + dSeed * seed.dTR);
     w.bValue = std::fabs(dTR) >= 0.0001;
-    w.dPlusDI = c * (w.dPlus + dSeed * seed.dUp) * 100.0 / dTR;
-    w.dMinusDI = c * (w.dMinus + dSeed * seed.dDown) * 100.0 / dTR;
+    // One division for both lines.
+    const double dPerTR = c * 100.0 / dTR;
+    w.dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
+    w.dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
     const double dWM = double(M - 1) / (M + 1);
@@ -602,6 +597,11 @@ void CDMI::BuildWalk(int nBar)
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
     for (std::size_t n = 0; n < w.adPowN.size(); ++n)
         w.adPowN[n] = std::pow(dW, static_cast<double>(n));
+    std::size_t nRing = 1;
+    while (nRing < static_cast<std::size_t>(w.kN) + 1)
+        nRing *= 2;
+    w.aRaw.assign(nRing, RawMove{});
+    w.nRawMask = nRing - 1;
     w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
     for (std::size_t n = 0; n < w.adPow.size(); ++n)
         w.adPow[n] = std::pow(dWM, static_cast<double>(n));

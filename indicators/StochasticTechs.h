@@ -161,6 +161,11 @@ public:
     int m_nADXPeriod; // 6
 
 private:
+    // The raw values of a bar b >= 1.
+    struct RawMove {
+        double dTR, dUp, dDown, dPlusDM, dMinusDM;
+    };
+    static RawMove RawMoveAt(const kdata_t* pBars, int b);
     // What an upward walk keeps from bar to bar, so that each bar costs one step. The smoothed
     // values of a bar start at its own warm-up bar; their weighted sums over that window
     // (dTR, dPlus, dMinus) move up a bar by one multiplication, the new bar and the bar that left.
@@ -172,7 +177,8 @@ private:
         int kN = 1, kM = 1;         // bars of the smoothing windows (the warm-up rule)
         int nStart = 0;             // first bar of the smoothing window
         double dTR = 0, dPlus = 0, dMinus = 0;
-        double dSeedWeight = 0;     // weight of the start bar's raw values
+        std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
+        std::size_t nRawMask = 0;
         double dPlusDI = 0, dMinusDI = 0;
         bool bValue = false;        // the smoothed true range at nBar is not 0
         std::vector<std::pair<int, double>> aDX; // bars of the ADX window with a DX, oldest first
