@@ -345,6 +345,8 @@ CRSI::Walk& CRSI::WalkOf(int N)
     Walk& w = m_aWalks.emplace_back();
     w.N = N;
     const double dW = double(N - 1) / N;
+    w.dKeep = dW;
+    w.dTake = 1.0 / N;
     w.k = tech::DecayBars(dW);
     w.adPow.resize(static_cast<std::size_t>(w.k) + 2);
     for (std::size_t n = 0; n < w.adPow.size(); ++n)
@@ -355,7 +357,7 @@ CRSI::Walk& CRSI::WalkOf(int N)
 bool CRSI::MoveWalk(Walk& w, int nBar)
 {
     const kdata_t* pBars = m_pKData->GetData();
-    const double dW = double(w.N - 1) / w.N;
+    const double dW = w.dKeep;
     auto change = [pBars](int b) { return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose; };
     auto pow = [&](int n) { return w.adPow[std::min(static_cast<std::size_t>(n), w.adPow.size() - 1)]; };
     const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
@@ -396,10 +398,10 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
             return FALSE; // no change walked
         const double dFirst = double(pBars[w.nFirst].m_fClose) - pBars[w.nFirst - 1].m_fClose;
         const double dWeight = w.adPow[std::min(static_cast<std::size_t>(nIndex - w.nFirst + 1), w.adPow.size() - 1)];
-        const double dChange = w.dChange / N + dWeight * std::fabs(dFirst);
+        const double dChange = w.dChange * w.dTake + dWeight * std::fabs(dFirst);
         if (!(std::fabs(dChange) >= 0.0001))
             return FALSE;
-        return tech::Emit(pdValue, 100.0 * (w.dRise / N + dWeight * std::max(dFirst, 0.0)) / dChange);
+        return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * std::max(dFirst, 0.0)) / dChange);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
     MoveWalk(w, nIndex);

@@ -134,6 +134,7 @@ private:
         int k = 1;       // bars of the warm-up window
         int nFirst = 0;  // bar of the oldest change in the sums
         double dRise = 0, dChange = 0;
+        double dKeep = 0, dTake = 0;  // (N - 1)/N and 1/N
         std::vector<double> adPow; // powers of (N - 1)/N
     };
     Walk& WalkOf(int N);
