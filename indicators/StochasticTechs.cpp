@@ -703,6 +703,13 @@ BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+void CARBR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    for (tech::CWindowSum& sum : m_aSums)
+        sum.Reset();
+}
+
 BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
@@ -711,13 +718,13 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         const kdata_t* pBars = m_pKData->GetData();
         const int N = m_nPeriod;
         auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-        const double dUp = WindowSum(0).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+        const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
         const double dDown =
-            WindowSum(1).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+            m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
         const double dStrong =
-            WindowSum(2).At(nIndex, N, [&](int b) { return std::max(pBars[b].m_fHigh - prevClose(b), 0.0); });
+            m_aSums[2].At(nIndex, N, [&](int b) { return std::max(pBars[b].m_fHigh - prevClose(b), 0.0); });
         const double dWeak =
-            WindowSum(3).At(nIndex, N, [&](int b) { return std::max(prevClose(b) - pBars[b].m_fLow, 0.0); });
+            m_aSums[3].At(nIndex, N, [&](int b) { return std::max(prevClose(b) - pBars[b].m_fLow, 0.0); });
         if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
             return FALSE;
         v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};

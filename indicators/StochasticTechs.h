@@ -204,12 +204,17 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: AR, BR.
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;              // 26
     int m_nStrongBuyIntensity;  // 15
     int m_nStrongSellIntensity; // -15
     int m_nBuyIntensity;        // 10
     int m_nSellIntensity;       // -10
+
+private:
+    // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
+    std::array<tech::CWindowSum, 4> m_aSums;
 };
 
 // CR: 100·sum(max(H - mid, 0))/sum(max(mid - L, 0)) over N bars, mid the previous bar's
