@@ -531,8 +531,7 @@ void CDMI::StepWalk(int nBar)
 {
     Walk& w = m_walk;
     const kdata_t* pBars = m_pKData->GetData();
-    const int N = w.N, M = w.M;
-    const double dW = double(N - 1) / (N + 1);
+    const double dW = w.dWN;
     auto powN = [&](int n) { return w.adPowN[std::min(static_cast<std::size_t>(n), w.adPowN.size() - 1)]; };
     // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
     const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(pBars, nBar);
@@ -551,7 +550,7 @@ void CDMI::StepWalk(int nBar)
     // Seeded with the raw differences of the start bar, whatever their sign.
     const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
     const double dSeed = powN(nBar - w.nStart + 1);
-    const double c = 2.0 / (N + 1);
+    const double c = w.dCN;
     const double dTR = c * (w.dTR + dSeed * seed.dTR);
     w.bValue = std::fabs(dTR) >= 0.0001;
     // One division for both lines.
@@ -560,7 +559,7 @@ void CDMI::StepWalk(int nBar)
     w.dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
-    const double dWM = double(M - 1) / (M + 1);
+    const double dWM = w.dWM;
     const int nFirst = std::max(1, nBar - (w.kM - 1));
     auto pow = [&](std::size_t n) { return w.adPow[std::min(n, w.adPow.size() - 1)]; };
     while (w.nFront < w.aDX.size() && w.aDX[w.nFront].first < nFirst) {
@@ -594,6 +593,10 @@ void CDMI::BuildWalk(int nBar)
     w.N = m_nPeriod;
     w.M = m_nADXPeriod;
     const double dW = double(w.N - 1) / (w.N + 1), dWM = double(w.M - 1) / (w.M + 1);
+    w.dWN = dW;
+    w.dCN = 2.0 / (w.N + 1);
+    w.dWM = dWM;
+    w.dCM = 2.0 / (w.M + 1);
     w.kN = tech::DecayBars(dW);
     w.kM = tech::DecayBars(dWM);
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
@@ -636,7 +639,7 @@ BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIn
             double dADX = 0.0, dADXR = 0.0;
             const std::size_t n = w.aDX.size() - w.nFront;
             if (n > 0) {
-                const double c = 2.0 / (M + 1), dWM = double(M - 1) / (M + 1);
+                const double c = w.dCM, dWM = w.dWM;
                 const double d0 = w.aDX[w.nFront].second;
                 const double dPowN = w.adPow[std::min(n, w.adPow.size() - 1)];
                 // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).

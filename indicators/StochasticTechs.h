@@ -176,6 +176,8 @@ private:
         int nBar = -1;              // the bar the state is at, -1 for none
         int N = 0, M = 0;           // the periods it was built with
         int kN = 1, kM = 1;         // bars of the smoothing windows (the warm-up rule)
+        double dWN = 0, dCN = 0;    // (N - 1)/(N + 1) and 2/(N + 1)
+        double dWM = 0, dCM = 0;    // the same for M
         int nStart = 0;             // first bar of the smoothing window
         double dTR = 0, dPlus = 0, dMinus = 0;
         std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
