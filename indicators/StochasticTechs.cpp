@@ -512,7 +512,7 @@ void CDMI::ReleaseCache()
     m_walk = Walk();
 }
 
-CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
+inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
 {
     const kdata_t& bar = pBars[b];
     const kdata_t& prev = pBars[b - 1];
