@@ -6,7 +6,23 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// PositivePart(d), a value that is not a number staying one, without a branch on the sign: the
+// compilers branch on a comparison with a constant, which mispredicts on half the bars of prices
+// that rise and fall at random.
+inline double PositivePart(double d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(d)));
+#else
+    return PositivePart(d);
+#endif
+}
 
 
 // --- The stochastic rules shared by KDJ and KD --------------------------------------------------
@@ -363,18 +379,18 @@ bool CRSI::MoveWalk(Walk& w, int nBar)
     const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
     if (w.nBar == nBar - 1) {
         const double d = change(nBar);
-        w.dRise = dW * w.dRise + std::max(d, 0.0);
+        w.dRise = dW * w.dRise + PositivePart(d);
         w.dChange = dW * w.dChange + std::fabs(d);
         for (; w.nFirst < nFirst; ++w.nFirst) {
             const double dGone = change(w.nFirst), dWeight = pow(nBar - w.nFirst);
-            w.dRise -= dWeight * std::max(dGone, 0.0);
+            w.dRise -= dWeight * PositivePart(dGone);
             w.dChange -= dWeight * std::fabs(dGone);
         }
     } else {
         w.dRise = w.dChange = 0.0;
         for (int b = nFirst; b <= nBar; ++b) {
             const double d = change(b);
-            w.dRise = dW * w.dRise + std::max(d, 0.0);
+            w.dRise = dW * w.dRise + PositivePart(d);
             w.dChange = dW * w.dChange + std::fabs(d);
         }
         w.nFirst = nFirst;
@@ -401,7 +417,7 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
         const double dChange = w.dChange * w.dTake + dWeight * std::fabs(dFirst);
         if (!(std::fabs(dChange) >= 0.0001))
             return FALSE;
-        return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * std::max(dFirst, 0.0)) / dChange);
+        return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
     MoveWalk(w, nIndex);
@@ -409,7 +425,7 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
     bool bAny = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {
         const double dDelta = double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
-        const double U = std::max(dDelta, 0.0), Z = std::fabs(dDelta);
+        const double U = PositivePart(dDelta), Z = std::fabs(dDelta);
         dRise = bAny ? (U + (N - 1) * dRise) / N : U;
         dChange = bAny ? (Z + (N - 1) * dChange) / N : Z;
         bAny = true;
@@ -474,8 +490,8 @@ DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N)
     DirectionalMove m = {2.0 * dTR / (N + 1), 2.0 * dUp / (N + 1), 2.0 * dDown / (N + 1)};
     for (int b = s; b <= e; ++b) {
         raw(b, dTR, dUp, dDown);
-        const double dPlusDM = dUp > 0.0 && dUp > dDown ? dUp : 0.0;
-        const double dMinusDM = dDown > 0.0 && dDown > dUp ? dDown : 0.0;
+        const double dPlusDM = dUp > PositivePart(dDown) ? dUp : 0.0;
+        const double dMinusDM = dDown > PositivePart(dUp) ? dDown : 0.0;
         m.dTR = tech::EmaStep(m.dTR, dTR, N);
         m.dPlus = tech::EmaStep(m.dPlus, dPlusDM, N);
         m.dMinus = tech::EmaStep(m.dMinus, dMinusDM, N);
@@ -521,8 +537,9 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
                       std::fabs(double(prev.m_fClose) - bar.m_fLow)});
     r.dUp = double(bar.m_fHigh) - prev.m_fHigh;
     r.dDown = double(prev.m_fLow) - bar.m_fLow;
-    r.dPlusDM = r.dUp > 0.0 && r.dUp > r.dDown ? r.dUp : 0.0;
-    r.dMinusDM = r.dDown > 0.0 && r.dDown > r.dUp ? r.dDown : 0.0;
+    // dH > 0 and dH > dL, as one comparison that needs no branch.
+    r.dPlusDM = r.dUp > PositivePart(r.dDown) ? r.dUp : 0.0;
+    r.dMinusDM = r.dDown > PositivePart(r.dUp) ? r.dDown : 0.0;
     return r;
 }
 
@@ -725,9 +742,9 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         const double dDown =
             m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
         const double dStrong =
-            m_aSums[2].At(nIndex, N, [&](int b) { return std::max(pBars[b].m_fHigh - prevClose(b), 0.0); });
+            m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
         const double dWeak =
-            m_aSums[3].At(nIndex, N, [&](int b) { return std::max(prevClose(b) - pBars[b].m_fLow, 0.0); });
+            m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
         if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
             return FALSE;
         v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
@@ -799,9 +816,9 @@ bool CCR::CrAt(int nIndex, double& dCR)
         const kdata_t& prev = pBars[b - 1];
         return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
     };
-    const double dUp = m_upSum.At(nIndex, m_nPeriod, [&](int b) { return std::max(pBars[b].m_fHigh - mid(b), 0.0); });
+    const double dUp = m_upSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(pBars[b].m_fHigh - mid(b)); });
     const double dDown =
-        m_downSum.At(nIndex, m_nPeriod, [&](int b) { return std::max(mid(b) - pBars[b].m_fLow, 0.0); });
+        m_downSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(mid(b) - pBars[b].m_fLow); });
     if (!(dDown >= 0.0001))
         return false;
     dCR = dUp * 100.0 / dDown;
