@@ -12,7 +12,7 @@
 
 namespace {
 
-// PositivePart(d), a value that is not a number staying one, without a branch on the sign: the
+// std::max(d, 0.0), a value that is not a number staying one, without a branch on the sign: the
 // compilers branch on a comparison with a constant, which mispredicts on half the bars of prices
 // that rise and fall at random.
 inline double PositivePart(double d)
@@ -20,10 +20,9 @@ inline double PositivePart(double d)
 #if defined(__SSE2__)
     return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(d)));
 #else
-    return PositivePart(d);
+    return std::max(d, 0.0);
 #endif
 }
-
 
 // --- The stochastic rules shared by KDJ and KD --------------------------------------------------
 
