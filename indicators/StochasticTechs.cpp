@@ -4,11 +4,34 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
+// std::max(d, 0.0), a value that is not a number staying one, without a branch on the sign: the
+// compilers branch on a comparison with a constant, which mispredicts on half the bars of prices
+// that rise and fall at random.
+inline double PositivePart(double d)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_max_sd(_mm_setzero_pd(), _mm_set_sd(d)));
+#else
+    return std::max(d, 0.0);
+#endif
+}
 
 // --- The stochastic rules shared by KDJ and KD --------------------------------------------------
+
+// The value of a flat window, and where the close lies in the range otherwise: measured from the
+// low for RSV, from the high for R.
+double StochasticRatio(double dFromEdge, double dHigh, double dLow)
+{
+    return dHigh - dLow < 0.0001 ? 100.0 : dFromEdge * 100.0 / (dHigh - dLow);
+}
 
 // Raw stochastic value of bar b over N bars; FALSE when fewer than N bars end at b.
 bool Rsv(const kdata_t* pBars, int b, int N, double& dRsv)
@@ -17,7 +40,7 @@ bool Rsv(const kdata_t* pBars, int b, int N, double& dRsv)
         return false;
     const double dHigh = tech::HighestHigh(pBars, b - N + 1, b);
     const double dLow = tech::LowestLow(pBars, b - N + 1, b);
-    dRsv = dHigh - dLow < 0.0001 ? 100.0 : (pBars[b].m_fClose - dLow) * 100.0 / (dHigh - dLow);
+    dRsv = StochasticRatio(pBars[b].m_fClose - dLow, dHigh, dLow);
     return true;
 }
 
@@ -27,30 +50,110 @@ double Smooth(double dPrev, double dX, int M)
     return (M - 1) * dPrev / M + dX / M;
 }
 
-// K and D at nIndex: one step from the previous K and D when given, else cold from K = D = 50
-// at the warm-up start, stepping at every bar that has an RSV.
-bool StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, const double* pdPrevK,
-                  const double* pdPrevD, double& dK, double& dD)
+// K and D at nIndex (which has an RSV) cold: from K = D = 50 at the warm-up start, stepping at
+// every bar that has an RSV.
+void StochasticCold(const kdata_t* pBars, int nIndex, int N, int M1, int M2, double& dK, double& dD)
 {
-    double dRsv = 0.0;
-    if (!Rsv(pBars, nIndex, N, dRsv))
-        return false;
-    if (pdPrevK && pdPrevD && nIndex > 0) {
-        dK = Smooth(*pdPrevK, dRsv, M1);
-        dD = Smooth(*pdPrevD, dK, M2);
-        return true;
-    }
     dK = dD = 50.0;
+    double dRsv = 0.0;
     for (int b = tech::WarmupStart(nIndex, double(M1 - 1) / M1, double(M2 - 1) / M2, 0); b <= nIndex; ++b) {
         if (!Rsv(pBars, b, N, dRsv))
             continue;
         dK = Smooth(dK, dRsv, M1);
         dD = Smooth(dD, dK, M2);
     }
-    return true;
+}
+
+// K and D at nIndex, which has an RSV: with bStep one step from the K and D of the bar before,
+// which dK and dD hold, the RSV from the walk's window; else cold.
+void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, bool bStep, CBarRangeWindow& range,
+                  double& dK, double& dD)
+{
+    if (!bStep) {
+        StochasticCold(pBars, nIndex, N, M1, M2, dK, dD);
+        return;
+    }
+    double dHigh = 0.0, dLow = 0.0;
+    range.At(pBars, nIndex, N, dHigh, dLow);
+    // Smooth's step by the weights, which the divisions do not wait for.
+    const double dKeepK = double(M1 - 1) / M1, dTakeK = 1.0 / M1;
+    const double dKeepD = double(M2 - 1) / M2, dTakeD = 1.0 / M2;
+    dK = dKeepK * dK + dTakeK * StochasticRatio(pBars[nIndex].m_fClose - dLow, dHigh, dLow);
+    dD = dKeepD * dD + dTakeD * dK;
 }
 
 } // namespace
+
+// --- CBarRangeWindow ----------------------------------------------------------------------------
+
+namespace {
+
+template <bool bMax>
+constexpr double kNoExtreme = bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+
+// The extreme so far with d met: a value that is not a number compares false and is passed over.
+template <bool bMax>
+double Extreme(double dSoFar, double d)
+{
+    return (bMax ? d > dSoFar : d < dSoFar) ? d : dSoFar;
+}
+
+template <bool bMax>
+double PriceOf(const kdata_t& bar)
+{
+    return bMax ? bar.m_fHigh : bar.m_fLow;
+}
+
+} // namespace
+
+template <bool bMax>
+void CBarRangeWindow::Side<bMax>::Start(const kdata_t* pBars, int nLast, int n)
+{
+    // The window itself is the block before; the current block is empty.
+    adTail.assign(static_cast<std::size_t>(n) + 1, kNoExtreme<bMax>);
+    adHead.assign(static_cast<std::size_t>(n), 0.0);
+    for (int k = n - 1; k >= 0; --k)
+        adTail[static_cast<std::size_t>(k)] =
+            Extreme<bMax>(adTail[static_cast<std::size_t>(k) + 1], PriceOf<bMax>(pBars[nLast - n + 1 + k]));
+    dHead = kNoExtreme<bMax>;
+    dValue = adTail[0];
+}
+
+template <bool bMax>
+void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
+{
+    if (bNewBlock) {
+        // The current block is whole: it becomes the block before.
+        for (std::size_t k = adHead.size(); k-- > 0;)
+            adTail[k] = Extreme<bMax>(adTail[k + 1], adHead[k]);
+        dHead = kNoExtreme<bMax>;
+    }
+    adHead[static_cast<std::size_t>(nHead)] = d;
+    dHead = Extreme<bMax>(dHead, d);
+    dValue = Extreme<bMax>(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
+}
+
+void CBarRangeWindow::At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+{
+    if (n != m_nWindow || nLast != m_nLast) {
+        if (n == m_nWindow && nLast == m_nLast + 1) {
+            const bool bNewBlock = m_nHead == n;
+            if (bNewBlock)
+                m_nHead = 0;
+            m_high.Step(pBars[nLast].m_fHigh, m_nHead, bNewBlock);
+            m_low.Step(pBars[nLast].m_fLow, m_nHead, bNewBlock);
+            ++m_nHead;
+        } else {
+            m_high.Start(pBars, nLast, n);
+            m_low.Start(pBars, nLast, n);
+            m_nWindow = n;
+            m_nHead = 0;
+        }
+        m_nLast = nLast;
+    }
+    dHigh = m_high.dValue;
+    dLow = m_low.dValue;
+}
 
 // --- CKDJ ---------------------------------------------------------------------------------------
 
@@ -84,15 +187,20 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    const bool bStep = bUseLast && HasValueBefore(nIndex, 3);
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        double dK = 0.0, dD = 0.0;
-        if (!StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
-                          bStep ? p2 : nullptr, dK, dD))
-            return FALSE;
+        const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 3);
+        double dK = bStep ? *p1 : 0.0, dD = bStep ? *p2 : 0.0;
+        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, dK,
+                     dD);
         v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
         return TRUE;
     });
+}
+
+void CKDJ::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_range.Reset();
 }
 
 int CKDJ::SignalAt(int nIndex, int* pnReason)
@@ -137,11 +245,19 @@ BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    const bool bStep = bUseLast && HasValueBefore(nIndex, 2);
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        return StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep ? p1 : nullptr,
-                            bStep ? p2 : nullptr, v[0], v[1]);
+        const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 2);
+        v = {bStep ? *p1 : 0.0, bStep ? *p2 : 0.0};
+        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, v[0],
+                     v[1]);
+        return TRUE;
     });
+}
+
+void CKD::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_range.Reset();
 }
 
 int CKD::SignalAt(int nIndex, int* pnReason)
@@ -187,11 +303,17 @@ BOOL CR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        const double dHigh = tech::HighestHigh(pBars, nIndex - m_nPeriod + 1, nIndex);
-        const double dLow = tech::LowestLow(pBars, nIndex - m_nPeriod + 1, nIndex);
-        v[0] = dHigh - dLow < 0.0001 ? 100.0 : (dHigh - pBars[nIndex].m_fClose) * 100.0 / (dHigh - dLow);
+        double dHigh = 0.0, dLow = 0.0;
+        m_range.At(pBars, nIndex, m_nPeriod, dHigh, dLow);
+        v[0] = StochasticRatio(dHigh - pBars[nIndex].m_fClose, dHigh, dLow);
         return TRUE;
     });
+}
+
+void CR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_range.Reset();
 }
 
 // --- CRSI ---------------------------------------------------------------------------------------
@@ -238,6 +360,8 @@ CRSI::Walk& CRSI::WalkOf(int N)
     Walk& w = m_aWalks.emplace_back();
     w.N = N;
     const double dW = double(N - 1) / N;
+    w.dKeep = dW;
+    w.dTake = 1.0 / N;
     w.k = tech::DecayBars(dW);
     w.adPow.resize(static_cast<std::size_t>(w.k) + 2);
     for (std::size_t n = 0; n < w.adPow.size(); ++n)
@@ -248,24 +372,24 @@ CRSI::Walk& CRSI::WalkOf(int N)
 bool CRSI::MoveWalk(Walk& w, int nBar)
 {
     const kdata_t* pBars = m_pKData->GetData();
-    const double dW = double(w.N - 1) / w.N;
+    const double dW = w.dKeep;
     auto change = [pBars](int b) { return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose; };
     auto pow = [&](int n) { return w.adPow[std::min(static_cast<std::size_t>(n), w.adPow.size() - 1)]; };
     const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
     if (w.nBar == nBar - 1) {
         const double d = change(nBar);
-        w.dRise = dW * w.dRise + std::max(d, 0.0);
+        w.dRise = dW * w.dRise + PositivePart(d);
         w.dChange = dW * w.dChange + std::fabs(d);
         for (; w.nFirst < nFirst; ++w.nFirst) {
             const double dGone = change(w.nFirst), dWeight = pow(nBar - w.nFirst);
-            w.dRise -= dWeight * std::max(dGone, 0.0);
+            w.dRise -= dWeight * PositivePart(dGone);
             w.dChange -= dWeight * std::fabs(dGone);
         }
     } else {
         w.dRise = w.dChange = 0.0;
         for (int b = nFirst; b <= nBar; ++b) {
             const double d = change(b);
-            w.dRise = dW * w.dRise + std::max(d, 0.0);
+            w.dRise = dW * w.dRise + PositivePart(d);
             w.dChange = dW * w.dChange + std::fabs(d);
         }
         w.nFirst = nFirst;
@@ -289,10 +413,10 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
             return FALSE; // no change walked
         const double dFirst = double(pBars[w.nFirst].m_fClose) - pBars[w.nFirst - 1].m_fClose;
         const double dWeight = w.adPow[std::min(static_cast<std::size_t>(nIndex - w.nFirst + 1), w.adPow.size() - 1)];
-        const double dChange = w.dChange / N + dWeight * std::fabs(dFirst);
+        const double dChange = w.dChange * w.dTake + dWeight * std::fabs(dFirst);
         if (!(std::fabs(dChange) >= 0.0001))
             return FALSE;
-        return tech::Emit(pdValue, 100.0 * (w.dRise / N + dWeight * std::max(dFirst, 0.0)) / dChange);
+        return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
     MoveWalk(w, nIndex);
@@ -300,7 +424,7 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
     bool bAny = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {
         const double dDelta = double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
-        const double U = std::max(dDelta, 0.0), Z = std::fabs(dDelta);
+        const double U = PositivePart(dDelta), Z = std::fabs(dDelta);
         dRise = bAny ? (U + (N - 1) * dRise) / N : U;
         dChange = bAny ? (Z + (N - 1) * dChange) / N : Z;
         bAny = true;
@@ -365,8 +489,8 @@ DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N)
     DirectionalMove m = {2.0 * dTR / (N + 1), 2.0 * dUp / (N + 1), 2.0 * dDown / (N + 1)};
     for (int b = s; b <= e; ++b) {
         raw(b, dTR, dUp, dDown);
-        const double dPlusDM = dUp > 0.0 && dUp > dDown ? dUp : 0.0;
-        const double dMinusDM = dDown > 0.0 && dDown > dUp ? dDown : 0.0;
+        const double dPlusDM = dUp > PositivePart(dDown) ? dUp : 0.0;
+        const double dMinusDM = dDown > PositivePart(dUp) ? dDown : 0.0;
         m.dTR = tech::EmaStep(m.dTR, dTR, N);
         m.dPlus = tech::EmaStep(m.dPlus, dPlusDM, N);
         m.dMinus = tech::EmaStep(m.dMinus, dMinusDM, N);
@@ -403,13 +527,7 @@ void CDMI::ReleaseCache()
     m_walk = Walk();
 }
 
-namespace {
-
-struct RawMove {
-    double dTR, dUp, dDown, dPlusDM, dMinusDM;
-};
-
-RawMove RawMoveAt(const kdata_t* pBars, int b)
+inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
 {
     const kdata_t& bar = pBars[b];
     const kdata_t& prev = pBars[b - 1];
@@ -418,45 +536,46 @@ RawMove RawMoveAt(const kdata_t* pBars, int b)
                       std::fabs(double(prev.m_fClose) - bar.m_fLow)});
     r.dUp = double(bar.m_fHigh) - prev.m_fHigh;
     r.dDown = double(prev.m_fLow) - bar.m_fLow;
-    r.dPlusDM = r.dUp > 0.0 && r.dUp > r.dDown ? r.dUp : 0.0;
-    r.dMinusDM = r.dDown > 0.0 && r.dDown > r.dUp ? r.dDown : 0.0;
+    // dH > 0 and dH > dL, as one comparison that needs no branch.
+    r.dPlusDM = r.dUp > PositivePart(r.dDown) ? r.dUp : 0.0;
+    r.dMinusDM = r.dDown > PositivePart(r.dUp) ? r.dDown : 0.0;
     return r;
 }
-
-} // namespace
 
 // The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing).
 void CDMI::StepWalk(int nBar)
 {
     Walk& w = m_walk;
     const kdata_t* pBars = m_pKData->GetData();
-    const int N = w.N, M = w.M;
-    const double dW = double(N - 1) / (N + 1);
+    const double dW = w.dWN;
     auto powN = [&](int n) { return w.adPowN[std::min(static_cast<std::size_t>(n), w.adPowN.size() - 1)]; };
-    const RawMove r = RawMoveAt(pBars, nBar);
+    // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
+    const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(pBars, nBar);
     w.dTR = dW * w.dTR + r.dTR;
     w.dPlus = dW * w.dPlus + r.dPlusDM;
     w.dMinus = dW * w.dMinus + r.dMinusDM;
     const int nStart = std::max(1, nBar - (w.kN - 1));
     for (; w.nStart < nStart; ++w.nStart) {
         // The bar that left the window, by the weight it had reached.
-        const RawMove gone = RawMoveAt(pBars, w.nStart);
+        const RawMove& gone = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
         const double dGone = powN(nBar - w.nStart);
         w.dTR -= dGone * gone.dTR;
         w.dPlus -= dGone * gone.dPlusDM;
         w.dMinus -= dGone * gone.dMinusDM;
     }
     // Seeded with the raw differences of the start bar, whatever their sign.
-    const RawMove seed = RawMoveAt(pBars, w.nStart);
+    const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
     const double dSeed = powN(nBar - w.nStart + 1);
-    const double c = 2.0 / (N + 1);
+    const double c = w.dCN;
     const double dTR = c * (w.dTR + dSeed * seed.dTR);
     w.bValue = std::fabs(dTR) >= 0.0001;
-    w.dPlusDI = c * (w.dPlus + dSeed * seed.dUp) * 100.0 / dTR;
-    w.dMinusDI = c * (w.dMinus + dSeed * seed.dDown) * 100.0 / dTR;
+    // One division for both lines.
+    const double dPerTR = c * 100.0 / dTR;
+    w.dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
+    w.dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
-    const double dWM = double(M - 1) / (M + 1);
+    const double dWM = w.dWM;
     const int nFirst = std::max(1, nBar - (w.kM - 1));
     auto pow = [&](std::size_t n) { return w.adPow[std::min(n, w.adPow.size() - 1)]; };
     while (w.nFront < w.aDX.size() && w.aDX[w.nFront].first < nFirst) {
@@ -490,11 +609,20 @@ void CDMI::BuildWalk(int nBar)
     w.N = m_nPeriod;
     w.M = m_nADXPeriod;
     const double dW = double(w.N - 1) / (w.N + 1), dWM = double(w.M - 1) / (w.M + 1);
+    w.dWN = dW;
+    w.dCN = 2.0 / (w.N + 1);
+    w.dWM = dWM;
+    w.dCM = 2.0 / (w.M + 1);
     w.kN = tech::DecayBars(dW);
     w.kM = tech::DecayBars(dWM);
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
     for (std::size_t n = 0; n < w.adPowN.size(); ++n)
         w.adPowN[n] = std::pow(dW, static_cast<double>(n));
+    std::size_t nRing = 1;
+    while (nRing < static_cast<std::size_t>(w.kN) + 1)
+        nRing *= 2;
+    w.aRaw.assign(nRing, RawMove{});
+    w.nRawMask = nRing - 1;
     w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
     for (std::size_t n = 0; n < w.adPow.size(); ++n)
         w.adPow[n] = std::pow(dWM, static_cast<double>(n));
@@ -527,7 +655,7 @@ BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIn
             double dADX = 0.0, dADXR = 0.0;
             const std::size_t n = w.aDX.size() - w.nFront;
             if (n > 0) {
-                const double c = 2.0 / (M + 1), dWM = double(M - 1) / (M + 1);
+                const double c = w.dCM, dWM = w.dWM;
                 const double d0 = w.aDX[w.nFront].second;
                 const double dPowN = w.adPow[std::min(n, w.adPow.size() - 1)];
                 // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
@@ -594,6 +722,13 @@ BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+void CARBR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    for (tech::CWindowSum& sum : m_aSums)
+        sum.Reset();
+}
+
 BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
@@ -602,13 +737,13 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         const kdata_t* pBars = m_pKData->GetData();
         const int N = m_nPeriod;
         auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-        const double dUp = WindowSum(0).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+        const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
         const double dDown =
-            WindowSum(1).At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+            m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
         const double dStrong =
-            WindowSum(2).At(nIndex, N, [&](int b) { return std::max(pBars[b].m_fHigh - prevClose(b), 0.0); });
+            m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
         const double dWeak =
-            WindowSum(3).At(nIndex, N, [&](int b) { return std::max(prevClose(b) - pBars[b].m_fLow, 0.0); });
+            m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
         if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
             return FALSE;
         v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
@@ -663,6 +798,8 @@ BOOL CCR::CheckParams()
 void CCR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
+    m_upSum.Reset();
+    m_downSum.Reset();
     m_crMet = tech::CRecentValues();
 }
 
@@ -671,25 +808,27 @@ BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange5(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CCR::CrAt(int nIndex, double& dCR)
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    auto mid = [pBars](int b) {
+        const kdata_t& prev = pBars[b - 1];
+        return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
+    };
+    const double dUp = m_upSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(pBars[b].m_fHigh - mid(b)); });
+    const double dDown =
+        m_downSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(mid(b) - pBars[b].m_fLow); });
+    if (!(dDown >= 0.0001))
+        return false;
+    dCR = dUp * 100.0 / dDown;
+    return std::isfinite(dCR);
+}
+
 BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        auto mid = [pBars](int b) {
-            const kdata_t& prev = pBars[b - 1];
-            return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
-        };
-        const double dUp = WindowSum(0).At(nIndex, m_nPeriod,
-                                           [&](int b) { return std::max(pBars[b].m_fHigh - mid(b), 0.0); });
-        const double dDown = WindowSum(1).At(nIndex, m_nPeriod,
-                                             [&](int b) { return std::max(mid(b) - pBars[b].m_fLow, 0.0); });
-        if (!(dDown >= 0.0001))
-            return FALSE;
-        v[0] = dUp * 100.0 / dDown;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return CrAt(nIndex, v[0]); });
 }
 
 BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast)
@@ -703,19 +842,25 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
         tech::CRecentValues& met = m_crMet;
         const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
-            met.nBar = bStep ? nIndex : -1;
-            return FALSE;
-        }
         if (bStep) {
-            // Walking up: the CR values met so far are kept, and this bar adds its own.
-            met.Push(v[0]);
+            // Walking up: the CR values met so far are kept, and this bar adds its own, taken
+            // from the walk's sums rather than through the line's own computation.
             met.nBar = nIndex;
-            if (met.Count() < nLongest + 1)
+            if (!CrAt(nIndex, v[0]))
                 return FALSE;
+            met.Push(v[0]);
+            if (met.Count() < nLongest + 1) {
+                // The line alone is cached wherever it has a value.
+                WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+                return FALSE;
+            }
             for (std::size_t k = 0; k < 4; ++k)
                 v[k + 1] = met.Sum(k) / anPeriods[k];
             return TRUE;
+        }
+        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+            met.nBar = -1;
+            return FALSE;
         }
         // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
         // for the bar after.

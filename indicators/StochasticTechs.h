@@ -8,6 +8,39 @@
 
 #include "indicators/Technique.h"
 
+#include <vector>
+
+// The highest high and the lowest low of the n bars ending at a bar, kept along an upward walk in
+// a fixed number of steps per bar whatever the prices: the values of tech::HighestHigh and
+// tech::LowestLow (values that are not numbers passed over), which extremes keep exactly. Asked
+// for the bar after the one it holds with the same n it steps, for the same bar it answers again,
+// and for anything else it starts afresh. Its owner resets it wherever its cache is released.
+class CBarRangeWindow {
+public:
+    void Reset() { m_nLast = -1; }
+    void At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow);
+
+private:
+    // The bars are cut in blocks of n from the bar after a fresh start. A window is the tail of
+    // one block and the head of the next: its extreme is the extreme of that tail, kept for every
+    // tail of the block before, and that of the head, kept running.
+    template <bool bMax>
+    struct Side {
+        std::vector<double> adTail; // extreme of the block before from slot k to its end; n + 1 slots
+        std::vector<double> adHead; // the values of the current block so far
+        double dHead = 0.0;         // their extreme
+        double dValue = 0.0;        // the window's
+        void Start(const kdata_t* pBars, int nLast, int n);
+        void Step(double d, int nHead, bool bNewBlock);
+    };
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nHead = 0; // bars of the current block
+    Side<true> m_high;
+    Side<false> m_low;
+};
+
 // K = RSV smoothed by M1 (K = ((M1 - 1)·K + RSV)/M1), D = K smoothed by M2, J = 3K - 2D (J mode
 // 1) or 3D - 2K. A cold computation starts with K = D = 50 where both smoothings have lost all
 // but a thousandth of their weight (17 bars back with the defaults).
@@ -21,6 +54,7 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: K, D, J.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;        // 9
     int m_nKSmooth;       // 3
@@ -28,6 +62,9 @@ public:
     int m_nJMode;         // 1: J = 3K - 2D, otherwise 3D - 2K
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
 // KDJ without its J line.
@@ -40,12 +77,16 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: K, D.
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;        // 9
     int m_nKSmooth;       // 3
     int m_nDSmooth;       // 3
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
 // Williams %R on a 0..100 scale: 100·(HH - C)/(HH - LL) over N bars, 100 for a flat window.
@@ -56,8 +97,12 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod; // 20
+
+private:
+    CBarRangeWindow m_range; // along an upward walk
 };
 
 // Relative strength of the closes, one line per period: 100·(average rise)/(average absolute
@@ -89,6 +134,7 @@ private:
         int k = 1;       // bars of the warm-up window
         int nFirst = 0;  // bar of the oldest change in the sums
         double dRise = 0, dChange = 0;
+        double dKeep = 0, dTake = 0;  // (N - 1)/N and 1/N
         std::vector<double> adPow; // powers of (N - 1)/N
     };
     Walk& WalkOf(int N);
@@ -116,6 +162,11 @@ public:
     int m_nADXPeriod; // 6
 
 private:
+    // The raw values of a bar b >= 1.
+    struct RawMove {
+        double dTR, dUp, dDown, dPlusDM, dMinusDM;
+    };
+    static RawMove RawMoveAt(const kdata_t* pBars, int b);
     // What an upward walk keeps from bar to bar, so that each bar costs one step. The smoothed
     // values of a bar start at its own warm-up bar; their weighted sums over that window
     // (dTR, dPlus, dMinus) move up a bar by one multiplication, the new bar and the bar that left.
@@ -125,9 +176,12 @@ private:
         int nBar = -1;              // the bar the state is at, -1 for none
         int N = 0, M = 0;           // the periods it was built with
         int kN = 1, kM = 1;         // bars of the smoothing windows (the warm-up rule)
+        double dWN = 0, dCN = 0;    // (N - 1)/(N + 1) and 2/(N + 1)
+        double dWM = 0, dCM = 0;    // the same for M
         int nStart = 0;             // first bar of the smoothing window
         double dTR = 0, dPlus = 0, dMinus = 0;
-        double dSeedWeight = 0;     // weight of the start bar's raw values
+        std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
+        std::size_t nRawMask = 0;
         double dPlusDI = 0, dMinusDI = 0;
         bool bValue = false;        // the smoothed true range at nBar is not 0
         std::vector<std::pair<int, double>> aDX; // bars of the ADX window with a DX, oldest first
@@ -152,12 +206,17 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: AR, BR.
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
     int m_nPeriod;              // 26
     int m_nStrongBuyIntensity;  // 15
     int m_nStrongSellIntensity; // -15
     int m_nBuyIntensity;        // 10
     int m_nSellIntensity;       // -10
+
+private:
+    // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
+    std::array<tech::CWindowSum, 4> m_aSums;
 };
 
 // CR: 100·sum(max(H - mid, 0))/sum(max(mid - L, 0)) over N bars, mid the previous bar's
@@ -185,6 +244,10 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    // The CR line at nIndex (>= m_nPeriod) from the sums of the walk; FALSE when it has no value.
+    bool CrAt(int nIndex, double& dCR);
+
+    tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
     // The CR values an upward walk met, with the sums of the newest of them for each average.
     tech::CRecentValues m_crMet;
     int m_anCrMetPeriods[4] = {};

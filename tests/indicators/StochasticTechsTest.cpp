@@ -1,11 +1,13 @@
 // KDJ, KD, R, RSI, DMI, BRAR and CR.
 #include "indicators/StochasticTechs.h"
+#include "indicators/TechMath.h"
 #include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -167,6 +169,37 @@ TEST(WilliamsR, WhereTheCloseLiesBelowTheHigh)
         ASSERT_TRUE(r.ComputeLines1(&d, i, FALSE));
         const double hh = Highest(kd, i - 19, i), ll = Lowest(kd, i - 19, i);
         EXPECT_NEAR(d, (hh - C(kd, i)) * 100.0 / (hh - ll), 1e-9);
+    }
+}
+
+// The range window an upward walk of KDJ, KD and R moves must give the scan's highest high and
+// lowest low at every bar, whatever the window's length, also where highs or lows are not numbers
+// (passed over, a window of them alone giving the scan's empty extremes), after a jump and when the
+// same bar is asked again.
+TEST(StochasticRange, TheWalkGivesTheScanOfEveryWindow)
+{
+    CKData kd = RandomBars(400, 21);
+    const float fNan = std::numeric_limits<float>::quiet_NaN();
+    for (int i : {30, 31, 32, 200})
+        kd[i].m_fHigh = kd[i].m_fLow = fNan;
+    kd[120].m_fHigh = fNan;
+    kd[121].m_fLow = fNan;
+    const kdata_t* pBars = kd.GetData();
+    for (int n : {1, 2, 3, 9, 20, 64}) {
+        CBarRangeWindow range;
+        // Upward from the first whole window, then from a bar after a jump, then one bar asked twice.
+        std::vector<int> walk;
+        for (int i = n - 1; i < 250; ++i)
+            walk.push_back(i);
+        for (int i = 300; i < 400; ++i)
+            walk.push_back(i);
+        walk.push_back(399);
+        for (int i : walk) {
+            double dHigh = 0.0, dLow = 0.0;
+            range.At(pBars, i, n, dHigh, dLow);
+            EXPECT_EQ(dHigh, tech::HighestHigh(pBars, i - n + 1, i)) << "n " << n << " bar " << i;
+            EXPECT_EQ(dLow, tech::LowestLow(pBars, i - n + 1, i)) << "n " << n << " bar " << i;
+        }
     }
 }
 
