@@ -17,6 +17,31 @@ BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+namespace {
+
+// What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
+// and low over two bars, left out of the first sum when the bar stands clear above or below the
+// bars before it, and their magnitudes.
+struct ReiTerms {
+    double dMove;
+    double dAbs;
+};
+
+ReiTerms ReiTermsAt(const kdata_t* p, int i)
+{
+    const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
+    const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
+    // Every comparison is made (& rather than &&): the outcome is a data-dependent coin toss
+    // that a branch would mispredict.
+    const bool bAbove = (p[i - 7].m_fClose > p[i - 2].m_fHigh) & (p[i - 8].m_fClose > p[i - 2].m_fHigh) &
+                        (p[i - 5].m_fLow > p[i].m_fHigh) & (p[i - 6].m_fLow > p[i].m_fHigh);
+    const bool bBelow = (p[i - 7].m_fClose < p[i - 2].m_fLow) & (p[i - 8].m_fClose < p[i - 2].m_fLow) &
+                        (p[i - 5].m_fHigh < p[i].m_fLow) & (p[i - 6].m_fHigh < p[i].m_fLow);
+    return {(bAbove | bBelow) ? 0.0 : d1 + d2, std::fabs(d1) + std::fabs(d2)};
+}
+
+} // namespace
+
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     // Every bar of the window needs the eight bars before it.
@@ -24,18 +49,8 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* p = m_pKData->GetData();
-        double dSum = 0.0, dAbs = 0.0;
-        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i) {
-            const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
-            const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
-            const bool bAbove = p[i - 7].m_fClose > p[i - 2].m_fHigh && p[i - 8].m_fClose > p[i - 2].m_fHigh &&
-                                p[i - 5].m_fLow > p[i].m_fHigh && p[i - 6].m_fLow > p[i].m_fHigh;
-            const bool bBelow = p[i - 7].m_fClose < p[i - 2].m_fLow && p[i - 8].m_fClose < p[i - 2].m_fLow &&
-                                p[i - 5].m_fHigh < p[i].m_fLow && p[i - 6].m_fHigh < p[i].m_fLow;
-            if (!bAbove && !bBelow)
-                dSum += d1 + d2;
-            dAbs += std::fabs(d1) + std::fabs(d2);
-        }
+        const double dSum = WindowSum(0).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dMove; });
+        const double dAbs = WindowSum(1).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dAbs; });
         if (!(std::fabs(dAbs) >= 0.0001))
             return FALSE;
         v[0] = dSum / dAbs;
@@ -69,15 +84,14 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dUp = 0.0, dDown = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            const kdata_t& bar = Bar(b);
-            const kdata_t& prev = Bar(b - 1);
-            if (bar.m_fHigh > prev.m_fHigh)
-                dUp += double(bar.m_fHigh) - prev.m_fHigh;
-            if (bar.m_fLow < prev.m_fLow)
-                dDown += double(prev.m_fLow) - bar.m_fLow;
-        }
+        const kdata_t* p = m_pKData->GetData();
+        // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
+        const double dUp = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
+            return std::max(0.0, double(p[b].m_fHigh) - p[b - 1].m_fHigh);
+        });
+        const double dDown = WindowSum(1).At(nIndex, m_nPeriod, [p](int b) {
+            return std::max(0.0, double(p[b - 1].m_fLow) - p[b].m_fLow);
+        });
         if (!(std::fabs(dUp + dDown) >= 0.0001))
             return FALSE;
         v[0] = dUp / (dUp + dDown);
@@ -154,9 +168,10 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanOver(nIndex, m_nPeriod, [&](int b) {
-            return (double(Bar(b).m_fLow) + Bar(b).m_fHigh + 2.0 * Bar(b).m_fClose) / 4.0;
-        });
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
+            return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
+        }) / m_nPeriod;
         return TRUE;
     });
 }
@@ -277,10 +292,11 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanOver(nIndex, m_nPeriod, [&](int b) {
-            const double H = Bar(b).m_fHigh, L = Bar(b).m_fLow, Cp = Bar(b - 1).m_fClose;
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
+            const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
             return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
-        });
+        }) / m_nPeriod;
         return TRUE;
     });
 }
