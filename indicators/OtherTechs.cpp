@@ -229,34 +229,74 @@ BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+void CASI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    std::vector<double>().swap(m_adSwings);
+    m_nSwings = 0;
+    m_nSwingBar = -1;
+}
+
+namespace {
+
+// The swing index of bar b against the bar before, or false when the bar does not qualify.
+bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
+{
+    const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
+    const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
+    const double X = std::fabs(double(bar.m_fHigh) - prev.m_fLow), D = std::fabs(Cp - Op);
+    // The swing terms divide by these moves; a bar where one is 0 does not qualify.
+    if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
+        return false;
+    double R = 0.0;
+    if (A >= B && A >= X)
+        R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
+    else if (B >= A && B >= X)
+        R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
+    else
+        R = X + 1.0 / (4.0 * D);
+    if (!(std::fabs(R) >= 0.0001))
+        return false;
+    dSI = 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
+    return true;
+}
+
+} // namespace
+
 BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
+        auto swing = [&](int q) { return m_adSwings[static_cast<std::size_t>(q) % nRing]; };
+        double dSI = 0.0;
+        if (m_nSwingBar == nIndex - 1 && m_adSwings.size() == nRing) {
+            // The walk passed the bar before: this bar joins the window when it qualifies, and the
+            // window sum takes one step.
+            if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
+                m_adSwings[static_cast<std::size_t>(m_nSwings++) % nRing] = dSI;
+            m_nSwingBar = nIndex;
+            if (m_nSwings < m_nPeriod)
+                return FALSE;
+            v[0] = WindowSum(0).At(m_nSwings - 1, m_nPeriod, swing);
+            return TRUE;
+        }
+        // Walking back from nIndex over the first N bars that qualify; they are kept, oldest
+        // first, for the steps to the bars after.
+        m_adSwings.assign(nRing, 0.0);
         double dSum = 0.0;
         int nMet = 0;
         for (int b = nIndex; b >= 1 && nMet < m_nPeriod; --b) {
-            const kdata_t& bar = Bar(b);
-            const kdata_t& prev = Bar(b - 1);
-            const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
-            const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
-            const double X = std::fabs(double(bar.m_fHigh) - prev.m_fLow), D = std::fabs(Cp - Op);
-            // The swing terms divide by these moves; a bar where one is 0 does not qualify.
-            if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
+            if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
                 continue;
-            double R = 0.0;
-            if (A >= B && A >= X)
-                R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
-            else if (B >= A && B >= X)
-                R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
-            else
-                R = X + 1.0 / (4.0 * D);
-            if (!(std::fabs(R) >= 0.0001))
-                continue;
-            dSum += 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
-            ++nMet;
+            dSum += dSI;
+            m_adSwings[static_cast<std::size_t>(nMet++)] = dSI;
         }
+        std::reverse(m_adSwings.begin(), m_adSwings.begin() + nMet);
+        m_nSwings = nMet;
+        m_nSwingBar = nIndex;
+        WindowSum(0).Reset();
         if (nMet < m_nPeriod)
             return FALSE;
         v[0] = dSum;
@@ -320,13 +360,13 @@ int CATR::SignalAt(int nIndex, int* pnReason)
 namespace {
 
 // CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
-// 100 where the reference price is not positive.
-double CyoAt(const CKData& kd, int nIndex, const CSPDWordArray& adwPeriods)
+// 100 where the reference price is not positive. The main price is the close.
+double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
 {
     double dSum = 0.0, dWeights = 0.0;
-    const double dNow = kd.MaindataAt(nIndex);
+    const double dNow = p[nIndex].m_fClose;
     for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const double dThen = kd.MaindataAt(nIndex - static_cast<int>(adwPeriods[k]));
+        const double dThen = p[nIndex - static_cast<int>(adwPeriods[k])].m_fClose;
         dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
         dWeights += k + 1;
     }
@@ -344,7 +384,7 @@ BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = CyoAt(*m_pKData, nIndex, m_adwPeriods);
+        v[0] = CyoAt(m_pKData->GetData(), nIndex, m_adwPeriods);
         return TRUE;
     });
 }
@@ -366,7 +406,8 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanOver(nIndex, m_nAvgPeriod, [&](int b) { return CyoAt(*m_pKData, b, m_adwPeriods); });
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = WindowSum(0).At(nIndex, m_nAvgPeriod, [&](int b) { return CyoAt(p, b, m_adwPeriods); }) / m_nAvgPeriod;
         return TRUE;
     });
 }
@@ -411,7 +452,7 @@ void CDPER::ReleaseCache()
 {
     CTechnique::ReleaseCache();
     std::vector<double>().swap(m_adDetrended);
-    m_nDetrendedMean = 0;
+    m_nDetrendedBar = -1;
 }
 
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -420,26 +461,27 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const int nMean = 2 * m_nMAPeriod;
-        // The price less the mean of the prices before it; 0 while fewer than 2Q bars precede.
-        auto detrended = [&](int b) {
-            const auto i = static_cast<std::size_t>(b);
-            if (i < m_adDetrended.size() && !std::isnan(m_adDetrended[i]))
-                return m_adDetrended[i];
-            return b < nMean ? 0.0 : Price(b) - tech::MeanPrice(*m_pKData, b - 1, nMean);
-        };
-        if (m_nDetrendedMean != nMean || m_adDetrended.size() != static_cast<std::size_t>(BarCount())) {
-            m_adDetrended.assign(static_cast<std::size_t>(BarCount()), std::numeric_limits<double>::quiet_NaN());
-            m_nDetrendedMean = nMean;
-        }
+        const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
+        const kdata_t* p = m_pKData->GetData();
+        auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
+        auto slot = [&](int b) -> double& { return m_adDetrended[static_cast<std::size_t>(b) % nRing]; };
+        // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
         // This bar's mean steps the window sum of the bar before along an upward walk.
         const double dNow =
-            nIndex < nMean ? 0.0
-                           : Price(nIndex) - WindowSum(0).At(nIndex - 1, nMean, [&](int b) { return Price(b); }) / nMean;
-        m_adDetrended[static_cast<std::size_t>(nIndex)] = dNow;
+            nIndex < nMean ? 0.0 : close(nIndex) - WindowSum(0).At(nIndex - 1, nMean, close) / nMean;
+        if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
+            // Not the bar after the one the walk passed: the N bars before are detrended afresh.
+            m_adDetrended.assign(nRing, 0.0);
+            m_nDetrendedMean = nMean;
+            for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
+                slot(b) = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
+        }
+        slot(nIndex) = dNow;
+        m_nDetrendedBar = nIndex;
+        // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
         int nBelow = 0;
-        for (int b = nIndex - 1; b >= nIndex - m_nPeriod; --b)
-            if (detrended(b) < dNow)
-                ++nBelow;
+        for (double d : m_adDetrended)
+            nBelow += d < dNow ? 1 : 0;
         v[0] = 100.0 * nBelow / m_nPeriod;
         return TRUE;
     });

@@ -79,6 +79,15 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    // What an upward walk keeps: the swing indices of the newest N + 1 qualifying bars it met,
+    // by their number among those bars modulo N + 1 (a step of the window sum reads the one that
+    // leaves), how many it met and the bar it has passed (-1: none).
+    std::vector<double> m_adSwings;
+    int m_nSwings = 0;
+    int m_nSwingBar = -1;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
@@ -129,8 +138,9 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    // The detrended prices an upward walk computed, by bar (not a number: not computed), with the
-    // mean length they were computed with.
+    // What an upward walk keeps: the detrended prices of the newest N + 1 bars, by bar modulo
+    // N + 1, with the mean length they were computed with and the newest bar (-1: none).
     std::vector<double> m_adDetrended;
     int m_nDetrendedMean = 0;
+    int m_nDetrendedBar = -1;
 };
