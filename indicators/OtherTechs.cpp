@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 // --- REI ----------------------------------------------------------------------------------------
@@ -268,14 +269,15 @@ BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
-        auto swing = [&](int q) { return m_adSwings[static_cast<std::size_t>(q) % nRing]; };
+        // A power of two at least N + 1: numbers map to slots by a mask.
+        const std::size_t nRing = std::bit_ceil(static_cast<std::size_t>(m_nPeriod) + 1);
+        auto swing = [&](int q) -> double& { return m_adSwings[static_cast<std::size_t>(q) & (nRing - 1)]; };
         double dSI = 0.0;
         if (m_nSwingBar == nIndex - 1 && m_adSwings.size() == nRing) {
             // The walk passed the bar before: this bar joins the window when it qualifies, and the
             // window sum takes one step.
             if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
-                m_adSwings[static_cast<std::size_t>(m_nSwings++) % nRing] = dSI;
+                swing(m_nSwings++) = dSI;
             m_nSwingBar = nIndex;
             if (m_nSwings < m_nPeriod)
                 return FALSE;
@@ -448,6 +450,24 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return TRUE;
 }
 
+namespace {
+
+// How many of the values lie below d. Four counts side by side, so that each comparison need not
+// wait for the one before.
+int CountBelow(const std::vector<double>& ad, double d)
+{
+    std::size_t k = 0;
+    int an[4] = {};
+    for (; k + 4 <= ad.size(); k += 4)
+        for (std::size_t j = 0; j < 4; ++j)
+            an[j] += ad[k + j] < d ? 1 : 0;
+    for (; k < ad.size(); ++k)
+        an[0] += ad[k] < d ? 1 : 0;
+    return an[0] + an[1] + an[2] + an[3];
+}
+
+} // namespace
+
 void CDPER::ReleaseCache()
 {
     CTechnique::ReleaseCache();
@@ -464,7 +484,6 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
         const kdata_t* p = m_pKData->GetData();
         auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
-        auto slot = [&](int b) -> double& { return m_adDetrended[static_cast<std::size_t>(b) % nRing]; };
         // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
         // This bar's mean steps the window sum of the bar before along an upward walk.
         const double dNow =
@@ -473,16 +492,16 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
             // Not the bar after the one the walk passed: the N bars before are detrended afresh.
             m_adDetrended.assign(nRing, 0.0);
             m_nDetrendedMean = nMean;
+            m_nDetrendedNext = 0;
             for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
-                slot(b) = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
+                m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
         }
-        slot(nIndex) = dNow;
+        // This bar takes the slot of the oldest.
+        m_adDetrended[m_nDetrendedNext] = dNow;
+        m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;
         m_nDetrendedBar = nIndex;
         // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
-        int nBelow = 0;
-        for (double d : m_adDetrended)
-            nBelow += d < dNow ? 1 : 0;
-        v[0] = 100.0 * nBelow / m_nPeriod;
+        v[0] = 100.0 * CountBelow(m_adDetrended, dNow) / m_nPeriod;
         return TRUE;
     });
 }

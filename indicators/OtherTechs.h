@@ -82,8 +82,8 @@ public:
     void ReleaseCache() override;
 
 private:
-    // What an upward walk keeps: the swing indices of the newest N + 1 qualifying bars it met,
-    // by their number among those bars modulo N + 1 (a step of the window sum reads the one that
+    // What an upward walk keeps: the swing indices of the qualifying bars it met, by their number
+    // among those bars modulo a ring of more than N (a step of the window sum reads the one that
     // leaves), how many it met and the bar it has passed (-1: none).
     std::vector<double> m_adSwings;
     int m_nSwings = 0;
@@ -138,9 +138,10 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    // What an upward walk keeps: the detrended prices of the newest N + 1 bars, by bar modulo
-    // N + 1, with the mean length they were computed with and the newest bar (-1: none).
+    // What an upward walk keeps: the detrended prices of the newest N + 1 bars in a ring, the slot
+    // of the oldest, the mean length they were computed with and the newest bar (-1: none).
     std::vector<double> m_adDetrended;
+    std::size_t m_nDetrendedNext = 0;
     int m_nDetrendedMean = 0;
     int m_nDetrendedBar = -1;
 };
