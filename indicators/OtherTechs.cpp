@@ -4,7 +4,6 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 
 // --- REI ----------------------------------------------------------------------------------------
@@ -233,9 +232,8 @@ BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 void CASI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
-    std::vector<double>().swap(m_adSwings);
+    m_swings.Clear();
     m_nSwings = 0;
-    m_nSwingBar = -1;
 }
 
 namespace {
@@ -269,37 +267,37 @@ BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // A power of two at least N + 1: numbers map to slots by a mask.
-        const std::size_t nRing = std::bit_ceil(static_cast<std::size_t>(m_nPeriod) + 1);
-        auto swing = [&](int q) -> double& { return m_adSwings[static_cast<std::size_t>(q) & (nRing - 1)]; };
         double dSI = 0.0;
-        if (m_nSwingBar == nIndex - 1 && m_adSwings.size() == nRing) {
+        if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
             // The walk passed the bar before: this bar joins the window when it qualifies, and the
             // window sum takes one step.
             if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
-                swing(m_nSwings++) = dSI;
-            m_nSwingBar = nIndex;
+                m_swings[++m_nSwings] = dSI;
+            m_swings.nBar = nIndex;
             if (m_nSwings < m_nPeriod)
                 return FALSE;
-            v[0] = WindowSum(0).At(m_nSwings - 1, m_nPeriod, swing);
+            v[0] = WindowSum(0).At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
             return TRUE;
         }
-        // Walking back from nIndex over the first N bars that qualify; they are kept, oldest
-        // first, for the steps to the bars after.
-        m_adSwings.assign(nRing, 0.0);
+        // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
+        // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
+        // window ending at number 0 for a step from its own stale sum).
+        std::vector<double> adMet; // newest first
+        adMet.reserve(static_cast<std::size_t>(m_nPeriod));
         double dSum = 0.0;
-        int nMet = 0;
-        for (int b = nIndex; b >= 1 && nMet < m_nPeriod; --b) {
+        for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
             if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
                 continue;
             dSum += dSI;
-            m_adSwings[static_cast<std::size_t>(nMet++)] = dSI;
+            adMet.push_back(dSI);
         }
-        std::reverse(m_adSwings.begin(), m_adSwings.begin() + nMet);
-        m_nSwings = nMet;
-        m_nSwingBar = nIndex;
+        m_swings.Start(m_nPeriod);
+        m_nSwings = 0;
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            m_swings[++m_nSwings] = *it;
+        m_swings.nBar = nIndex;
         WindowSum(0).Reset();
-        if (nMet < m_nPeriod)
+        if (m_nSwings < m_nPeriod)
             return FALSE;
         v[0] = dSum;
         return TRUE;
@@ -409,9 +407,26 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* p = m_pKData->GetData();
-        v[0] = WindowSum(0).At(nIndex, m_nAvgPeriod, [&](int b) { return CyoAt(p, b, m_adwPeriods); }) / m_nAvgPeriod;
+        tech::CWindowSum& sum = WindowSum(0);
+        if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
+            m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
+        } else {
+            // Not the bar after the one the walk passed: the window's values afresh.
+            m_cyo.Start(m_nAvgPeriod);
+            for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
+                m_cyo[b] = CyoAt(p, b, m_adwPeriods);
+            sum.Reset();
+        }
+        m_cyo.nBar = nIndex;
+        v[0] = sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
         return TRUE;
     });
+}
+
+void CDCYO::ReleaseCache()
+{
+    CPeriodListTechnique::ReleaseCache();
+    m_cyo.Clear();
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)

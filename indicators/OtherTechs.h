@@ -9,6 +9,33 @@
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
+#include <bit>
+#include <cstddef>
+#include <vector>
+
+// The newest terms of a window an upward walk sums, by their number (a bar, or a count of the
+// bars that qualify), in a ring of a power of two above the window's length: a step of the window
+// sum reads the term that leaves. nBar is the bar the walk has passed, -1 for none.
+class CTermRing {
+public:
+    int nBar = -1;
+
+    // Emptied and sized for windows of n terms.
+    void Start(int n) { m_adTerms.assign(RingFor(n), 0.0); }
+    // Sized for windows of n terms.
+    bool Fits(int n) const { return m_adTerms.size() == RingFor(n); }
+    double& operator[](int nNumber) { return m_adTerms[static_cast<std::size_t>(nNumber) & (m_adTerms.size() - 1)]; }
+    void Clear()
+    {
+        std::vector<double>().swap(m_adTerms);
+        nBar = -1;
+    }
+
+private:
+    static std::size_t RingFor(int n) { return std::bit_ceil(static_cast<std::size_t>(n) + 1); }
+    std::vector<double> m_adTerms;
+};
+
 // Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
 // eight bars back.
 // Default period: 8.
@@ -82,12 +109,10 @@ public:
     void ReleaseCache() override;
 
 private:
-    // What an upward walk keeps: the swing indices of the qualifying bars it met, by their number
-    // among those bars modulo a ring of more than N (a step of the window sum reads the one that
-    // leaves), how many it met and the bar it has passed (-1: none).
-    std::vector<double> m_adSwings;
+    // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
+    // in the order met, and how many it met.
+    CTermRing m_swings;
     int m_nSwings = 0;
-    int m_nSwingBar = -1;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
@@ -116,6 +141,11 @@ public:
     explicit CDCYO(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    // The CYO values of the bars an upward walk passed, by bar.
+    CTermRing m_cyo;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of

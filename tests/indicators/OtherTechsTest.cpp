@@ -405,22 +405,32 @@ TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
     for (int i = 100; i < 130; ++i)
         kd.ElementAt(i) = kd[99];
     kd.ElementAt(170).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    // A bar of one price just after a walk starts again.
+    kdata_t& flat = kd.ElementAt(201);
+    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
-        auto walked = c.create(&kd);
-        double v[2] = {}, cold[2] = {};
-        bool bAny = false;
-        int nValues = 0;
-        for (int i = 0; i < kd.GetSize(); ++i) {
-            const bool bWalked = LinesAt(*walked, c.nLines, i, bAny, v);
-            bAny = bAny || bWalked;
-            const bool bCold = LinesAt(*c.create(&kd), c.nLines, i, FALSE, cold);
-            ASSERT_EQ(bWalked, bCold) << "bar " << i;
-            nValues += bWalked ? 1 : 0;
-            for (int k = 0; bWalked && k < c.nLines; ++k)
-                EXPECT_NEAR(v[k], cold[k], 1e-9 * std::max(1.0, std::fabs(cold[k]))) << "bar " << i;
+        // One walk over every bar, then one indicator walking up from several bars in turn, as a
+        // chart scrolled to other bars does.
+        for (const std::vector<int>& starts : {std::vector<int>{0}, std::vector<int>{0, 60, 140, 200}}) {
+            auto walked = c.create(&kd);
+            int nValues = 0;
+            for (std::size_t s = 0; s < starts.size(); ++s) {
+                const int nEnd = s + 1 < starts.size() ? starts[s] + 40 : kd.GetSize();
+                double v[2] = {}, cold[2] = {};
+                bool bAny = false;
+                for (int i = starts[s]; i < nEnd; ++i) {
+                    const bool bWalked = LinesAt(*walked, c.nLines, i, bAny, v);
+                    bAny = bAny || bWalked;
+                    const bool bCold = LinesAt(*c.create(&kd), c.nLines, i, FALSE, cold);
+                    ASSERT_EQ(bWalked, bCold) << "bar " << i;
+                    nValues += bWalked ? 1 : 0;
+                    for (int k = 0; bWalked && k < c.nLines; ++k)
+                        EXPECT_NEAR(v[k], cold[k], 1e-9 * std::max(1.0, std::fabs(cold[k]))) << "bar " << i;
+                }
+            }
+            EXPECT_GT(nValues, 60);
         }
-        EXPECT_GT(nValues, 60);
     }
 }
 
