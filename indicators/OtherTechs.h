@@ -21,19 +21,24 @@ public:
     int nBar = -1;
 
     // Emptied and sized for windows of n terms.
-    void Start(int n) { m_adTerms.assign(RingFor(n), 0.0); }
-    // Sized for windows of n terms.
-    bool Fits(int n) const { return m_adTerms.size() == RingFor(n); }
+    void Start(int n)
+    {
+        m_adTerms.assign(std::bit_ceil(static_cast<std::size_t>(n) + 1), 0.0);
+        m_nWindow = n;
+    }
+    // Started for windows of n terms.
+    bool Fits(int n) const { return m_nWindow == n && !m_adTerms.empty(); }
     double& operator[](int nNumber) { return m_adTerms[static_cast<std::size_t>(nNumber) & (m_adTerms.size() - 1)]; }
     void Clear()
     {
         std::vector<double>().swap(m_adTerms);
+        m_nWindow = 0;
         nBar = -1;
     }
 
 private:
-    static std::size_t RingFor(int n) { return std::bit_ceil(static_cast<std::size_t>(n) + 1); }
     std::vector<double> m_adTerms;
+    int m_nWindow = 0;
 };
 
 // Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
