@@ -17,6 +17,31 @@ BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+namespace {
+
+// What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
+// and low over two bars, left out of the first sum when the bar stands clear above or below the
+// bars before it, and their magnitudes.
+struct ReiTerms {
+    double dMove;
+    double dAbs;
+};
+
+ReiTerms ReiTermsAt(const kdata_t* p, int i)
+{
+    const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
+    const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
+    // Every comparison is made (& rather than &&): the outcome is a data-dependent coin toss
+    // that a branch would mispredict.
+    const bool bAbove = (p[i - 7].m_fClose > p[i - 2].m_fHigh) & (p[i - 8].m_fClose > p[i - 2].m_fHigh) &
+                        (p[i - 5].m_fLow > p[i].m_fHigh) & (p[i - 6].m_fLow > p[i].m_fHigh);
+    const bool bBelow = (p[i - 7].m_fClose < p[i - 2].m_fLow) & (p[i - 8].m_fClose < p[i - 2].m_fLow) &
+                        (p[i - 5].m_fHigh < p[i].m_fLow) & (p[i - 6].m_fHigh < p[i].m_fLow);
+    return {(bAbove | bBelow) ? 0.0 : d1 + d2, std::fabs(d1) + std::fabs(d2)};
+}
+
+} // namespace
+
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     // Every bar of the window needs the eight bars before it.
@@ -24,18 +49,8 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* p = m_pKData->GetData();
-        double dSum = 0.0, dAbs = 0.0;
-        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i) {
-            const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
-            const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
-            const bool bAbove = p[i - 7].m_fClose > p[i - 2].m_fHigh && p[i - 8].m_fClose > p[i - 2].m_fHigh &&
-                                p[i - 5].m_fLow > p[i].m_fHigh && p[i - 6].m_fLow > p[i].m_fHigh;
-            const bool bBelow = p[i - 7].m_fClose < p[i - 2].m_fLow && p[i - 8].m_fClose < p[i - 2].m_fLow &&
-                                p[i - 5].m_fHigh < p[i].m_fLow && p[i - 6].m_fHigh < p[i].m_fLow;
-            if (!bAbove && !bBelow)
-                dSum += d1 + d2;
-            dAbs += std::fabs(d1) + std::fabs(d2);
-        }
+        const double dSum = WindowSum(0).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dMove; });
+        const double dAbs = WindowSum(1).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dAbs; });
         if (!(std::fabs(dAbs) >= 0.0001))
             return FALSE;
         v[0] = dSum / dAbs;
@@ -69,15 +84,14 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dUp = 0.0, dDown = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            const kdata_t& bar = Bar(b);
-            const kdata_t& prev = Bar(b - 1);
-            if (bar.m_fHigh > prev.m_fHigh)
-                dUp += double(bar.m_fHigh) - prev.m_fHigh;
-            if (bar.m_fLow < prev.m_fLow)
-                dDown += double(prev.m_fLow) - bar.m_fLow;
-        }
+        const kdata_t* p = m_pKData->GetData();
+        // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
+        const double dUp = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
+            return std::max(0.0, double(p[b].m_fHigh) - p[b - 1].m_fHigh);
+        });
+        const double dDown = WindowSum(1).At(nIndex, m_nPeriod, [p](int b) {
+            return std::max(0.0, double(p[b - 1].m_fLow) - p[b].m_fLow);
+        });
         if (!(std::fabs(dUp + dDown) >= 0.0001))
             return FALSE;
         v[0] = dUp / (dUp + dDown);
@@ -154,9 +168,10 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanOver(nIndex, m_nPeriod, [&](int b) {
-            return (double(Bar(b).m_fLow) + Bar(b).m_fHigh + 2.0 * Bar(b).m_fClose) / 4.0;
-        });
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
+            return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
+        }) / m_nPeriod;
         return TRUE;
     });
 }
@@ -214,35 +229,75 @@ BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+void CASI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_swings.Clear();
+    m_nSwings = 0;
+}
+
+namespace {
+
+// The swing index of bar b against the bar before, or false when the bar does not qualify.
+bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
+{
+    const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
+    const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
+    const double X = std::fabs(double(bar.m_fHigh) - prev.m_fLow), D = std::fabs(Cp - Op);
+    // The swing terms divide by these moves; a bar where one is 0 does not qualify.
+    if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
+        return false;
+    double R = 0.0;
+    if (A >= B && A >= X)
+        R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
+    else if (B >= A && B >= X)
+        R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
+    else
+        R = X + 1.0 / (4.0 * D);
+    if (!(std::fabs(R) >= 0.0001))
+        return false;
+    dSI = 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
+    return true;
+}
+
+} // namespace
+
 BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSum = 0.0;
-        int nMet = 0;
-        for (int b = nIndex; b >= 1 && nMet < m_nPeriod; --b) {
-            const kdata_t& bar = Bar(b);
-            const kdata_t& prev = Bar(b - 1);
-            const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
-            const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
-            const double X = std::fabs(double(bar.m_fHigh) - prev.m_fLow), D = std::fabs(Cp - Op);
-            // The swing terms divide by these moves; a bar where one is 0 does not qualify.
-            if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
-                continue;
-            double R = 0.0;
-            if (A >= B && A >= X)
-                R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
-            else if (B >= A && B >= X)
-                R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
-            else
-                R = X + 1.0 / (4.0 * D);
-            if (!(std::fabs(R) >= 0.0001))
-                continue;
-            dSum += 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
-            ++nMet;
+        double dSI = 0.0;
+        if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
+            // The walk passed the bar before: this bar joins the window when it qualifies, and the
+            // window sum takes one step.
+            if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
+                m_swings[++m_nSwings] = dSI;
+            m_swings.nBar = nIndex;
+            if (m_nSwings < m_nPeriod)
+                return FALSE;
+            v[0] = WindowSum(0).At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
+            return TRUE;
         }
-        if (nMet < m_nPeriod)
+        // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
+        // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
+        // window ending at number 0 for a step from its own stale sum).
+        std::vector<double> adMet; // newest first
+        adMet.reserve(static_cast<std::size_t>(m_nPeriod));
+        double dSum = 0.0;
+        for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
+            if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
+                continue;
+            dSum += dSI;
+            adMet.push_back(dSI);
+        }
+        m_swings.Start(m_nPeriod);
+        m_nSwings = 0;
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            m_swings[++m_nSwings] = *it;
+        m_swings.nBar = nIndex;
+        WindowSum(0).Reset();
+        if (m_nSwings < m_nPeriod)
             return FALSE;
         v[0] = dSum;
         return TRUE;
@@ -277,10 +332,11 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanOver(nIndex, m_nPeriod, [&](int b) {
-            const double H = Bar(b).m_fHigh, L = Bar(b).m_fLow, Cp = Bar(b - 1).m_fClose;
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
+            const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
             return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
-        });
+        }) / m_nPeriod;
         return TRUE;
     });
 }
@@ -304,13 +360,13 @@ int CATR::SignalAt(int nIndex, int* pnReason)
 namespace {
 
 // CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
-// 100 where the reference price is not positive.
-double CyoAt(const CKData& kd, int nIndex, const CSPDWordArray& adwPeriods)
+// 100 where the reference price is not positive. The main price is the close.
+double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
 {
     double dSum = 0.0, dWeights = 0.0;
-    const double dNow = kd.MaindataAt(nIndex);
+    const double dNow = p[nIndex].m_fClose;
     for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const double dThen = kd.MaindataAt(nIndex - static_cast<int>(adwPeriods[k]));
+        const double dThen = p[nIndex - static_cast<int>(adwPeriods[k])].m_fClose;
         dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
         dWeights += k + 1;
     }
@@ -328,7 +384,7 @@ BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = CyoAt(*m_pKData, nIndex, m_adwPeriods);
+        v[0] = CyoAt(m_pKData->GetData(), nIndex, m_adwPeriods);
         return TRUE;
     });
 }
@@ -350,9 +406,27 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanOver(nIndex, m_nAvgPeriod, [&](int b) { return CyoAt(*m_pKData, b, m_adwPeriods); });
+        const kdata_t* p = m_pKData->GetData();
+        tech::CWindowSum& sum = WindowSum(0);
+        if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
+            m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
+        } else {
+            // Not the bar after the one the walk passed: the window's values afresh.
+            m_cyo.Start(m_nAvgPeriod);
+            for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
+                m_cyo[b] = CyoAt(p, b, m_adwPeriods);
+            sum.Reset();
+        }
+        m_cyo.nBar = nIndex;
+        v[0] = sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
         return TRUE;
     });
+}
+
+void CDCYO::ReleaseCache()
+{
+    CPeriodListTechnique::ReleaseCache();
+    m_cyo.Clear();
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)
@@ -391,11 +465,29 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return TRUE;
 }
 
+namespace {
+
+// How many of the values lie below d. Four counts side by side, so that each comparison need not
+// wait for the one before.
+int CountBelow(const std::vector<double>& ad, double d)
+{
+    std::size_t k = 0;
+    int an[4] = {};
+    for (; k + 4 <= ad.size(); k += 4)
+        for (std::size_t j = 0; j < 4; ++j)
+            an[j] += ad[k + j] < d ? 1 : 0;
+    for (; k < ad.size(); ++k)
+        an[0] += ad[k] < d ? 1 : 0;
+    return an[0] + an[1] + an[2] + an[3];
+}
+
+} // namespace
+
 void CDPER::ReleaseCache()
 {
     CTechnique::ReleaseCache();
     std::vector<double>().swap(m_adDetrended);
-    m_nDetrendedMean = 0;
+    m_nDetrendedBar = -1;
 }
 
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -404,27 +496,27 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const int nMean = 2 * m_nMAPeriod;
-        // The price less the mean of the prices before it; 0 while fewer than 2Q bars precede.
-        auto detrended = [&](int b) {
-            const auto i = static_cast<std::size_t>(b);
-            if (i < m_adDetrended.size() && !std::isnan(m_adDetrended[i]))
-                return m_adDetrended[i];
-            return b < nMean ? 0.0 : Price(b) - tech::MeanPrice(*m_pKData, b - 1, nMean);
-        };
-        if (m_nDetrendedMean != nMean || m_adDetrended.size() != static_cast<std::size_t>(BarCount())) {
-            m_adDetrended.assign(static_cast<std::size_t>(BarCount()), std::numeric_limits<double>::quiet_NaN());
-            m_nDetrendedMean = nMean;
-        }
+        const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
+        const kdata_t* p = m_pKData->GetData();
+        auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
+        // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
         // This bar's mean steps the window sum of the bar before along an upward walk.
         const double dNow =
-            nIndex < nMean ? 0.0
-                           : Price(nIndex) - WindowSum(0).At(nIndex - 1, nMean, [&](int b) { return Price(b); }) / nMean;
-        m_adDetrended[static_cast<std::size_t>(nIndex)] = dNow;
-        int nBelow = 0;
-        for (int b = nIndex - 1; b >= nIndex - m_nPeriod; --b)
-            if (detrended(b) < dNow)
-                ++nBelow;
-        v[0] = 100.0 * nBelow / m_nPeriod;
+            nIndex < nMean ? 0.0 : close(nIndex) - WindowSum(0).At(nIndex - 1, nMean, close) / nMean;
+        if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
+            // Not the bar after the one the walk passed: the N bars before are detrended afresh.
+            m_adDetrended.assign(nRing, 0.0);
+            m_nDetrendedMean = nMean;
+            m_nDetrendedNext = 0;
+            for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
+                m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
+        }
+        // This bar takes the slot of the oldest.
+        m_adDetrended[m_nDetrendedNext] = dNow;
+        m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;
+        m_nDetrendedBar = nIndex;
+        // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
+        v[0] = 100.0 * CountBelow(m_adDetrended, dNow) / m_nPeriod;
         return TRUE;
     });
 }

@@ -1,5 +1,6 @@
 // REI, DMKI, PCNT, HLC, CDP, ASI, ATR, CYO, DCYO and DPER.
 #include "indicators/OtherTechs.h"
+#include "indicators/TechMath.h"
 #include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -347,6 +349,89 @@ TEST(OtherIndicators, DperCountsBarsBelowTheDetrendedPrice)
     double dMin = -1, dMax = -1;
     EXPECT_TRUE(dper.GetValueRange(0, 10, &dMin, &dMax));
     EXPECT_EQ(dMax, 100.0);
+}
+
+// The lines of bar i, with bUseLast as the callers pass it.
+bool LinesAt(CTechnique& t, int nLines, int i, BOOL bUseLast, double v[2])
+{
+    return nLines == 1 ? t.ComputeLines1(&v[0], i, bUseLast) : t.ComputeLines2(&v[0], &v[1], i, bUseLast);
+}
+
+TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
+{
+    // Short and long windows for the states a walk keeps, over bars with a run of equal bars
+    // (where no ASI bar qualifies and DMKI and REI have no value) and a close that is not a number.
+    struct Case {
+        const char* szName;
+        int nLines;
+        std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    };
+    auto periodic = [](auto make, int nPeriod) {
+        return [make, nPeriod](CKData* p) {
+            auto t = make(p);
+            t->m_nPeriod = nPeriod;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    auto dper = [](int N, int M, int Q) {
+        return [=](CKData* p) {
+            auto t = std::make_unique<CDPER>(p);
+            t->m_nPeriod = N, t->m_nAvgPeriod = M, t->m_nMAPeriod = Q;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    auto dcyo = [](std::initializer_list<DWORD> periods, int M) {
+        return [=](CKData* p) {
+            auto t = std::make_unique<CDCYO>(p);
+            tech::SetPeriods(t->m_adwPeriods, periods);
+            t->m_nAvgPeriod = M;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    const Case cases[] = {
+        {"ASI 1", 1, periodic([](CKData* p) { return std::make_unique<CASI>(p); }, 1)},
+        {"ASI 3", 1, periodic([](CKData* p) { return std::make_unique<CASI>(p); }, 3)},
+        {"ASI 40", 1, periodic([](CKData* p) { return std::make_unique<CASI>(p); }, 40)},
+        {"REI 1", 1, periodic([](CKData* p) { return std::make_unique<CREI>(p); }, 1)},
+        {"DMKI 1", 1, periodic([](CKData* p) { return std::make_unique<CDMKI>(p); }, 1)},
+        {"ATR 50", 1, periodic([](CKData* p) { return std::make_unique<CATR>(p); }, 50)},
+        {"HLC 1", 2, periodic([](CKData* p) { return std::make_unique<CHLC>(p); }, 1)},
+        {"DPER 1, 1, 1", 2, dper(1, 1, 1)},
+        {"DPER 7, 3, 20", 2, dper(7, 3, 20)},
+        {"DCYO 1, 3 over 1", 2, dcyo({1, 3}, 1)},
+        {"DCYO 30, 2 over 9", 2, dcyo({30, 2}, 9)},
+    };
+    CKData kd = RandomBars(240, 57);
+    for (int i = 100; i < 130; ++i)
+        kd.ElementAt(i) = kd[99];
+    kd.ElementAt(170).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    // A bar of one price just after a walk starts again.
+    kdata_t& flat = kd.ElementAt(201);
+    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        // One walk over every bar, then one indicator walking up from several bars in turn, as a
+        // chart scrolled to other bars does.
+        for (const std::vector<int>& starts : {std::vector<int>{0}, std::vector<int>{0, 60, 140, 200}}) {
+            auto walked = c.create(&kd);
+            int nValues = 0;
+            for (std::size_t s = 0; s < starts.size(); ++s) {
+                const int nEnd = s + 1 < starts.size() ? starts[s] + 40 : kd.GetSize();
+                double v[2] = {}, cold[2] = {};
+                bool bAny = false;
+                for (int i = starts[s]; i < nEnd; ++i) {
+                    const bool bWalked = LinesAt(*walked, c.nLines, i, bAny, v);
+                    bAny = bAny || bWalked;
+                    const bool bCold = LinesAt(*c.create(&kd), c.nLines, i, FALSE, cold);
+                    ASSERT_EQ(bWalked, bCold) << "bar " << i;
+                    nValues += bWalked ? 1 : 0;
+                    for (int k = 0; bWalked && k < c.nLines; ++k)
+                        EXPECT_NEAR(v[k], cold[k], 1e-9 * std::max(1.0, std::fabs(cold[k]))) << "bar " << i;
+                }
+            }
+            EXPECT_GT(nValues, 60);
+        }
+    }
 }
 
 TEST(OtherParameters, InvalidParametersBecomeTheDefaults)
