@@ -57,6 +57,10 @@ inline double BigOrder(const amount_day_data_t& r)
 } // namespace flow
 
 class CFundFlowTechnique : public CTechnique {
+public:
+    // Also drops what an upward walk kept (ResetWalk).
+    void ReleaseCache() override;
+
 protected:
     explicit CFundFlowTechnique(CKData* pKData) : CTechnique(pKData) {}
 
@@ -66,9 +70,11 @@ protected:
     template <std::size_t N, typename Calc>
     BOOL ComputeFlow(int nIndex, const std::array<double*, N>& apdOut, Calc&& calc);
 
-    // The record of bar nIndex (a valid bar), -1 when none.
-    int RecordOfBar(int nIndex) const;
-    const amount_day_data_t& Record(int r) const { return m_pFundFlow->ElementAt(r); }
+    // The record of bar nIndex (a valid bar), -1 when none. A bar dated after the one matched
+    // before searches on from that bar's place in the records, which gives what the binary search
+    // gives as long as the records ascend by date.
+    int RecordOfBar(int nIndex);
+    const amount_day_data_t& Record(int r) const { return m_pFundFlow->GetData()[r]; }
     // Sum and mean of f(record) over the last n records up to r: r, r - 1, .. r - n + 1, or down
     // to record 0 when fewer exist. The mean divides by the number of records taken.
     template <typename F>
@@ -76,11 +82,47 @@ protected:
     template <typename F>
     double MeanLast(int r, int n, F&& f) const
     {
-        return SumLast(r, n, f) / (r - std::max(0, r - n + 1) + 1);
+        return SumLast(r, n, f) / RecordsTaken(r, n);
+    }
+    static int RecordsTaken(int r, int n) { return r - std::max(0, r - n + 1) + 1; }
+    // The same sum kept in running window nSlot (0 .. kWindows - 1, one per term of the class):
+    // asked for the record after the one it holds it takes one step, else it sums afresh.
+    static constexpr int kWindows = 3;
+    template <typename F>
+    double RunningSum(int nSlot, int r, int n, F&& f);
+    template <typename F>
+    double RunningMean(int nSlot, int r, int n, F&& f)
+    {
+        return RunningSum(nSlot, r, n, f) / RecordsTaken(r, n);
     }
     // Factor of the lines built from net flows: 0.000001 on the bars of an index (shown in
     // millions), 0.0001 on a stock's (in ten-thousands).
-    double AmountScale(int nIndex) const;
+    double AmountScale(int nIndex);
+
+    // Drops what a walk kept: the running windows and the place of the last bar in the records.
+    // Called with the cache's release and whenever the records the walk read are replaced.
+    virtual void ResetWalk();
+    // Running window nSlot itself, for a term of record numbers; fresh ones, as after the
+    // cache's release.
+    tech::CWindowSum& Window(int nSlot) { return m_aWindows[static_cast<std::size_t>(nSlot)]; }
+    void ResetWindows() { m_aWindows = {}; }
+
+private:
+    // Whether the records held ascend by date, checked once for the records as they are.
+    bool RecordsAscend();
+
+    std::array<tech::CWindowSum, kWindows> m_aWindows;
+    // The records the walk read, told by where they are and how many.
+    const amount_day_data_t* m_pWalkRecords = nullptr;
+    int m_nWalkRecords = -1;
+    int m_nAscending = -1; // 1 they ascend, 0 they do not, -1 not checked
+    // The date of the bar matched last and the number of records dated before it (-1: none).
+    DWORD m_dwLastDate = 0;
+    int m_nLastBound = -1;
+    // The scale of the last market and code asked for (both decide it alone); 0: none yet.
+    DWORD m_dwScaleMarket = 0;
+    char m_szScaleCode[6] = {};
+    double m_dScale = 0.0;
 };
 
 template <std::size_t N, typename Calc>
@@ -105,6 +147,14 @@ double CFundFlowTechnique::SumLast(int r, int n, F&& f) const
     for (int j = std::max(0, r - n + 1); j <= r; ++j)
         dSum += f(Record(j));
     return dSum;
+}
+
+template <typename F>
+double CFundFlowTechnique::RunningSum(int nSlot, int r, int n, F&& f)
+{
+    // The records before record 0 add nothing, so that a window reaching past the start sums
+    // what SumLast sums, in the same order.
+    return Window(nSlot).At(r, n, [&](int j) { return j < 0 ? 0.0 : f(Record(j)); });
 }
 
 // The base of the fund-flow classes whose one parameter is a period of records.
