@@ -57,7 +57,7 @@ bool CFundFlowTechnique::RecordsAscend()
     return m_nAscending != 0;
 }
 
-int CFundFlowTechnique::RecordOfBar(int nIndex)
+int CFundFlowTechnique::SearchRecordOfBar(int nIndex)
 {
     const amount_day_data_t* pFirst = m_pFundFlow->GetData();
     const int nCount = m_pFundFlow->GetSize();
@@ -88,18 +88,16 @@ int CFundFlowTechnique::RecordOfBar(int nIndex)
     return nBound < nCount && pFirst[nBound].m_date == dwDate ? nBound : -1;
 }
 
-double CFundFlowTechnique::AmountScale(int nIndex)
+double CFundFlowTechnique::NewAmountScale(int nIndex)
 {
     // The bar's market and the first six characters of its code decide; the record's code need
     // not be terminated.
     const kdata_t& bar = Bar(nIndex);
-    if (m_dScale == 0.0 || bar.m_dwMarket != m_dwScaleMarket || std::memcmp(bar.m_szCode, m_szScaleCode, 6) != 0) {
-        char szCode[7] = {};
-        std::memcpy(szCode, bar.m_szCode, 6);
-        m_dScale = GetIndexKind(MakeStockKey(bar.m_dwMarket, szCode)) != 0 ? 0.000001 : 0.0001;
-        m_dwScaleMarket = bar.m_dwMarket;
-        std::memcpy(m_szScaleCode, bar.m_szCode, 6);
-    }
+    char szCode[7] = {};
+    std::memcpy(szCode, bar.m_szCode, 6);
+    m_dScale = GetIndexKind(MakeStockKey(bar.m_dwMarket, szCode)) != 0 ? 0.000001 : 0.0001;
+    m_dwScaleMarket = bar.m_dwMarket;
+    std::memcpy(m_szScaleCode, bar.m_szCode, 6);
     return m_dScale;
 }
 

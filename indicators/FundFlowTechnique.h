@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 // Index of the record whose date code equals dwDate among the first nCount records (at most
 // the records held), by binary search over records ascending by date; -1 without records or
@@ -18,7 +19,8 @@
 // answered.
 int FindFundFlowIndex(const CFundFlowData* pRecords, int nCount, DWORD dwDate);
 
-// Quantities of one record.
+// Quantities of one record: function objects, so that the record windows taking them call them
+// inline.
 namespace flow {
 
 // Net flow of one class, 0 retail .. 4 super-institution.
@@ -27,32 +29,21 @@ inline double Net(const amount_day_data_t& r, int nClass)
     return r.m_fNetInflow[nClass];
 }
 // Main force: large, institution and super-institution.
-inline double MainForce(const amount_day_data_t& r)
-{
-    return Net(r, 2) + Net(r, 3) + Net(r, 4);
-}
+inline constexpr auto MainForce = [](const amount_day_data_t& r) { return Net(r, 2) + Net(r, 3) + Net(r, 4); };
 // Small money: retail and medium.
-inline double Small(const amount_day_data_t& r)
-{
-    return Net(r, 0) + Net(r, 1);
-}
-inline double TotalNet(const amount_day_data_t& r)
-{
-    return MainForce(r) + Small(r);
-}
+inline constexpr auto Small = [](const amount_day_data_t& r) { return Net(r, 0) + Net(r, 1); };
+inline constexpr auto TotalNet = [](const amount_day_data_t& r) { return MainForce(r) + Small(r); };
 // Strength: the sum of the five further values.
-inline double Strength(const amount_day_data_t& r)
-{
+inline constexpr auto Strength = [](const amount_day_data_t& r) {
     double d = 0.0;
     for (float f : r.m_fStrength)
         d += f;
     return d;
-}
+};
 // Big-order value: the further values of the three main-force classes.
-inline double BigOrder(const amount_day_data_t& r)
-{
+inline constexpr auto BigOrder = [](const amount_day_data_t& r) {
     return double(r.m_fStrength[2]) + r.m_fStrength[3] + r.m_fStrength[4];
-}
+};
 
 } // namespace flow
 
@@ -73,7 +64,26 @@ protected:
     // The record of bar nIndex (a valid bar), -1 when none. A bar dated after the one matched
     // before searches on from that bar's place in the records, which gives what the binary search
     // gives as long as the records ascend by date.
-    int RecordOfBar(int nIndex);
+    int RecordOfBar(int nIndex)
+    {
+        // The usual step of a walk: the bar's record is the record after the last bar's, or
+        // there is none between them.
+        const amount_day_data_t* pFirst = m_pFundFlow->GetData();
+        const int nCount = m_pFundFlow->GetSize();
+        const DWORD dwDate = Bar(nIndex).m_date;
+        if (m_nAscending == 1 && m_nLastBound >= 0 && pFirst == m_pWalkRecords && nCount == m_nWalkRecords &&
+            dwDate >= m_dwLastDate) {
+            int nBound = m_nLastBound;
+            if (nBound < nCount && pFirst[nBound].m_date < dwDate)
+                ++nBound;
+            if (nBound == nCount || pFirst[nBound].m_date >= dwDate) {
+                m_dwLastDate = dwDate;
+                m_nLastBound = nBound;
+                return nBound < nCount && pFirst[nBound].m_date == dwDate ? nBound : -1;
+            }
+        }
+        return SearchRecordOfBar(nIndex);
+    }
     const amount_day_data_t& Record(int r) const { return m_pFundFlow->GetData()[r]; }
     // Sum and mean of f(record) over the last n records up to r: r, r - 1, .. r - n + 1, or down
     // to record 0 when fewer exist. The mean divides by the number of records taken.
@@ -97,7 +107,13 @@ protected:
     }
     // Factor of the lines built from net flows: 0.000001 on the bars of an index (shown in
     // millions), 0.0001 on a stock's (in ten-thousands).
-    double AmountScale(int nIndex);
+    double AmountScale(int nIndex)
+    {
+        const kdata_t& bar = Bar(nIndex);
+        if (m_dScale != 0.0 && bar.m_dwMarket == m_dwScaleMarket && std::memcmp(bar.m_szCode, m_szScaleCode, 6) == 0)
+            return m_dScale;
+        return NewAmountScale(nIndex);
+    }
 
     // Drops what a walk kept: the running windows and the place of the last bar in the records.
     // Called with the cache's release and whenever the records the walk read are replaced.
@@ -108,6 +124,10 @@ protected:
     void ResetWindows() { m_aWindows = {}; }
 
 private:
+    // AmountScale of a market and code other than the last.
+    double NewAmountScale(int nIndex);
+    // RecordOfBar beyond the usual step.
+    int SearchRecordOfBar(int nIndex);
     // Whether the records held ascend by date, checked once for the records as they are.
     bool RecordsAscend();
 
