@@ -42,19 +42,26 @@ void CFundFlowTechnique::ResetWalk()
     m_pWalkRecords = nullptr;
     m_nWalkRecords = -1;
     m_nAscending = -1;
+    m_nAscendingTo = 0;
     m_nLastBound = -1;
 }
 
 bool CFundFlowTechnique::RecordsAscend()
 {
+    constexpr int kChecksPerSearch = 16;
     if (m_nAscending < 0) {
         const amount_day_data_t* pFirst = m_pFundFlow->GetData();
-        m_nAscending = std::is_sorted(pFirst, pFirst + m_pFundFlow->GetSize(),
-                                      [](const amount_day_data_t& a, const amount_day_data_t& b) {
-                                          return a.m_date < b.m_date;
-                                      });
+        const int nCount = m_pFundFlow->GetSize();
+        const int nTo = std::min(nCount - 1, m_nAscendingTo + kChecksPerSearch);
+        for (; m_nAscendingTo < nTo; ++m_nAscendingTo)
+            if (pFirst[m_nAscendingTo + 1].m_date < pFirst[m_nAscendingTo].m_date) {
+                m_nAscending = 0;
+                return false;
+            }
+        if (m_nAscendingTo >= nCount - 1)
+            m_nAscending = 1;
     }
-    return m_nAscending != 0;
+    return m_nAscending == 1;
 }
 
 int CFundFlowTechnique::SearchRecordOfBar(int nIndex)

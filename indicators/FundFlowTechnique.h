@@ -128,14 +128,17 @@ private:
     double NewAmountScale(int nIndex);
     // RecordOfBar beyond the usual step.
     int SearchRecordOfBar(int nIndex);
-    // Whether the records held ascend by date, checked once for the records as they are.
+    // Whether the records held ascend by date. The check goes a few records further at each
+    // search, so that a short walk costs no more than its searches; until it has seen every record
+    // the answer is false.
     bool RecordsAscend();
 
     std::array<tech::CWindowSum, kWindows> m_aWindows;
     // The records the walk read, told by where they are and how many.
     const amount_day_data_t* m_pWalkRecords = nullptr;
     int m_nWalkRecords = -1;
-    int m_nAscending = -1; // 1 they ascend, 0 they do not, -1 not checked
+    int m_nAscending = -1; // 1 they ascend, 0 they do not, -1 not checked through
+    int m_nAscendingTo = 0; // records 0 .. m_nAscendingTo ascend
     // The date of the bar matched last and the number of records dated before it (-1: none).
     DWORD m_dwLastDate = 0;
     int m_nLastBound = -1;
