@@ -177,7 +177,8 @@ double CFundFlowTechnique::RunningSum(int nSlot, int r, int n, F&& f)
 {
     // The records before record 0 add nothing, so that a window reaching past the start sums
     // what SumLast sums, in the same order.
-    return Window(nSlot).At(r, n, [&](int j) { return j < 0 ? 0.0 : f(Record(j)); });
+    const amount_day_data_t* pFirst = m_pFundFlow->GetData();
+    return Window(nSlot).At(r, n, [&](int j) { return j < 0 ? 0.0 : f(pFirst[j]); });
 }
 
 // The base of the fund-flow classes whose one parameter is a period of records.
