@@ -3,6 +3,8 @@
 
 #include "indicators/TechMath.h"
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 // --- ZJL and ZJQD -------------------------------------------------------------------------------
@@ -33,7 +35,7 @@ BOOL CFlowAverageTechnique::ComputeAverages(double* p1, double* p2, double* p3, 
 {
     return ComputeFlow<3>(nIndex, {p1, p2, p3}, [&](int r, std::array<double, 3>& v) {
         const double k = dScale != 0.0 ? dScale : AmountScale(nIndex);
-        v = {k * f(Record(r)), k * MeanLast(r, m_nShortPeriod, f), k * MeanLast(r, m_nLongPeriod, f)};
+        v = {k * f(Record(r)), k * RunningMean(0, r, m_nShortPeriod, f), k * RunningMean(1, r, m_nLongPeriod, f)};
         return TRUE;
     });
 }
@@ -118,44 +120,127 @@ BOOL CDDLD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange4(nStart, nEnd, pdMin, pdMax);
 }
 
-BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL /*bUseLast*/)
+BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
     return ComputeFlow<4>(nIndex, {p1, p2, p3, p4}, [&](int r, std::array<double, 4>& v) {
-        const int N = m_nPeriod;
-        const double dWeight = double(N - 1) / (N + 1);
-        // The averages of the records of the longer window, newest first, serve both means; the
-        // big-order values they read are taken from the records once.
-        const int nWindow = std::min(std::max(m_nShortPeriod, m_nLongPeriod), r + 1);
-        const int nFirst = tech::WarmupStart(r - nWindow + 1, dWeight, 0);
-        std::vector<double> values(static_cast<std::size_t>(r - nFirst + 1));
-        for (int j = nFirst; j <= r; ++j)
-            values[static_cast<std::size_t>(j - nFirst)] = flow::BigOrder(Record(j));
-        auto B = [&](int j) { return values[static_cast<std::size_t>(j - nFirst)]; };
-        // E at record i = r - k: from B(i) itself, one step E = a·B(j) + w·E for every record j
-        // from the start of its warm-up up to i. The averages are stepped side by side, record by
-        // record, so that their steps do not wait on each other: record j steps the averages of
-        // the records i with j <= i <= j + nWarmup.
-        const int nWarmup = r - tech::WarmupStart(r, dWeight, 0); // records a warm-up reaches back
-        const double a = 2.0 / (N + 1);
-        std::vector<double> averages(static_cast<std::size_t>(nWindow));
-        for (int k = 0; k < nWindow; ++k)
-            averages[static_cast<std::size_t>(k)] = B(r - k);
-        for (int j = nFirst; j <= r; ++j) {
-            const double b = a * B(j);
-            const int kFirst = std::max(0, r - j - nWarmup), kLast = std::min(nWindow - 1, r - j);
-            for (int k = kFirst; k <= kLast; ++k)
-                averages[static_cast<std::size_t>(k)] = b + dWeight * averages[static_cast<std::size_t>(k)];
+        const int nKeep = std::max(m_nShortPeriod, m_nLongPeriod) + 1;
+        const bool bWalking = m_walk.nRecord >= 0 && m_walk.nPeriod == m_nPeriod && m_walk.nKeep == nKeep;
+        if (bWalking && r >= m_walk.nRecord && r - m_walk.nRecord <= m_walk.nDecay + nKeep) {
+            while (m_walk.nRecord < r)
+                StepWalk();
+        } else if (bUseLast) {
+            StartWalk(r);
+        } else {
+            ComputeCold(r, v);
+            return TRUE;
         }
-        auto meanOf = [&](int n) {
-            const int nTaken = std::min(n, nWindow);
-            double dSum = 0.0;
-            for (int k = 0; k < nTaken; ++k)
-                dSum += averages[static_cast<std::size_t>(k)];
-            return dSum / nTaken;
-        };
-        v = {100.0 * B(r), 1000.0 * averages[0], 1000.0 * meanOf(m_nShortPeriod), 1000.0 * meanOf(m_nLongPeriod)};
+        // The means sum E of the records kept, one step per record along the walk.
+        auto average = [this](int q) { return q < 0 ? 0.0 : AverageAt(q); };
+        v = {100.0 * flow::BigOrder(Record(r)), 1000.0 * AverageAt(r),
+             1000.0 * Window(0).At(r, m_nShortPeriod, average) / RecordsTaken(r, m_nShortPeriod),
+             1000.0 * Window(1).At(r, m_nLongPeriod, average) / RecordsTaken(r, m_nLongPeriod)};
         return TRUE;
     });
+}
+
+void CDDLD::ComputeCold(int r, std::array<double, 4>& v)
+{
+    const int N = m_nPeriod;
+    const double dWeight = double(N - 1) / (N + 1);
+    // The averages of the records of the longer window, newest first, serve both means; the
+    // big-order values they read are taken from the records once.
+    const int nWindow = std::min(std::max(m_nShortPeriod, m_nLongPeriod), r + 1);
+    const int nFirst = tech::WarmupStart(r - nWindow + 1, dWeight, 0);
+    std::vector<double> values(static_cast<std::size_t>(r - nFirst + 1));
+    for (int j = nFirst; j <= r; ++j)
+        values[static_cast<std::size_t>(j - nFirst)] = flow::BigOrder(Record(j));
+    auto B = [&](int j) { return values[static_cast<std::size_t>(j - nFirst)]; };
+    // E at record i = r - k: from B(i) itself, one step E = a·B(j) + w·E for every record j
+    // from the start of its warm-up up to i. The averages are stepped side by side, record by
+    // record, so that their steps do not wait on each other: record j steps the averages of
+    // the records i with j <= i <= j + nWarmup.
+    const int nWarmup = r - tech::WarmupStart(r, dWeight, 0); // records a warm-up reaches back
+    const double a = 2.0 / (N + 1);
+    std::vector<double> averages(static_cast<std::size_t>(nWindow));
+    for (int k = 0; k < nWindow; ++k)
+        averages[static_cast<std::size_t>(k)] = B(r - k);
+    for (int j = nFirst; j <= r; ++j) {
+        const double b = a * B(j);
+        const int kFirst = std::max(0, r - j - nWarmup), kLast = std::min(nWindow - 1, r - j);
+        for (int k = kFirst; k <= kLast; ++k)
+            averages[static_cast<std::size_t>(k)] = b + dWeight * averages[static_cast<std::size_t>(k)];
+    }
+    auto meanOf = [&](int n) {
+        const int nTaken = std::min(n, nWindow);
+        double dSum = 0.0;
+        for (int k = 0; k < nTaken; ++k)
+            dSum += averages[static_cast<std::size_t>(k)];
+        return dSum / nTaken;
+    };
+    v = {100.0 * B(r), 1000.0 * averages[0], 1000.0 * meanOf(m_nShortPeriod), 1000.0 * meanOf(m_nLongPeriod)};
+}
+
+void CDDLD::ResetWalk()
+{
+    CFundFlowTechnique::ResetWalk();
+    m_walk.nRecord = -1;
+}
+
+void CDDLD::StartWalk(int r)
+{
+    AverageWalk& w = m_walk;
+    const int N = m_nPeriod;
+    w.nPeriod = N;
+    w.nKeep = std::max(m_nShortPeriod, m_nLongPeriod) + 1;
+    w.dWeight = double(N - 1) / (N + 1);
+    w.dStep = 2.0 / (N + 1);
+    w.nDecay = tech::DecayBars(w.dWeight);
+    w.dWeightOut = std::pow(w.dWeight, w.nDecay);
+    w.adAverage.assign(static_cast<std::size_t>(w.nKeep), 0.0);
+    // S and E directly at the first record kept, then steps up to r.
+    const int q = std::max(0, r - (w.nKeep - 1));
+    const int nFirst = tech::WarmupStart(q, w.dWeight, 0);
+    w.dSum = 0.0;
+    w.nLastBad = nFirst - w.nDecay - 1;
+    for (int j = nFirst; j <= q; ++j) {
+        const double b = flow::BigOrder(Record(j));
+        const bool bFinite = std::isfinite(b);
+        w.dSum = w.dWeight * w.dSum + (bFinite ? b : 0.0);
+        if (!bFinite)
+            w.nLastBad = j;
+    }
+    w.dWeightNow = std::pow(w.dWeight, q - nFirst + 1);
+    w.nRecord = q;
+    const double b = flow::BigOrder(Record(q));
+    w.adAverage[static_cast<std::size_t>(q % w.nKeep)] =
+        w.nLastBad >= nFirst ? std::numeric_limits<double>::quiet_NaN() : w.dWeightNow * b + w.dStep * w.dSum;
+    // The means start afresh over the averages kept.
+    ResetWindows();
+    while (w.nRecord < r)
+        StepWalk();
+}
+
+void CDDLD::StepWalk()
+{
+    AverageWalk& w = m_walk;
+    const int q = ++w.nRecord;
+    const double b = flow::BigOrder(Record(q));
+    const bool bFinite = std::isfinite(b);
+    w.dSum = w.dWeight * w.dSum + (bFinite ? b : 0.0);
+    if (!bFinite)
+        w.nLastBad = q;
+    if (q >= w.nDecay) {
+        // The record that left the warm-up, with the weight it has reached.
+        const double bOut = flow::BigOrder(Record(q - w.nDecay));
+        if (std::isfinite(bOut))
+            w.dSum -= w.dWeightOut * bOut;
+    } else {
+        w.dWeightNow *= w.dWeight;
+    }
+    // A value that is not finite in the warm-up makes E one without value, as a direct sum does.
+    const int nWarmup = std::min(q + 1, w.nDecay);
+    w.adAverage[static_cast<std::size_t>(q % w.nKeep)] =
+        q - w.nLastBad < nWarmup ? std::numeric_limits<double>::quiet_NaN() : w.dWeightNow * b + w.dStep * w.dSum;
 }
 
 BOOL CDDLD::IsBigOrderActive(int nRecord, int* pnState)
@@ -189,9 +274,9 @@ BOOL CZJTD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /
     return ComputeFlow<3>(nIndex, {p1, p2, p3}, [&](int r, std::array<double, 3>& v) {
         const double k = AmountScale(nIndex);
         const int n = m_nPeriod;
-        v = {k * MeanLast(r, n, flow::MainForce),
-             k * MeanLast(r, n, [](const amount_day_data_t& d) { return flow::Net(d, 1); }),
-             k * MeanLast(r, n, [](const amount_day_data_t& d) { return flow::Net(d, 0); })};
+        v = {k * RunningMean(0, r, n, flow::MainForce),
+             k * RunningMean(1, r, n, [](const amount_day_data_t& d) { return flow::Net(d, 1); }),
+             k * RunningMean(2, r, n, [](const amount_day_data_t& d) { return flow::Net(d, 0); })};
         return TRUE;
     });
 }
@@ -251,7 +336,7 @@ BOOL CZLCMJZD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 BOOL CZLCMJZD::ComputeLines1(double* pdValue, int nIndex, BOOL /*bUseLast*/)
 {
     return ComputeFlow<1>(nIndex, {pdValue}, [&](int r, std::array<double, 1>& v) {
-        v[0] = 100.0 * MeanLast(r, m_nPeriod, flow::BigOrder);
+        v[0] = 100.0 * RunningMean(0, r, m_nPeriod, flow::BigOrder);
         return TRUE;
     });
 }
@@ -271,7 +356,7 @@ BOOL CDKBY::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
     return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
         const double k = AmountScale(nIndex);
-        v = {k * SumLast(r, m_nPeriod, flow::MainForce), k * SumLast(r, m_nPeriod, flow::Small)};
+        v = {k * RunningSum(0, r, m_nPeriod, flow::MainForce), k * RunningSum(1, r, m_nPeriod, flow::Small)};
         return TRUE;
     });
 }
@@ -294,7 +379,7 @@ BOOL CClassFlowTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL
     return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
         const double k = AmountScale(nIndex);
         auto net = [this](const amount_day_data_t& d) { return flow::Net(d, m_nClass); };
-        v = {k * net(Record(r)), k * SumLast(r, m_nPeriod, net)};
+        v = {k * net(Record(r)), k * RunningSum(0, r, m_nPeriod, net)};
         return TRUE;
     });
 }

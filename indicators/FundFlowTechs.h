@@ -12,6 +12,8 @@
 
 #include "indicators/FundFlowTechnique.h"
 
+#include <vector>
+
 // The base of ZJL and ZJQD: a quantity of the record and its means over a short and a long
 // window of records.
 class CFlowAverageTechnique : public CFundFlowTechnique {
@@ -74,6 +76,32 @@ public:
     int m_nPeriod;      // 60
     int m_nShortPeriod; // 5
     int m_nLongPeriod;  // 10
+
+protected:
+    void ResetWalk() override;
+
+private:
+    // The lines at record r, each average computed by itself as defined.
+    void ComputeCold(int r, std::array<double, 4>& v);
+    // What an upward walk over the records keeps so that E takes one step per record: E(i) is
+    // w^m·B(i) + a·S(i), with S(i) the sum of w^(i-j)·B(j) over the m records of its warm-up, which
+    // steps as S(i) = w·S(i-1) + B(i) - w^k·B(i-k) once the warm-up spans its full k records.
+    struct AverageWalk {
+        int nRecord = -1; // the record the walk stands at, -1: none
+        int nPeriod = 0;  // m_nPeriod it walks with
+        int nKeep = 0;    // E kept for the means: max(m_nShortPeriod, m_nLongPeriod) + 1
+        int nDecay = 0;   // k, the records of a full warm-up
+        double dWeight = 0.0, dStep = 0.0, dWeightOut = 0.0; // w, a and w^k
+        double dWeightNow = 0.0; // w^m for the warm-up of nRecord
+        double dSum = 0.0;       // S(nRecord) over the records whose B is finite
+        int nLastBad = 0;        // the last record whose B is not finite, far back when none
+        std::vector<double> adAverage; // E(q) at q % nKeep, for the last nKeep records
+    };
+    void StartWalk(int r);
+    void StepWalk();
+    double AverageAt(int q) const { return m_walk.adAverage[static_cast<std::size_t>(q % m_walk.nKeep)]; }
+
+    AverageWalk m_walk;
 };
 
 // Means over m_nPeriod records of the main force M, the medium N2 and the retail N1 flow;

@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -58,17 +60,17 @@ CFundFlowData FiveDayRecords()
 }
 
 // Every line of a fund-flow class at a bar.
-BOOL Lines(CTechnique& t, int nLines, int i, std::array<double, 4>& v)
+BOOL Lines(CTechnique& t, int nLines, int i, std::array<double, 4>& v, BOOL bUseLast = FALSE)
 {
     switch (nLines) {
     case 1:
-        return t.ComputeLines1(&v[0], i, FALSE);
+        return t.ComputeLines1(&v[0], i, bUseLast);
     case 2:
-        return t.ComputeLines2(&v[0], &v[1], i, FALSE);
+        return t.ComputeLines2(&v[0], &v[1], i, bUseLast);
     case 3:
-        return t.ComputeLines3(&v[0], &v[1], &v[2], i, FALSE);
+        return t.ComputeLines3(&v[0], &v[1], &v[2], i, bUseLast);
     default:
-        return t.ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, FALSE);
+        return t.ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, bUseLast);
     }
 }
 
@@ -323,6 +325,108 @@ TEST(FundFlowWindows, BigOrderAveragesMatchADirectReference)
         EXPECT_NEAR(v[1], 1000 * average(r), 1e-9);
         EXPECT_NEAR(v[2], 1000 * mean5, 1e-9);
         EXPECT_NEAR(v[3], 1000 * mean10, 1e-9);
+    }
+}
+
+// The lines of every bar of a walk, and whether each bar had them.
+struct FlowLines {
+    std::vector<std::array<double, 4>> values;
+    std::vector<bool> have;
+};
+
+// Walks along the records that the lines keep from bar to bar must end where a cold computation
+// of each bar does: over records for days without a bar, bars without a record, values that are
+// not finite, records out of date order, and periods from 1 up.
+class FundFlowWalks : public ::testing::Test {
+protected:
+    FundFlowWalks()
+    {
+        const CKData all = RandomBars(420, 17);
+        m_ff = FundFlowFor(all); // every 7th bar without a record
+        for (int i = 0; i < all.GetSize(); ++i)
+            if (i % 11 != 5) // a record on these days, but no bar
+                m_kd.Add(all[i]);
+        m_ff.ElementAt(120).m_fStrength[3] = std::numeric_limits<float>::quiet_NaN();
+        m_ff.ElementAt(250).m_fNetInflow[1] = std::numeric_limits<float>::infinity();
+    }
+
+    enum class Way { Cold, Filled, TrueFromOne };
+    FlowLines Walk(const FlowClass& c, Way way)
+    {
+        const int nBars = m_kd.GetSize();
+        FlowLines out{std::vector<std::array<double, 4>>(static_cast<std::size_t>(nBars)),
+                      std::vector<bool>(static_cast<std::size_t>(nBars))};
+        std::unique_ptr<CTechnique> t;
+        auto bind = [&] {
+            t = c.create();
+            t->m_pKData = &m_kd;
+            t->m_pFundFlow = &m_ff;
+        };
+        bind();
+        if (way == Way::Filled)
+            t->FillCache(0, -1, TRUE);
+        std::array<double, 4> v{};
+        for (int i = 0; i < nBars; ++i) {
+            if (way == Way::Cold)
+                bind();
+            const auto s = static_cast<std::size_t>(i);
+            out.have[s] = Lines(*t, c.nLines, i, v, way == Way::TrueFromOne && i > 0);
+            out.values[s] = v;
+        }
+        return out;
+    }
+
+    void ExpectWalksAgree(const FlowClass& c)
+    {
+        const FlowLines cold = Walk(c, Way::Cold);
+        for (Way way : {Way::Filled, Way::TrueFromOne}) {
+            SCOPED_TRACE(way == Way::Filled ? "filled" : "walked with TRUE from bar 1");
+            const FlowLines got = Walk(c, way);
+            for (std::size_t k = 0; k < static_cast<std::size_t>(c.nLines); ++k) {
+                double dScale = 0.0;
+                for (std::size_t i = 0; i < cold.values.size(); ++i)
+                    if (cold.have[i])
+                        dScale = std::max(dScale, std::fabs(cold.values[i][k]));
+                for (std::size_t i = 0; i < cold.values.size(); ++i) {
+                    ASSERT_EQ(cold.have[i], got.have[i]) << "bar " << i;
+                    if (cold.have[i]) {
+                        ASSERT_NEAR(got.values[i][k], cold.values[i][k], 1e-9 * dScale)
+                            << "bar " << i << " line " << k + 1;
+                    }
+                }
+            }
+        }
+    }
+
+    CKData m_kd;
+    CFundFlowData m_ff;
+};
+
+TEST_F(FundFlowWalks, EndWhereTheColdComputationDoes)
+{
+    std::vector<FlowClass> classes = FlowClasses();
+    auto ddld = [](int n, int nShort, int nLong) {
+        return [=] {
+            auto t = std::make_unique<CDDLD>();
+            t->m_nPeriod = n, t->m_nShortPeriod = nShort, t->m_nLongPeriod = nLong;
+            return t;
+        };
+    };
+    classes.push_back({"DDLD 60, 5, 10", ddld(60, 5, 10), 4});
+    classes.push_back({"DDLD 1, 1, 1", ddld(1, 1, 1), 4});
+    classes.push_back({"DDLD 9, 12, 3", ddld(9, 12, 3), 4});
+    classes.push_back({"ZJL 1, 40", [] { auto t = std::make_unique<CZJL>(); t->m_nShortPeriod = 1; t->m_nLongPeriod = 40; return t; }, 3});
+    classes.push_back({"ZJTD 30", [] { auto t = std::make_unique<CZJTD>(); t->m_nPeriod = 30; return t; }, 3});
+    classes.push_back({"ZLCMJZD 45", [] { auto t = std::make_unique<CZLCMJZD>(); t->m_nPeriod = 45; return t; }, 1});
+    classes.push_back({"DKBY 1", [] { auto t = std::make_unique<CDKBY>(); t->m_nPeriod = 1; return t; }, 2});
+    for (bool bShuffled : {false, true}) {
+        SCOPED_TRACE(bShuffled ? "records out of order" : "records in order");
+        if (bShuffled)
+            std::swap(m_ff.ElementAt(200), m_ff.ElementAt(201));
+        for (const FlowClass& c : classes) {
+            SCOPED_TRACE(c.szName);
+            ExpectWalksAgree(c);
+        }
     }
 }
 
