@@ -6,12 +6,106 @@
 // The line-plus-average classes (all but BIAS, 3-6BIAS and CV) compute line 1 in ComputeLines1
 // and answer line 1 with its mean over m_nAvgPeriod computable bars from ComputeLines2.
 //
-// Sections of this file: BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC; DPO; KST.
+// Every class computes line 1 of a bar in one private LineAt, whose window sums step from bar to
+// bar along an upward walk; the cold computation of a bar sums its windows afresh.
+//
+// Sections of this file: the walked average; BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC;
+// DPO; KST.
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+// --- The walked average -------------------------------------------------------------------------
+
+// The newest n values of a line met along an upward walk, with their sum. A walk marks in nBar the
+// bar it has passed.
+class CLineMeanWalk {
+public:
+    int nBar = -1; // -1: nothing kept
+
+    // Empty, for the mean of n >= 1 values.
+    void Start(int n);
+    void Push(double d);
+    int Period() const { return static_cast<int>(m_adValue.size()); }
+    bool Full() const { return m_nCount >= Period(); }
+    double Mean() const { return m_dSum / Period(); }
+
+private:
+    std::vector<double> m_adValue; // a ring; m_nNext is the oldest once it is full
+    int m_nNext = 0;
+    int m_nCount = 0;
+    int m_nSteps = 0;
+    double m_dSum = 0.0;
+};
+
+// The second line of a line-plus-average class: line 1 at a bar and its mean over the last nAvg
+// bars at which line 1 computes. Walking up, the values of line 1 met so far are kept, so that a
+// bar adds its own value instead of walking back over the bars before it; anywhere else the walk
+// back is made, by the class's ComputeLines1. The values kept go with the cache.
+template <class TBase>
+class CWalkAveraged : public TBase {
+public:
+    using TBase::TBase;
+    void ReleaseCache() override
+    {
+        TBase::ReleaseCache();
+        m_lineMet = CLineMeanWalk();
+    }
+
+protected:
+    // The two lines at nIndex after PrepareCompute; lineAt(i, d) computes line 1 at bar i into d
+    // without the cache and answers whether it has a value.
+    template <typename Line>
+    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt);
+
+private:
+    CLineMeanWalk m_lineMet;
+};
+
+template <class TBase>
+template <typename Line>
+BOOL CWalkAveraged<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
+{
+    if (nAvg < 1 || nIndex + 1 < nAvg)
+        return FALSE;
+    return this->template ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        CLineMeanWalk& met = m_lineMet;
+        if (met.nBar >= 0 && met.nBar == nIndex - 1 && met.Period() == nAvg) {
+            // A bar whose own line does not compute has no average either; the walk goes on past it.
+            met.nBar = nIndex;
+            if (!lineAt(nIndex, v[0]) || !std::isfinite(v[0]))
+                return false;
+            met.Push(v[0]);
+        } else {
+            met.nBar = -1;
+            if (!this->ComputeLines1(&v[0], nIndex, FALSE))
+                return false;
+            std::vector<double> adMet = {v[0]}; // newest first
+            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
+                double d = 0.0;
+                if (this->ComputeLines1(&d, j, FALSE))
+                    adMet.push_back(d);
+            }
+            met.Start(nAvg);
+            for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+                met.Push(*it);
+            met.nBar = nIndex;
+        }
+        if (!met.Full()) {
+            // Line 1 has its value all the same.
+            this->WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+            return false;
+        }
+        v[1] = met.Mean();
+        return true;
+    });
+}
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
 // Default period: 10.
@@ -22,6 +116,9 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Mean of the last 3 prices minus the mean of the last 6, from bar 5.
@@ -37,32 +134,43 @@ public:
 
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Momentum as a ratio in percent: 100·P/P(N bars back), 100 when unchanged.
 // Defaults: period 10, average period 10.
-class CMTM : public CAveragedLineTechnique {
+class CMTM : public CWalkAveraged<CAveragedLineTechnique> {
 public:
     explicit CMTM(CKData* pKData = nullptr);
     // Both lines below the 30 % level of their 120-bar range while line 1 crosses above line 2:
     // buy; both above the 60 % level while crossing below: sell.
     int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Rate of change: 100·(P - P(N bars back))/P(N bars back).
 // Defaults: period 10, average period 10.
-class CROC : public CAveragedLineTechnique {
+class CROC : public CWalkAveraged<CAveragedLineTechnique> {
 public:
     explicit CROC(CKData* pKData = nullptr);
     // MTM's rule with the levels 30.9 % and 60 %.
     int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Commodity channel index of the typical price (2·C + H + L)/4: (TP - mean)/(factor · mean
 // deviation) over N bars.
-class CCCI : public CTechnique {
+class CCCI : public CWalkAveraged<CTechnique> {
 public:
     explicit CCCI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -78,6 +186,9 @@ public:
     int m_nAvgPeriod;     // 10
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
@@ -96,19 +207,26 @@ public:
     int m_nShiftPeriod;   // 10
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // The price as a ratio to its N-bar mean (1 at the mean).
 // Defaults: period 10, average period 6.
-class COSC : public CAveragedLineTechnique {
+class COSC : public CWalkAveraged<CAveragedLineTechnique> {
 public:
     explicit COSC(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // The mean of three OSC ratios of different periods.
-class CUOS : public CTechnique {
+class CUOS : public CWalkAveraged<CTechnique> {
 public:
     explicit CUOS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -124,10 +242,13 @@ public:
     int m_nAvgPeriod;     // 6
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Mean of the last S prices minus the mean of the last L.
-class CMAOSC : public CTechnique {
+class CMAOSC : public CWalkAveraged<CTechnique> {
 public:
     explicit CMAOSC(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -142,21 +263,32 @@ public:
     int m_nAvgPeriod;     // 6
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Detrended price: P minus the mean of the 2N prices ending N - 1 bars back, from bar 3N - 2.
 // Defaults: period 10, average period 6.
-class CDPO : public CAveragedLineTechnique {
+class CDPO : public CWalkAveraged<CAveragedLineTechnique> {
 public:
     explicit CDPO(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.
-class CKST : public CPeriodListTechnique {
+class CKST : public CWalkAveraged<CPeriodListTechnique> {
 public:
     explicit CKST(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    bool LineAt(int nIndex, double& dValue);
 };
