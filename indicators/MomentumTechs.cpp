@@ -10,11 +10,16 @@ namespace {
 
 // --- Shared mean, OSC and ROC values ------------------------------------------------------------
 
-// The mean of the price over the n bars ending at nLast, whose window sum is kept in sum: one step
-// from the bar before along a walk, summed afresh anywhere else.
+// The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
+// the bar before along a walk, summed afresh anywhere else.
+double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+{
+    return sum.At(nLast, n, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); });
+}
+
 double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
-    return sum.At(nLast, n, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); }) / n;
+    return PriceSum(kd, sum, nLast, n) / n;
 }
 
 // OSC of period N at nIndex: the price over its N-bar mean, whose window sum is kept in sum. UOS
@@ -23,10 +28,10 @@ bool OscAt(const CKData& kd, int nIndex, int N, tech::CWindowSum& sum, double& d
 {
     if (nIndex + 1 < N)
         return false;
-    const double dMean = MeanPrice(kd, sum, nIndex, N);
-    if (!(dMean >= 0.0001))
+    const double dSum = PriceSum(kd, sum, nIndex, N);
+    if (!(dSum / N >= 0.0001))
         return false;
-    dValue = kd.MaindataAt(nIndex) / dMean;
+    dValue = kd.MaindataAt(nIndex) * N / dSum;
     return true;
 }
 
@@ -91,9 +96,11 @@ bool CBIAS::LineAt(int nIndex, double& dValue)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    const double dMean = MeanPrice(*m_pKData, WindowSum(0), nIndex, m_nPeriod);
-    dValue = dMean > 0.0001 ? (Price(nIndex) - dMean) * 100.0 / dMean : 0.0;
-    return std::isfinite(dMean);
+    const int N = m_nPeriod;
+    const double dSum = PriceSum(*m_pKData, WindowSum(0), nIndex, N);
+    // (P - MA)·100/MA with the sum in place of the mean: one division on the way to the value.
+    dValue = dSum / N > 0.0001 ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
+    return std::isfinite(dSum);
 }
 
 BOOL CBIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -340,10 +347,10 @@ bool CCV::LineAt(int nIndex, double& dValue)
         return false;
     const kdata_t* pBars = m_pKData->GetData();
     auto range = [pBars](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
-    // Two windows, each stepping along a walk.
-    const double dNow = WindowSum(0).At(nIndex, N, range) / N;
-    const double dThen = WindowSum(1).At(nIndex - m_nShiftPeriod + 1, N, range) / N;
-    if (!(std::fabs(dThen) >= 0.0001))
+    // Two windows, each stepping along a walk; the ratio of the means is that of the sums.
+    const double dNow = WindowSum(0).At(nIndex, N, range);
+    const double dThen = WindowSum(1).At(nIndex - m_nShiftPeriod + 1, N, range);
+    if (!(std::fabs(dThen / N) >= 0.0001))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
     return true;
