@@ -22,16 +22,16 @@ double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
     return PriceSum(kd, sum, nLast, n) / n;
 }
 
-// OSC of period N at nIndex: the price over its N-bar mean, whose window sum is kept in sum. UOS
-// takes three of them.
-bool OscAt(const CKData& kd, int nIndex, int N, tech::CWindowSum& sum, double& dValue)
+// OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
+// window sum is kept in sum. UOS takes three of them.
+bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum, double& dValue)
 {
     if (nIndex + 1 < N)
         return false;
     const double dSum = PriceSum(kd, sum, nIndex, N);
     if (!(dSum / N >= 0.0001))
         return false;
-    dValue = kd.MaindataAt(nIndex) * N / dSum;
+    dValue = dNow * N / dSum;
     return true;
 }
 
@@ -60,25 +60,12 @@ void CLineMeanWalk::Start(int n)
     nBar = -1;
 }
 
-void CLineMeanWalk::Push(double d)
+void CLineMeanWalk::Resum()
 {
-    const int n = Period();
-    double& dSlot = m_adValue[static_cast<std::size_t>(m_nNext)];
-    if (m_nCount == n)
-        m_dSum -= dSlot;
-    else
-        ++m_nCount;
-    dSlot = d;
-    m_dSum += d;
-    if (++m_nNext == n)
-        m_nNext = 0;
-    // Summed afresh now and then, so that rounding cannot build up along a long walk.
-    if (++m_nSteps >= 512) {
-        m_nSteps = 0;
-        m_dSum = 0.0;
-        for (int k = 0; k < m_nCount; ++k)
-            m_dSum += m_adValue[static_cast<std::size_t>(k)];
-    }
+    m_nSteps = 0;
+    m_dSum = 0.0;
+    for (int k = 0; k < m_nCount; ++k)
+        m_dSum += m_adValue[static_cast<std::size_t>(k)];
 }
 
 // --- BIAS ---------------------------------------------------------------------------------------
@@ -382,7 +369,7 @@ COSC::COSC(CKData* pKData) : CWalkAveraged(pKData, 10, 6)
 
 bool COSC::LineAt(int nIndex, double& dValue)
 {
-    return OscAt(*m_pKData, nIndex, m_nPeriod, WindowSum(0), dValue);
+    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, WindowSum(0), dValue);
 }
 
 BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -434,11 +421,12 @@ BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 bool CUOS::LineAt(int nIndex, double& dValue)
 {
+    const double dNow = Price(nIndex);
     double dSum = 0.0;
     int nKey = 0;
     for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
         double dOsc = 0.0;
-        if (!OscAt(*m_pKData, nIndex, nPeriod, WindowSum(nKey++), dOsc))
+        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, WindowSum(nKey++), dOsc))
             return false;
         dSum += dOsc;
     }

@@ -31,12 +31,29 @@ public:
 
     // Empty, for the mean of n >= 1 values.
     void Start(int n);
-    void Push(double d);
+    void Push(double d)
+    {
+        const int n = Period();
+        double& dSlot = m_adValue[static_cast<std::size_t>(m_nNext)];
+        if (m_nCount == n)
+            m_dSum -= dSlot;
+        else
+            ++m_nCount;
+        dSlot = d;
+        m_dSum += d;
+        if (++m_nNext == n)
+            m_nNext = 0;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++m_nSteps >= 512)
+            Resum();
+    }
     int Period() const { return static_cast<int>(m_adValue.size()); }
     bool Full() const { return m_nCount >= Period(); }
     double Mean() const { return m_dSum / Period(); }
 
 private:
+    void Resum();
+
     std::vector<double> m_adValue; // a ring; m_nNext is the oldest once it is full
     int m_nNext = 0;
     int m_nCount = 0;
