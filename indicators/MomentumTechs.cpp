@@ -1,4 +1,4 @@
-// Sections: shared mean, OSC and ROC values; the walked average; BIAS; 3-6BIAS; MTM; ROC; CCI;
+// Sections: shared sums, OSC and ROC values; the walked average; BIAS; 3-6BIAS; MTM; ROC; CCI;
 // CV; OSC; UOS; MAOSC; DPO; KST.
 #include "indicators/MomentumTechs.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-// --- Shared mean, OSC and ROC values ------------------------------------------------------------
+// --- Shared sums, OSC and ROC values ------------------------------------------------------------
 
 // The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
 // the bar before along a walk, summed afresh anywhere else.
@@ -46,6 +46,24 @@ bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
     return true;
+}
+
+// The sum of f(i) over i = nFirst..nLast in four interleaved parts, so that each addition need
+// not wait for the one before it.
+template <typename F>
+double SumInFourParts(int nFirst, int nLast, F&& f)
+{
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+    int i = nFirst;
+    for (; i + 3 <= nLast; i += 4) {
+        a += f(i);
+        b += f(i + 1);
+        c += f(i + 2);
+        d += f(i + 3);
+    }
+    for (; i <= nLast; ++i)
+        a += f(i);
+    return (a + b) + (c + d);
 }
 
 } // namespace
@@ -268,8 +286,10 @@ bool CCCI::LineAt(int nIndex, double& dValue)
     // The typical price counts the close twice.
     auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
     const double dMean = WindowSum(0).At(nIndex, N, typical) / N;
-    // The deviation is taken from the mean of this bar: no running sum holds it.
-    const double dDeviation = tech::MeanOver(nIndex, N, [&](int i) { return std::fabs(typical(i) - dMean); });
+    // The deviation is taken from the mean of this bar: no running sum holds it, the window is
+    // summed at every bar.
+    const double dDeviation =
+        SumInFourParts(nIndex - N + 1, nIndex, [&](int i) { return std::fabs(typical(i) - dMean); }) / N;
     if (!(dDeviation >= 0.0001))
         return false;
     dValue = (typical(nIndex) - dMean) / (m_dFactor * dDeviation);
