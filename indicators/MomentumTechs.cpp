@@ -1,4 +1,4 @@
-// Sections: shared sums, OSC and ROC values; the walked average; BIAS; 3-6BIAS; MTM; ROC; CCI;
+// Sections: shared sums, OSC and ROC values; what a walk keeps; BIAS; 3-6BIAS; MTM; ROC; CCI;
 // CV; OSC; UOS; MAOSC; DPO; KST.
 #include "indicators/MomentumTechs.h"
 
@@ -68,7 +68,7 @@ double SumInFourParts(int nFirst, int nLast, F&& f)
 
 } // namespace
 
-// --- The walked average -------------------------------------------------------------------------
+// --- What a walk keeps --------------------------------------------------------------------------
 
 void CLineMeanWalk::Start(int n)
 {
@@ -88,7 +88,7 @@ void CLineMeanWalk::Resum()
 
 // --- BIAS ---------------------------------------------------------------------------------------
 
-CBIAS::CBIAS(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
+CBIAS::CBIAS(CKData* pKData) : CMomentumWalk(pKData, 10)
 {
 }
 
@@ -102,7 +102,7 @@ bool CBIAS::LineAt(int nIndex, double& dValue)
     if (nIndex + 1 < m_nPeriod)
         return false;
     const int N = m_nPeriod;
-    const double dSum = PriceSum(*m_pKData, WindowSum(0), nIndex, N);
+    const double dSum = PriceSum(*m_pKData, Window(0), nIndex, N);
     // (P - MA)·100/MA with the sum in place of the mean: one division on the way to the value.
     dValue = dSum / N > 0.0001 ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
     return std::isfinite(dSum);
@@ -185,7 +185,7 @@ int C36BIAS::SignalAt(int nIndex, int* pnReason)
 
 // --- MTM ----------------------------------------------------------------------------------------
 
-CMTM::CMTM(CKData* pKData) : CWalkAveraged(pKData, 10, 10)
+CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 {
 }
 
@@ -221,7 +221,7 @@ int CMTM::SignalAt(int nIndex, int* pnReason)
 
 // --- ROC ----------------------------------------------------------------------------------------
 
-CROC::CROC(CKData* pKData) : CWalkAveraged(pKData, 10, 10)
+CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 {
 }
 
@@ -252,7 +252,7 @@ int CROC::SignalAt(int nIndex, int* pnReason)
 
 // --- CCI ----------------------------------------------------------------------------------------
 
-CCCI::CCCI(CKData* pKData) : CWalkAveraged(pKData)
+CCCI::CCCI(CKData* pKData) : CMomentumWalk(pKData)
 {
     CCCI::LoadDefaultParams();
 }
@@ -285,7 +285,7 @@ bool CCCI::LineAt(int nIndex, double& dValue)
     const kdata_t* pBars = m_pKData->GetData();
     // The typical price counts the close twice.
     auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
-    const double dMean = WindowSum(0).At(nIndex, N, typical) / N;
+    const double dMean = Window(0).At(nIndex, N, typical) / N;
     // The deviation is taken from the mean of this bar: no running sum holds it, the window is
     // summed at every bar.
     const double dDeviation =
@@ -323,7 +323,7 @@ int CCCI::SignalAt(int nIndex, int* pnReason)
 
 // --- CV -----------------------------------------------------------------------------------------
 
-CCV::CCV(CKData* pKData) : CTechnique(pKData)
+CCV::CCV(CKData* pKData) : CMomentumWalk(pKData)
 {
     CCV::LoadDefaultParams();
 }
@@ -355,8 +355,8 @@ bool CCV::LineAt(int nIndex, double& dValue)
     const kdata_t* pBars = m_pKData->GetData();
     auto range = [pBars](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
     // Two windows, each stepping along a walk; the ratio of the means is that of the sums.
-    const double dNow = WindowSum(0).At(nIndex, N, range);
-    const double dThen = WindowSum(1).At(nIndex - m_nShiftPeriod + 1, N, range);
+    const double dNow = Window(0).At(nIndex, N, range);
+    const double dThen = Window(1).At(nIndex - m_nShiftPeriod + 1, N, range);
     if (!(std::fabs(dThen / N) >= 0.0001))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
@@ -383,13 +383,13 @@ int CCV::SignalAt(int nIndex, int* pnReason)
 
 // --- OSC ----------------------------------------------------------------------------------------
 
-COSC::COSC(CKData* pKData) : CWalkAveraged(pKData, 10, 6)
+COSC::COSC(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 {
 }
 
 bool COSC::LineAt(int nIndex, double& dValue)
 {
-    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, WindowSum(0), dValue);
+    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, Window(0), dValue);
 }
 
 BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -413,7 +413,7 @@ int COSC::SignalAt(int nIndex, int* pnReason)
 
 // --- UOS ----------------------------------------------------------------------------------------
 
-CUOS::CUOS(CKData* pKData) : CWalkAveraged(pKData)
+CUOS::CUOS(CKData* pKData) : CMomentumWalk(pKData)
 {
     CUOS::LoadDefaultParams();
 }
@@ -446,7 +446,7 @@ bool CUOS::LineAt(int nIndex, double& dValue)
     int nKey = 0;
     for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
         double dOsc = 0.0;
-        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, WindowSum(nKey++), dOsc))
+        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, Window(nKey++), dOsc))
             return false;
         dSum += dOsc;
     }
@@ -475,7 +475,7 @@ int CUOS::SignalAt(int nIndex, int* pnReason)
 
 // --- MAOSC --------------------------------------------------------------------------------------
 
-CMAOSC::CMAOSC(CKData* pKData) : CWalkAveraged(pKData)
+CMAOSC::CMAOSC(CKData* pKData) : CMomentumWalk(pKData)
 {
     CMAOSC::LoadDefaultParams();
 }
@@ -504,8 +504,8 @@ bool CMAOSC::LineAt(int nIndex, double& dValue)
 {
     if (nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return false;
-    dValue = MeanPrice(*m_pKData, WindowSum(0), nIndex, m_nShortPeriod) -
-             MeanPrice(*m_pKData, WindowSum(1), nIndex, m_nLongPeriod);
+    dValue = MeanPrice(*m_pKData, Window(0), nIndex, m_nShortPeriod) -
+             MeanPrice(*m_pKData, Window(1), nIndex, m_nLongPeriod);
     return true;
 }
 
@@ -531,7 +531,7 @@ int CMAOSC::SignalAt(int nIndex, int* pnReason)
 
 // --- DPO ----------------------------------------------------------------------------------------
 
-CDPO::CDPO(CKData* pKData) : CWalkAveraged(pKData, 10, 6)
+CDPO::CDPO(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 {
 }
 
@@ -539,7 +539,7 @@ bool CDPO::LineAt(int nIndex, double& dValue)
 {
     if (nIndex < 3 * m_nPeriod - 2)
         return false;
-    dValue = Price(nIndex) - MeanPrice(*m_pKData, WindowSum(0), nIndex - m_nPeriod + 1, 2 * m_nPeriod);
+    dValue = Price(nIndex) - MeanPrice(*m_pKData, Window(0), nIndex - m_nPeriod + 1, 2 * m_nPeriod);
     return true;
 }
 
@@ -565,7 +565,7 @@ int CDPO::SignalAt(int nIndex, int* pnReason)
 
 // --- KST ----------------------------------------------------------------------------------------
 
-CKST::CKST(CKData* pKData) : CWalkAveraged(pKData)
+CKST::CKST(CKData* pKData) : CMomentumWalk(pKData)
 {
 }
 

@@ -9,7 +9,7 @@
 // Every class computes line 1 of a bar in one private LineAt, whose window sums step from bar to
 // bar along an upward walk; the cold computation of a bar sums its windows afresh.
 //
-// Sections of this file: the walked average; BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC;
+// Sections of this file: what a walk keeps; BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC;
 // DPO; KST.
 #pragma once
 
@@ -21,7 +21,7 @@
 #include <cmath>
 #include <vector>
 
-// --- The walked average -------------------------------------------------------------------------
+// --- What a walk keeps --------------------------------------------------------------------------
 
 // The newest n values of a line met along an upward walk, with their sum. A walk marks in nBar the
 // bar it has passed.
@@ -61,33 +61,42 @@ private:
     double m_dSum = 0.0;
 };
 
-// The second line of a line-plus-average class: line 1 at a bar and its mean over the last nAvg
-// bars at which line 1 computes. Walking up, the values of line 1 met so far are kept, so that a
-// bar adds its own value instead of walking back over the bars before it; anywhere else the walk
-// back is made, by the class's ComputeLines1. The values kept go with the cache.
+// What the classes of this file keep along an upward walk, all of it dropped with the cache: the
+// window sums of line 1, and for a line-plus-average class the values of line 1 met so far.
+//
+// The second line of a line-plus-average class is line 1 at a bar and its mean over the last nAvg
+// bars at which line 1 computes. Walking up, a bar adds its own value of line 1 to those kept
+// instead of walking back over the bars before it; anywhere else the walk back is made, by the
+// class's ComputeLines1.
 template <class TBase>
-class CWalkAveraged : public TBase {
+class CMomentumWalk : public TBase {
 public:
     using TBase::TBase;
     void ReleaseCache() override
     {
         TBase::ReleaseCache();
+        // Fresh windows: one that was only reset would take a window starting at bar 0 for a step
+        // from the sum it held.
+        m_aWindow = {};
         m_lineMet = CLineMeanWalk();
     }
 
 protected:
+    // The window sums of a class, k = 0 .. 2: one for each window of its own.
+    tech::CWindowSum& Window(int k) { return m_aWindow[static_cast<std::size_t>(k)]; }
     // The two lines at nIndex after PrepareCompute; lineAt(i, d) computes line 1 at bar i into d
     // without the cache and answers whether it has a value.
     template <typename Line>
     BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt);
 
 private:
+    std::array<tech::CWindowSum, 3> m_aWindow;
     CLineMeanWalk m_lineMet;
 };
 
 template <class TBase>
 template <typename Line>
-BOOL CWalkAveraged<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
+BOOL CMomentumWalk<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
 {
     if (nAvg < 1 || nIndex + 1 < nAvg)
         return FALSE;
@@ -126,7 +135,7 @@ BOOL CWalkAveraged<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, i
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
 // Default period: 10.
-class CBIAS : public CPeriodSignalTechnique {
+class CBIAS : public CMomentumWalk<CPeriodSignalTechnique> {
 public:
     explicit CBIAS(CKData* pKData = nullptr);
     // Below -10: buy (low zone); above 5: sell (high zone).
@@ -158,7 +167,7 @@ private:
 
 // Momentum as a ratio in percent: 100·P/P(N bars back), 100 when unchanged.
 // Defaults: period 10, average period 10.
-class CMTM : public CWalkAveraged<CAveragedLineTechnique> {
+class CMTM : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit CMTM(CKData* pKData = nullptr);
     // Both lines below the 30 % level of their 120-bar range while line 1 crosses above line 2:
@@ -173,7 +182,7 @@ private:
 
 // Rate of change: 100·(P - P(N bars back))/P(N bars back).
 // Defaults: period 10, average period 10.
-class CROC : public CWalkAveraged<CAveragedLineTechnique> {
+class CROC : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit CROC(CKData* pKData = nullptr);
     // MTM's rule with the levels 30.9 % and 60 %.
@@ -187,7 +196,7 @@ private:
 
 // Commodity channel index of the typical price (2·C + H + L)/4: (TP - mean)/(factor · mean
 // deviation) over N bars.
-class CCCI : public CWalkAveraged<CTechnique> {
+class CCCI : public CMomentumWalk<CTechnique> {
 public:
     explicit CCCI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -210,7 +219,7 @@ private:
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
 // M - 1 bars earlier.
-class CCV : public CTechnique {
+class CCV : public CMomentumWalk<CTechnique> {
 public:
     explicit CCV(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -231,7 +240,7 @@ private:
 
 // The price as a ratio to its N-bar mean (1 at the mean).
 // Defaults: period 10, average period 6.
-class COSC : public CWalkAveraged<CAveragedLineTechnique> {
+class COSC : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit COSC(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
@@ -243,7 +252,7 @@ private:
 };
 
 // The mean of three OSC ratios of different periods.
-class CUOS : public CWalkAveraged<CTechnique> {
+class CUOS : public CMomentumWalk<CTechnique> {
 public:
     explicit CUOS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -265,7 +274,7 @@ private:
 };
 
 // Mean of the last S prices minus the mean of the last L.
-class CMAOSC : public CWalkAveraged<CTechnique> {
+class CMAOSC : public CMomentumWalk<CTechnique> {
 public:
     explicit CMAOSC(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -287,7 +296,7 @@ private:
 
 // Detrended price: P minus the mean of the 2N prices ending N - 1 bars back, from bar 3N - 2.
 // Defaults: period 10, average period 6.
-class CDPO : public CWalkAveraged<CAveragedLineTechnique> {
+class CDPO : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit CDPO(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
@@ -299,7 +308,7 @@ private:
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.
-class CKST : public CWalkAveraged<CPeriodListTechnique> {
+class CKST : public CMomentumWalk<CPeriodListTechnique> {
 public:
     explicit CKST(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
