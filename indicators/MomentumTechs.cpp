@@ -1,5 +1,5 @@
-// Sections: shared OSC and ROC values; BIAS; 3-6BIAS; MTM; ROC; CCI; CV; OSC; UOS; MAOSC; DPO;
-// KST.
+// Sections: shared sums, OSC and ROC values; what a walk keeps; BIAS; 3-6BIAS; MTM; ROC; CCI;
+// CV; OSC; UOS; MAOSC; DPO; KST.
 #include "indicators/MomentumTechs.h"
 
 #include "indicators/TechMath.h"
@@ -8,38 +8,87 @@
 
 namespace {
 
-// --- Shared OSC and ROC values ------------------------------------------------------------------
+// --- Shared sums, OSC and ROC values ------------------------------------------------------------
 
-// OSC of period N at nIndex: the price over its N-bar mean, whose window sum is kept in sum. UOS
-// takes three of them.
-bool OscAt(const CKData& kd, int nIndex, int N, tech::CWindowSum& sum, double& dValue)
+// The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
+// the bar before along a walk, summed afresh anywhere else.
+double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+{
+    return sum.At(nLast, n, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); });
+}
+
+double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+{
+    return PriceSum(kd, sum, nLast, n) / n;
+}
+
+// OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
+// window sum is kept in sum. UOS takes three of them.
+bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum, double& dValue)
 {
     if (nIndex + 1 < N)
         return false;
-    const double dMean = sum.At(nIndex, N, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); }) / N;
-    if (!(dMean >= 0.0001))
+    const double dSum = PriceSum(kd, sum, nIndex, N);
+    if (!(dSum / N >= 0.0001))
         return false;
-    dValue = kd.MaindataAt(nIndex) / dMean;
+    dValue = dNow * N / dSum;
     return true;
 }
 
-// ROC of period N at nIndex in percent. KST weights several of them.
-bool RocAt(const CKData& kd, int nIndex, int N, double& dValue)
+// ROC of period N at nIndex in percent, dNow being the price at nIndex. KST weights several of
+// them.
+bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
 {
     if (nIndex < N)
         return false;
-    const double dThen = kd.MaindataAt(nIndex - N), dNow = kd.MaindataAt(nIndex);
+    const double dThen = kd.MaindataAt(nIndex - N);
     if (!(dThen > 0.0) || !(dNow > 0.0))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
     return true;
 }
 
+// The sum of f(i) over i = nFirst..nLast in four interleaved parts, so that each addition need
+// not wait for the one before it.
+template <typename F>
+double SumInFourParts(int nFirst, int nLast, F&& f)
+{
+    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
+    int i = nFirst;
+    for (; i + 3 <= nLast; i += 4) {
+        a += f(i);
+        b += f(i + 1);
+        c += f(i + 2);
+        d += f(i + 3);
+    }
+    for (; i <= nLast; ++i)
+        a += f(i);
+    return (a + b) + (c + d);
+}
+
 } // namespace
+
+// --- What a walk keeps --------------------------------------------------------------------------
+
+void CLineMeanWalk::Start(int n)
+{
+    m_adValue.assign(static_cast<std::size_t>(n), 0.0);
+    m_nNext = m_nCount = m_nSteps = 0;
+    m_dSum = 0.0;
+    nBar = -1;
+}
+
+void CLineMeanWalk::Resum()
+{
+    m_nSteps = 0;
+    m_dSum = 0.0;
+    for (int k = 0; k < m_nCount; ++k)
+        m_dSum += m_adValue[static_cast<std::size_t>(k)];
+}
 
 // --- BIAS ---------------------------------------------------------------------------------------
 
-CBIAS::CBIAS(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
+CBIAS::CBIAS(CKData* pKData) : CMomentumWalk(pKData, 10)
 {
 }
 
@@ -48,15 +97,22 @@ BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CBIAS::LineAt(int nIndex, double& dValue)
+{
+    if (nIndex + 1 < m_nPeriod)
+        return false;
+    const int N = m_nPeriod;
+    const double dSum = PriceSum(*m_pKData, Window(0), nIndex, N);
+    // (P - MA)·100/MA with the sum in place of the mean: one division on the way to the value.
+    dValue = dSum / N > 0.0001 ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
+    return std::isfinite(dSum);
+}
+
 BOOL CBIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const double dMean = tech::MeanPrice(*m_pKData, nIndex, m_nPeriod);
-        v[0] = dMean > 0.0001 ? (Price(nIndex) - dMean) * 100.0 / dMean : 0.0;
-        return std::isfinite(dMean);
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
 }
 
 int CBIAS::SignalAt(int nIndex, int* pnReason)
@@ -92,14 +148,29 @@ BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+bool C36BIAS::LineAt(int nIndex, double& dValue)
+{
+    if (nIndex < 5)
+        return false;
+    // The six prices are read once; both sums run from the oldest bar of their window.
+    double adPrice[6];
+    for (int k = 0; k < 6; ++k)
+        adPrice[k] = Price(nIndex - 5 + k);
+    double dSum3 = 0.0, dSum6 = 0.0;
+    for (int k = 0; k < 6; ++k) {
+        dSum6 += adPrice[k];
+        if (k >= 3)
+            dSum3 += adPrice[k];
+    }
+    dValue = dSum3 / 3 - dSum6 / 6;
+    return true;
+}
+
 BOOL C36BIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 5)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanPrice(*m_pKData, nIndex, 3) - tech::MeanPrice(*m_pKData, nIndex, 6);
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
 }
 
 int C36BIAS::SignalAt(int nIndex, int* pnReason)
@@ -114,21 +185,32 @@ int C36BIAS::SignalAt(int nIndex, int* pnReason)
 
 // --- MTM ----------------------------------------------------------------------------------------
 
-CMTM::CMTM(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 {
+}
+
+bool CMTM::LineAt(int nIndex, double& dValue)
+{
+    if (nIndex < m_nPeriod)
+        return false;
+    const double dThen = Price(nIndex - m_nPeriod);
+    if (!(dThen > 0.0))
+        return false;
+    dValue = Price(nIndex) * 100.0 / dThen;
+    return true;
 }
 
 BOOL CMTM::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const double dThen = Price(nIndex - m_nPeriod);
-        if (!(dThen > 0.0))
-            return FALSE;
-        v[0] = Price(nIndex) * 100.0 / dThen;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+}
+
+BOOL CMTM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CMTM::SignalAt(int nIndex, int* pnReason)
@@ -139,16 +221,26 @@ int CMTM::SignalAt(int nIndex, int* pnReason)
 
 // --- ROC ----------------------------------------------------------------------------------------
 
-CROC::CROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 {
+}
+
+bool CROC::LineAt(int nIndex, double& dValue)
+{
+    return RocAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, dValue);
 }
 
 BOOL CROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue},
-                            [&](std::array<double, 1>& v) { return RocAt(*m_pKData, nIndex, m_nPeriod, v[0]); });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+}
+
+BOOL CROC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CROC::SignalAt(int nIndex, int* pnReason)
@@ -160,7 +252,7 @@ int CROC::SignalAt(int nIndex, int* pnReason)
 
 // --- CCI ----------------------------------------------------------------------------------------
 
-CCCI::CCCI(CKData* pKData) : CTechnique(pKData)
+CCCI::CCCI(CKData* pKData) : CMomentumWalk(pKData)
 {
     CCCI::LoadDefaultParams();
 }
@@ -185,30 +277,36 @@ BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CCCI::LineAt(int nIndex, double& dValue)
+{
+    const int N = m_nPeriod;
+    if (nIndex + 1 < N)
+        return false;
+    const kdata_t* pBars = m_pKData->GetData();
+    // The typical price counts the close twice.
+    auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
+    const double dMean = Window(0).At(nIndex, N, typical) / N;
+    // The deviation is taken from the mean of this bar: no running sum holds it, the window is
+    // summed at every bar.
+    const double dDeviation =
+        SumInFourParts(nIndex - N + 1, nIndex, [&](int i) { return std::fabs(typical(i) - dMean); }) / N;
+    if (!(dDeviation >= 0.0001))
+        return false;
+    dValue = (typical(nIndex) - dMean) / (m_dFactor * dDeviation);
+    return true;
+}
+
 BOOL CCCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        // The typical price counts the close twice.
-        auto typical = [&](int i) {
-            return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0;
-        };
-        const int N = m_nPeriod;
-        const double dMean = tech::MeanOver(nIndex, N, typical);
-        const double dDeviation =
-            tech::MeanOver(nIndex, N, [&](int i) { return std::fabs(typical(i) - dMean); });
-        if (!(dDeviation >= 0.0001))
-            return FALSE;
-        v[0] = (typical(nIndex) - dMean) / (m_dFactor * dDeviation);
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
 }
 
 BOOL CCCI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CCCI::SignalAt(int nIndex, int* pnReason)
@@ -225,7 +323,7 @@ int CCCI::SignalAt(int nIndex, int* pnReason)
 
 // --- CV -----------------------------------------------------------------------------------------
 
-CCV::CCV(CKData* pKData) : CTechnique(pKData)
+CCV::CCV(CKData* pKData) : CMomentumWalk(pKData)
 {
     CCV::LoadDefaultParams();
 }
@@ -249,20 +347,27 @@ BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange1(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CCV::LineAt(int nIndex, double& dValue)
+{
+    const int N = m_nPeriod;
+    if (nIndex + 2 < N + m_nShiftPeriod)
+        return false;
+    const kdata_t* pBars = m_pKData->GetData();
+    auto range = [pBars](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
+    // Two windows, each stepping along a walk; the ratio of the means is that of the sums.
+    const double dNow = Window(0).At(nIndex, N, range);
+    const double dThen = Window(1).At(nIndex - m_nShiftPeriod + 1, N, range);
+    if (!(std::fabs(dThen / N) >= 0.0001))
+        return false;
+    dValue = (dNow - dThen) * 100.0 / dThen;
+    return true;
+}
+
 BOOL CCV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 2 < m_nPeriod + m_nShiftPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        auto range = [&](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
-        const double dNow = tech::MeanOver(nIndex, m_nPeriod, range);
-        const double dThen = tech::MeanOver(nIndex - m_nShiftPeriod + 1, m_nPeriod, range);
-        if (!(std::fabs(dThen) >= 0.0001))
-            return FALSE;
-        v[0] = (dNow - dThen) * 100.0 / dThen;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
 }
 
 int CCV::SignalAt(int nIndex, int* pnReason)
@@ -278,16 +383,26 @@ int CCV::SignalAt(int nIndex, int* pnReason)
 
 // --- OSC ----------------------------------------------------------------------------------------
 
-COSC::COSC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 6)
+COSC::COSC(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 {
+}
+
+bool COSC::LineAt(int nIndex, double& dValue)
+{
+    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, Window(0), dValue);
 }
 
 BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue},
-                            [&](std::array<double, 1>& v) { return OscAt(*m_pKData, nIndex, m_nPeriod, WindowSum(0), v[0]); });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+}
+
+BOOL COSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int COSC::SignalAt(int nIndex, int* pnReason)
@@ -298,7 +413,7 @@ int COSC::SignalAt(int nIndex, int* pnReason)
 
 // --- UOS ----------------------------------------------------------------------------------------
 
-CUOS::CUOS(CKData* pKData) : CTechnique(pKData)
+CUOS::CUOS(CKData* pKData) : CMomentumWalk(pKData)
 {
     CUOS::LoadDefaultParams();
 }
@@ -324,27 +439,31 @@ BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CUOS::LineAt(int nIndex, double& dValue)
+{
+    const double dNow = Price(nIndex);
+    double dSum = 0.0;
+    int nKey = 0;
+    for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
+        double dOsc = 0.0;
+        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, Window(nKey++), dOsc))
+            return false;
+        dSum += dOsc;
+    }
+    dValue = dSum / 3.0;
+    return true;
+}
+
 BOOL CUOS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex))
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSum = 0.0;
-        int nKey = 0;
-        for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
-            double dOsc = 0.0;
-            if (!OscAt(*m_pKData, nIndex, nPeriod, WindowSum(nKey++), dOsc))
-                return FALSE;
-            dSum += dOsc;
-        }
-        v[0] = dSum / 3.0;
-        return TRUE;
-    });
+    return PrepareCompute(nIndex) &&
+           ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
 }
 
 BOOL CUOS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CUOS::SignalAt(int nIndex, int* pnReason)
@@ -356,7 +475,7 @@ int CUOS::SignalAt(int nIndex, int* pnReason)
 
 // --- MAOSC --------------------------------------------------------------------------------------
 
-CMAOSC::CMAOSC(CKData* pKData) : CTechnique(pKData)
+CMAOSC::CMAOSC(CKData* pKData) : CMomentumWalk(pKData)
 {
     CMAOSC::LoadDefaultParams();
 }
@@ -381,19 +500,26 @@ BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+bool CMAOSC::LineAt(int nIndex, double& dValue)
+{
+    if (nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
+        return false;
+    dValue = MeanPrice(*m_pKData, Window(0), nIndex, m_nShortPeriod) -
+             MeanPrice(*m_pKData, Window(1), nIndex, m_nLongPeriod);
+    return true;
+}
+
 BOOL CMAOSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::MeanPrice(*m_pKData, nIndex, m_nShortPeriod) - tech::MeanPrice(*m_pKData, nIndex, m_nLongPeriod);
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
 }
 
 BOOL CMAOSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CMAOSC::SignalAt(int nIndex, int* pnReason)
@@ -405,18 +531,29 @@ int CMAOSC::SignalAt(int nIndex, int* pnReason)
 
 // --- DPO ----------------------------------------------------------------------------------------
 
-CDPO::CDPO(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 6)
+CDPO::CDPO(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 {
+}
+
+bool CDPO::LineAt(int nIndex, double& dValue)
+{
+    if (nIndex < 3 * m_nPeriod - 2)
+        return false;
+    dValue = Price(nIndex) - MeanPrice(*m_pKData, Window(0), nIndex - m_nPeriod + 1, 2 * m_nPeriod);
+    return true;
 }
 
 BOOL CDPO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 3 * m_nPeriod - 2)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = Price(nIndex) - tech::MeanPrice(*m_pKData, nIndex - m_nPeriod + 1, 2 * m_nPeriod);
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+}
+
+BOOL CDPO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CDPO::SignalAt(int nIndex, int* pnReason)
@@ -428,26 +565,36 @@ int CDPO::SignalAt(int nIndex, int* pnReason)
 
 // --- KST ----------------------------------------------------------------------------------------
 
-CKST::CKST(CKData* pKData) : CPeriodListTechnique(pKData)
+CKST::CKST(CKData* pKData) : CMomentumWalk(pKData)
 {
+}
+
+bool CKST::LineAt(int nIndex, double& dValue)
+{
+    const double dNow = Price(nIndex);
+    double dSum = 0.0, dWeights = 0.0;
+    for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
+        double dRoc = 0.0;
+        if (!RocAt(*m_pKData, nIndex, dNow, static_cast<int>(m_adwPeriods[k]), dRoc))
+            return false;
+        dSum += (k + 1) * dRoc;
+        dWeights += k + 1;
+    }
+    dValue = dSum / dWeights;
+    return true;
 }
 
 BOOL CKST::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSum = 0.0, dWeights = 0.0;
-        for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
-            double dRoc = 0.0;
-            if (!RocAt(*m_pKData, nIndex, static_cast<int>(m_adwPeriods[k]), dRoc))
-                return FALSE;
-            dSum += (k + 1) * dRoc;
-            dWeights += k + 1;
-        }
-        v[0] = dSum / dWeights;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+}
+
+BOOL CKST::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) &&
+           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 int CKST::SignalAt(int nIndex, int* pnReason)

@@ -1,5 +1,6 @@
 // BIAS, 3-6BIAS, MTM, ROC, CCI, CV, OSC, UOS, MAOSC, DPO and KST.
 #include "indicators/MomentumTechs.h"
+#include "indicators/TechMath.h"
 #include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
@@ -338,6 +339,136 @@ TEST(Momentum, ZoneAndCrossOfBothLines)
     // MTM is ROC plus 100: the same cross in the same zone.
     EXPECT_EQ(mtm.SignalAt(n, &nReason), 10);
     EXPECT_EQ(nReason, REASON_GOLDEN_CROSS);
+}
+
+// The walks keep running sums and the values of line 1 met so far; with other parameters than the
+// defaults (windows of one bar, an average of one value, periods out of order or repeated, a long
+// average) every way of reaching the lines must still give the cold computation of each bar, over
+// bars with a flat run, bars of one price, a close of 0 and a close that is not a number.
+struct WalkCase {
+    const char* szName;
+    int nLines;
+    std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+};
+
+template <typename T>
+WalkCase Case(const char* szName, int nLines, std::function<void(T&)> set)
+{
+    return {szName, nLines, [set](CKData* p) {
+                auto t = std::make_unique<T>(p);
+                set(*t);
+                return std::unique_ptr<CTechnique>(std::move(t));
+            }};
+}
+
+struct BarLines {
+    bool bHave = false;
+    double ad[2] = {0.0, 0.0};
+};
+
+enum class Way {
+    Cold,        // a fresh indicator for every bar
+    CallerRule,  // upward from bar 0, TRUE once an earlier bar computed
+    TrueFromOne, // upward from bar 0, TRUE from bar 1 on
+    FilledCache, // FillCache, then every bar read back
+    FromMiddle,  // upward by the callers' rule from the bar after those the earlier walk passed
+};
+
+BarLines LinesAt(CTechnique& t, int nLines, int i, BOOL bUseLast, BarLines& io)
+{
+    io.bHave = nLines == 1 ? t.ComputeLines1(&io.ad[0], i, bUseLast) : t.ComputeLines2(&io.ad[0], &io.ad[1], i, bUseLast);
+    return io;
+}
+
+std::vector<BarLines> WalkLines(const WalkCase& c, CKData& kd, Way way)
+{
+    const int nBars = kd.GetSize();
+    std::vector<BarLines> out(static_cast<std::size_t>(nBars));
+    BarLines io;
+    if (way == Way::Cold) {
+        for (int i = 0; i < nBars; ++i)
+            out[static_cast<std::size_t>(i)] = LinesAt(*c.create(&kd), c.nLines, i, FALSE, io);
+        return out;
+    }
+    // The indicator walked the first half of other bars before, then its bars changed and the
+    // cache was released: nothing kept from that walk may carry over to the bars after it.
+    CKData other = RandomBars(nBars, 32);
+    auto t = c.create(&other);
+    for (int i = 0; i < nBars / 2; ++i)
+        LinesAt(*t, c.nLines, i, i > 0, io);
+    t->m_pKData = &kd;
+    t->ReleaseCache();
+    if (way == Way::FilledCache)
+        t->FillCache(0, -1, FALSE);
+    bool bAny = false;
+    for (int i = way == Way::FromMiddle ? nBars / 2 : 0; i < nBars; ++i) {
+        const BOOL bUseLast = way == Way::TrueFromOne ? i > 0 : way == Way::FilledCache ? FALSE : bAny;
+        out[static_cast<std::size_t>(i)] = LinesAt(*t, c.nLines, i, bUseLast, io);
+        bAny = bAny || io.bHave;
+    }
+    return out;
+}
+
+TEST(MomentumWalks, OtherParametersEveryWayGiveTheColdValues)
+{
+    CKData kd = RandomBars(260, 31);
+    for (int i = 100; i < 130; ++i) {
+        kdata_t& bar = kd.ElementAt(i);
+        bar = kd[i - 1], bar.m_date = kd[i - 1].m_date + 1;
+    }
+    for (int i = 17; i < 260; i += 17)
+        kd.ElementAt(i).m_fOpen = kd.ElementAt(i).m_fHigh = kd.ElementAt(i).m_fLow = kd.ElementAt(i).m_fClose;
+    kd.ElementAt(60).m_fClose = 0.0f;
+    kd.ElementAt(200).m_fClose = std::nanf("");
+    const WalkCase cases[] = {
+        Case<CBIAS>("BIAS 1", 1, [](CBIAS& t) { t.m_nPeriod = 1; }),
+        Case<CBIAS>("BIAS 37", 1, [](CBIAS& t) { t.m_nPeriod = 37; }),
+        Case<CMTM>("MTM 1 with average 1", 2, [](CMTM& t) { t.m_nPeriod = 1, t.m_nAvgPeriod = 1; }),
+        Case<CMTM>("MTM 3 with average 20", 2, [](CMTM& t) { t.m_nPeriod = 3, t.m_nAvgPeriod = 20; }),
+        Case<CROC>("ROC 25 with average 2", 2, [](CROC& t) { t.m_nPeriod = 25, t.m_nAvgPeriod = 2; }),
+        Case<CCCI>("CCI 2, 0.03 with average 3", 2,
+                   [](CCCI& t) { t.m_nPeriod = 2, t.m_dFactor = 0.03, t.m_nAvgPeriod = 3; }),
+        Case<CCCI>("CCI 40 with average 1", 2, [](CCCI& t) { t.m_nPeriod = 40, t.m_nAvgPeriod = 1; }),
+        Case<CCV>("CV 1 shifted 1", 1, [](CCV& t) { t.m_nPeriod = 1, t.m_nShiftPeriod = 1; }),
+        Case<CCV>("CV 5 shifted 12", 1, [](CCV& t) { t.m_nPeriod = 5, t.m_nShiftPeriod = 12; }),
+        Case<COSC>("OSC 1 with average 1", 2, [](COSC& t) { t.m_nPeriod = 1, t.m_nAvgPeriod = 1; }),
+        Case<COSC>("OSC 4 with average 9", 2, [](COSC& t) { t.m_nPeriod = 4, t.m_nAvgPeriod = 9; }),
+        Case<CUOS>("UOS 28, 3, 28 with average 2", 2,
+                   [](CUOS& t) { t.m_nPeriod1 = 28, t.m_nPeriod2 = 3, t.m_nPeriod3 = 28, t.m_nAvgPeriod = 2; }),
+        Case<CMAOSC>("MAOSC 12 over 5 with average 1", 2,
+                     [](CMAOSC& t) { t.m_nShortPeriod = 12, t.m_nLongPeriod = 5, t.m_nAvgPeriod = 1; }),
+        Case<CMAOSC>("MAOSC 7 and 7", 2, [](CMAOSC& t) { t.m_nShortPeriod = t.m_nLongPeriod = 7; }),
+        Case<CDPO>("DPO 1 with average 4", 2, [](CDPO& t) { t.m_nPeriod = 1, t.m_nAvgPeriod = 4; }),
+        Case<CDPO>("DPO 15 with average 10", 2, [](CDPO& t) { t.m_nPeriod = 15, t.m_nAvgPeriod = 10; }),
+        Case<CKST>("KST 30 with average 3", 2, [](CKST& t) {
+            tech::SetPeriods(t.m_adwPeriods, {30});
+            t.m_nAvgPeriod = 3;
+        }),
+        Case<CKST>("KST 2, 2, 17 with average 8", 2, [](CKST& t) {
+            tech::SetPeriods(t.m_adwPeriods, {2, 2, 17});
+            t.m_nAvgPeriod = 8;
+        }),
+    };
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(c.szName);
+        const std::vector<BarLines> cold = WalkLines(c, kd, Way::Cold);
+        double adScale[2] = {0.0, 0.0};
+        int nComputed = 0;
+        for (const BarLines& b : cold)
+            for (int k = 0; k < c.nLines && b.bHave; ++k)
+                adScale[k] = std::max(adScale[k], std::fabs(b.ad[k])), nComputed += k == 0;
+        ASSERT_GT(nComputed, 100);
+        for (Way way : {Way::CallerRule, Way::TrueFromOne, Way::FilledCache, Way::FromMiddle}) {
+            SCOPED_TRACE(static_cast<int>(way));
+            const std::vector<BarLines> got = WalkLines(c, kd, way);
+            for (std::size_t i = way == Way::FromMiddle ? cold.size() / 2 : 0; i < cold.size(); ++i) {
+                ASSERT_EQ(got[i].bHave, cold[i].bHave) << "bar " << i;
+                for (int k = 0; k < c.nLines && cold[i].bHave; ++k)
+                    ASSERT_NEAR(got[i].ad[k], cold[i].ad[k], 1e-9 * std::max(std::fabs(cold[i].ad[k]), adScale[k]))
+                        << "bar " << i << " line " << k + 1;
+            }
+        }
+    }
 }
 
 TEST(MomentumParameters, InvalidParametersBecomeTheDefaults)
