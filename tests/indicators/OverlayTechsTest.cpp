@@ -119,6 +119,29 @@ TEST(MovingAverage, ExponentialAverageFromTheFirstBar)
     }
 }
 
+// A cold exponential average carries on from the bar an earlier cold computation reached: asked
+// for bars out of order, and again once new bars replaced the old ones and the cache was released,
+// it must still give the average walked from bar 0 of the bars it holds.
+TEST(MovingAverage, ExponentialAverageAskedOutOfOrderAndAfterNewBars)
+{
+    CKData kd = RandomBars(120, 3);
+    CKData other = RandomBars(120, 4);
+    CMA ma(&kd);
+    ma.m_nMAType = 2;
+    const std::vector<double> ref = RefEma(kd, 10), refOther = RefEma(other, 10);
+    double d = 0.0;
+    for (int i : {80, 81, 82, 40, 41, 119, 9, 100}) {
+        ASSERT_TRUE(ma.ComputeForPeriod(&d, i, 10, FALSE)) << "bar " << i;
+        EXPECT_NEAR(d, ref[static_cast<std::size_t>(i)], 1e-9) << "bar " << i;
+    }
+    ma.m_pKData = &other;
+    ma.ReleaseCache();
+    for (int i : {100, 101, 50}) {
+        ASSERT_TRUE(ma.ComputeForPeriod(&d, i, 10, FALSE)) << "new bars, bar " << i;
+        EXPECT_NEAR(d, refOther[static_cast<std::size_t>(i)], 1e-9) << "new bars, bar " << i;
+    }
+}
+
 TEST(MovingAverage, RangeOverEveryPeriod)
 {
     std::vector<double> closes;
