@@ -231,29 +231,49 @@ BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
-BOOL CTRIX::TripleAverageAt(int i, double* pdTR)
+void CTRIX::ReleaseCache()
 {
+    CTechnique::ReleaseCache();
+    m_walk = TripleWalk_t();
+}
+
+void CTRIX::WalkTo(int nIndex)
+{
+    TripleWalk_t& w = m_walk;
+    if (w.nBar < 0 || w.nBar > nIndex) {
+        const double dPrice = Price(0);
+        w = TripleWalk_t();
+        w.nBar = 0;
+        w.bHave = std::isfinite(dPrice);
+        w.adAverage.fill(w.bHave ? dPrice : 0.0);
+    }
+    const kdata_t* pBars = m_pKData->GetData();
     const int N = m_nPeriod;
-    std::array<double, 3> adAverages{};
-    auto seed = [&](int s, std::array<double, 3>& e) {
-        const double dPrice = Price(s);
-        const bool bValid = std::isfinite(dPrice);
-        e.fill(bValid ? dPrice : 0.0);
-        return bValid;
-    };
-    auto step = [&](int b, std::array<double, 3>& e) {
-        const double dPrice = Price(b);
-        if (!std::isfinite(dPrice))
-            return FALSE;
-        e[0] = tech::EmaStep(e[0], dPrice, N);
-        e[1] = tech::EmaStep(e[1], e[0], N);
-        e[2] = tech::EmaStep(e[2], e[1], N);
-        return TRUE;
-    };
-    if (!WalkSeries(i, 0, 3, adAverages, seed, step))
-        return FALSE;
-    *pdTR = adAverages[2];
-    return TRUE;
+    // The bar the walk stands on was stored by its own computation (bar 0 has no TRIX).
+    for (bool bPassing = false; w.nBar < nIndex; bPassing = true) {
+        double dTrix = 0.0;
+        if (bPassing && TrixOfWalk(&dTrix))
+            WriteCache(w.nBar, &dTrix, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ++w.nBar;
+        w.bHadBefore = w.bHave;
+        w.dBefore = w.adAverage[2];
+        const double dPrice = pBars[w.nBar].m_fClose;
+        w.bHave = std::isfinite(dPrice);
+        if (w.bHave) {
+            w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
+            w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
+            w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
+        }
+    }
+}
+
+bool CTRIX::TrixOfWalk(double* pdValue) const
+{
+    const TripleWalk_t& w = m_walk;
+    if (!w.bHave || !w.bHadBefore || std::fabs(w.dBefore) < 0.0001)
+        return false;
+    *pdValue = 100.0 * (w.adAverage[2] - w.dBefore) / w.dBefore;
+    return true;
 }
 
 BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -261,11 +281,8 @@ BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < 1)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dNow = 0.0, dBefore = 0.0;
-        if (!TripleAverageAt(nIndex, &dNow) || !TripleAverageAt(nIndex - 1, &dBefore) || std::fabs(dBefore) < 0.0001)
-            return FALSE;
-        v[0] = 100.0 * (dNow - dBefore) / dBefore;
-        return TRUE;
+        WalkTo(nIndex);
+        return TrixOfWalk(&v[0]);
     });
 }
 

@@ -67,11 +67,13 @@ public:
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
-// bar 0 and walked bar by bar; TRIX = 100·(TR - TR of the bar before)/(TR of the bar before),
-// from bar 1; line 2 its mean over the average period. No signal.
+// bar 0 and walked bar by bar (bars without a price are passed over and have no TR); TRIX =
+// 100·(TR - TR of the bar before)/(TR of the bar before), from bar 1; line 2 its mean over the
+// average period. No signal.
 class CTRIX : public CTechnique {
 public:
     explicit CTRIX(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -82,6 +84,19 @@ public:
     int m_nAvgPeriod; // 9
 
 private:
-    // The three averages at bar i, kept in cache lines 3 to 5.
-    BOOL TripleAverageAt(int i, double* pdTR);
+    // The walk of the three averages from bar 0, kept at the last bar it reached.
+    struct TripleWalk_t {
+        int nBar = -1;                     // -1: not started
+        std::array<double, 3> adAverage{}; // after bar nBar
+        bool bHave = false;                // bar nBar has a TR (adAverage[2])
+        bool bHadBefore = false;           // bar nBar - 1 has one, dBefore
+        double dBefore = 0.0;
+    };
+    // The walk moved to bar nIndex: one step per bar from where it stands, from bar 0 when it
+    // stands beyond. The TRIX of every bar it passes on the way is stored.
+    void WalkTo(int nIndex);
+    // TRIX at the bar the walk stands on.
+    bool TrixOfWalk(double* pdValue) const;
+
+    TripleWalk_t m_walk;
 };

@@ -273,24 +273,26 @@ TEST(Dma, DifferenceOfMeansAndItsAverage)
     }
 }
 
+// TRIX of period n at every bar (bar 0: 0), from the triple average seeded with the first close.
+std::vector<double> RefTrix(const CKData& kd, int n)
+{
+    std::vector<double> out(1, 0.0);
+    double e1 = C(kd, 0), e2 = e1, e3 = e1;
+    for (int i = 1; i < kd.GetSize(); ++i) {
+        const double dBefore = e3;
+        e1 += 2.0 / (n + 1) * (C(kd, i) - e1);
+        e2 += 2.0 / (n + 1) * (e1 - e2);
+        e3 += 2.0 / (n + 1) * (e2 - e3);
+        out.push_back(100.0 * (e3 - dBefore) / dBefore);
+    }
+    return out;
+}
+
 TEST(Trix, TripleAverageRateAndItsMean)
 {
     CKData kd = RandomBars(120, 11);
-    const int N = 12;
-    std::vector<double> tr;
-    double e1 = C(kd, 0), e2 = e1, e3 = e1;
-    for (int i = 0; i < 120; ++i) {
-        if (i > 0) {
-            e1 += 2.0 / (N + 1) * (C(kd, i) - e1);
-            e2 += 2.0 / (N + 1) * (e1 - e2);
-            e3 += 2.0 / (N + 1) * (e2 - e3);
-        }
-        tr.push_back(e3);
-    }
-    auto trix = [&](int i) {
-        return 100.0 * (tr[static_cast<std::size_t>(i)] - tr[static_cast<std::size_t>(i) - 1]) /
-               tr[static_cast<std::size_t>(i) - 1];
-    };
+    const std::vector<double> ref = RefTrix(kd, 12);
+    auto trix = [&](int i) { return ref[static_cast<std::size_t>(i)]; };
     CTRIX t(&kd);
     double d1 = 0.0, d2 = 0.0;
     EXPECT_FALSE(t.ComputeLines1(&d1, 0, FALSE));
@@ -310,6 +312,16 @@ TEST(Trix, TripleAverageRateAndItsMean)
     CTRIX late(&kd);
     ASSERT_TRUE(late.ComputeLines2(&d1, &d2, 119, FALSE));
     EXPECT_NEAR(d1, trix(119), 1e-9);
+    // Once other bars replaced these and the cache was released, nothing of the walk over these
+    // is left: a later bar of the new ones is walked from their bar 0.
+    CKData other = RandomBars(150, 12);
+    const std::vector<double> refOther = RefTrix(other, 12);
+    late.m_pKData = &other;
+    late.ReleaseCache();
+    for (int i : {119, 149, 30}) {
+        ASSERT_TRUE(late.ComputeLines1(&d1, i, FALSE)) << "new bars, bar " << i;
+        EXPECT_NEAR(d1, refOther[static_cast<std::size_t>(i)], 1e-9) << "new bars, bar " << i;
+    }
 }
 
 TEST(MacdParameters, InvalidParametersBecomeTheDefaults)
