@@ -4,6 +4,39 @@
 
 #include "indicators/PeriodSignalTechnique.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace tech {
+
+// The values of a per-bar term at the last few bars a walk computed, so that a window summing the
+// term finds the value of the bar that leaves it instead of computing it again.
+class CRecentTerms {
+public:
+    // Empty, keeping the last nKeep bars.
+    void Start(int nKeep) { m_aTerm.assign(static_cast<std::size_t>(nKeep), {-1, 0.0}); }
+    void Clear() { m_aTerm.clear(); }
+    bool Holds(int nKeep) const { return m_aTerm.size() == static_cast<std::size_t>(nKeep); }
+    void Keep(int nBar, double d) { m_aTerm[Slot(nBar)] = {nBar, d}; }
+    // The value kept for nBar, else compute(nBar), which is then kept.
+    template <typename F>
+    double At(int nBar, F&& compute)
+    {
+        std::pair<int, double>& t = m_aTerm[Slot(nBar)];
+        if (t.first != nBar)
+            t = {nBar, compute(nBar)};
+        return t.second;
+    }
+
+private:
+    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) % m_aTerm.size(); }
+
+    std::vector<std::pair<int, double>> m_aTerm; // (bar, value); bar -1 for none
+};
+
+} // namespace tech
+
 // Lines: short EMA, long EMA, DIF (their difference) and DEA (the signal-period EMA of DIF).
 // A cold computation starts where the older of the two price averages has lost all but a
 // thousandth of its weight (89 bars back with the defaults); callers walking upward take one
@@ -30,6 +63,7 @@ public:
 
 protected:
     enum class Input { Price, Volume };
+    // The lines at nIndex once PrepareCompute has accepted it.
     BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input);
 };
 
@@ -46,16 +80,21 @@ public:
 class CPSY : public CPeriodSignalTechnique {
 public:
     explicit CPSY(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     // Below 30 and not falling: buy (low zone); above 70 and not rising: sell (high zone).
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    tech::CWindowSum m_rises; // the rising bars of the window
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
 class CDMA : public CTechnique {
 public:
     explicit CDMA(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -64,6 +103,12 @@ public:
     int m_nShortPeriod; // 10
     int m_nLongPeriod;  // 50
     int m_nAvgPeriod;   // 10
+
+private:
+    // The walk's windows: the closes over the short and the long period, and DMA over the average
+    // period with DMA at the bars that window holds.
+    tech::CWindowSum m_shortSum, m_longSum, m_dmaSum;
+    tech::CRecentTerms m_recentDma;
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
