@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -253,22 +255,31 @@ TEST(Psy, ShareOfRisingBarsAndItsZones)
 TEST(Dma, DifferenceOfMeansAndItsAverage)
 {
     CKData kd = RandomBars(100, 9);
-    auto sma = [&](int i, int n) {
+    CKData other = RandomBars(100, 10);
+    auto sma = [](const CKData& bars, int i, int n) {
         double s = 0.0;
         for (int k = i - n + 1; k <= i; ++k)
-            s += C(kd, k);
+            s += C(bars, k);
         return s / n;
     };
     CDMA dma(&kd);
     double d1 = 0.0, d2 = 0.0;
     EXPECT_FALSE(dma.ComputeLines2(&d1, &d2, 58, FALSE));
-    for (int i : {59, 77, 99}) {
-        SCOPED_TRACE(i);
+    // The indices after the bars' own are asked again once other bars replaced them and the
+    // cache was released: nothing of the first bars may be left in the windows.
+    const std::vector<std::pair<CKData*, int>> asked = {{&kd, 59}, {&kd, 77}, {&kd, 99}, {&kd, 98},
+                                                              {&other, 98}, {&other, 99}, {&other, 60}};
+    for (const auto& [pBars, i] : asked) {
+        SCOPED_TRACE(std::string(pBars == &kd ? "first bars, bar " : "other bars, bar ") + std::to_string(i));
+        if (dma.m_pKData != pBars) {
+            dma.m_pKData = pBars;
+            dma.ReleaseCache();
+        }
         ASSERT_TRUE(dma.ComputeLines2(&d1, &d2, i, FALSE));
-        EXPECT_NEAR(d1, sma(i, 10) - sma(i, 50), 1e-9);
+        EXPECT_NEAR(d1, sma(*pBars, i, 10) - sma(*pBars, i, 50), 1e-9);
         double dAvg = 0.0;
         for (int b = i - 9; b <= i; ++b)
-            dAvg += sma(b, 10) - sma(b, 50);
+            dAvg += sma(*pBars, b, 10) - sma(*pBars, b, 50);
         EXPECT_NEAR(d2, dAvg / 10.0, 1e-9);
     }
 }
