@@ -50,12 +50,16 @@ BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int
     // The first bar of the line has no value before it to step from.
     if (bUseLast && pdValue && nIndex + 1 > nPeriod)
         return tech::Emit(pdValue, tech::EmaStep(*pdValue, pBars[nIndex].m_fClose, nPeriod));
+    if (walk.nEmaBar > 0 && nIndex == walk.nEmaBar - 1)
+        return tech::Emit(pdValue, walk.dEmaBefore);
     if (walk.nEmaBar < 0 || walk.nEmaBar > nIndex) {
         walk.nEmaBar = 0;
         walk.dEma = pBars[0].m_fClose;
     }
-    for (int i = walk.nEmaBar + 1; i <= nIndex; ++i)
+    for (int i = walk.nEmaBar + 1; i <= nIndex; ++i) {
+        walk.dEmaBefore = walk.dEma;
         walk.dEma = tech::EmaStep(walk.dEma, pBars[i].m_fClose, nPeriod);
+    }
     walk.nEmaBar = nIndex;
     return tech::Emit(pdValue, walk.dEma);
 }

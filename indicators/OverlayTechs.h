@@ -16,7 +16,8 @@ namespace tech {
 
 // What the per-period lines of a list keep from bar to bar while a caller walks them upward, one
 // entry per period: the window sum of a simple average and the last exponential average a cold
-// computation reached. The owner clears it wherever its cache is released.
+// computation reached, with the one of the bar before it (a signal asks for both bars). The owner
+// clears it wherever its cache is released.
 class CPeriodWalks {
 public:
     struct Walk {
@@ -24,6 +25,7 @@ public:
         CWindowSum sum;
         int nEmaBar = -1; // the bar of dEma, -1 for none
         double dEma = 0.0;
+        double dEmaBefore = 0.0; // at nEmaBar - 1, when nEmaBar > 0
     };
     // The entry of nPeriod, made on first use.
     Walk& Of(int nPeriod)

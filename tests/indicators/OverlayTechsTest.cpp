@@ -130,13 +130,13 @@ TEST(MovingAverage, ExponentialAverageAskedOutOfOrderAndAfterNewBars)
     ma.m_nMAType = 2;
     const std::vector<double> ref = RefEma(kd, 10), refOther = RefEma(other, 10);
     double d = 0.0;
-    for (int i : {80, 81, 82, 40, 41, 119, 9, 100}) {
+    for (int i : {80, 81, 82, 81, 82, 40, 41, 119, 118, 9, 100}) {
         ASSERT_TRUE(ma.ComputeForPeriod(&d, i, 10, FALSE)) << "bar " << i;
         EXPECT_NEAR(d, ref[static_cast<std::size_t>(i)], 1e-9) << "bar " << i;
     }
     ma.m_pKData = &other;
     ma.ReleaseCache();
-    for (int i : {100, 101, 50}) {
+    for (int i : {100, 99, 101, 50}) {
         ASSERT_TRUE(ma.ComputeForPeriod(&d, i, 10, FALSE)) << "new bars, bar " << i;
         EXPECT_NEAR(d, refOther[static_cast<std::size_t>(i)], 1e-9) << "new bars, bar " << i;
     }
