@@ -23,20 +23,39 @@ bool IsPeriodListFast(const CSPDWordArray& adwPeriods)
     return bValid;
 }
 
-// The close of a bar as a price of the simple average: not a number when it is no price, so that
-// a window holding it has no value, as CKData::GetMA refuses it.
+// The main price of a bar (CKData::MaindataAt: the record's close, read here in place) as a term
+// of the simple average: not a number when it is no price, so that a window holding it has no
+// value, as CKData::GetMA refuses it.
 double AveragedPrice(const kdata_t& bar)
 {
     const float f = bar.m_fClose;
     return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The average of one period at a bar: simple (type 1) or exponential (type 2) with
-// E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1). The simple one keeps its
-// window sum in the period's walk; no value when a bar of the window has no price. With bUseLast
-// *pdValue holds E(nIndex - 1) and one step is taken; otherwise the average is walked from bar 0,
-// or from the bar a cold computation of this period last reached (the same steps, so the same
-// value).
+// The exponential average of one period at bar nIndex, E(0) = P(0) and
+// E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1): walked from the bar the period's walk last
+// reached (the same steps as from bar 0, so the same value), from bar 0 when it stands beyond.
+double WalkedEma(const kdata_t* pBars, int nIndex, int nPeriod, tech::CPeriodWalks::Walk& walk)
+{
+    if (walk.nEmaBar > 0 && nIndex == walk.nEmaBar - 1)
+        return walk.dEmaBefore;
+    if (walk.nEmaBar < 0 || walk.nEmaBar > nIndex) {
+        walk.nEmaBar = 0;
+        walk.dEma = pBars[0].m_fClose;
+    }
+    for (int i = walk.nEmaBar + 1; i <= nIndex; ++i) {
+        walk.dEmaBefore = walk.dEma;
+        walk.dEma = tech::EmaStep(walk.dEma, pBars[i].m_fClose, nPeriod);
+    }
+    walk.nEmaBar = nIndex;
+    return walk.dEma;
+}
+
+// The average of one period at a bar: simple (type 1) or exponential (type 2). The simple one
+// keeps its window sum in the period's walk; no value when a bar of the window has no price. With
+// bUseLast *pdValue holds E(nIndex - 1) and one step is taken from it, provided that bar has a
+// value: after a bar without price the average has none, and the caller's variable holds an
+// older one. Otherwise the average is computed cold.
 BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast,
                    tech::CPeriodWalks::Walk& walk)
 {
@@ -48,20 +67,9 @@ BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int
         return tech::Emit(pdValue, dSum / nPeriod);
     }
     // The first bar of the line has no value before it to step from.
-    if (bUseLast && pdValue && nIndex + 1 > nPeriod)
+    if (bUseLast && pdValue && nIndex + 1 > nPeriod && std::isfinite(WalkedEma(pBars, nIndex - 1, nPeriod, walk)))
         return tech::Emit(pdValue, tech::EmaStep(*pdValue, pBars[nIndex].m_fClose, nPeriod));
-    if (walk.nEmaBar > 0 && nIndex == walk.nEmaBar - 1)
-        return tech::Emit(pdValue, walk.dEmaBefore);
-    if (walk.nEmaBar < 0 || walk.nEmaBar > nIndex) {
-        walk.nEmaBar = 0;
-        walk.dEma = pBars[0].m_fClose;
-    }
-    for (int i = walk.nEmaBar + 1; i <= nIndex; ++i) {
-        walk.dEmaBefore = walk.dEma;
-        walk.dEma = tech::EmaStep(walk.dEma, pBars[i].m_fClose, nPeriod);
-    }
-    walk.nEmaBar = nIndex;
-    return tech::Emit(pdValue, walk.dEma);
+    return tech::Emit(pdValue, WalkedEma(pBars, nIndex, nPeriod, walk));
 }
 
 // The 5 > 10 > 20 (state 1) or 5 < 10 < 20 (state 2) arrangement of three averages.

@@ -1,9 +1,11 @@
 // The main chart's price range, the moving averages MA and MA2 and the volume window.
 #include "indicators/OverlayTechs.h"
+#include "indicators/TechMath.h"
 #include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -117,6 +119,40 @@ TEST(MovingAverage, ExponentialAverageFromTheFirstBar)
             }
         }
     }
+}
+
+// After a bar whose close is not a number the exponential average has no value at any later bar;
+// a caller walking up with TRUE at every bar still holds the last value in its variable, and must
+// get no value either.
+TEST(MovingAverage, ExponentialAverageEndsAtABarWithoutPrice)
+{
+    CKData kd = RandomBars(80, 5);
+    kd.ElementAt(50).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    CMA ma(&kd);
+    ma.m_nMAType = 2;
+    double dWalk = 0.0, dCold = 0.0;
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE(i);
+        const BOOL bWalk = ma.ComputeForPeriod(&dWalk, i, 5, i > 0);
+        CMA fresh(&kd);
+        fresh.m_nMAType = 2;
+        EXPECT_EQ(bWalk, fresh.ComputeForPeriod(&dCold, i, 5, FALSE));
+        EXPECT_EQ(bWalk, i >= 4 && i < 50);
+        if (bWalk) {
+            EXPECT_NEAR(dWalk, dCold, 1e-9);
+        }
+    }
+    double dMin = 0.0, dMax = 0.0;
+    ma.ReleaseCache();
+    tech::SetPeriods(ma.m_adwPeriods, {5});
+    ASSERT_TRUE(ma.GetValueRange(0, 79, &dMin, &dMax));
+    CMA ranged(&kd);
+    ranged.m_nMAType = 2;
+    tech::SetPeriods(ranged.m_adwPeriods, {5});
+    double dMinBefore = 0.0, dMaxBefore = 0.0;
+    ASSERT_TRUE(ranged.GetValueRange(0, 49, &dMinBefore, &dMaxBefore));
+    EXPECT_EQ(dMin, dMinBefore) << "the bars after the one without price add nothing to the range";
+    EXPECT_EQ(dMax, dMaxBefore);
 }
 
 // A cold exponential average carries on from the bar an earlier cold computation reached: asked
