@@ -12,6 +12,12 @@ CMACD::CMACD(CKData* pKData) : CTechnique(pKData)
     CMACD::LoadDefaultParams();
 }
 
+void CMACD::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_nFilledBars = -1;
+}
+
 void CMACD::LoadDefaultParams()
 {
     m_nShortPeriod = 12;
@@ -94,7 +100,12 @@ int CMACD::SignalAt(int nIndex, int* pnReason)
     SetReason(pnReason, REASON_NONE);
     if (!PrepareCompute(nIndex))
         return 0;
-    FillCache(0, -1, FALSE);
+    // Filled once for the bars held: a walk over the signals would otherwise read every bar again
+    // at every bar.
+    if (m_nFilledBars != BarCount()) {
+        FillCache(0, -1, FALSE);
+        m_nFilledBars = BarCount();
+    }
     double dLow = 0.0, dHigh = 0.0;
     const int nMinBars = std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod});
     double v[4] = {};

@@ -44,6 +44,7 @@ private:
 class CMACD : public CTechnique {
 public:
     explicit CMACD(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     // Divergences of DIF and DEA (strong intensities), else both lines below (above) the levels
@@ -65,6 +66,9 @@ protected:
     enum class Input { Price, Volume };
     // The lines at nIndex once PrepareCompute has accepted it.
     BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input);
+
+private:
+    int m_nFilledBars = -1; // the bars the signal filled the cache for, -1 for none
 };
 
 // MACD of the bar volumes; no value before every one of its three periods fits.

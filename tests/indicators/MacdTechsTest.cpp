@@ -186,6 +186,15 @@ TEST(Macd, SignalsOfDivergenceAndZone)
         EXPECT_EQ(macd.SignalAt(nLast, &nReason), c.nSignal);
         EXPECT_EQ(nReason, c.nReason);
     }
+    // Moved to other bars of the same length and released, the indicator signals on the new bars.
+    CKData falling = FallThenBounce(0, -0.3), rising = FallThenBounce(0, 0.3);
+    CMACD moved(&falling);
+    int nMovedReason = 0;
+    EXPECT_EQ(moved.SignalAt(falling.GetSize() - 1, &nMovedReason), 15);
+    moved.m_pKData = &rising;
+    moved.ReleaseCache();
+    EXPECT_EQ(moved.SignalAt(rising.GetSize() - 1, &nMovedReason), -15);
+    EXPECT_EQ(nMovedReason, REASON_TOP_DIVERGENCE);
     CKData kd = FromCloses(std::vector<double>(200, 20.0));
     CMACD macd(&kd);
     int nReason = 0;
