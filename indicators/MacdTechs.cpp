@@ -12,6 +12,12 @@ CMACD::CMACD(CKData* pKData) : CTechnique(pKData)
     CMACD::LoadDefaultParams();
 }
 
+void CMACD::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_nFilledBars = -1;
+}
+
 void CMACD::LoadDefaultParams()
 {
     m_nShortPeriod = 12;
@@ -32,14 +38,16 @@ BOOL CMACD::CheckParams()
 
 BOOL CMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    return ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Price);
+    return PrepareCompute(nIndex) && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Price);
 }
 
 BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input)
 {
-    if (!PrepareCompute(nIndex))
-        return FALSE;
-    auto x = [&](int i) { return input == Input::Price ? Price(i) : static_cast<double>(Bar(i).m_fVolume); };
+    // The main price is the record's close (CKData::MaindataAt), read in place.
+    const kdata_t* pBars = m_pKData->GetData();
+    auto x = [pBars, input](int i) {
+        return static_cast<double>(input == Input::Price ? pBars[i].m_fClose : pBars[i].m_fVolume);
+    };
     return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
         const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
         double dShort = 0.0, dLong = 0.0, dDea = 0.0;
@@ -92,7 +100,12 @@ int CMACD::SignalAt(int nIndex, int* pnReason)
     SetReason(pnReason, REASON_NONE);
     if (!PrepareCompute(nIndex))
         return 0;
-    FillCache(0, -1, FALSE);
+    // Filled once for the bars held: a walk over the signals would otherwise read every bar again
+    // at every bar.
+    if (m_nFilledBars != BarCount()) {
+        FillCache(0, -1, FALSE);
+        m_nFilledBars = BarCount();
+    }
     double dLow = 0.0, dHigh = 0.0;
     const int nMinBars = std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod});
     double v[4] = {};
@@ -120,9 +133,8 @@ CVMACD::CVMACD(CKData* pKData) : CMACD(pKData)
 
 BOOL CVMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex + 1 < std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}))
-        return FALSE;
-    return ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Volume);
+    return PrepareCompute(nIndex) && nIndex + 1 >= std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}) &&
+           ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Volume);
 }
 
 // --- CPSY ---------------------------------------------------------------------------------------
@@ -140,14 +152,22 @@ BOOL CPSY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return TRUE;
 }
 
+void CPSY::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_rises.Reset();
+}
+
 BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex == 0)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        const kdata_t* pBars = m_pKData->GetData();
         const int nBars = std::min(m_nPeriod, nIndex);
-        const double dRises = WindowSum(0).At(nIndex, nBars, [&](int b) { return Price(b) > Price(b - 1) ? 1.0 : 0.0; });
-        v[0] = 100.0 * dRises / (nIndex < m_nPeriod ? nIndex : m_nPeriod);
+        const double dRises =
+            m_rises.At(nIndex, nBars, [pBars](int b) { return pBars[b].m_fClose > pBars[b - 1].m_fClose ? 1.0 : 0.0; });
+        v[0] = 100.0 * dRises / nBars;
         return TRUE;
     });
 }
@@ -192,20 +212,27 @@ BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
         nIndex + 1 < m_nLongPeriod + m_nAvgPeriod)
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        auto close = [&](int i) { return static_cast<double>(Bar(i).m_fClose); };
-        auto dma = [&](int b) {
-            return tech::MeanOver(b, m_nShortPeriod, close) - tech::MeanOver(b, m_nLongPeriod, close);
-        };
-        v[0] = WindowSum(0).At(nIndex, m_nShortPeriod, close) / m_nShortPeriod -
-               WindowSum(1).At(nIndex, m_nLongPeriod, close) / m_nLongPeriod;
-        // Walking up, the line at the bars before is in the cache.
-        v[1] = WindowSum(2).At(nIndex, m_nAvgPeriod, [&](int b) {
-                   double d = 0.0;
-                   return b == nIndex ? v[0] : ReadCache(b, &d, nullptr, nullptr, nullptr, nullptr, nullptr) ? d : dma(b);
-               }) /
-               m_nAvgPeriod;
+        const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
+        const kdata_t* pBars = m_pKData->GetData();
+        auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
+        auto dma = [&](int b) { return tech::MeanOver(b, S, close) - tech::MeanOver(b, L, close); };
+        v[0] = m_shortSum.At(nIndex, S, close) / S - m_longSum.At(nIndex, L, close) / L;
+        // The bar that leaves the average's window was computed M bars ago.
+        if (!m_recentDma.Holds(M + 1))
+            m_recentDma.Start(M + 1);
+        m_recentDma.Keep(nIndex, v[0]);
+        v[1] = m_dmaSum.At(nIndex, M, [&](int b) { return m_recentDma.At(b, dma); }) / M;
         return TRUE;
     });
+}
+
+void CDMA::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_shortSum.Reset();
+    m_longSum.Reset();
+    m_dmaSum.Reset();
+    m_recentDma.Clear();
 }
 
 // --- CTRIX --------------------------------------------------------------------------------------
@@ -231,29 +258,49 @@ BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
-BOOL CTRIX::TripleAverageAt(int i, double* pdTR)
+void CTRIX::ReleaseCache()
 {
+    CTechnique::ReleaseCache();
+    m_walk = TripleWalk_t();
+}
+
+void CTRIX::WalkTo(int nIndex)
+{
+    TripleWalk_t& w = m_walk;
+    if (w.nBar < 0 || w.nBar > nIndex) {
+        const double dPrice = Price(0);
+        w = TripleWalk_t();
+        w.nBar = 0;
+        w.bHave = std::isfinite(dPrice);
+        w.adAverage.fill(w.bHave ? dPrice : 0.0);
+    }
+    const kdata_t* pBars = m_pKData->GetData();
     const int N = m_nPeriod;
-    std::array<double, 3> adAverages{};
-    auto seed = [&](int s, std::array<double, 3>& e) {
-        const double dPrice = Price(s);
-        const bool bValid = std::isfinite(dPrice);
-        e.fill(bValid ? dPrice : 0.0);
-        return bValid;
-    };
-    auto step = [&](int b, std::array<double, 3>& e) {
-        const double dPrice = Price(b);
-        if (!std::isfinite(dPrice))
-            return FALSE;
-        e[0] = tech::EmaStep(e[0], dPrice, N);
-        e[1] = tech::EmaStep(e[1], e[0], N);
-        e[2] = tech::EmaStep(e[2], e[1], N);
-        return TRUE;
-    };
-    if (!WalkSeries(i, 0, 3, adAverages, seed, step))
-        return FALSE;
-    *pdTR = adAverages[2];
-    return TRUE;
+    // The bar the walk stands on was stored by its own computation (bar 0 has no TRIX).
+    for (bool bPassing = false; w.nBar < nIndex; bPassing = true) {
+        double dTrix = 0.0;
+        if (bPassing && TrixOfWalk(&dTrix))
+            WriteCache(w.nBar, &dTrix, nullptr, nullptr, nullptr, nullptr, nullptr);
+        ++w.nBar;
+        w.bHadBefore = w.bHave;
+        w.dBefore = w.adAverage[2];
+        const double dPrice = pBars[w.nBar].m_fClose;
+        w.bHave = std::isfinite(dPrice);
+        if (w.bHave) {
+            w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
+            w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
+            w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
+        }
+    }
+}
+
+bool CTRIX::TrixOfWalk(double* pdValue) const
+{
+    const TripleWalk_t& w = m_walk;
+    if (!w.bHave || !w.bHadBefore || std::fabs(w.dBefore) < 0.0001)
+        return false;
+    *pdValue = 100.0 * (w.adAverage[2] - w.dBefore) / w.dBefore;
+    return true;
 }
 
 BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -261,11 +308,8 @@ BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < 1)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dNow = 0.0, dBefore = 0.0;
-        if (!TripleAverageAt(nIndex, &dNow) || !TripleAverageAt(nIndex - 1, &dBefore) || std::fabs(dBefore) < 0.0001)
-            return FALSE;
-        v[0] = 100.0 * (dNow - dBefore) / dBefore;
-        return TRUE;
+        WalkTo(nIndex);
+        return TrixOfWalk(&v[0]);
     });
 }
 

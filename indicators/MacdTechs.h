@@ -4,6 +4,39 @@
 
 #include "indicators/PeriodSignalTechnique.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace tech {
+
+// The values of a per-bar term at the last few bars a walk computed, so that a window summing the
+// term finds the value of the bar that leaves it instead of computing it again.
+class CRecentTerms {
+public:
+    // Empty, keeping the last nKeep bars.
+    void Start(int nKeep) { m_aTerm.assign(static_cast<std::size_t>(nKeep), {-1, 0.0}); }
+    void Clear() { m_aTerm.clear(); }
+    bool Holds(int nKeep) const { return m_aTerm.size() == static_cast<std::size_t>(nKeep); }
+    void Keep(int nBar, double d) { m_aTerm[Slot(nBar)] = {nBar, d}; }
+    // The value kept for nBar, else compute(nBar), which is then kept.
+    template <typename F>
+    double At(int nBar, F&& compute)
+    {
+        std::pair<int, double>& t = m_aTerm[Slot(nBar)];
+        if (t.first != nBar)
+            t = {nBar, compute(nBar)};
+        return t.second;
+    }
+
+private:
+    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) % m_aTerm.size(); }
+
+    std::vector<std::pair<int, double>> m_aTerm; // (bar, value); bar -1 for none
+};
+
+} // namespace tech
+
 // Lines: short EMA, long EMA, DIF (their difference) and DEA (the signal-period EMA of DIF).
 // A cold computation starts where the older of the two price averages has lost all but a
 // thousandth of its weight (89 bars back with the defaults); callers walking upward take one
@@ -11,6 +44,7 @@
 class CMACD : public CTechnique {
 public:
     explicit CMACD(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     // Divergences of DIF and DEA (strong intensities), else both lines below (above) the levels
@@ -30,7 +64,11 @@ public:
 
 protected:
     enum class Input { Price, Volume };
+    // The lines at nIndex once PrepareCompute has accepted it.
     BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input);
+
+private:
+    int m_nFilledBars = -1; // the bars the signal filled the cache for, -1 for none
 };
 
 // MACD of the bar volumes; no value before every one of its three periods fits.
@@ -46,16 +84,21 @@ public:
 class CPSY : public CPeriodSignalTechnique {
 public:
     explicit CPSY(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     // Below 30 and not falling: buy (low zone); above 70 and not rising: sell (high zone).
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    tech::CWindowSum m_rises; // the rising bars of the window
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
 class CDMA : public CTechnique {
 public:
     explicit CDMA(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -64,14 +107,22 @@ public:
     int m_nShortPeriod; // 10
     int m_nLongPeriod;  // 50
     int m_nAvgPeriod;   // 10
+
+private:
+    // The walk's windows: the closes over the short and the long period, and DMA over the average
+    // period with DMA at the bars that window holds.
+    tech::CWindowSum m_shortSum, m_longSum, m_dmaSum;
+    tech::CRecentTerms m_recentDma;
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
-// bar 0 and walked bar by bar; TRIX = 100·(TR - TR of the bar before)/(TR of the bar before),
-// from bar 1; line 2 its mean over the average period. No signal.
+// bar 0 and walked bar by bar (bars without a price are passed over and have no TR); TRIX =
+// 100·(TR - TR of the bar before)/(TR of the bar before), from bar 1; line 2 its mean over the
+// average period. No signal.
 class CTRIX : public CTechnique {
 public:
     explicit CTRIX(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -82,6 +133,19 @@ public:
     int m_nAvgPeriod; // 9
 
 private:
-    // The three averages at bar i, kept in cache lines 3 to 5.
-    BOOL TripleAverageAt(int i, double* pdTR);
+    // The walk of the three averages from bar 0, kept at the last bar it reached.
+    struct TripleWalk_t {
+        int nBar = -1;                     // -1: not started
+        std::array<double, 3> adAverage{}; // after bar nBar
+        bool bHave = false;                // bar nBar has a TR (adAverage[2])
+        bool bHadBefore = false;           // bar nBar - 1 has one, dBefore
+        double dBefore = 0.0;
+    };
+    // The walk moved to bar nIndex: one step per bar from where it stands, from bar 0 when it
+    // stands beyond. The TRIX of every bar it passes on the way is stored.
+    void WalkTo(int nIndex);
+    // TRIX at the bar the walk stands on.
+    bool TrixOfWalk(double* pdValue) const;
+
+    TripleWalk_t m_walk;
 };

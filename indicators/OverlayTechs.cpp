@@ -11,32 +11,65 @@ namespace {
 
 // --- The moving-average rules shared by CMA and CMA2 -------------------------------------------
 
-// The average of one period at a bar: simple (type 1) or exponential (type 2) with
-// E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1). The simple one keeps its
-// window sum in sum; no value when a bar of the window has no price. With bUseLast *pdValue holds
-// E(nIndex - 1) and one step is taken; otherwise the walk starts at bar 0.
+// The tests of the period lists' CheckParams, which runs at every computation: the list not empty
+// and every period 1 to 1024 (compared unsigned, so 0 fails).
+bool IsPeriodListFast(const CSPDWordArray& adwPeriods)
+{
+    const DWORD* pdw = adwPeriods.GetData();
+    const int nCount = adwPeriods.GetSize();
+    bool bValid = nCount > 0;
+    for (int k = 0; k < nCount; ++k)
+        bValid = bValid && pdw[k] - 1u < 1024u;
+    return bValid;
+}
+
+// The main price of a bar (CKData::MaindataAt: the record's close, read here in place) as a term
+// of the simple average: not a number when it is no price, so that a window holding it has no
+// value, as CKData::GetMA refuses it.
+double AveragedPrice(const kdata_t& bar)
+{
+    const float f = bar.m_fClose;
+    return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The exponential average of one period at bar nIndex, E(0) = P(0) and
+// E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1): walked from the bar the period's walk last
+// reached (the same steps as from bar 0, so the same value), from bar 0 when it stands beyond.
+double WalkedEma(const kdata_t* pBars, int nIndex, int nPeriod, tech::CPeriodWalks::Walk& walk)
+{
+    if (walk.nEmaBar > 0 && nIndex == walk.nEmaBar - 1)
+        return walk.dEmaBefore;
+    if (walk.nEmaBar < 0 || walk.nEmaBar > nIndex) {
+        walk.nEmaBar = 0;
+        walk.dEma = pBars[0].m_fClose;
+    }
+    for (int i = walk.nEmaBar + 1; i <= nIndex; ++i) {
+        walk.dEmaBefore = walk.dEma;
+        walk.dEma = tech::EmaStep(walk.dEma, pBars[i].m_fClose, nPeriod);
+    }
+    walk.nEmaBar = nIndex;
+    return walk.dEma;
+}
+
+// The average of one period at a bar: simple (type 1) or exponential (type 2). The simple one
+// keeps its window sum in the period's walk; no value when a bar of the window has no price. With
+// bUseLast *pdValue holds E(nIndex - 1) and one step is taken from it, provided that bar has a
+// value: after a bar without price the average has none, and the caller's variable holds an
+// older one. Otherwise the average is computed cold.
 BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast,
-                   tech::CWindowSum& sum)
+                   tech::CPeriodWalks::Walk& walk)
 {
     if (nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
+    const kdata_t* pBars = kd.GetData();
     if (nType == 1) {
-        const kdata_t* pBars = kd.GetData();
-        const double dSum = sum.At(nIndex, nPeriod, [pBars](int b) {
-            const float f = pBars[b].m_fClose;
-            return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
-        });
+        const double dSum = walk.sum.At(nIndex, nPeriod, [pBars](int b) { return AveragedPrice(pBars[b]); });
         return tech::Emit(pdValue, dSum / nPeriod);
     }
-    double dEma = kd.MaindataAt(0);
     // The first bar of the line has no value before it to step from.
-    if (bUseLast && pdValue && nIndex + 1 > nPeriod) {
-        dEma = tech::EmaStep(*pdValue, kd.MaindataAt(nIndex), nPeriod);
-    } else {
-        for (int i = 1; i <= nIndex; ++i)
-            dEma = tech::EmaStep(dEma, kd.MaindataAt(i), nPeriod);
-    }
-    return tech::Emit(pdValue, dEma);
+    if (bUseLast && pdValue && nIndex + 1 > nPeriod && std::isfinite(WalkedEma(pBars, nIndex - 1, nPeriod, walk)))
+        return tech::Emit(pdValue, tech::EmaStep(*pdValue, pBars[nIndex].m_fClose, nPeriod));
+    return tech::Emit(pdValue, WalkedEma(pBars, nIndex, nPeriod, walk));
 }
 
 // The 5 > 10 > 20 (state 1) or 5 < 10 < 20 (state 2) arrangement of three averages.
@@ -119,6 +152,12 @@ CMABase::CMABase(CKData* pKData, std::initializer_list<DWORD> defaultPeriods, in
     CMABase::LoadDefaultParams();
 }
 
+void CMABase::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_walks.Clear();
+}
+
 void CMABase::LoadDefaultParams()
 {
     m_nMAType = 1;
@@ -133,7 +172,7 @@ void CMABase::LoadDefaultParams()
 
 BOOL CMABase::CheckParams()
 {
-    return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
+    return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodListFast(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
            IsIntensity(m_nStrongSellIntensity) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
@@ -151,7 +190,7 @@ BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
 {
     return PrepareCompute(nIndex) &&
-           MovingAverage(*m_pKData, m_nMAType, pdValue, nIndex, nPeriod, bUseLast, WindowSum(nPeriod));
+           MovingAverage(*m_pKData, m_nMAType, pdValue, nIndex, nPeriod, bUseLast, m_walks.Of(nPeriod));
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
@@ -174,6 +213,12 @@ CVOLUME::CVOLUME(CKData* pKData) : CTechnique(pKData)
     CVOLUME::LoadDefaultParams();
 }
 
+void CVOLUME::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_walks.Clear();
+}
+
 void CVOLUME::LoadDefaultParams()
 {
     tech::SetPeriods(m_adwPeriods, {5, 10});
@@ -185,7 +230,7 @@ void CVOLUME::LoadDefaultParams()
 
 BOOL CVOLUME::CheckParams()
 {
-    return IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
+    return IsPeriodListFast(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
            IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
@@ -230,7 +275,6 @@ BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bU
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    return tech::Emit(pdValue,
-                      WindowSum(nPeriod).At(nIndex, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); }) /
-                          nPeriod);
+    const double dSum = m_walks.Of(nPeriod).sum.At(nIndex, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
+    return tech::Emit(pdValue, dSum / nPeriod);
 }

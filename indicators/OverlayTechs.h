@@ -8,8 +8,42 @@
 
 #include "indicators/Technique.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <vector>
+
+namespace tech {
+
+// What the per-period lines of a list keep from bar to bar while a caller walks them upward, one
+// entry per period: the window sum of a simple average and the last exponential average a cold
+// computation reached, with the one of the bar before it (a signal asks for both bars). The owner
+// clears it wherever its cache is released.
+class CPeriodWalks {
+public:
+    struct Walk {
+        int nPeriod = 0;
+        CWindowSum sum;
+        int nEmaBar = -1; // the bar of dEma, -1 for none
+        double dEma = 0.0;
+        double dEmaBefore = 0.0; // at nEmaBar - 1, when nEmaBar > 0
+    };
+    // The entry of nPeriod, made on first use.
+    Walk& Of(int nPeriod)
+    {
+        for (Walk& w : m_aWalks)
+            if (w.nPeriod == nPeriod)
+                return w;
+        Walk& w = m_aWalks.emplace_back();
+        w.nPeriod = nPeriod;
+        return w;
+    }
+    void Clear() { m_aWalks.clear(); }
+
+private:
+    std::vector<Walk> m_aWalks;
+};
+
+} // namespace tech
 
 // The bars seen as an indicator: only the price range of the main chart.
 class CKLine : public CTechnique {
@@ -28,6 +62,7 @@ public:
 // two classes differ only in their default period list and in their arrangement test.
 class CMABase : public CTechnique {
 public:
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     // A cross of adjacent periods (strong intensities), else their arrangement.
@@ -54,6 +89,7 @@ private:
     std::vector<DWORD> m_adwDefaultPeriods;
     int m_nArrangeAfter;
     bool m_bArrangeOfClose;
+    tech::CPeriodWalks m_walks;
 };
 
 // The moving averages of the main chart (id 1); the arrangement from bar 21, of the close.
@@ -72,6 +108,7 @@ public:
 class CVOLUME : public CTechnique {
 public:
     explicit CVOLUME(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     // The averages' arrangement; a rising one at a new 115-bar price low, or a falling one at a
@@ -86,4 +123,7 @@ public:
     int m_nStrongSellIntensity;  // -15, divergence sell
     int m_nBuyIntensity;         // 10, rising arrangement
     int m_nSellIntensity;        // -10, falling arrangement
+
+private:
+    tech::CPeriodWalks m_walks;
 };

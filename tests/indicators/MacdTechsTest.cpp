@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +186,15 @@ TEST(Macd, SignalsOfDivergenceAndZone)
         EXPECT_EQ(macd.SignalAt(nLast, &nReason), c.nSignal);
         EXPECT_EQ(nReason, c.nReason);
     }
+    // Moved to other bars of the same length and released, the indicator signals on the new bars.
+    CKData falling = FallThenBounce(0, -0.3), rising = FallThenBounce(0, 0.3);
+    CMACD moved(&falling);
+    int nMovedReason = 0;
+    EXPECT_EQ(moved.SignalAt(falling.GetSize() - 1, &nMovedReason), 15);
+    moved.m_pKData = &rising;
+    moved.ReleaseCache();
+    EXPECT_EQ(moved.SignalAt(rising.GetSize() - 1, &nMovedReason), -15);
+    EXPECT_EQ(nMovedReason, REASON_TOP_DIVERGENCE);
     CKData kd = FromCloses(std::vector<double>(200, 20.0));
     CMACD macd(&kd);
     int nReason = 0;
@@ -253,44 +264,55 @@ TEST(Psy, ShareOfRisingBarsAndItsZones)
 TEST(Dma, DifferenceOfMeansAndItsAverage)
 {
     CKData kd = RandomBars(100, 9);
-    auto sma = [&](int i, int n) {
+    CKData other = RandomBars(100, 10);
+    auto sma = [](const CKData& bars, int i, int n) {
         double s = 0.0;
         for (int k = i - n + 1; k <= i; ++k)
-            s += C(kd, k);
+            s += C(bars, k);
         return s / n;
     };
     CDMA dma(&kd);
     double d1 = 0.0, d2 = 0.0;
     EXPECT_FALSE(dma.ComputeLines2(&d1, &d2, 58, FALSE));
-    for (int i : {59, 77, 99}) {
-        SCOPED_TRACE(i);
+    // The indices after the bars' own are asked again once other bars replaced them and the
+    // cache was released: nothing of the first bars may be left in the windows.
+    const std::vector<std::pair<CKData*, int>> asked = {{&kd, 59}, {&kd, 77}, {&kd, 99}, {&kd, 98},
+                                                              {&other, 98}, {&other, 99}, {&other, 60}};
+    for (const auto& [pBars, i] : asked) {
+        SCOPED_TRACE(std::string(pBars == &kd ? "first bars, bar " : "other bars, bar ") + std::to_string(i));
+        if (dma.m_pKData != pBars) {
+            dma.m_pKData = pBars;
+            dma.ReleaseCache();
+        }
         ASSERT_TRUE(dma.ComputeLines2(&d1, &d2, i, FALSE));
-        EXPECT_NEAR(d1, sma(i, 10) - sma(i, 50), 1e-9);
+        EXPECT_NEAR(d1, sma(*pBars, i, 10) - sma(*pBars, i, 50), 1e-9);
         double dAvg = 0.0;
         for (int b = i - 9; b <= i; ++b)
-            dAvg += sma(b, 10) - sma(b, 50);
+            dAvg += sma(*pBars, b, 10) - sma(*pBars, b, 50);
         EXPECT_NEAR(d2, dAvg / 10.0, 1e-9);
     }
+}
+
+// TRIX of period n at every bar (bar 0: 0), from the triple average seeded with the first close.
+std::vector<double> RefTrix(const CKData& kd, int n)
+{
+    std::vector<double> out(1, 0.0);
+    double e1 = C(kd, 0), e2 = e1, e3 = e1;
+    for (int i = 1; i < kd.GetSize(); ++i) {
+        const double dBefore = e3;
+        e1 += 2.0 / (n + 1) * (C(kd, i) - e1);
+        e2 += 2.0 / (n + 1) * (e1 - e2);
+        e3 += 2.0 / (n + 1) * (e2 - e3);
+        out.push_back(100.0 * (e3 - dBefore) / dBefore);
+    }
+    return out;
 }
 
 TEST(Trix, TripleAverageRateAndItsMean)
 {
     CKData kd = RandomBars(120, 11);
-    const int N = 12;
-    std::vector<double> tr;
-    double e1 = C(kd, 0), e2 = e1, e3 = e1;
-    for (int i = 0; i < 120; ++i) {
-        if (i > 0) {
-            e1 += 2.0 / (N + 1) * (C(kd, i) - e1);
-            e2 += 2.0 / (N + 1) * (e1 - e2);
-            e3 += 2.0 / (N + 1) * (e2 - e3);
-        }
-        tr.push_back(e3);
-    }
-    auto trix = [&](int i) {
-        return 100.0 * (tr[static_cast<std::size_t>(i)] - tr[static_cast<std::size_t>(i) - 1]) /
-               tr[static_cast<std::size_t>(i) - 1];
-    };
+    const std::vector<double> ref = RefTrix(kd, 12);
+    auto trix = [&](int i) { return ref[static_cast<std::size_t>(i)]; };
     CTRIX t(&kd);
     double d1 = 0.0, d2 = 0.0;
     EXPECT_FALSE(t.ComputeLines1(&d1, 0, FALSE));
@@ -310,6 +332,16 @@ TEST(Trix, TripleAverageRateAndItsMean)
     CTRIX late(&kd);
     ASSERT_TRUE(late.ComputeLines2(&d1, &d2, 119, FALSE));
     EXPECT_NEAR(d1, trix(119), 1e-9);
+    // Once other bars replaced these and the cache was released, nothing of the walk over these
+    // is left: a later bar of the new ones is walked from their bar 0.
+    CKData other = RandomBars(150, 12);
+    const std::vector<double> refOther = RefTrix(other, 12);
+    late.m_pKData = &other;
+    late.ReleaseCache();
+    for (int i : {119, 149, 30}) {
+        ASSERT_TRUE(late.ComputeLines1(&d1, i, FALSE)) << "new bars, bar " << i;
+        EXPECT_NEAR(d1, refOther[static_cast<std::size_t>(i)], 1e-9) << "new bars, bar " << i;
+    }
 }
 
 TEST(MacdParameters, InvalidParametersBecomeTheDefaults)

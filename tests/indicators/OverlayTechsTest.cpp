@@ -1,9 +1,11 @@
 // The main chart's price range, the moving averages MA and MA2 and the volume window.
 #include "indicators/OverlayTechs.h"
+#include "indicators/TechMath.h"
 #include "tests/support/TechBars.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -116,6 +118,63 @@ TEST(MovingAverage, ExponentialAverageFromTheFirstBar)
                 EXPECT_NEAR(dCold, C(kd, i), 1e-9);
             }
         }
+    }
+}
+
+// After a bar whose close is not a number the exponential average has no value at any later bar;
+// a caller walking up with TRUE at every bar still holds the last value in its variable, and must
+// get no value either.
+TEST(MovingAverage, ExponentialAverageEndsAtABarWithoutPrice)
+{
+    CKData kd = RandomBars(80, 5);
+    kd.ElementAt(50).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    CMA ma(&kd);
+    ma.m_nMAType = 2;
+    double dWalk = 0.0, dCold = 0.0;
+    for (int i = 0; i < 80; ++i) {
+        SCOPED_TRACE(i);
+        const BOOL bWalk = ma.ComputeForPeriod(&dWalk, i, 5, i > 0);
+        CMA fresh(&kd);
+        fresh.m_nMAType = 2;
+        EXPECT_EQ(bWalk, fresh.ComputeForPeriod(&dCold, i, 5, FALSE));
+        EXPECT_EQ(bWalk, i >= 4 && i < 50);
+        if (bWalk) {
+            EXPECT_NEAR(dWalk, dCold, 1e-9);
+        }
+    }
+    double dMin = 0.0, dMax = 0.0;
+    ma.ReleaseCache();
+    tech::SetPeriods(ma.m_adwPeriods, {5});
+    ASSERT_TRUE(ma.GetValueRange(0, 79, &dMin, &dMax));
+    CMA ranged(&kd);
+    ranged.m_nMAType = 2;
+    tech::SetPeriods(ranged.m_adwPeriods, {5});
+    double dMinBefore = 0.0, dMaxBefore = 0.0;
+    ASSERT_TRUE(ranged.GetValueRange(0, 49, &dMinBefore, &dMaxBefore));
+    EXPECT_EQ(dMin, dMinBefore) << "the bars after the one without price add nothing to the range";
+    EXPECT_EQ(dMax, dMaxBefore);
+}
+
+// A cold exponential average carries on from the bar an earlier cold computation reached: asked
+// for bars out of order, and again once new bars replaced the old ones and the cache was released,
+// it must still give the average walked from bar 0 of the bars it holds.
+TEST(MovingAverage, ExponentialAverageAskedOutOfOrderAndAfterNewBars)
+{
+    CKData kd = RandomBars(120, 3);
+    CKData other = RandomBars(120, 4);
+    CMA ma(&kd);
+    ma.m_nMAType = 2;
+    const std::vector<double> ref = RefEma(kd, 10), refOther = RefEma(other, 10);
+    double d = 0.0;
+    for (int i : {80, 81, 82, 81, 82, 40, 41, 119, 118, 9, 100}) {
+        ASSERT_TRUE(ma.ComputeForPeriod(&d, i, 10, FALSE)) << "bar " << i;
+        EXPECT_NEAR(d, ref[static_cast<std::size_t>(i)], 1e-9) << "bar " << i;
+    }
+    ma.m_pKData = &other;
+    ma.ReleaseCache();
+    for (int i : {100, 99, 101, 50}) {
+        ASSERT_TRUE(ma.ComputeForPeriod(&d, i, 10, FALSE)) << "new bars, bar " << i;
+        EXPECT_NEAR(d, refOther[static_cast<std::size_t>(i)], 1e-9) << "new bars, bar " << i;
     }
 }
 
