@@ -137,57 +137,116 @@ BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    double dUp = 0.0, dDown = 0.0;
-    for (int i = nIndex; i >= std::max(1, nIndex - m_nCRPeriod + 1); --i) {
-        const double dMid = (double(Bar(i - 1).m_fHigh) + Bar(i - 1).m_fLow) / 2.0;
-        dUp += std::max(0.0, Bar(i).m_fHigh - dMid);
-        dDown += std::max(0.0, dMid - Bar(i).m_fLow);
-    }
-    if (!(dDown >= kFlat))
-        return FALSE;
-    return tech::Emit(pdValue, 100.0 * dUp / dDown);
+    return MidRatioAt(nIndex, pdValue);
 }
 
-BOOL CCCKK::RsvAt(int j, double* pdRsv) const
+BOOL CCCKK::MidRatioAt(int nIndex, double* pdValue)
+{
+    // A walk asks for each bar twice (as the bar and as the bar before the next one).
+    RatioAt& last = m_lastRatio;
+    if (last.nBar != nIndex || last.nPeriod != m_nCRPeriod) {
+        // U and D as running sums over the window; the bars before bar 1 add nothing, which cuts
+        // the window at bar 1 like the direct sum.
+        const kdata_t* pBars = m_pKData->GetData();
+        auto mid = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow) / 2.0; };
+        const double dUp = WindowSum(0).At(nIndex, m_nCRPeriod, [&](int i) {
+            return i < 1 ? 0.0 : std::max(0.0, pBars[i].m_fHigh - mid(i - 1));
+        });
+        const double dDown = WindowSum(1).At(nIndex, m_nCRPeriod, [&](int i) {
+            return i < 1 ? 0.0 : std::max(0.0, mid(i - 1) - pBars[i].m_fLow);
+        });
+        last.nBar = nIndex;
+        last.nPeriod = m_nCRPeriod;
+        last.dValue = 100.0 * dUp / dDown;
+        last.bValue = dDown >= kFlat && std::isfinite(last.dValue);
+    }
+    if (!last.bValue)
+        return FALSE;
+    if (pdValue)
+        *pdValue = last.dValue;
+    return TRUE;
+}
+
+BOOL CCCKK::RsvAt(int j, double* pdRsv)
 {
     const int n = m_nKDPeriod;
     if (j + 1 < n)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dHigh = tech::HighestHigh(pBars, j - n + 1, j);
-    const double dLow = tech::LowestLow(pBars, j - n + 1, j);
+    const double dHigh = WindowMax(0).At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
+    const double dLow = WindowMin(0).At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
     if (dHigh - dLow < kFlat)
         return tech::Emit(pdRsv, 100.0);
     return tech::Emit(pdRsv, (pBars[j].m_fClose - dLow) * 100.0 / (dHigh - dLow));
 }
 
-double CCCKK::SmoothedK(int nFrom) const
+void CCCKK::ReleaseCache()
 {
+    CTechnique::ReleaseCache();
+    m_rsvWalk = RsvWalk();
+    m_lastRatio = RatioAt();
+}
+
+void CCCKK::MoveRsvWalkTo(int j)
+{
+    RsvWalk& w = m_rsvWalk;
     const int p = m_nKSmooth;
-    double dK = 50.0;
-    int nTaken = 0;
-    // Bars before the first full stochastic window have no RSV; the walk stops there.
-    for (int j = nFrom; j >= 1 && j + 1 >= m_nKDPeriod && nTaken < p; --j) {
-        double dRsv = 0.0;
-        if (!RsvAt(j, &dRsv))
-            continue;
-        dK = ((p - 1) * dK + dRsv) / p;
-        ++nTaken;
+    const bool bSame = w.nKDPeriod == m_nKDPeriod && w.adRsv.size() == static_cast<std::size_t>(p);
+    if (bSame && w.nBar == j)
+        return;
+    double dRsv = 0.0;
+    if (bSame && w.nBar == j - 1) {
+        if (j >= 1 && RsvAt(j, &dRsv))
+            w.Push(dRsv);
+    } else {
+        // Afresh: the p newest RSVs at bars j, j - 1, .. 1, pushed oldest first.
+        w = RsvWalk();
+        w.adRsv.assign(static_cast<std::size_t>(p), 0.0);
+        w.nKDPeriod = m_nKDPeriod;
+        std::vector<double> adNewestFirst;
+        for (int i = j; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
+            if (RsvAt(i, &dRsv))
+                adNewestFirst.push_back(dRsv);
+        for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
+            w.Push(*it);
     }
-    return dK;
+    w.nBar = j;
+    // K from 50 over the RSVs kept, the newest first.
+    w.dK = 50.0;
+    std::size_t nAt = w.nNext;
+    for (std::size_t t = 0; t < w.nCount; ++t) {
+        nAt = (nAt == 0 ? w.adRsv.size() : nAt) - 1;
+        w.dK = ((p - 1) * w.dK + w.adRsv[nAt]) / p;
+    }
+}
+
+void CCCKK::RsvWalk::Push(double dRsv)
+{
+    adRsv[nNext] = dRsv;
+    if (++nNext == adRsv.size())
+        nNext = 0;
+    if (nCount < adRsv.size())
+        ++nCount;
+}
+
+double CCCKK::SmoothedK(int nFrom)
+{
+    MoveRsvWalkTo(nFrom);
+    return m_rsvWalk.dK;
 }
 
 BOOL CCCKK::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal there.
-    double c = 0.0, g = 0.0;
-    if (!ComputeMidRatio(&c, nIndex, FALSE) || !ComputeMidRatio(&g, nIndex - 1, FALSE))
-        return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        const double k = SmoothedK(nIndex);
+        // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal
+        // there. The bar before first, so that the running sums take one step per bar upward.
+        double c = 0.0, g = 0.0;
+        if (!MidRatioAt(nIndex - 1, &g) || !MidRatioAt(nIndex, &c))
+            return FALSE;
         const double kp = SmoothedK(nIndex - 1);
+        const double k = SmoothedK(nIndex);
         double dSignal = -1.0;
         if (!(std::fabs(c) < kFlat || std::fabs(k) < kFlat || std::fabs(k - kp) < kFlat)) {
             const bool bRatioMoved = c - g > kRatioMove || (g - c > 0.0 && g - c < kRatioMove);

@@ -50,6 +50,8 @@ public:
     virtual BOOL ComputeMidRatio(double* pdValue, int nIndex, BOOL bUnused);
     // The twelve parameters of another object.
     void CopyParamsFrom(const CCCKK& other);
+    // Also drops the RSVs kept along a walk.
+    void ReleaseCache() override;
 
     int m_nCRPeriod;         // 26
     int m_nMAPeriod1;        // 10
@@ -65,11 +67,35 @@ public:
     int m_nKDSellIntensity;  // -10
 
 private:
+    // The mid ratio at nIndex from running sums of U and D (an upward walk takes one step per bar).
+    BOOL MidRatioAt(int nIndex, double* pdValue);
     // The raw stochastic value of the m_nKDPeriod bars ending at j (100 for a flat window).
-    BOOL RsvAt(int j, double* pdRsv) const;
+    BOOL RsvAt(int j, double* pdRsv);
     // K from 50, smoothed by m_nKSmooth over the RSVs of bars nFrom, nFrom - 1, .. 1, the newest
     // taken first, until m_nKSmooth of them have been taken.
-    double SmoothedK(int nFrom) const;
+    double SmoothedK(int nFrom);
+    // Brings the RSVs kept for K to bar j: one step from bar j - 1, else gathered afresh.
+    void MoveRsvWalkTo(int j);
+
+    // The newest m_nKSmooth RSVs at bars 1 .. nBar that compute, in a ring, newest last.
+    struct RsvWalk {
+        int nBar = -1; // -1: nothing kept
+        int nKDPeriod = 0;
+        std::vector<double> adRsv;
+        std::size_t nNext = 0;
+        std::size_t nCount = 0;
+        double dK = 50.0; // K at nBar
+        void Push(double dRsv);
+    };
+    RsvWalk m_rsvWalk;
+    // The mid ratio last computed.
+    struct RatioAt {
+        int nBar = -1; // -1: none
+        int nPeriod = 0;
+        bool bValue = false;
+        double dValue = 0.0;
+    };
+    RatioAt m_lastRatio;
 };
 
 // The index lifeline. Line 2 is the exponential average of period N = m_nEMAPeriod of the
