@@ -261,7 +261,7 @@ BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
         }
         return TRUE;
     };
-    if (!WalkSeries(nIndex, N - 1, 1, adState, seed, step))
+    if (!WalkStates(nIndex, adState, seed, step))
         return FALSE;
     m_nTrend = static_cast<int>(adState[kSarTrend]);
     m_bReversal = adState[kSarReversal] == kCrossed;
@@ -269,6 +269,66 @@ BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
     m_dHighest = adState[kSarHighest];
     m_dLowest = adState[kSarLowest];
     return TRUE;
+}
+
+template <typename Seed, typename Step>
+BOOL CSAR::WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step)
+{
+    // The states kept per bar, sized to the bars held at the first walk (like the cache); bars
+    // added later are computed but not kept.
+    const int nStart = m_nPeriod - 1;
+    if (nIndex < nStart)
+        return FALSE;
+    if (m_abStateKept.empty()) {
+        m_abStateKept.assign(static_cast<std::size_t>(BarCount()), 0);
+        m_aState.resize(m_abStateKept.size());
+    }
+    const auto kept = [&](int i) {
+        const auto n = static_cast<std::size_t>(i);
+        return n < m_abStateKept.size() && m_abStateKept[n];
+    };
+    const auto keep = [&](int i, const std::array<double, 6>& st) {
+        const auto n = static_cast<std::size_t>(i);
+        if (n >= m_abStateKept.size())
+            return;
+        m_aState[n] = st;
+        m_abStateKept[n] = 1;
+    };
+    if (kept(nIndex)) {
+        adState = m_aState[static_cast<std::size_t>(nIndex)];
+        return TRUE;
+    }
+    int i = nStart + 1;
+    BOOL bComputed = FALSE;
+    if (nIndex > nStart && kept(nIndex - 1)) {
+        adState = m_aState[static_cast<std::size_t>(nIndex - 1)];
+        i = nIndex;
+    } else {
+        // A walk from the first bar of the line; every bar it passes keeps its state and its value.
+        bComputed = seed(nStart, adState);
+        if (bComputed) {
+            keep(nStart, adState);
+            WriteCache(nStart, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    for (; i <= nIndex; ++i) {
+        std::array<double, 6> adNext = adState;
+        bComputed = step(i, adNext);
+        if (bComputed) {
+            adState = adNext;
+            keep(i, adState);
+            if (i < nIndex)
+                WriteCache(i, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return bComputed;
+}
+
+void CSAR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    std::vector<std::array<double, 6>>().swap(m_aState);
+    std::vector<BYTE>().swap(m_abStateKept);
 }
 
 BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)

@@ -73,6 +73,8 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Also drops the running states kept per bar.
+    void ReleaseCache() override;
 
     int m_nPeriod;         // 4
     int m_nInitialTrend;   // 1 rising, 0 falling
@@ -89,8 +91,14 @@ public:
     double m_dLowest;   // extreme low of the falling run
 
 private:
-    // The running state after bar nIndex (the line in element 0), from the cache or a walk.
+    // The running state after bar nIndex (the line in element 0): the state kept for the bar, else
+    // one step from the state kept for the bar before, else a walk from bar N - 1.
     BOOL StateAt(int nIndex, std::array<double, 6>& adState);
+    template <typename Seed, typename Step>
+    BOOL WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step);
+
+    std::vector<std::array<double, 6>> m_aState; // per bar, the state after it
+    std::vector<BYTE> m_abStateKept;              // 1 = m_aState holds the bar's state
 };
 
 // Resistance and support lines from blends of the N-bar extremes and the lagged mean typical
