@@ -57,15 +57,36 @@ BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+int CHSLZJLX::RecordOf(int nIndex)
+{
+    // Bars met upward come in date order: the record after the one found last is tried first,
+    // and taken when it is where the search would land.
+    const int nCount = m_pFundFlow->GetSize();
+    const amount_day_data_t* pRecords = m_pFundFlow->GetData();
+    const DWORD dwDate = Bar(nIndex).m_date;
+    const int h = m_nRecordHint;
+    int r = -1;
+    if (h >= 0 && h <= nCount && (h == 0 || pRecords[h - 1].m_date < dwDate) &&
+        (h == nCount || pRecords[h].m_date >= dwDate))
+        r = h < nCount && pRecords[h].m_date == dwDate ? h : -1;
+    else
+        r = FindFundFlowIndex(m_pFundFlow, nCount, dwDate);
+    if (r >= 0)
+        m_nRecordHint = r + 1;
+    return r;
+}
+
 BOOL CHSLZJLX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
     if (!PrepareCompute(nIndex) || !m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
         return FALSE;
-    const int r = FindFundFlowIndex(m_pFundFlow, m_pFundFlow->GetSize(), Bar(nIndex).m_date);
     const double dShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
-    if (r < 0 || !(dShares > 0.0001))
+    if (!(dShares > 0.0001))
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        const int r = RecordOf(nIndex);
+        if (r < 0)
+            return FALSE;
         v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
         return TRUE;
     });

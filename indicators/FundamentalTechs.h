@@ -29,6 +29,12 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+private:
+    // The index of the fund-flow record of the bar's date, -1 for none.
+    int RecordOf(int nIndex);
+
+    int m_nRecordHint = 0; // where the record of the next bar upward is looked for first
 };
 
 // Long-short anomaly: a mid-price ratio like CR's and a K line like KDJ's, with a signal line of
