@@ -6,6 +6,21 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The mean close of the n bars ending at nLast (which must lie inside the bars) from a running
+// sum, not a number where a close of the window is not a price (what CKData::GetMA refuses).
+double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n)
+{
+    return sum.At(nLast, n, [pBars](int b) {
+               const float f = pBars[b].m_fClose;
+               return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
+           }) /
+           n;
+}
+
+} // namespace
+
 // --- CBBI ---------------------------------------------------------------------------------------
 
 CBBI::CBBI(CKData* pKData) : CTechnique(pKData)
@@ -43,13 +58,9 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         const kdata_t* pBars = m_pKData->GetData();
         int nKey = 0;
         for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}) {
-            // The mean of the closes, none where a close of the window is not a price.
             if (nIndex + 1 < nPeriod)
                 return FALSE;
-            dSum += WindowSum(nKey++).At(nIndex, nPeriod, [pBars](int b) {
-                const float f = pBars[b].m_fClose;
-                return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
-            }) / nPeriod;
+            dSum += MeanClose(WindowSum(nKey++), pBars, nIndex, nPeriod);
         }
         v[0] = dSum / 4.0;
         return TRUE;
@@ -103,17 +114,65 @@ BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         const int N = m_nPeriod;
-        double dMiddle = 0.0;
-        if (!m_pKData->GetMA(&dMiddle, nIndex, N))
+        if (nIndex + 1 < N)
             return FALSE;
-        const double dSquares = tech::SumOver(nIndex - N + 1, nIndex, [&](int i) {
-            const double d = Price(i) - dMiddle;
-            return d * d;
-        });
+        const kdata_t* pBars = m_pKData->GetData();
+        const double dMiddle = MeanClose(WindowSum(0), pBars, nIndex, N);
+        if (!std::isfinite(dMiddle))
+            return FALSE;
+        const double dSquares =
+            m_squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
         const double dDeviation = std::sqrt(dSquares / (N - 1));
         v = {dMiddle, dMiddle + m_dUpperFactor * dDeviation, dMiddle - m_dLowerFactor * dDeviation};
         return TRUE;
     });
+}
+
+template <typename F>
+double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
+{
+    if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < n) {
+        const double dIn = price(nLast) - m_dAnchor;
+        const double dOut = price(nLast - n) - m_dAnchor;
+        m_dSum += dIn;
+        m_dSum -= dOut;
+        m_dSquares += dIn * dIn;
+        m_dSquares -= dOut * dOut;
+        ++m_nSteps;
+    } else if (nLast != m_nLast || n != m_nWindow) {
+        m_dAnchor = dMean;
+        m_dSum = m_dSquares = 0.0;
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const double d = price(b) - m_dAnchor;
+            m_dSum += d;
+            m_dSquares += d * d;
+        }
+        m_dFreshSquares = m_dSquares;
+        m_nSteps = 0;
+    }
+    m_nLast = nLast;
+    m_nWindow = n;
+    const double dSquares = m_dSquares - m_dSum * m_dSum / n;
+    // A bound of the rounding: every addition since the fresh sum rounded a partial sum of terms
+    // of the fresh window and the current one.
+    const double dOps = 2.0 * m_nSteps + n;
+    const double dSquaresMet = m_dFreshSquares + std::fabs(m_dSquares);
+    const double dOffsetsMet = std::sqrt(n * m_dFreshSquares) + std::sqrt(n * std::fabs(m_dSquares));
+    const double dBound = 4.0 * std::numeric_limits<double>::epsilon() *
+                          (dOps * dSquaresMet + 2.0 * std::fabs(m_dSum) / n * dOps * dOffsetsMet + dSquaresMet);
+    // Taken when the bound is below 1e-11 of it (a far smaller error than the lines may carry).
+    if (dSquares >= dBound * 1e11)
+        return dSquares;
+    return tech::SumOver(nLast - n + 1, nLast, [&](int b) {
+        const double d = price(b) - dMean;
+        return d * d;
+    });
+}
+
+void CBOLL::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_squares.Reset();
 }
 
 int CBOLL::SignalAt(int nIndex, int* pnReason)

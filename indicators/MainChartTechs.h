@@ -37,12 +37,37 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: middle, upper, lower.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+    // Also drops the sums kept along a walk.
+    void ReleaseCache() override;
 
     double m_dUpperFactor; // 2.0
     double m_dLowerFactor; // 2.0
     int m_nPeriod;         // 20
     int m_nBuyIntensity;   // 10
     int m_nSellIntensity;  // -10
+
+private:
+    // The sum of the squared distances of the n prices ending at a bar from their mean, kept
+    // along an upward walk: sums of the prices' offsets from an anchor near their mean and of
+    // the offsets' squares, one step per bar, summed afresh around a new anchor every n steps.
+    // Where the running sums cannot carry the result to full precision (a window of nearly equal
+    // prices) it is summed directly.
+    class CSquaresWindow {
+    public:
+        void Reset() { m_nLast = -1; }
+        template <typename F>
+        double At(int nLast, int n, double dMean, F&& price);
+
+    private:
+        int m_nLast = -1;
+        int m_nWindow = 0;
+        int m_nSteps = 0;
+        double m_dAnchor = 0.0;
+        double m_dSum = 0.0;           // of the offsets from the anchor
+        double m_dSquares = 0.0;       // of their squares
+        double m_dFreshSquares = 0.0;  // m_dSquares when last summed afresh
+    };
+    CSquaresWindow m_squares;
 };
 
 // Average traded price: amount / volume, scaled by powers of ten into the bar's range (the
