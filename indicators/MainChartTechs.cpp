@@ -446,29 +446,14 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
-        const int N = m_nPeriod;
-        const kdata_t* pBars = m_pKData->GetData();
-        // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.
-        auto first = [&](int k) { return std::max(0, nIndex - k - N + 1); };
-        double adHH[5], adLL[5], adTyp[4] = {};
-        for (int k = 0; k < 5; ++k) {
-            adHH[k] = tech::HighestHigh(pBars, first(k), nIndex - k);
-            adLL[k] = tech::LowestLow(pBars, first(k), nIndex - k);
-        }
-        for (int k = 1; k <= 3; ++k) {
-            const int nLast = nIndex - k;
-            if (nLast < 0)
-                continue;
-            adTyp[k] = tech::SumOver(first(k), nLast, [&](int i) {
-                           return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0;
-                       }) / (nLast - first(k) + 1);
-        }
+        MoveLagsTo(nIndex);
+        const Lags& g = m_lags;
         const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
         v.fill(0.0);
         for (int j = 0; j < 3; ++j) {
-            const double H = adHH[j] / 2.0 + adHH[j + 1] / 3.0 + adHH[j + 2] / 6.0;
-            const double L = adLL[j] / 2.0 + adLL[j + 1] / 3.0 + adLL[j + 2] / 6.0;
-            const double T = adTyp[j + 1];
+            const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
+            const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
+            const double T = g.adTyp[j + 1];
             const double w = adWeight[j];
             v[0] += w * (2.0 * H - L);
             v[1] += w * (T + H - L);
@@ -479,4 +464,48 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
         }
         return TRUE;
     });
+}
+
+void CMIKE::MoveLagsTo(int nIndex)
+{
+    const int N = m_nPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    auto typical = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0; };
+    Lags& g = m_lags;
+    if (g.nBar == nIndex && g.nPeriod == N)
+        return;
+    if (g.nBar == nIndex - 1 && g.nPeriod == N) {
+        // One bar on: the windows of the bar before move one lag back, the newest come from the
+        // running windows. Bars before bar 0 are passed over (the extremes) or add nothing (the
+        // typical sum), which cuts the windows at bar 0.
+        std::copy_backward(g.adHH, g.adHH + 4, g.adHH + 5);
+        std::copy_backward(g.adLL, g.adLL + 4, g.adLL + 5);
+        std::copy_backward(g.adTyp + 1, g.adTyp + 3, g.adTyp + 4);
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        g.adHH[0] = WindowMax(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
+        g.adLL[0] = WindowMin(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
+        const int nLast = nIndex - 1;
+        g.adTyp[1] = nLast < 0 ? 0.0
+                               : WindowSum(0).At(nLast, N, [&](int b) { return b < 0 ? 0.0 : typical(b); }) /
+                                     std::min(N, nLast + 1);
+    } else {
+        // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.
+        auto first = [&](int k) { return std::max(0, nIndex - k - N + 1); };
+        for (int k = 0; k < 5; ++k) {
+            g.adHH[k] = tech::HighestHigh(pBars, first(k), nIndex - k);
+            g.adLL[k] = tech::LowestLow(pBars, first(k), nIndex - k);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const int nLast = nIndex - k;
+            g.adTyp[k] = nLast < 0 ? 0.0 : tech::SumOver(first(k), nLast, typical) / (nLast - first(k) + 1);
+        }
+    }
+    g.nBar = nIndex;
+    g.nPeriod = N;
+}
+
+void CMIKE::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_lags = Lags();
 }

@@ -137,6 +137,23 @@ public:
     // Lines: STOR, MIDR, WEKR, WEKS, MIDS, STOS.
     BOOL ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
                        BOOL bUseLast) override;
+    // Also drops the windows kept along a walk.
+    void ReleaseCache() override;
 
     int m_nPeriod; // 12
+
+private:
+    // The windows of a bar by lag k: highest high and lowest low of the N bars ending k bars back
+    // (k = 0..4), their mean typical price (k = 1..3), cut at bar 0.
+    struct Lags {
+        int nBar = -1; // -1: none
+        int nPeriod = 0;
+        double adHH[5] = {};
+        double adLL[5] = {};
+        double adTyp[4] = {};
+    };
+    // Brings m_lags to bar nIndex: one step from the bar before, else scanned afresh.
+    void MoveLagsTo(int nIndex);
+
+    Lags m_lags;
 };
