@@ -367,8 +367,11 @@ double CDPSM::WalkedAmount(int j)
 
 BOOL CDPSM::LifeValueAt(int j, double* pdG, bool bWalking)
 {
-    const double dClose5 =
-        tech::MeanOver(j - 1, m_nClosePeriod, [&](int i) { return static_cast<double>(Bar(i).m_fClose); });
+    const kdata_t* pBars = m_pKData->GetData();
+    auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
+    const double dClose5 = (bWalking ? WindowSum(0).At(j - 1, m_nClosePeriod, close)
+                                     : tech::SumOver(j - m_nClosePeriod, j - 1, close)) /
+                           m_nClosePeriod;
     if (!(dClose5 >= 0.0001))
         return FALSE;
     return tech::Emit(pdG, 2.0 * ((bWalking ? WalkedAmount(j) : SmoothedAmount(j)) / 1000.0) / (10.0 * dClose5));

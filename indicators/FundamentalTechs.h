@@ -128,8 +128,8 @@ public:
     int m_nAmountWeight; // 1; not checked by CheckParams
 
 private:
-    // G at bar j, FALSE where it has no value; with bWalking the smoothed amount steps the sum kept
-    // for bar j - 1.
+    // G at bar j, FALSE where it has no value; with bWalking the smoothed amount and the close
+    // mean step the sums kept for bar j - 1.
     BOOL LifeValueAt(int j, double* pdG, bool bWalking = false);
     // The smoothed amount at bar j (not yet divided by 1000), walked over its warm-up window.
     double SmoothedAmount(int j) const;
