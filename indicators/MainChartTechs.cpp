@@ -206,10 +206,11 @@ BOOL CPV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    const kdata_t& bar = Bar(nIndex);
-    if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
-        return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        // A bar without trading has no value (and so is never cached).
+        const kdata_t& bar = Bar(nIndex);
+        if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
+            return FALSE;
         const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
         double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
         int k = 0;
