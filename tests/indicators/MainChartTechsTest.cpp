@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -92,6 +93,57 @@ TEST(Boll, BandsAroundTheMeanWithTheSampleDeviation)
     narrow.m_nPeriod = 1;
     narrow.ReleaseCache();
     EXPECT_FALSE(narrow.ComputeLines3(&dMid, &dUp, &dLow, 1, FALSE));
+}
+
+// Closes where running sums of prices and squares cancel badly: a high price moving by steps
+// near its float resolution, long flat stretches, a jump and a wide walk.
+CKData CancellingCloses()
+{
+    std::vector<double> closes;
+    for (int i = 0; i < 300; ++i)
+        closes.push_back(5000.0 + (i * 7919 % 13) * 0.25);
+    for (int i = 0; i < 150; ++i)
+        closes.push_back(5000.0 + (i % 3) * 0.0005);
+    closes.insert(closes.end(), 70, 5003.25);
+    for (int i = 0; i < 500; ++i)
+        closes.push_back(7000.0 + (i * 104729 % 101) * 3.0 - (i / 50) * 20.0);
+    closes.insert(closes.end(), 40, 6500.0);
+    return FromCloses(closes);
+}
+
+TEST(Boll, AWalkGivesTheDirectBandsWhereSumsCancel)
+{
+    CKData kd = CancellingCloses();
+    const int nBars = kd.GetSize();
+    for (int N : {2, 3, 20, 64}) {
+        SCOPED_TRACE(N);
+        CBOLL walked(&kd), filled(&kd);
+        walked.m_nPeriod = filled.m_nPeriod = N;
+        ASSERT_TRUE(filled.FillCache(0, -1, TRUE));
+        bool bAny = false;
+        for (int i = 0; i < nBars; ++i) {
+            SCOPED_TRACE(i);
+            double m = 0, u = 0, l = 0, fm = 0, fu = 0, fl = 0;
+            const BOOL bWalked = walked.ComputeLines3(&m, &u, &l, i, bAny);
+            bAny = bAny || bWalked;
+            ASSERT_EQ(bWalked, i >= N - 1);
+            ASSERT_TRUE(filled.ComputeLines3(&fm, &fu, &fl, i, FALSE) == bWalked);
+            if (!bWalked)
+                continue;
+            const double dMean = RefSma(kd, i, N);
+            double dSquares = 0.0;
+            for (int k = i - N + 1; k <= i; ++k)
+                dSquares += (C(kd, k) - dMean) * (C(kd, k) - dMean);
+            const double s = std::sqrt(dSquares / (N - 1));
+            // The band width in the price's own precision: a flat window has none.
+            const double dTolerance = 1e-11 * dMean;
+            for (const auto& [dMid, dUp, dLow] : {std::array{m, u, l}, std::array{fm, fu, fl}}) {
+                EXPECT_NEAR(dMid, dMean, dTolerance);
+                EXPECT_NEAR(dUp - dMid, 2.0 * s, dTolerance);
+                EXPECT_NEAR(dMid - dLow, 2.0 * s, dTolerance);
+            }
+        }
+    }
 }
 
 TEST(Boll, ClosesOutsideTheBands)
