@@ -365,6 +365,24 @@ TEST(Mike, SixLinesFromBlendedExtremes)
     EXPECT_NEAR(v[0], ref[0], 1e-9) << "windows before bar 0 count as empty";
 }
 
+TEST(Mike, AWalkGivesTheFormulaAtEveryBar)
+{
+    // Short periods reach the windows cut at bar 0 on the lags a walk carries from bar to bar.
+    CKData kd = RandomBars(150, 12);
+    for (int N : {1, 2, 5, 12}) {
+        SCOPED_TRACE(N);
+        CMIKE mike(&kd);
+        mike.m_nPeriod = N;
+        for (int i = N - 1; i < kd.GetSize(); ++i) {
+            double v[6] = {};
+            ASSERT_TRUE(mike.ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, i > N - 1)) << "bar " << i;
+            const std::vector<double> ref = RefMike(kd, i, N);
+            for (int k = 0; k < 6; ++k)
+                ASSERT_NEAR(v[k], ref[static_cast<std::size_t>(k)], 1e-9) << "bar " << i << " line " << k + 1;
+        }
+    }
+}
+
 TEST(MainChartParameters, InvalidParametersBecomeTheDefaults)
 {
     CKData kd = RandomBars(40);
