@@ -56,15 +56,22 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         double dSum = 0.0;
         const kdata_t* pBars = m_pKData->GetData();
-        int nKey = 0;
-        for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}) {
-            if (nIndex + 1 < nPeriod)
+        const int anPeriod[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (nIndex + 1 < anPeriod[k])
                 return FALSE;
-            dSum += MeanClose(WindowSum(nKey++), pBars, nIndex, nPeriod);
+            dSum += MeanClose(m_aMeans[k], pBars, nIndex, anPeriod[k]);
         }
         v[0] = dSum / 4.0;
         return TRUE;
     });
+}
+
+void CBBI::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    for (tech::CWindowSum& sum : m_aMeans)
+        sum.Reset();
 }
 
 int CBBI::SignalAt(int nIndex, int* pnReason)

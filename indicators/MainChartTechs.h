@@ -16,6 +16,8 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Also drops the sums kept along a walk.
+    void ReleaseCache() override;
 
     int m_nPeriod1;       // 3
     int m_nPeriod2;       // 6
@@ -23,6 +25,9 @@ public:
     int m_nPeriod4;       // 24
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    std::array<tech::CWindowSum, 4> m_aMeans; // the closes of the four periods' windows
 };
 
 // Bollinger bands: middle = simple average of N prices; upper and lower = middle -+ factor times
