@@ -217,37 +217,58 @@ void CCCKK::MoveRsvWalkTo(int j)
         return;
     double dRsv = 0.0;
     if (bSame && w.nBar == j - 1) {
-        if (j >= 1 && RsvAt(j, &dRsv))
-            w.Push(dRsv);
+        w.nBar = j;
+        if (j < 1 || !RsvAt(j, &dRsv))
+            return; // no RSV here: K stays
+        const bool bFull = w.nCount == w.adRsv.size();
+        const double dLeft = w.Push(dRsv);
+        // With all p RSVs, K = 50·q^p + W/p, q = (p - 1)/p, W = Σ q^k·RSV with k = p - 1 for the
+        // newest down to 0 for the oldest: a step lets the oldest go, lowers every k by one (W/q)
+        // and adds the newest. Summed afresh every p steps, before the divisions by q can have
+        // grown the rounding by more than e.
+        if (bFull && p > 1 && w.nSteps < p) {
+            w.dWeighted = (w.dWeighted - dLeft) / w.q + w.dNewestWeight * dRsv;
+            w.dK = 50.0 * w.dStartWeight + w.dWeighted / p;
+            ++w.nSteps;
+            return;
+        }
     } else {
         // Afresh: the p newest RSVs at bars j, j - 1, .. 1, pushed oldest first.
         w = RsvWalk();
         w.adRsv.assign(static_cast<std::size_t>(p), 0.0);
         w.nKDPeriod = m_nKDPeriod;
+        w.q = double(p - 1) / p;
+        w.dStartWeight = std::pow(w.q, p);
+        w.dNewestWeight = std::pow(w.q, p - 1);
         std::vector<double> adNewestFirst;
         for (int i = j; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
             if (RsvAt(i, &dRsv))
                 adNewestFirst.push_back(dRsv);
         for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
             w.Push(*it);
+        w.nBar = j;
     }
-    w.nBar = j;
-    // K from 50 over the RSVs kept, the newest first.
+    // K from 50 over the RSVs kept, the newest first; W the same way.
     w.dK = 50.0;
+    w.dWeighted = 0.0;
+    w.nSteps = 0;
     std::size_t nAt = w.nNext;
     for (std::size_t t = 0; t < w.nCount; ++t) {
         nAt = (nAt == 0 ? w.adRsv.size() : nAt) - 1;
         w.dK = ((p - 1) * w.dK + w.adRsv[nAt]) / p;
+        w.dWeighted = w.q * w.dWeighted + w.adRsv[nAt];
     }
 }
 
-void CCCKK::RsvWalk::Push(double dRsv)
+double CCCKK::RsvWalk::Push(double dRsv)
 {
+    const double dLeft = adRsv[nNext];
     adRsv[nNext] = dRsv;
     if (++nNext == adRsv.size())
         nNext = 0;
     if (nCount < adRsv.size())
         ++nCount;
+    return dLeft;
 }
 
 double CCCKK::SmoothedK(int nFrom)
