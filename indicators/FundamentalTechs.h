@@ -90,12 +90,12 @@ private:
         std::vector<double> adRsv;
         std::size_t nNext = 0;
         std::size_t nCount = 0;
-        double dK = 50.0;          // K at nBar
-        double q = 0.0;            // (p - 1)/p
-        double dStartWeight = 0.0; // q^p, what is left of the start of 50
+        double dK = 50.0;           // K at nBar
+        double q = 0.0;             // (p - 1)/p
+        double dStartWeight = 0.0;  // q^p, what is left of the start of 50
         double dNewestWeight = 0.0; // q^(p - 1)
-        double dWeighted = 0.0;    // the RSVs by their weights, oldest 1, newest q^(p - 1)
-        int nSteps = 0;            // steps since dWeighted was summed afresh
+        double dWeighted = 0.0;     // the RSVs by their weights, oldest 1, newest q^(p - 1)
+        int nSteps = 0;             // steps since dWeighted was summed afresh
         // Keeps dRsv as the newest; answers the value it overwrote (the oldest when full).
         double Push(double dRsv);
     };
