@@ -170,10 +170,10 @@ BOOL CCCKK::MidRatioAt(int nIndex, double* pdValue)
         // the window at bar 1 like the direct sum.
         const kdata_t* pBars = m_pKData->GetData();
         auto mid = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow) / 2.0; };
-        const double dUp = WindowSum(0).At(nIndex, m_nCRPeriod, [&](int i) {
+        const double dUp = m_upSum.At(nIndex, m_nCRPeriod, [&](int i) {
             return i < 1 ? 0.0 : std::max(0.0, pBars[i].m_fHigh - mid(i - 1));
         });
-        const double dDown = WindowSum(1).At(nIndex, m_nCRPeriod, [&](int i) {
+        const double dDown = m_downSum.At(nIndex, m_nCRPeriod, [&](int i) {
             return i < 1 ? 0.0 : std::max(0.0, mid(i - 1) - pBars[i].m_fLow);
         });
         last.nBar = nIndex;
@@ -194,8 +194,8 @@ BOOL CCCKK::RsvAt(int j, double* pdRsv)
     if (j + 1 < n)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dHigh = WindowMax(0).At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
-    const double dLow = WindowMin(0).At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
+    const double dHigh = m_highs.At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
+    const double dLow = m_lows.At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
     if (dHigh - dLow < kFlat)
         return tech::Emit(pdRsv, 100.0);
     return tech::Emit(pdRsv, (pBars[j].m_fClose - dLow) * 100.0 / (dHigh - dLow));
@@ -206,6 +206,11 @@ void CCCKK::ReleaseCache()
     CTechnique::ReleaseCache();
     m_rsvWalk = RsvWalk();
     m_lastRatio = RatioAt();
+    // Fresh windows: a reset one would take bar 0 for the step after its last bar.
+    m_upSum = tech::CWindowSum();
+    m_downSum = tech::CWindowSum();
+    m_highs = tech::CWindowMax();
+    m_lows = tech::CWindowMin();
 }
 
 void CCCKK::MoveRsvWalkTo(int j)

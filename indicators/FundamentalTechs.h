@@ -56,7 +56,7 @@ public:
     virtual BOOL ComputeMidRatio(double* pdValue, int nIndex, BOOL bUnused);
     // The twelve parameters of another object.
     void CopyParamsFrom(const CCCKK& other);
-    // Also drops the RSVs kept along a walk.
+    // Also drops the windows and RSVs kept along a walk.
     void ReleaseCache() override;
 
     int m_nCRPeriod;         // 26
@@ -108,6 +108,10 @@ private:
         double dValue = 0.0;
     };
     RatioAt m_lastRatio;
+    // Running windows of a walk: U and D of the ratio, highs and lows of the stochastic window.
+    tech::CWindowSum m_upSum, m_downSum;
+    tech::CWindowMax m_highs;
+    tech::CWindowMin m_lows;
 };
 
 // The index lifeline. Line 2 is the exponential average of period N = m_nEMAPeriod of the

@@ -70,8 +70,8 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 void CBBI::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    for (tech::CWindowSum& sum : m_aMeans)
-        sum.Reset();
+    // Fresh windows: a reset one would take bar 0 for the step after its last bar.
+    m_aMeans.fill(tech::CWindowSum());
 }
 
 int CBBI::SignalAt(int nIndex, int* pnReason)
@@ -179,7 +179,7 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
 void CBOLL::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_squares.Reset();
+    m_squares = CSquaresWindow();
 }
 
 int CBOLL::SignalAt(int nIndex, int* pnReason)

@@ -59,7 +59,6 @@ private:
     // prices) it is summed directly.
     class CSquaresWindow {
     public:
-        void Reset() { m_nLast = -1; }
         template <typename F>
         double At(int nLast, int n, double dMean, F&& price);
 

@@ -66,6 +66,30 @@ TEST(Bbi, BarsMovingWhollyAcrossTheLine)
     }
 }
 
+TEST(Bbi, AWalkAfterReleaseCacheStartsFromTheNewBars)
+{
+    // Periods of 1 compute from bar 0 on, where a window kept from the walk before could be taken
+    // for the one a step further.
+    CKData first = RandomBars(40, 5), second = RandomBars(40, 6);
+    CBBI walked(&first), fresh(&second);
+    for (CBBI* p : {&walked, &fresh}) {
+        p->m_nPeriod1 = p->m_nPeriod2 = 1;
+        p->m_nPeriod3 = 2;
+    }
+    double d = 0.0, dFresh = 0.0;
+    for (int i = 0; i < first.GetSize(); ++i)
+        walked.ComputeLines1(&d, i, i > 23);
+    walked.m_pKData = &second;
+    walked.ReleaseCache();
+    for (int i = 0; i < second.GetSize(); ++i) {
+        const BOOL bWalked = walked.ComputeLines1(&d, i, i > 23);
+        ASSERT_EQ(bWalked, fresh.ComputeLines1(&dFresh, i, FALSE)) << "bar " << i;
+        if (bWalked) {
+            EXPECT_NEAR(d, dFresh, 1e-9) << "bar " << i;
+        }
+    }
+}
+
 TEST(Boll, BandsAroundTheMeanWithTheSampleDeviation)
 {
     CKData kd = RandomBars(40, 2);
