@@ -57,15 +57,36 @@ BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+int CHSLZJLX::RecordOf(int nIndex)
+{
+    // Bars met upward come in date order: the record after the one found last is tried first,
+    // and taken when it is where the search would land.
+    const int nCount = m_pFundFlow->GetSize();
+    const amount_day_data_t* pRecords = m_pFundFlow->GetData();
+    const DWORD dwDate = Bar(nIndex).m_date;
+    const int h = m_nRecordHint;
+    int r = -1;
+    if (h >= 0 && h <= nCount && (h == 0 || pRecords[h - 1].m_date < dwDate) &&
+        (h == nCount || pRecords[h].m_date >= dwDate))
+        r = h < nCount && pRecords[h].m_date == dwDate ? h : -1;
+    else
+        r = FindFundFlowIndex(m_pFundFlow, nCount, dwDate);
+    if (r >= 0)
+        m_nRecordHint = r + 1;
+    return r;
+}
+
 BOOL CHSLZJLX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
     if (!PrepareCompute(nIndex) || !m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
         return FALSE;
-    const int r = FindFundFlowIndex(m_pFundFlow, m_pFundFlow->GetSize(), Bar(nIndex).m_date);
     const double dShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
-    if (r < 0 || !(dShares > 0.0001))
+    if (!(dShares > 0.0001))
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+        const int r = RecordOf(nIndex);
+        if (r < 0)
+            return FALSE;
         v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
         return TRUE;
     });
@@ -137,57 +158,142 @@ BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    double dUp = 0.0, dDown = 0.0;
-    for (int i = nIndex; i >= std::max(1, nIndex - m_nCRPeriod + 1); --i) {
-        const double dMid = (double(Bar(i - 1).m_fHigh) + Bar(i - 1).m_fLow) / 2.0;
-        dUp += std::max(0.0, Bar(i).m_fHigh - dMid);
-        dDown += std::max(0.0, dMid - Bar(i).m_fLow);
-    }
-    if (!(dDown >= kFlat))
-        return FALSE;
-    return tech::Emit(pdValue, 100.0 * dUp / dDown);
+    return MidRatioAt(nIndex, pdValue);
 }
 
-BOOL CCCKK::RsvAt(int j, double* pdRsv) const
+BOOL CCCKK::MidRatioAt(int nIndex, double* pdValue)
+{
+    // A walk asks for each bar twice (as the bar and as the bar before the next one).
+    RatioAt& last = m_lastRatio;
+    if (last.nBar != nIndex || last.nPeriod != m_nCRPeriod) {
+        // U and D as running sums over the window; the bars before bar 1 add nothing, which cuts
+        // the window at bar 1 like the direct sum.
+        const kdata_t* pBars = m_pKData->GetData();
+        auto mid = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow) / 2.0; };
+        const double dUp = m_upSum.At(nIndex, m_nCRPeriod, [&](int i) {
+            return i < 1 ? 0.0 : std::max(0.0, pBars[i].m_fHigh - mid(i - 1));
+        });
+        const double dDown = m_downSum.At(nIndex, m_nCRPeriod, [&](int i) {
+            return i < 1 ? 0.0 : std::max(0.0, mid(i - 1) - pBars[i].m_fLow);
+        });
+        last.nBar = nIndex;
+        last.nPeriod = m_nCRPeriod;
+        last.dValue = 100.0 * dUp / dDown;
+        last.bValue = dDown >= kFlat && std::isfinite(last.dValue);
+    }
+    if (!last.bValue)
+        return FALSE;
+    if (pdValue)
+        *pdValue = last.dValue;
+    return TRUE;
+}
+
+BOOL CCCKK::RsvAt(int j, double* pdRsv)
 {
     const int n = m_nKDPeriod;
     if (j + 1 < n)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dHigh = tech::HighestHigh(pBars, j - n + 1, j);
-    const double dLow = tech::LowestLow(pBars, j - n + 1, j);
+    const double dHigh = m_highs.At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
+    const double dLow = m_lows.At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
     if (dHigh - dLow < kFlat)
         return tech::Emit(pdRsv, 100.0);
     return tech::Emit(pdRsv, (pBars[j].m_fClose - dLow) * 100.0 / (dHigh - dLow));
 }
 
-double CCCKK::SmoothedK(int nFrom) const
+void CCCKK::ReleaseCache()
 {
+    CTechnique::ReleaseCache();
+    m_rsvWalk = RsvWalk();
+    m_lastRatio = RatioAt();
+    // Fresh windows: a reset one would take bar 0 for the step after its last bar.
+    m_upSum = tech::CWindowSum();
+    m_downSum = tech::CWindowSum();
+    m_highs = tech::CWindowMax();
+    m_lows = tech::CWindowMin();
+}
+
+void CCCKK::MoveRsvWalkTo(int j)
+{
+    RsvWalk& w = m_rsvWalk;
     const int p = m_nKSmooth;
-    double dK = 50.0;
-    int nTaken = 0;
-    // Bars before the first full stochastic window have no RSV; the walk stops there.
-    for (int j = nFrom; j >= 1 && j + 1 >= m_nKDPeriod && nTaken < p; --j) {
-        double dRsv = 0.0;
-        if (!RsvAt(j, &dRsv))
-            continue;
-        dK = ((p - 1) * dK + dRsv) / p;
-        ++nTaken;
+    const bool bSame = w.nKDPeriod == m_nKDPeriod && w.adRsv.size() == static_cast<std::size_t>(p);
+    if (bSame && w.nBar == j)
+        return;
+    double dRsv = 0.0;
+    if (bSame && w.nBar == j - 1) {
+        w.nBar = j;
+        if (j < 1 || !RsvAt(j, &dRsv))
+            return; // no RSV here: K stays
+        const bool bFull = w.nCount == w.adRsv.size();
+        const double dLeft = w.Push(dRsv);
+        // With all p RSVs, K = 50·q^p + W/p, q = (p - 1)/p, W = Σ q^k·RSV with k = p - 1 for the
+        // newest down to 0 for the oldest: a step lets the oldest go, lowers every k by one (W/q)
+        // and adds the newest. Summed afresh every p steps, before the divisions by q can have
+        // grown the rounding by more than e.
+        if (bFull && p > 1 && w.nSteps < p) {
+            w.dWeighted = (w.dWeighted - dLeft) / w.q + w.dNewestWeight * dRsv;
+            w.dK = 50.0 * w.dStartWeight + w.dWeighted / p;
+            ++w.nSteps;
+            return;
+        }
+    } else {
+        // Afresh: the p newest RSVs at bars j, j - 1, .. 1, pushed oldest first.
+        w = RsvWalk();
+        w.adRsv.assign(static_cast<std::size_t>(p), 0.0);
+        w.nKDPeriod = m_nKDPeriod;
+        w.q = double(p - 1) / p;
+        w.dStartWeight = std::pow(w.q, p);
+        w.dNewestWeight = std::pow(w.q, p - 1);
+        std::vector<double> adNewestFirst;
+        for (int i = j; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
+            if (RsvAt(i, &dRsv))
+                adNewestFirst.push_back(dRsv);
+        for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
+            w.Push(*it);
+        w.nBar = j;
     }
-    return dK;
+    // K from 50 over the RSVs kept, the newest first; W the same way.
+    w.dK = 50.0;
+    w.dWeighted = 0.0;
+    w.nSteps = 0;
+    std::size_t nAt = w.nNext;
+    for (std::size_t t = 0; t < w.nCount; ++t) {
+        nAt = (nAt == 0 ? w.adRsv.size() : nAt) - 1;
+        w.dK = ((p - 1) * w.dK + w.adRsv[nAt]) / p;
+        w.dWeighted = w.q * w.dWeighted + w.adRsv[nAt];
+    }
+}
+
+double CCCKK::RsvWalk::Push(double dRsv)
+{
+    const double dLeft = adRsv[nNext];
+    adRsv[nNext] = dRsv;
+    if (++nNext == adRsv.size())
+        nNext = 0;
+    if (nCount < adRsv.size())
+        ++nCount;
+    return dLeft;
+}
+
+double CCCKK::SmoothedK(int nFrom)
+{
+    MoveRsvWalkTo(nFrom);
+    return m_rsvWalk.dK;
 }
 
 BOOL CCCKK::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal there.
-    double c = 0.0, g = 0.0;
-    if (!ComputeMidRatio(&c, nIndex, FALSE) || !ComputeMidRatio(&g, nIndex - 1, FALSE))
-        return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        const double k = SmoothedK(nIndex);
+        // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal
+        // there. The bar before first, so that the running sums take one step per bar upward.
+        double c = 0.0, g = 0.0;
+        if (!MidRatioAt(nIndex - 1, &g) || !MidRatioAt(nIndex, &c))
+            return FALSE;
         const double kp = SmoothedK(nIndex - 1);
+        const double k = SmoothedK(nIndex);
         double dSignal = -1.0;
         if (!(std::fabs(c) < kFlat || std::fabs(k) < kFlat || std::fabs(k - kp) < kFlat)) {
             const bool bRatioMoved = c - g > kRatioMove || (g - c > 0.0 && g - c < kRatioMove);
@@ -287,8 +393,11 @@ double CDPSM::WalkedAmount(int j)
 
 BOOL CDPSM::LifeValueAt(int j, double* pdG, bool bWalking)
 {
-    const double dClose5 =
-        tech::MeanOver(j - 1, m_nClosePeriod, [&](int i) { return static_cast<double>(Bar(i).m_fClose); });
+    const kdata_t* pBars = m_pKData->GetData();
+    auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
+    const double dClose5 = (bWalking ? WindowSum(0).At(j - 1, m_nClosePeriod, close)
+                                     : tech::SumOver(j - m_nClosePeriod, j - 1, close)) /
+                           m_nClosePeriod;
     if (!(dClose5 >= 0.0001))
         return FALSE;
     return tech::Emit(pdG, 2.0 * ((bWalking ? WalkedAmount(j) : SmoothedAmount(j)) / 1000.0) / (10.0 * dClose5));

@@ -29,6 +29,12 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+private:
+    // The index of the fund-flow record of the bar's date, -1 for none.
+    int RecordOf(int nIndex);
+
+    int m_nRecordHint = 0; // where the record of the next bar upward is looked for first
 };
 
 // Long-short anomaly: a mid-price ratio like CR's and a K line like KDJ's, with a signal line of
@@ -50,6 +56,8 @@ public:
     virtual BOOL ComputeMidRatio(double* pdValue, int nIndex, BOOL bUnused);
     // The twelve parameters of another object.
     void CopyParamsFrom(const CCCKK& other);
+    // Also drops the windows and RSVs kept along a walk.
+    void ReleaseCache() override;
 
     int m_nCRPeriod;         // 26
     int m_nMAPeriod1;        // 10
@@ -65,11 +73,45 @@ public:
     int m_nKDSellIntensity;  // -10
 
 private:
+    // The mid ratio at nIndex from running sums of U and D (an upward walk takes one step per bar).
+    BOOL MidRatioAt(int nIndex, double* pdValue);
     // The raw stochastic value of the m_nKDPeriod bars ending at j (100 for a flat window).
-    BOOL RsvAt(int j, double* pdRsv) const;
+    BOOL RsvAt(int j, double* pdRsv);
     // K from 50, smoothed by m_nKSmooth over the RSVs of bars nFrom, nFrom - 1, .. 1, the newest
     // taken first, until m_nKSmooth of them have been taken.
-    double SmoothedK(int nFrom) const;
+    double SmoothedK(int nFrom);
+    // Brings the RSVs kept for K to bar j: one step from bar j - 1, else gathered afresh.
+    void MoveRsvWalkTo(int j);
+
+    // The newest m_nKSmooth RSVs at bars 1 .. nBar that compute, in a ring, newest last.
+    struct RsvWalk {
+        int nBar = -1; // -1: nothing kept
+        int nKDPeriod = 0;
+        std::vector<double> adRsv;
+        std::size_t nNext = 0;
+        std::size_t nCount = 0;
+        double dK = 50.0;           // K at nBar
+        double q = 0.0;             // (p - 1)/p
+        double dStartWeight = 0.0;  // q^p, what is left of the start of 50
+        double dNewestWeight = 0.0; // q^(p - 1)
+        double dWeighted = 0.0;     // the RSVs by their weights, oldest 1, newest q^(p - 1)
+        int nSteps = 0;             // steps since dWeighted was summed afresh
+        // Keeps dRsv as the newest; answers the value it overwrote (the oldest when full).
+        double Push(double dRsv);
+    };
+    RsvWalk m_rsvWalk;
+    // The mid ratio last computed.
+    struct RatioAt {
+        int nBar = -1; // -1: none
+        int nPeriod = 0;
+        bool bValue = false;
+        double dValue = 0.0;
+    };
+    RatioAt m_lastRatio;
+    // Running windows of a walk: U and D of the ratio, highs and lows of the stochastic window.
+    tech::CWindowSum m_upSum, m_downSum;
+    tech::CWindowMax m_highs;
+    tech::CWindowMin m_lows;
 };
 
 // The index lifeline. Line 2 is the exponential average of period N = m_nEMAPeriod of the
@@ -96,8 +138,8 @@ public:
     int m_nAmountWeight; // 1; not checked by CheckParams
 
 private:
-    // G at bar j, FALSE where it has no value; with bWalking the smoothed amount steps the sum kept
-    // for bar j - 1.
+    // G at bar j, FALSE where it has no value; with bWalking the smoothed amount and the close
+    // mean step the sums kept for bar j - 1.
     BOOL LifeValueAt(int j, double* pdG, bool bWalking = false);
     // The smoothed amount at bar j (not yet divided by 1000), walked over its warm-up window.
     double SmoothedAmount(int j) const;

@@ -6,6 +6,21 @@
 #include <algorithm>
 #include <limits>
 
+namespace {
+
+// The mean close of the n bars ending at nLast (which must lie inside the bars) from a running
+// sum, not a number where a close of the window is not a price (what CKData::GetMA refuses).
+double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n)
+{
+    return sum.At(nLast, n, [pBars](int b) {
+               const float f = pBars[b].m_fClose;
+               return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
+           }) /
+           n;
+}
+
+} // namespace
+
 // --- CBBI ---------------------------------------------------------------------------------------
 
 CBBI::CBBI(CKData* pKData) : CTechnique(pKData)
@@ -41,19 +56,22 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         double dSum = 0.0;
         const kdata_t* pBars = m_pKData->GetData();
-        int nKey = 0;
-        for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}) {
-            // The mean of the closes, none where a close of the window is not a price.
-            if (nIndex + 1 < nPeriod)
+        const int anPeriod[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (nIndex + 1 < anPeriod[k])
                 return FALSE;
-            dSum += WindowSum(nKey++).At(nIndex, nPeriod, [pBars](int b) {
-                const float f = pBars[b].m_fClose;
-                return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
-            }) / nPeriod;
+            dSum += MeanClose(m_aMeans[k], pBars, nIndex, anPeriod[k]);
         }
         v[0] = dSum / 4.0;
         return TRUE;
     });
+}
+
+void CBBI::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    // Fresh windows: a reset one would take bar 0 for the step after its last bar.
+    m_aMeans.fill(tech::CWindowSum());
 }
 
 int CBBI::SignalAt(int nIndex, int* pnReason)
@@ -103,17 +121,65 @@ BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         const int N = m_nPeriod;
-        double dMiddle = 0.0;
-        if (!m_pKData->GetMA(&dMiddle, nIndex, N))
+        if (nIndex + 1 < N)
             return FALSE;
-        const double dSquares = tech::SumOver(nIndex - N + 1, nIndex, [&](int i) {
-            const double d = Price(i) - dMiddle;
-            return d * d;
-        });
+        const kdata_t* pBars = m_pKData->GetData();
+        const double dMiddle = MeanClose(WindowSum(0), pBars, nIndex, N);
+        if (!std::isfinite(dMiddle))
+            return FALSE;
+        const double dSquares =
+            m_squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
         const double dDeviation = std::sqrt(dSquares / (N - 1));
         v = {dMiddle, dMiddle + m_dUpperFactor * dDeviation, dMiddle - m_dLowerFactor * dDeviation};
         return TRUE;
     });
+}
+
+template <typename F>
+double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
+{
+    if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < n) {
+        const double dIn = price(nLast) - m_dAnchor;
+        const double dOut = price(nLast - n) - m_dAnchor;
+        m_dSum += dIn;
+        m_dSum -= dOut;
+        m_dSquares += dIn * dIn;
+        m_dSquares -= dOut * dOut;
+        ++m_nSteps;
+    } else if (nLast != m_nLast || n != m_nWindow) {
+        m_dAnchor = dMean;
+        m_dSum = m_dSquares = 0.0;
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const double d = price(b) - m_dAnchor;
+            m_dSum += d;
+            m_dSquares += d * d;
+        }
+        m_dFreshSquares = m_dSquares;
+        m_nSteps = 0;
+    }
+    m_nLast = nLast;
+    m_nWindow = n;
+    const double dSquares = m_dSquares - m_dSum * m_dSum / n;
+    // A bound of the rounding: every addition since the fresh sum rounded a partial sum of terms
+    // of the fresh window and the current one.
+    const double dOps = 2.0 * m_nSteps + n;
+    const double dSquaresMet = m_dFreshSquares + std::fabs(m_dSquares);
+    const double dOffsetsMet = std::sqrt(n * m_dFreshSquares) + std::sqrt(n * std::fabs(m_dSquares));
+    const double dBound = 4.0 * std::numeric_limits<double>::epsilon() *
+                          (dOps * dSquaresMet + 2.0 * std::fabs(m_dSum) / n * dOps * dOffsetsMet + dSquaresMet);
+    // Taken when the bound is below 1e-11 of it (a far smaller error than the lines may carry).
+    if (dSquares >= dBound * 1e11)
+        return dSquares;
+    return tech::SumOver(nLast - n + 1, nLast, [&](int b) {
+        const double d = price(b) - dMean;
+        return d * d;
+    });
+}
+
+void CBOLL::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_squares = CSquaresWindow();
 }
 
 int CBOLL::SignalAt(int nIndex, int* pnReason)
@@ -147,10 +213,11 @@ BOOL CPV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    const kdata_t& bar = Bar(nIndex);
-    if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
-        return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        // A bar without trading has no value (and so is never cached).
+        const kdata_t& bar = Bar(nIndex);
+        if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
+            return FALSE;
         const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
         double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
         int k = 0;
@@ -261,7 +328,7 @@ BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
         }
         return TRUE;
     };
-    if (!WalkSeries(nIndex, N - 1, 1, adState, seed, step))
+    if (!WalkStates(nIndex, adState, seed, step))
         return FALSE;
     m_nTrend = static_cast<int>(adState[kSarTrend]);
     m_bReversal = adState[kSarReversal] == kCrossed;
@@ -269,6 +336,66 @@ BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
     m_dHighest = adState[kSarHighest];
     m_dLowest = adState[kSarLowest];
     return TRUE;
+}
+
+template <typename Seed, typename Step>
+BOOL CSAR::WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step)
+{
+    // The states kept per bar, sized to the bars held at the first walk (like the cache); bars
+    // added later are computed but not kept.
+    const int nStart = m_nPeriod - 1;
+    if (nIndex < nStart)
+        return FALSE;
+    if (m_abStateKept.empty()) {
+        m_abStateKept.assign(static_cast<std::size_t>(BarCount()), 0);
+        m_aState.resize(m_abStateKept.size());
+    }
+    const auto kept = [&](int i) {
+        const auto n = static_cast<std::size_t>(i);
+        return n < m_abStateKept.size() && m_abStateKept[n];
+    };
+    const auto keep = [&](int i, const std::array<double, 6>& st) {
+        const auto n = static_cast<std::size_t>(i);
+        if (n >= m_abStateKept.size())
+            return;
+        m_aState[n] = st;
+        m_abStateKept[n] = 1;
+    };
+    if (kept(nIndex)) {
+        adState = m_aState[static_cast<std::size_t>(nIndex)];
+        return TRUE;
+    }
+    int i = nStart + 1;
+    BOOL bComputed = FALSE;
+    if (nIndex > nStart && kept(nIndex - 1)) {
+        adState = m_aState[static_cast<std::size_t>(nIndex - 1)];
+        i = nIndex;
+    } else {
+        // A walk from the first bar of the line; every bar it passes keeps its state and its value.
+        bComputed = seed(nStart, adState);
+        if (bComputed) {
+            keep(nStart, adState);
+            WriteCache(nStart, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    for (; i <= nIndex; ++i) {
+        std::array<double, 6> adNext = adState;
+        bComputed = step(i, adNext);
+        if (bComputed) {
+            adState = adNext;
+            keep(i, adState);
+            if (i < nIndex)
+                WriteCache(i, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    return bComputed;
+}
+
+void CSAR::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    std::vector<std::array<double, 6>>().swap(m_aState);
+    std::vector<BYTE>().swap(m_abStateKept);
 }
 
 BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -327,29 +454,14 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
-        const int N = m_nPeriod;
-        const kdata_t* pBars = m_pKData->GetData();
-        // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.
-        auto first = [&](int k) { return std::max(0, nIndex - k - N + 1); };
-        double adHH[5], adLL[5], adTyp[4] = {};
-        for (int k = 0; k < 5; ++k) {
-            adHH[k] = tech::HighestHigh(pBars, first(k), nIndex - k);
-            adLL[k] = tech::LowestLow(pBars, first(k), nIndex - k);
-        }
-        for (int k = 1; k <= 3; ++k) {
-            const int nLast = nIndex - k;
-            if (nLast < 0)
-                continue;
-            adTyp[k] = tech::SumOver(first(k), nLast, [&](int i) {
-                           return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0;
-                       }) / (nLast - first(k) + 1);
-        }
+        MoveLagsTo(nIndex);
+        const Lags& g = m_lags;
         const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
         v.fill(0.0);
         for (int j = 0; j < 3; ++j) {
-            const double H = adHH[j] / 2.0 + adHH[j + 1] / 3.0 + adHH[j + 2] / 6.0;
-            const double L = adLL[j] / 2.0 + adLL[j + 1] / 3.0 + adLL[j + 2] / 6.0;
-            const double T = adTyp[j + 1];
+            const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
+            const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
+            const double T = g.adTyp[j + 1];
             const double w = adWeight[j];
             v[0] += w * (2.0 * H - L);
             v[1] += w * (T + H - L);
@@ -360,4 +472,48 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
         }
         return TRUE;
     });
+}
+
+void CMIKE::MoveLagsTo(int nIndex)
+{
+    const int N = m_nPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    auto typical = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0; };
+    Lags& g = m_lags;
+    if (g.nBar == nIndex && g.nPeriod == N)
+        return;
+    if (g.nBar == nIndex - 1 && g.nPeriod == N) {
+        // One bar on: the windows of the bar before move one lag back, the newest come from the
+        // running windows. Bars before bar 0 are passed over (the extremes) or add nothing (the
+        // typical sum), which cuts the windows at bar 0.
+        std::copy_backward(g.adHH, g.adHH + 4, g.adHH + 5);
+        std::copy_backward(g.adLL, g.adLL + 4, g.adLL + 5);
+        std::copy_backward(g.adTyp + 1, g.adTyp + 3, g.adTyp + 4);
+        constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+        g.adHH[0] = WindowMax(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
+        g.adLL[0] = WindowMin(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
+        const int nLast = nIndex - 1;
+        g.adTyp[1] = nLast < 0 ? 0.0
+                               : WindowSum(0).At(nLast, N, [&](int b) { return b < 0 ? 0.0 : typical(b); }) /
+                                     std::min(N, nLast + 1);
+    } else {
+        // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.
+        auto first = [&](int k) { return std::max(0, nIndex - k - N + 1); };
+        for (int k = 0; k < 5; ++k) {
+            g.adHH[k] = tech::HighestHigh(pBars, first(k), nIndex - k);
+            g.adLL[k] = tech::LowestLow(pBars, first(k), nIndex - k);
+        }
+        for (int k = 1; k <= 3; ++k) {
+            const int nLast = nIndex - k;
+            g.adTyp[k] = nLast < 0 ? 0.0 : tech::SumOver(first(k), nLast, typical) / (nLast - first(k) + 1);
+        }
+    }
+    g.nBar = nIndex;
+    g.nPeriod = N;
+}
+
+void CMIKE::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_lags = Lags();
 }

@@ -16,6 +16,8 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Also drops the sums kept along a walk.
+    void ReleaseCache() override;
 
     int m_nPeriod1;       // 3
     int m_nPeriod2;       // 6
@@ -23,6 +25,9 @@ public:
     int m_nPeriod4;       // 24
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    std::array<tech::CWindowSum, 4> m_aMeans; // the closes of the four periods' windows
 };
 
 // Bollinger bands: middle = simple average of N prices; upper and lower = middle -+ factor times
@@ -37,12 +42,36 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: middle, upper, lower.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+    // Also drops the sums kept along a walk.
+    void ReleaseCache() override;
 
     double m_dUpperFactor; // 2.0
     double m_dLowerFactor; // 2.0
     int m_nPeriod;         // 20
     int m_nBuyIntensity;   // 10
     int m_nSellIntensity;  // -10
+
+private:
+    // The sum of the squared distances of the n prices ending at a bar from their mean, kept
+    // along an upward walk: sums of the prices' offsets from an anchor near their mean and of
+    // the offsets' squares, one step per bar, summed afresh around a new anchor every n steps.
+    // Where the running sums cannot carry the result to full precision (a window of nearly equal
+    // prices) it is summed directly.
+    class CSquaresWindow {
+    public:
+        template <typename F>
+        double At(int nLast, int n, double dMean, F&& price);
+
+    private:
+        int m_nLast = -1;
+        int m_nWindow = 0;
+        int m_nSteps = 0;
+        double m_dAnchor = 0.0;
+        double m_dSum = 0.0;           // of the offsets from the anchor
+        double m_dSquares = 0.0;       // of their squares
+        double m_dFreshSquares = 0.0;  // m_dSquares when last summed afresh
+    };
+    CSquaresWindow m_squares;
 };
 
 // Average traded price: amount / volume, scaled by powers of ten into the bar's range (the
@@ -73,6 +102,8 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Also drops the running states kept per bar.
+    void ReleaseCache() override;
 
     int m_nPeriod;         // 4
     int m_nInitialTrend;   // 1 rising, 0 falling
@@ -89,8 +120,14 @@ public:
     double m_dLowest;   // extreme low of the falling run
 
 private:
-    // The running state after bar nIndex (the line in element 0), from the cache or a walk.
+    // The running state after bar nIndex (the line in element 0): the state kept for the bar, else
+    // one step from the state kept for the bar before, else a walk from bar N - 1.
     BOOL StateAt(int nIndex, std::array<double, 6>& adState);
+    template <typename Seed, typename Step>
+    BOOL WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step);
+
+    std::vector<std::array<double, 6>> m_aState; // per bar, the state after it
+    std::vector<BYTE> m_abStateKept;              // 1 = m_aState holds the bar's state
 };
 
 // Resistance and support lines from blends of the N-bar extremes and the lagged mean typical
@@ -104,6 +141,23 @@ public:
     // Lines: STOR, MIDR, WEKR, WEKS, MIDS, STOS.
     BOOL ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
                        BOOL bUseLast) override;
+    // Also drops the windows kept along a walk.
+    void ReleaseCache() override;
 
     int m_nPeriod; // 12
+
+private:
+    // The windows of a bar by lag k: highest high and lowest low of the N bars ending k bars back
+    // (k = 0..4), their mean typical price (k = 1..3), cut at bar 0.
+    struct Lags {
+        int nBar = -1; // -1: none
+        int nPeriod = 0;
+        double adHH[5] = {};
+        double adLL[5] = {};
+        double adTyp[4] = {};
+    };
+    // Brings m_lags to bar nIndex: one step from the bar before, else scanned afresh.
+    void MoveLagsTo(int nIndex);
+
+    Lags m_lags;
 };

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -190,6 +192,39 @@ TEST(AnomalyIndicator, ConsecutiveBarsUseTheRatioNotTheStoredSignal)
     ASSERT_TRUE(t.ComputeLines3(&s7, &r, &k, 7, TRUE));
     EXPECT_EQ(s6, -1);
     EXPECT_EQ(s7, 1);
+}
+
+TEST(AnomalyIndicator, AWalkGivesTheColdValuesWithOtherWindows)
+{
+    // The ratio's sums, the stochastic extremes and the RSVs that K smooths are carried from bar
+    // to bar along a walk; a fresh object computes each bar on its own.
+    CKData kd = RandomBars(160, 21);
+    kd.ElementAt(70).m_fClose = std::numeric_limits<float>::quiet_NaN(); // a bar without RSV
+    const struct {
+        int nCR, nKD, nSmooth;
+    } cases[] = {{1, 1, 1}, {3, 2, 2}, {26, 9, 3}, {5, 12, 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nCR << ", " << c.nKD << ", " << c.nSmooth);
+        auto setup = [&](CCCKK& t) {
+            t.m_nCRPeriod = c.nCR;
+            t.m_nKDPeriod = c.nKD;
+            t.m_nKSmooth = c.nSmooth;
+        };
+        CCCKK walked(&kd);
+        setup(walked);
+        bool bAny = false;
+        for (int i = 0; i < kd.GetSize(); ++i) {
+            CCCKK cold(&kd);
+            setup(cold);
+            double a[3] = {}, b[3] = {};
+            const BOOL bWalked = walked.ComputeLines3(&a[0], &a[1], &a[2], i, bAny);
+            bAny = bAny || bWalked;
+            ASSERT_EQ(bWalked, cold.ComputeLines3(&b[0], &b[1], &b[2], i, FALSE)) << "bar " << i;
+            for (int k = 0; bWalked && k < 3; ++k)
+                ASSERT_NEAR(a[k], b[k], 1e-9 * std::max(1.0, std::fabs(b[k]))) << "bar " << i << " line " << k + 1;
+        }
+        EXPECT_TRUE(bAny);
+    }
 }
 
 TEST(AnomalyIndicator, CopiesAllTwelveParameters)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -65,6 +66,30 @@ TEST(Bbi, BarsMovingWhollyAcrossTheLine)
     }
 }
 
+TEST(Bbi, AWalkAfterReleaseCacheStartsFromTheNewBars)
+{
+    // Periods of 1 compute from bar 0 on, where a window kept from the walk before could be taken
+    // for the one a step further.
+    CKData first = RandomBars(40, 5), second = RandomBars(40, 6);
+    CBBI walked(&first), fresh(&second);
+    for (CBBI* p : {&walked, &fresh}) {
+        p->m_nPeriod1 = p->m_nPeriod2 = 1;
+        p->m_nPeriod3 = 2;
+    }
+    double d = 0.0, dFresh = 0.0;
+    for (int i = 0; i < first.GetSize(); ++i)
+        walked.ComputeLines1(&d, i, i > 23);
+    walked.m_pKData = &second;
+    walked.ReleaseCache();
+    for (int i = 0; i < second.GetSize(); ++i) {
+        const BOOL bWalked = walked.ComputeLines1(&d, i, i > 23);
+        ASSERT_EQ(bWalked, fresh.ComputeLines1(&dFresh, i, FALSE)) << "bar " << i;
+        if (bWalked) {
+            EXPECT_NEAR(d, dFresh, 1e-9) << "bar " << i;
+        }
+    }
+}
+
 TEST(Boll, BandsAroundTheMeanWithTheSampleDeviation)
 {
     CKData kd = RandomBars(40, 2);
@@ -92,6 +117,57 @@ TEST(Boll, BandsAroundTheMeanWithTheSampleDeviation)
     narrow.m_nPeriod = 1;
     narrow.ReleaseCache();
     EXPECT_FALSE(narrow.ComputeLines3(&dMid, &dUp, &dLow, 1, FALSE));
+}
+
+// Closes where running sums of prices and squares cancel badly: a high price moving by steps
+// near its float resolution, long flat stretches, a jump and a wide walk.
+CKData CancellingCloses()
+{
+    std::vector<double> closes;
+    for (int i = 0; i < 300; ++i)
+        closes.push_back(5000.0 + (i * 7919 % 13) * 0.25);
+    for (int i = 0; i < 150; ++i)
+        closes.push_back(5000.0 + (i % 3) * 0.0005);
+    closes.insert(closes.end(), 70, 5003.25);
+    for (int i = 0; i < 500; ++i)
+        closes.push_back(7000.0 + (i * 104729 % 101) * 3.0 - (i / 50) * 20.0);
+    closes.insert(closes.end(), 40, 6500.0);
+    return FromCloses(closes);
+}
+
+TEST(Boll, AWalkGivesTheDirectBandsWhereSumsCancel)
+{
+    CKData kd = CancellingCloses();
+    const int nBars = kd.GetSize();
+    for (int N : {2, 3, 20, 64}) {
+        SCOPED_TRACE(N);
+        CBOLL walked(&kd), filled(&kd);
+        walked.m_nPeriod = filled.m_nPeriod = N;
+        ASSERT_TRUE(filled.FillCache(0, -1, TRUE));
+        bool bAny = false;
+        for (int i = 0; i < nBars; ++i) {
+            SCOPED_TRACE(i);
+            double m = 0, u = 0, l = 0, fm = 0, fu = 0, fl = 0;
+            const BOOL bWalked = walked.ComputeLines3(&m, &u, &l, i, bAny);
+            bAny = bAny || bWalked;
+            ASSERT_EQ(bWalked, i >= N - 1);
+            ASSERT_TRUE(filled.ComputeLines3(&fm, &fu, &fl, i, FALSE) == bWalked);
+            if (!bWalked)
+                continue;
+            const double dMean = RefSma(kd, i, N);
+            double dSquares = 0.0;
+            for (int k = i - N + 1; k <= i; ++k)
+                dSquares += (C(kd, k) - dMean) * (C(kd, k) - dMean);
+            const double s = std::sqrt(dSquares / (N - 1));
+            // The band width in the price's own precision: a flat window has none.
+            const double dTolerance = 1e-11 * dMean;
+            for (const auto& [dMid, dUp, dLow] : {std::array{m, u, l}, std::array{fm, fu, fl}}) {
+                EXPECT_NEAR(dMid, dMean, dTolerance);
+                EXPECT_NEAR(dUp - dMid, 2.0 * s, dTolerance);
+                EXPECT_NEAR(dMid - dLow, 2.0 * s, dTolerance);
+            }
+        }
+    }
 }
 
 TEST(Boll, ClosesOutsideTheBands)
@@ -311,6 +387,24 @@ TEST(Mike, SixLinesFromBlendedExtremes)
     ASSERT_TRUE(mike.ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], 1, FALSE));
     const std::vector<double> ref = RefMike(kd, 1, 1);
     EXPECT_NEAR(v[0], ref[0], 1e-9) << "windows before bar 0 count as empty";
+}
+
+TEST(Mike, AWalkGivesTheFormulaAtEveryBar)
+{
+    // Short periods reach the windows cut at bar 0 on the lags a walk carries from bar to bar.
+    CKData kd = RandomBars(150, 12);
+    for (int N : {1, 2, 5, 12}) {
+        SCOPED_TRACE(N);
+        CMIKE mike(&kd);
+        mike.m_nPeriod = N;
+        for (int i = N - 1; i < kd.GetSize(); ++i) {
+            double v[6] = {};
+            ASSERT_TRUE(mike.ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, i > N - 1)) << "bar " << i;
+            const std::vector<double> ref = RefMike(kd, i, N);
+            for (int k = 0; k < 6; ++k)
+                ASSERT_NEAR(v[k], ref[static_cast<std::size_t>(k)], 1e-9) << "bar " << i << " line " << k + 1;
+        }
+    }
 }
 
 TEST(MainChartParameters, InvalidParametersBecomeTheDefaults)
