@@ -10,16 +10,125 @@
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+namespace volumeflow {
+
+// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. Asked
+// for the bar after the one it holds, with the same n, the window takes in the terms of the new
+// bar and lets those of the oldest leave (from its own ring, so they are not computed again);
+// asked for anything else it sums its n bars afresh, oldest first, as a direct computation does.
+// A bar with a term that is not finite is counted instead of added: while the window holds one,
+// the sums are those of the window in bar order (infinite or not a number, as a direct sum
+// gives). Every few hundred steps the window is summed afresh, so that rounding cannot build up
+// along a long walk.
+template <std::size_t K>
+class CTermWindow {
+public:
+    using Terms = std::array<double, K>;
+
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
+
+    // terms(b) gives the K terms of bar b.
+    template <typename F>
+    const Terms& At(int nLast, int n, F&& terms)
+    {
+        if (nLast == m_nLast + 1 && n == m_nWindow) {
+            Terms& oldest = m_aRing[m_nOldest];
+            Add(oldest, -1.0);
+            oldest = terms(nLast);
+            Add(oldest, 1.0);
+            m_nOldest = m_nOldest + 1 == m_aRing.size() ? 0 : m_nOldest + 1;
+            m_nLast = nLast;
+            if (++m_nSteps >= kStepsBeforeResum)
+                Resum();
+        } else if (nLast != m_nLast || n != m_nWindow) {
+            m_aRing.resize(static_cast<std::size_t>(n));
+            for (int k = 0; k < n; ++k)
+                m_aRing[static_cast<std::size_t>(k)] = terms(nLast - n + 1 + k);
+            m_nOldest = 0;
+            m_nLast = nLast;
+            m_nWindow = n;
+            Resum();
+        }
+        if (m_nBad == 0)
+            return m_adSum;
+        m_adDirect = DirectSums();
+        return m_adDirect;
+    }
+
+private:
+    static constexpr int kStepsBeforeResum = 512;
+
+    static bool Finite(const Terms& t)
+    {
+        for (double d : t)
+            if (!std::isfinite(d))
+                return false;
+        return true;
+    }
+    void Add(const Terms& t, double dSign)
+    {
+        if (!Finite(t)) {
+            m_nBad += dSign > 0.0 ? 1 : -1;
+            return;
+        }
+        for (std::size_t k = 0; k < K; ++k)
+            m_adSum[k] += dSign * t[k];
+    }
+    // The sums of the ring oldest first, terms that are not finite included.
+    Terms DirectSums() const
+    {
+        Terms s{};
+        const std::size_t n = m_aRing.size();
+        for (std::size_t j = 0, r = m_nOldest; j < n; ++j, r = r + 1 == n ? 0 : r + 1)
+            for (std::size_t k = 0; k < K; ++k)
+                s[k] += m_aRing[r][k];
+        return s;
+    }
+    void Resum()
+    {
+        m_adSum = {};
+        m_nBad = 0;
+        m_nSteps = 0;
+        const std::size_t n = m_aRing.size();
+        for (std::size_t j = 0, r = m_nOldest; j < n; ++j, r = r + 1 == n ? 0 : r + 1)
+            Add(m_aRing[r], 1.0);
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nSteps = 0;
+    int m_nBad = 0;
+    std::vector<Terms> m_aRing; // the terms of the window's bars, the oldest at m_nOldest
+    std::size_t m_nOldest = 0;
+    Terms m_adSum{};
+    Terms m_adDirect{};
+};
+
+} // namespace volumeflow
+
 // Volume ratio: 100·(U + T/2)/(D + T/2) over N bars, with U and D the volume of the rising and the
 // falling bars and T the volume of all of them.
 // Default period: 12.
 class CVR : public CPeriodSignalTechnique {
 public:
     explicit CVR(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     // Rising below the 30.9 % level of its 120-bar range: buy; falling above the 68.2 % level: sell.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    volumeflow::CTermWindow<3> m_window; // rising, falling and all volume
 };
 
 // Volume rate of change: 100·(V - V(N bars back))/V(N bars back); line 2 its average.
@@ -37,10 +146,14 @@ public:
 class CMFI : public CPeriodSignalTechnique {
 public:
     explicit CMFI(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     // At most 20: buy; at least 80: sell.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    volumeflow::CTermWindow<2> m_window; // positive and negative money flow
 };
 
 // Williams variable accumulation distribution: sum of (C - O)·V/(H - L) over the N bars with a range.
@@ -48,10 +161,14 @@ public:
 class CWVAD : public CPeriodSignalTechnique {
 public:
     explicit CWVAD(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     // Below the 30 % level of its 120-bar range: buy; above the 70 % level: sell.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    volumeflow::CTermWindow<1> m_window; // the accumulation terms
 };
 
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
@@ -60,8 +177,12 @@ public:
 class CEMV : public CAveragedLineTechnique {
 public:
     explicit CEMV(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    volumeflow::CTermWindow<2> m_window; // the movement terms, the bars without volume
 };
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
@@ -69,6 +190,7 @@ public:
 class CVRSI : public CTechnique {
 public:
     explicit CVRSI(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     // Divergences (strong intensities), else below 30: buy, above 70: sell.
@@ -81,13 +203,20 @@ public:
     int m_nStrongSellIntensity; // -15
     int m_nBuyIntensity;        // 10
     int m_nSellIntensity;       // -10
+
+private:
+    volumeflow::CTermWindow<4> m_window; // volume and count of the rises, of the falls
 };
 
 // Share in percent of the volume traded on bars whose volume rose, over N bars; 50 without trading.
 class CNVRSI : public CVRSI {
 public:
     explicit CNVRSI(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    volumeflow::CTermWindow<2> m_volumeWindow; // all volume, the volume on rising volume
 };
 
 // Accumulation/distribution over N bars: sum of ((C - L) - (H - C))·V/(H - L) over the bars with
@@ -95,12 +224,16 @@ public:
 class CAD : public CTechnique {
 public:
     explicit CAD(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
     int m_nPeriod; // 8
+
+private:
+    volumeflow::CTermWindow<1> m_window; // the accumulation terms
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.
