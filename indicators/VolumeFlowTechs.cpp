@@ -425,40 +425,96 @@ BOOL CMASS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+void CMASS::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_walk.nLast = -1;
+}
+
+void CMASS::StepMass(int nBar)
+{
+    const int N1 = m_walk.nPeriod1;
+    double dRange = double(Bar(nBar).m_fHigh) - Bar(nBar).m_fLow;
+    if (!std::isfinite(dRange)) {
+        m_walk.nLastBadRange = nBar;
+        dRange = 0.0;
+    }
+    m_walk.ranges.Push(dRange);
+    if (m_walk.ranges.Count() < N1)
+        return;
+    const double dAHL = m_walk.ranges.Sum(0) / N1;
+    m_walk.means.Push(dAHL);
+    if (m_walk.means.Count() < N1)
+        return;
+    const double dBHL = m_walk.means.Sum(0) / N1;
+    const bool bRatio = std::fabs(dBHL) >= 0.0001;
+    if (!bRatio)
+        m_walk.nLastBadRatio = nBar;
+    m_walk.ratios.Push(bRatio ? dAHL / dBHL : 0.0);
+}
+
+BOOL CMASS::WalkMass(int nIndex, double& dMass)
+{
+    const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+    // The first bar whose range the ratios of bars nIndex - N2 + 1 .. nIndex need.
+    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
+    if (m_walk.nLast != nIndex - 1 || m_walk.nPeriod1 != N1 || m_walk.nPeriod2 != N2) {
+        m_walk.nPeriod1 = N1;
+        m_walk.nPeriod2 = N2;
+        m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
+        m_walk.ranges.Start(N1, &N1, 1);
+        m_walk.means.Start(N1, &N1, 1);
+        m_walk.ratios.Start(N2, &N2, 1);
+        for (int b = nFirstRange; b <= nIndex; ++b)
+            StepMass(b);
+        m_walk.nLast = nIndex;
+        return DirectMass(nIndex, dMass);
+    }
+    StepMass(nIndex);
+    m_walk.nLast = nIndex;
+    if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
+        return FALSE;
+    dMass = m_walk.ratios.Sum(0);
+    return TRUE;
+}
+
+BOOL CMASS::DirectMass(int nIndex, double& dMass) const
+{
+    const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+    // The ranges, their N1-bar means (AHL) and the N1-bar means of those (BHL) that the N2 ratios
+    // of bars nIndex - N2 + 1 .. nIndex need.
+    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
+    std::vector<double> adAHL;
+    adAHL.reserve(static_cast<std::size_t>(N2 + N1 - 1));
+    double dRangeSum = 0.0;
+    for (int b = nFirstRange; b <= nIndex; ++b) {
+        dRangeSum += double(Bar(b).m_fHigh) - Bar(b).m_fLow;
+        if (b - N1 >= nFirstRange)
+            dRangeSum -= double(Bar(b - N1).m_fHigh) - Bar(b - N1).m_fLow;
+        if (b - nFirstRange + 1 >= N1)
+            adAHL.push_back(dRangeSum / N1);
+    }
+    double dAHLSum = 0.0;
+    dMass = 0.0;
+    for (std::size_t k = 0; k < adAHL.size(); ++k) {
+        dAHLSum += adAHL[k];
+        if (k >= static_cast<std::size_t>(N1))
+            dAHLSum -= adAHL[k - static_cast<std::size_t>(N1)];
+        if (k + 1 < static_cast<std::size_t>(N1))
+            continue;
+        const double dBHL = dAHLSum / N1;
+        if (!(std::fabs(dBHL) >= 0.0001))
+            return FALSE;
+        dMass += adAHL[k] / dBHL;
+    }
+    return TRUE;
+}
+
 BOOL CMASS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 2 * m_nPeriod1 + m_nPeriod2 - 3)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const int N1 = m_nPeriod1, N2 = m_nPeriod2;
-        // The ranges, their N1-bar means (AHL) and the N1-bar means of those (BHL) that the
-        // N2 ratios of bars nIndex - N2 + 1 .. nIndex need.
-        const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
-        std::vector<double> adAHL;
-        adAHL.reserve(static_cast<std::size_t>(N2 + N1 - 1));
-        double dRangeSum = 0.0;
-        for (int b = nFirstRange; b <= nIndex; ++b) {
-            dRangeSum += double(Bar(b).m_fHigh) - Bar(b).m_fLow;
-            if (b - N1 >= nFirstRange)
-                dRangeSum -= double(Bar(b - N1).m_fHigh) - Bar(b - N1).m_fLow;
-            if (b - nFirstRange + 1 >= N1)
-                adAHL.push_back(dRangeSum / N1);
-        }
-        double dAHLSum = 0.0, dMass = 0.0;
-        for (std::size_t k = 0; k < adAHL.size(); ++k) {
-            dAHLSum += adAHL[k];
-            if (k >= static_cast<std::size_t>(N1))
-                dAHLSum -= adAHL[k - static_cast<std::size_t>(N1)];
-            if (k + 1 < static_cast<std::size_t>(N1))
-                continue;
-            const double dBHL = dAHLSum / N1;
-            if (!(std::fabs(dBHL) >= 0.0001))
-                return FALSE;
-            dMass += adAHL[k] / dBHL;
-        }
-        v[0] = dMass;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return WalkMass(nIndex, v[0]); });
 }
 
 BOOL CMASS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)

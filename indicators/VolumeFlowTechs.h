@@ -20,7 +20,8 @@ namespace volumeflow {
 // The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. Asked
 // for the bar after the one it holds, with the same n, the window takes in the terms of the new
 // bar and lets those of the oldest leave (from its own ring, so they are not computed again);
-// asked for anything else it sums its n bars afresh, oldest first, as a direct computation does.
+// asked for anything else it answers the plain sums of its n bars, oldest first, as a direct
+// computation does, and starts its running sums there.
 // A bar with a term that is not finite is counted instead of added: while the window holds one,
 // the sums are those of the window in bar order (infinite or not a number, as a direct sum
 // gives). Every few hundred steps the window is summed afresh, so that rounding cannot build up
@@ -49,6 +50,7 @@ public:
             m_nLast = nLast;
             if (++m_nSteps >= kStepsBeforeResum)
                 Resum();
+            m_adAnswer = m_nBad == 0 ? m_adSum : DirectSums();
         } else if (nLast != m_nLast || n != m_nWindow) {
             m_aRing.resize(static_cast<std::size_t>(n));
             for (int k = 0; k < n; ++k)
@@ -57,11 +59,9 @@ public:
             m_nLast = nLast;
             m_nWindow = n;
             Resum();
+            m_adAnswer = DirectSums();
         }
-        if (m_nBad == 0)
-            return m_adSum;
-        m_adDirect = DirectSums();
-        return m_adDirect;
+        return m_adAnswer;
     }
 
 private:
@@ -109,8 +109,8 @@ private:
     int m_nBad = 0;
     std::vector<Terms> m_aRing; // the terms of the window's bars, the oldest at m_nOldest
     std::size_t m_nOldest = 0;
-    Terms m_adSum{};
-    Terms m_adDirect{};
+    Terms m_adSum{};    // the running sums of the finite bars
+    Terms m_adAnswer{}; // the sums answered for m_nLast
 };
 
 } // namespace volumeflow
@@ -253,10 +253,32 @@ public:
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
+    void ReleaseCache() override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
     int m_nPeriod1; // 9
     int m_nPeriod2; // 25
     int m_nPeriod3; // 6
+
+private:
+    // The ranges, their means (AHL), the means of those (BHL) and the ratios AHL/BHL of the bars
+    // a walk passed, newest last, so that the next bar takes one step. A range that is not finite
+    // is kept as 0 and remembered: a MASS whose bars reach back to it has no value, as in a direct
+    // computation; so has one whose window holds a bar with BHL near 0.
+    struct MassWalk {
+        int nLast = -1; // the bar passed last, -1: nothing kept
+        int nPeriod1 = 0;
+        int nPeriod2 = 0;
+        int nLastBadRange = -1; // the last bar passed whose range is not finite
+        int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
+        tech::CRecentValues ranges, means, ratios;
+    };
+    // MASS at bar nIndex (first-bar rule met): one step of the walk from nIndex - 1, else the
+    // direct computation, and the walk started at nIndex.
+    BOOL WalkMass(int nIndex, double& dMass);
+    void StepMass(int nBar);
+    BOOL DirectMass(int nIndex, double& dMass) const;
+
+    MassWalk m_walk;
 };
