@@ -439,18 +439,18 @@ void CMASS::StepMass(int nBar)
         m_walk.nLastBadRange = nBar;
         dRange = 0.0;
     }
-    m_walk.ranges.Push(dRange);
+    m_walk.ranges.Push({dRange});
     if (m_walk.ranges.Count() < N1)
         return;
-    const double dAHL = m_walk.ranges.Sum(0) / N1;
-    m_walk.means.Push(dAHL);
+    const double dAHL = m_walk.ranges.Sums()[0] / N1;
+    m_walk.means.Push({dAHL});
     if (m_walk.means.Count() < N1)
         return;
-    const double dBHL = m_walk.means.Sum(0) / N1;
+    const double dBHL = m_walk.means.Sums()[0] / N1;
     const bool bRatio = std::fabs(dBHL) >= 0.0001;
     if (!bRatio)
         m_walk.nLastBadRatio = nBar;
-    m_walk.ratios.Push(bRatio ? dAHL / dBHL : 0.0);
+    m_walk.ratios.Push({bRatio ? dAHL / dBHL : 0.0});
 }
 
 BOOL CMASS::WalkMass(int nIndex, double& dMass)
@@ -462,9 +462,9 @@ BOOL CMASS::WalkMass(int nIndex, double& dMass)
         m_walk.nPeriod1 = N1;
         m_walk.nPeriod2 = N2;
         m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
-        m_walk.ranges.Start(N1, &N1, 1);
-        m_walk.means.Start(N1, &N1, 1);
-        m_walk.ratios.Start(N2, &N2, 1);
+        m_walk.ranges.Start(N1);
+        m_walk.means.Start(N1);
+        m_walk.ratios.Start(N2);
         for (int b = nFirstRange; b <= nIndex; ++b)
             StepMass(b);
         m_walk.nLast = nIndex;
@@ -474,7 +474,7 @@ BOOL CMASS::WalkMass(int nIndex, double& dMass)
     m_walk.nLast = nIndex;
     if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
         return FALSE;
-    dMass = m_walk.ratios.Sum(0);
+    dMass = m_walk.ratios.Sums()[0];
     return TRUE;
 }
 

@@ -17,15 +17,97 @@
 
 namespace volumeflow {
 
+// The sums of the last n tuples of K terms pushed. A tuple with a term that is not finite is
+// counted instead of added: while one is held, the sums are those of the held tuples in push
+// order (infinite or not a number, as a direct sum gives). Every few hundred pushes the held
+// tuples are summed afresh, so that rounding cannot build up along a long walk.
+template <std::size_t K>
+class CTermSums {
+public:
+    using Terms = std::array<double, K>;
+
+    // Empty, holding up to n tuples.
+    void Start(int n)
+    {
+        m_aRing.assign(static_cast<std::size_t>(n), Terms{});
+        m_nNext = 0;
+        m_nCount = 0;
+        m_nSteps = 0;
+        m_nBad = 0;
+        m_adSum = {};
+    }
+    // The tuple in; when n are held, the oldest out.
+    void Push(const Terms& t)
+    {
+        Terms& slot = m_aRing[m_nNext];
+        if (m_nCount == m_aRing.size())
+            Add(slot, -1.0);
+        else
+            ++m_nCount;
+        slot = t;
+        Add(slot, 1.0);
+        m_nNext = m_nNext + 1 == m_aRing.size() ? 0 : m_nNext + 1;
+        if (++m_nSteps >= kPushesBeforeResum)
+            Resum();
+    }
+    int Count() const { return static_cast<int>(m_nCount); }
+    // The sums of the held tuples: the running ones, or those in push order while a tuple that
+    // is not finite is held.
+    Terms Sums() const { return m_nBad == 0 ? m_adSum : DirectSums(); }
+    // The sums of the held tuples added up oldest first, as a direct sum does.
+    Terms DirectSums() const
+    {
+        Terms s{};
+        ForEachHeld([&](const Terms& t) {
+            for (std::size_t k = 0; k < K; ++k)
+                s[k] += t[k];
+        });
+        return s;
+    }
+
+private:
+    static constexpr int kPushesBeforeResum = 512;
+
+    template <typename F>
+    void ForEachHeld(F&& f) const
+    {
+        const std::size_t n = m_aRing.size();
+        std::size_t r = m_nCount == n ? m_nNext : 0;
+        for (std::size_t j = 0; j < m_nCount; ++j, r = r + 1 == n ? 0 : r + 1)
+            f(m_aRing[r]);
+    }
+    void Add(const Terms& t, double dSign)
+    {
+        for (double d : t) {
+            if (!std::isfinite(d)) {
+                m_nBad += dSign > 0.0 ? 1 : -1;
+                return;
+            }
+        }
+        for (std::size_t k = 0; k < K; ++k)
+            m_adSum[k] += dSign * t[k];
+    }
+    void Resum()
+    {
+        m_adSum = {};
+        m_nBad = 0;
+        m_nSteps = 0;
+        ForEachHeld([&](const Terms& t) { Add(t, 1.0); });
+    }
+
+    std::vector<Terms> m_aRing; // the held tuples; the next push goes to m_nNext
+    std::size_t m_nNext = 0;
+    std::size_t m_nCount = 0;
+    int m_nSteps = 0;
+    int m_nBad = 0;
+    Terms m_adSum{}; // the running sums of the finite tuples
+};
+
 // The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. Asked
 // for the bar after the one it holds, with the same n, the window takes in the terms of the new
-// bar and lets those of the oldest leave (from its own ring, so they are not computed again);
-// asked for anything else it answers the plain sums of its n bars, oldest first, as a direct
+// bar and lets those of the oldest leave (from its ring, so they are not computed again); asked
+// for anything else it answers the plain sums of its n bars, oldest first, as a direct
 // computation does, and starts its running sums there.
-// A bar with a term that is not finite is counted instead of added: while the window holds one,
-// the sums are those of the window in bar order (infinite or not a number, as a direct sum
-// gives). Every few hundred steps the window is summed afresh, so that rounding cannot build up
-// along a long walk.
 template <std::size_t K>
 class CTermWindow {
 public:
@@ -42,74 +124,23 @@ public:
     const Terms& At(int nLast, int n, F&& terms)
     {
         if (nLast == m_nLast + 1 && n == m_nWindow) {
-            Terms& oldest = m_aRing[m_nOldest];
-            Add(oldest, -1.0);
-            oldest = terms(nLast);
-            Add(oldest, 1.0);
-            m_nOldest = m_nOldest + 1 == m_aRing.size() ? 0 : m_nOldest + 1;
-            m_nLast = nLast;
-            if (++m_nSteps >= kStepsBeforeResum)
-                Resum();
-            m_adAnswer = m_nBad == 0 ? m_adSum : DirectSums();
+            m_sums.Push(terms(nLast));
+            m_adAnswer = m_sums.Sums();
         } else if (nLast != m_nLast || n != m_nWindow) {
-            m_aRing.resize(static_cast<std::size_t>(n));
-            for (int k = 0; k < n; ++k)
-                m_aRing[static_cast<std::size_t>(k)] = terms(nLast - n + 1 + k);
-            m_nOldest = 0;
-            m_nLast = nLast;
+            m_sums.Start(n);
+            for (int b = nLast - n + 1; b <= nLast; ++b)
+                m_sums.Push(terms(b));
+            m_adAnswer = m_sums.DirectSums();
             m_nWindow = n;
-            Resum();
-            m_adAnswer = DirectSums();
         }
+        m_nLast = nLast;
         return m_adAnswer;
     }
 
 private:
-    static constexpr int kStepsBeforeResum = 512;
-
-    static bool Finite(const Terms& t)
-    {
-        for (double d : t)
-            if (!std::isfinite(d))
-                return false;
-        return true;
-    }
-    void Add(const Terms& t, double dSign)
-    {
-        if (!Finite(t)) {
-            m_nBad += dSign > 0.0 ? 1 : -1;
-            return;
-        }
-        for (std::size_t k = 0; k < K; ++k)
-            m_adSum[k] += dSign * t[k];
-    }
-    // The sums of the ring oldest first, terms that are not finite included.
-    Terms DirectSums() const
-    {
-        Terms s{};
-        const std::size_t n = m_aRing.size();
-        for (std::size_t j = 0, r = m_nOldest; j < n; ++j, r = r + 1 == n ? 0 : r + 1)
-            for (std::size_t k = 0; k < K; ++k)
-                s[k] += m_aRing[r][k];
-        return s;
-    }
-    void Resum()
-    {
-        m_adSum = {};
-        m_nBad = 0;
-        m_nSteps = 0;
-        const std::size_t n = m_aRing.size();
-        for (std::size_t j = 0, r = m_nOldest; j < n; ++j, r = r + 1 == n ? 0 : r + 1)
-            Add(m_aRing[r], 1.0);
-    }
-
     int m_nLast = -1;
     int m_nWindow = 0;
-    int m_nSteps = 0;
-    int m_nBad = 0;
-    std::vector<Terms> m_aRing; // the terms of the window's bars, the oldest at m_nOldest
-    std::size_t m_nOldest = 0;
-    Terms m_adSum{};    // the running sums of the finite bars
+    CTermSums<K> m_sums;
     Terms m_adAnswer{}; // the sums answered for m_nLast
 };
 
@@ -272,7 +303,7 @@ private:
         int nPeriod2 = 0;
         int nLastBadRange = -1; // the last bar passed whose range is not finite
         int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
-        tech::CRecentValues ranges, means, ratios;
+        volumeflow::CTermSums<1> ranges, means, ratios;
     };
     // MASS at bar nIndex (first-bar rule met): one step of the walk from nIndex - 1, else the
     // direct computation, and the walk started at nIndex.
