@@ -1,9 +1,7 @@
 // Sections: VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
 #include "indicators/VolumeFlowTechs.h"
 
-#include "indicators/TechMath.h"
-
-#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // --- VR -----------------------------------------------------------------------------------------

@@ -2,9 +2,11 @@
 // "VR"), CVROC (id 18 "VROC"), CMFI (id 21 "MFI"), CWVAD (id 23 "WVAD"), CEMV (id 24 "EMV"),
 // CVRSI (id 25 "VRSI"), CNVRSI (id 26 "NVRSI"), CAD (id 27 "A/D"), CCI (id 28 "CI", the
 // accumulation index, not the commodity channel index CCCI) and CMASS (id 29 "MASS"). Volumes
-// and amounts are taken in the units the bars carry.
+// and amounts are taken in the units the bars carry. The windowed classes keep their window sums
+// along an upward walk (volumeflow::CTermWindow, also used by MOBV), so that each bar takes one
+// step; a computation at any other bar sums its window directly.
 //
-// Sections of this file: VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
+// Sections of this file: the window sums; VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
