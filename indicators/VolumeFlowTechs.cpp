@@ -1,15 +1,19 @@
 // Sections: VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
 #include "indicators/VolumeFlowTechs.h"
 
-#include "indicators/TechMath.h"
-
-#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // --- VR -----------------------------------------------------------------------------------------
 
 CVR::CVR(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
 {
+}
+
+void CVR::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_window.Reset();
 }
 
 BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -22,12 +26,10 @@ BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const int N = m_nPeriod;
-        auto volume = [&](int b) { return double(Bar(b).m_fVolume); };
-        const double dUp = WindowSum(0).At(nIndex, N, [&](int b) { return Price(b) > Price(b - 1) ? volume(b) : 0.0; });
-        const double dDown =
-            WindowSum(1).At(nIndex, N, [&](int b) { return Price(b) < Price(b - 1) ? volume(b) : 0.0; });
-        const double dAll = WindowSum(2).At(nIndex, N, volume);
+        const auto [dUp, dDown, dAll] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+            const double dVolume = Bar(b).m_fVolume, dNow = Price(b), dBefore = Price(b - 1);
+            return std::array<double, 3>{dNow > dBefore ? dVolume : 0.0, dNow < dBefore ? dVolume : 0.0, dVolume};
+        });
         if (!(dDown + dAll / 2.0 >= 0.0001))
             return FALSE;
         v[0] = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
@@ -88,6 +90,12 @@ CMFI::CMFI(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
 {
 }
 
+void CMFI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_window.Reset();
+}
+
 BOOL CMFI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (pdMin)
@@ -102,15 +110,12 @@ BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        auto typical = [&](int i) { return (double(Bar(i).m_fHigh) + Bar(i).m_fLow + Bar(i).m_fClose) / 3.0; };
-        double dPositive = 0.0, dNegative = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            const double dNow = typical(b), dBefore = typical(b - 1);
-            if (dNow > dBefore)
-                dPositive += dNow * Bar(b).m_fVolume;
-            else if (dNow < dBefore)
-                dNegative += dNow * Bar(b).m_fVolume;
-        }
+        auto typical = [&](const kdata_t& bar) { return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) / 3.0; };
+        const auto [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+            const double dNow = typical(Bar(b)), dBefore = typical(Bar(b - 1));
+            const double dFlow = dNow * Bar(b).m_fVolume;
+            return std::array<double, 2>{dNow > dBefore ? dFlow : 0.0, dNow < dBefore ? dFlow : 0.0};
+        });
         if (!(std::fabs(dPositive + dNegative) >= 0.0001))
             return FALSE;
         v[0] = dPositive * 100.0 / (dPositive + dNegative);
@@ -134,6 +139,12 @@ CWVAD::CWVAD(CKData* pKData) : CPeriodSignalTechnique(pKData, 24)
 {
 }
 
+void CWVAD::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_window.Reset();
+}
+
 BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return LineRange1(nStart, nEnd, pdMin, pdMax);
@@ -144,11 +155,12 @@ BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::SumOver(nIndex - m_nPeriod + 1, nIndex, [&](int b) {
+        v = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const kdata_t& bar = Bar(b);
-            return bar.m_fHigh > bar.m_fLow
-                       ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
-                       : 0.0;
+            return std::array<double, 1>{
+                bar.m_fHigh > bar.m_fLow
+                    ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
+                    : 0.0};
         });
         return TRUE;
     });
@@ -173,21 +185,29 @@ CEMV::CEMV(CKData* pKData) : CAveragedLineTechnique(pKData, 14, 9)
 {
 }
 
+void CEMV::ReleaseCache()
+{
+    CAveragedLineTechnique::ReleaseCache();
+    m_window.Reset();
+}
+
 BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSum = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
+        // Per bar: its ease of movement, and 1 for a bar without volume, which has none (a volume at
+        // or below 0.0001 counts as none).
+        const auto [dSum, dWithoutVolume] = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const kdata_t& bar = Bar(b);
             const kdata_t& prev = Bar(b - 1);
-            // A volume at or below 0.0001 counts as none: the bar has no ease of movement.
             if (!(bar.m_fVolume > 0.0001f))
-                return FALSE;
+                return std::array<double, 2>{0.0, 1.0};
             const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
-            dSum += dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume;
-        }
+            return std::array<double, 2>{dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
+        });
+        if (dWithoutVolume != 0.0)
+            return FALSE;
         v[0] = dSum / m_nPeriod;
         return TRUE;
     });
@@ -204,6 +224,12 @@ int CEMV::SignalAt(int nIndex, int* pnReason)
 CVRSI::CVRSI(CKData* pKData) : CTechnique(pKData)
 {
     CVRSI::LoadDefaultParams();
+}
+
+void CVRSI::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_window.Reset();
 }
 
 void CVRSI::LoadDefaultParams()
@@ -235,17 +261,12 @@ BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dUp = 0.0, dDown = 0.0;
-        int nUp = 0, nDown = 0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            if (Price(b - 1) <= Price(b)) {
-                dUp += Bar(b).m_fVolume;
-                ++nUp;
-            } else {
-                dDown += Bar(b).m_fVolume;
-                ++nDown;
-            }
-        }
+        // Per bar: volume and count of a rise or no change, volume and count of a fall.
+        const auto [dUp, nUp, dDown, nDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+            const double dVolume = Bar(b).m_fVolume;
+            return Price(b - 1) <= Price(b) ? std::array<double, 4>{dVolume, 1.0, 0.0, 0.0}
+                                            : std::array<double, 4>{0.0, 0.0, dVolume, 1.0};
+        });
         const double dAvgUp = nUp > 0 ? dUp / nUp : dUp;
         const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
         v[0] = dAvgDown < 0.0001 ? 100.0 : 100.0 - 100.0 / (dAvgUp / dAvgDown + 1.0);
@@ -283,17 +304,21 @@ CNVRSI::CNVRSI(CKData* pKData) : CVRSI(pKData)
 {
 }
 
+void CNVRSI::ReleaseCache()
+{
+    CVRSI::ReleaseCache();
+    m_volumeWindow.Reset();
+}
+
 BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < 1)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dAll = 0.0, dRising = 0.0;
-        for (int b = nIndex - m_nPeriod + 1; b <= nIndex; ++b) {
-            dAll += Bar(b).m_fVolume;
-            if (Bar(b).m_fVolume > Bar(b - 1).m_fVolume)
-                dRising += Bar(b).m_fVolume;
-        }
+        const auto [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
+            const double dVolume = Bar(b).m_fVolume;
+            return std::array<double, 2>{dVolume, Bar(b).m_fVolume > Bar(b - 1).m_fVolume ? dVolume : 0.0};
+        });
         v[0] = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
         return TRUE;
     });
@@ -304,6 +329,12 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 CAD::CAD(CKData* pKData) : CTechnique(pKData)
 {
     CAD::LoadDefaultParams();
+}
+
+void CAD::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_window.Reset();
 }
 
 void CAD::LoadDefaultParams()
@@ -326,13 +357,13 @@ BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = tech::SumOver(nIndex - m_nPeriod + 1, nIndex, [&](int b) {
+        v = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const kdata_t& bar = Bar(b);
             const double dRange = double(bar.m_fHigh) - bar.m_fLow;
             if (!(dRange > 0.0001))
-                return 0.0;
-            return ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume /
-                   dRange;
+                return std::array<double, 1>{0.0};
+            return std::array<double, 1>{
+                ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
         });
         return TRUE;
     });
@@ -392,40 +423,96 @@ BOOL CMASS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return LineRange2(nStart, nEnd, pdMin, pdMax);
 }
 
+void CMASS::ReleaseCache()
+{
+    CTechnique::ReleaseCache();
+    m_walk.nLast = -1;
+}
+
+void CMASS::StepMass(int nBar)
+{
+    const int N1 = m_walk.nPeriod1;
+    double dRange = double(Bar(nBar).m_fHigh) - Bar(nBar).m_fLow;
+    if (!std::isfinite(dRange)) {
+        m_walk.nLastBadRange = nBar;
+        dRange = 0.0;
+    }
+    m_walk.ranges.Push({dRange});
+    if (m_walk.ranges.Count() < N1)
+        return;
+    const double dAHL = m_walk.ranges.Sums()[0] / N1;
+    m_walk.means.Push({dAHL});
+    if (m_walk.means.Count() < N1)
+        return;
+    const double dBHL = m_walk.means.Sums()[0] / N1;
+    const bool bRatio = std::fabs(dBHL) >= 0.0001;
+    if (!bRatio)
+        m_walk.nLastBadRatio = nBar;
+    m_walk.ratios.Push({bRatio ? dAHL / dBHL : 0.0});
+}
+
+BOOL CMASS::WalkMass(int nIndex, double& dMass)
+{
+    const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+    // The first bar whose range the ratios of bars nIndex - N2 + 1 .. nIndex need.
+    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
+    if (m_walk.nLast != nIndex - 1 || m_walk.nPeriod1 != N1 || m_walk.nPeriod2 != N2) {
+        m_walk.nPeriod1 = N1;
+        m_walk.nPeriod2 = N2;
+        m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
+        m_walk.ranges.Start(N1);
+        m_walk.means.Start(N1);
+        m_walk.ratios.Start(N2);
+        for (int b = nFirstRange; b <= nIndex; ++b)
+            StepMass(b);
+        m_walk.nLast = nIndex;
+        return DirectMass(nIndex, dMass);
+    }
+    StepMass(nIndex);
+    m_walk.nLast = nIndex;
+    if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
+        return FALSE;
+    dMass = m_walk.ratios.Sums()[0];
+    return TRUE;
+}
+
+BOOL CMASS::DirectMass(int nIndex, double& dMass) const
+{
+    const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+    // The ranges, their N1-bar means (AHL) and the N1-bar means of those (BHL) that the N2 ratios
+    // of bars nIndex - N2 + 1 .. nIndex need.
+    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
+    std::vector<double> adAHL;
+    adAHL.reserve(static_cast<std::size_t>(N2 + N1 - 1));
+    double dRangeSum = 0.0;
+    for (int b = nFirstRange; b <= nIndex; ++b) {
+        dRangeSum += double(Bar(b).m_fHigh) - Bar(b).m_fLow;
+        if (b - N1 >= nFirstRange)
+            dRangeSum -= double(Bar(b - N1).m_fHigh) - Bar(b - N1).m_fLow;
+        if (b - nFirstRange + 1 >= N1)
+            adAHL.push_back(dRangeSum / N1);
+    }
+    double dAHLSum = 0.0;
+    dMass = 0.0;
+    for (std::size_t k = 0; k < adAHL.size(); ++k) {
+        dAHLSum += adAHL[k];
+        if (k >= static_cast<std::size_t>(N1))
+            dAHLSum -= adAHL[k - static_cast<std::size_t>(N1)];
+        if (k + 1 < static_cast<std::size_t>(N1))
+            continue;
+        const double dBHL = dAHLSum / N1;
+        if (!(std::fabs(dBHL) >= 0.0001))
+            return FALSE;
+        dMass += adAHL[k] / dBHL;
+    }
+    return TRUE;
+}
+
 BOOL CMASS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 2 * m_nPeriod1 + m_nPeriod2 - 3)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const int N1 = m_nPeriod1, N2 = m_nPeriod2;
-        // The ranges, their N1-bar means (AHL) and the N1-bar means of those (BHL) that the
-        // N2 ratios of bars nIndex - N2 + 1 .. nIndex need.
-        const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
-        std::vector<double> adAHL;
-        adAHL.reserve(static_cast<std::size_t>(N2 + N1 - 1));
-        double dRangeSum = 0.0;
-        for (int b = nFirstRange; b <= nIndex; ++b) {
-            dRangeSum += double(Bar(b).m_fHigh) - Bar(b).m_fLow;
-            if (b - N1 >= nFirstRange)
-                dRangeSum -= double(Bar(b - N1).m_fHigh) - Bar(b - N1).m_fLow;
-            if (b - nFirstRange + 1 >= N1)
-                adAHL.push_back(dRangeSum / N1);
-        }
-        double dAHLSum = 0.0, dMass = 0.0;
-        for (std::size_t k = 0; k < adAHL.size(); ++k) {
-            dAHLSum += adAHL[k];
-            if (k >= static_cast<std::size_t>(N1))
-                dAHLSum -= adAHL[k - static_cast<std::size_t>(N1)];
-            if (k + 1 < static_cast<std::size_t>(N1))
-                continue;
-            const double dBHL = dAHLSum / N1;
-            if (!(std::fabs(dBHL) >= 0.0001))
-                return FALSE;
-            dMass += adAHL[k] / dBHL;
-        }
-        v[0] = dMass;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return WalkMass(nIndex, v[0]); });
 }
 
 BOOL CMASS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)

@@ -110,12 +110,12 @@ BOOL COBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 BOOL COBV::StepObv(int i, double& dObv) const
 {
-    const double dVolume = Bar(i).m_fVolume;
-    if (!std::isfinite(dVolume) || !std::isfinite(Price(i)) || !std::isfinite(Price(i - 1)))
+    const double dVolume = Bar(i).m_fVolume, dNow = Price(i), dBefore = Price(i - 1);
+    if (!std::isfinite(dVolume) || !std::isfinite(dNow) || !std::isfinite(dBefore))
         return FALSE;
-    if (Price(i) > Price(i - 1))
+    if (dNow > dBefore)
         dObv += dVolume;
-    else if (Price(i) < Price(i - 1))
+    else if (dNow < dBefore)
         dObv -= dVolume;
     return TRUE;
 }
@@ -146,6 +146,13 @@ int COBV::SignalAt(int nIndex, int* pnReason)
 CMOBV::CMOBV(CKData* pKData) : COBV(pKData)
 {
     CMOBV::LoadDefaultParams();
+}
+
+void CMOBV::ReleaseCache()
+{
+    COBV::ReleaseCache();
+    m_shortWindow.Reset();
+    m_longWindow.Reset();
 }
 
 void CMOBV::LoadDefaultParams()
@@ -181,14 +188,18 @@ BOOL CMOBV::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
         } else if (!COBV::ComputeLines1(&dObv, nIndex, FALSE)) {
             return FALSE;
         }
-        // OBV at the bars of the windows (cached by the OBV line), none where a bar has none.
+        // OBV at the bars of the windows (the OBV line's cache, else its computation), none where
+        // a bar has none. Walking up, the windows ask only for nIndex.
         auto obv = [&](int j) {
             double d = 0.0;
-            return j == nIndex ? dObv
-                               : COBV::ComputeLines1(&d, j, FALSE) ? d : std::numeric_limits<double>::quiet_NaN();
+            if (j == nIndex)
+                d = dObv;
+            else if (!ReadCache(j, &d, nullptr, nullptr, nullptr, nullptr, nullptr) && !COBV::ComputeLines1(&d, j, FALSE))
+                d = std::numeric_limits<double>::quiet_NaN();
+            return std::array<double, 1>{d};
         };
-        const double dShort = WindowSum(0).At(nIndex, m_nShortPeriod, obv);
-        const double dLong = WindowSum(1).At(nIndex, m_nLongPeriod, obv);
+        const double dShort = m_shortWindow.At(nIndex, m_nShortPeriod, obv)[0];
+        const double dLong = m_longWindow.At(nIndex, m_nLongPeriod, obv)[0];
         v = {dObv, dShort / m_nShortPeriod, dLong / m_nLongPeriod};
         return TRUE;
     });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "indicators/PeriodSignalTechnique.h"
+#include "indicators/VolumeFlowTechs.h" // the window sums kept along a walk
 
 // Negative volume index: from 100, multiplied by P/Pp on every bar whose volume fell (both
 // prices above 0.0001); line 2 its exponential average of period N.
@@ -54,6 +55,7 @@ protected:
 class CMOBV : public COBV {
 public:
     explicit CMOBV(CKData* pKData = nullptr);
+    void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
     // In the lower half of the 120-bar price range, OBV crossing above its short mean or the
@@ -67,4 +69,9 @@ public:
     int m_nLongPeriod;          // 26
     int m_nCrossBuyIntensity;   // 10
     int m_nCrossSellIntensity;  // -10
+
+private:
+    // OBV summed over the short and over the long period along an upward walk.
+    volumeflow::CTermWindow<1> m_shortWindow;
+    volumeflow::CTermWindow<1> m_longWindow;
 };

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -362,6 +364,53 @@ TEST(Mass, SumOfRangeRatios)
     CKData flat = MakeKData(std::vector<Ohlcv>(60, {10, 10, 10, 10, 1, 1}));
     CMASS m3(&flat);
     EXPECT_FALSE(m3.ComputeLines1(&d1, 59, FALSE)) << "no range to compare";
+}
+
+// The window sums a class keeps along an upward walk must end where a fresh computation of the
+// bar does, also over bars that a running sum could carry along: a stretch of one-price bars
+// (MASS has no ratio there), a high that is not a number, an infinite volume and an infinite
+// range.
+TEST(VolumeFlowWalk, WalkedWindowsGiveTheValuesOfAFreshComputation)
+{
+    CKData kd = RandomBars(320, 5);
+    for (int i = 100; i < 140; ++i) {
+        kdata_t& bar = kd.ElementAt(i);
+        bar.m_fOpen = bar.m_fHigh = bar.m_fLow = bar.m_fClose;
+    }
+    kd.ElementAt(180).m_fHigh = std::numeric_limits<float>::quiet_NaN();
+    kd.ElementAt(220).m_fVolume = std::numeric_limits<float>::infinity();
+    kd.ElementAt(260).m_fLow = -std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* szName;
+        std::function<std::unique_ptr<CTechnique>()> create;
+    };
+    const std::vector<Case> cases = {
+        {"VR", [&] { return std::make_unique<CVR>(&kd); }},
+        {"MFI", [&] { return std::make_unique<CMFI>(&kd); }},
+        {"WVAD", [&] { return std::make_unique<CWVAD>(&kd); }},
+        {"EMV", [&] { return std::make_unique<CEMV>(&kd); }},
+        {"VRSI", [&] { return std::make_unique<CVRSI>(&kd); }},
+        {"NVRSI", [&] { return std::make_unique<CNVRSI>(&kd); }},
+        {"A/D", [&] { return std::make_unique<CAD>(&kd); }},
+        {"MASS", [&] { return std::make_unique<CMASS>(&kd); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        std::unique_ptr<CTechnique> walked = c.create();
+        double dWalked = 0.0;
+        bool bAny = false;
+        for (int i = 0; i < kd.GetSize(); ++i) {
+            const bool bWalked = walked->ComputeLines1(&dWalked, i, bAny);
+            double dFresh = 0.0;
+            const bool bFresh = c.create()->ComputeLines1(&dFresh, i, FALSE);
+            ASSERT_EQ(bWalked, bFresh) << "bar " << i;
+            if (bFresh) {
+                EXPECT_NEAR(dWalked, dFresh, 1e-9 * std::max(1.0, std::fabs(dFresh))) << "bar " << i;
+            }
+            bAny = bAny || bWalked;
+        }
+        EXPECT_TRUE(bAny);
+    }
 }
 
 TEST(VolumeFlowParameters, InvalidParametersBecomeTheDefaults)
