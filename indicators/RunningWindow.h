@@ -154,7 +154,13 @@ public:
     // Empty, keeping nKeep values (at least the longest period) and the sums of periods[..].
     void Start(int nKeep, const int* pnPeriods, std::size_t nPeriods)
     {
-        m_adRing.assign(static_cast<std::size_t>(nKeep), 0.0);
+        // The ring is a power of two at least nKeep wide, so that a slot is a mask away.
+        std::size_t nRing = 1;
+        while (nRing < static_cast<std::size_t>(nKeep))
+            nRing <<= 1;
+        m_adRing.assign(nRing, 0.0);
+        m_nMask = nRing - 1;
+        m_nKeep = nKeep;
         m_nPeriods = nPeriods < kMaxPeriods ? nPeriods : kMaxPeriods;
         for (std::size_t k = 0; k < m_nPeriods; ++k) {
             m_anPeriod[k] = pnPeriods[k];
@@ -165,15 +171,14 @@ public:
     }
     void Push(double d)
     {
-        const std::size_t nKeep = m_adRing.size();
         for (std::size_t k = 0; k < m_nPeriods; ++k) {
             m_adSum[k] += d;
             if (m_nCount >= m_anPeriod[k])
-                m_adSum[k] -= m_adRing[(m_nNext + nKeep - static_cast<std::size_t>(m_anPeriod[k])) % nKeep];
+                m_adSum[k] -= Back(static_cast<std::size_t>(m_anPeriod[k]));
         }
         m_adRing[m_nNext] = d;
-        m_nNext = (m_nNext + 1) % nKeep;
-        if (m_nCount < static_cast<int>(nKeep))
+        m_nNext = (m_nNext + 1) & m_nMask;
+        if (m_nCount < m_nKeep)
             ++m_nCount;
         // Summed afresh now and then, so that rounding cannot build up along a long walk.
         if (++m_nSteps >= 512) {
@@ -181,7 +186,7 @@ public:
             for (std::size_t k = 0; k < m_nPeriods; ++k) {
                 m_adSum[k] = 0.0;
                 for (int j = 1; j <= m_anPeriod[k] && j <= m_nCount; ++j)
-                    m_adSum[k] += m_adRing[(m_nNext + nKeep - static_cast<std::size_t>(j)) % nKeep];
+                    m_adSum[k] += Back(static_cast<std::size_t>(j));
             }
         }
     }
@@ -190,8 +195,13 @@ public:
     double Sum(std::size_t k) const { return m_adSum[k]; }
 
 private:
+    // The value pushed j pushes ago (1: the newest).
+    double Back(std::size_t j) const { return m_adRing[(m_nNext + m_adRing.size() - j) & m_nMask]; }
+
     std::vector<double> m_adRing;
+    std::size_t m_nMask = 0;
     std::size_t m_nNext = 0;
+    int m_nKeep = 0;
     int m_nCount = 0;
     int m_nSteps = 0;
     std::size_t m_nPeriods = 0;
