@@ -380,10 +380,13 @@ TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
             return std::unique_ptr<CTechnique>(std::move(t));
         };
     };
-    auto dcyo = [](std::initializer_list<DWORD> periods, int M) {
-        return [=](CKData* p) {
+    // The periods are copied: an initializer list does not outlive the expression that made it.
+    auto dcyo = [](std::initializer_list<DWORD> list, int M) {
+        return [periods = std::vector<DWORD>(list), M](CKData* p) {
             auto t = std::make_unique<CDCYO>(p);
-            tech::SetPeriods(t->m_adwPeriods, periods);
+            t->m_adwPeriods.RemoveAll();
+            for (DWORD dw : periods)
+                t->m_adwPeriods.Add(dw);
             t->m_nAvgPeriod = M;
             return std::unique_ptr<CTechnique>(std::move(t));
         };
