@@ -8,20 +8,7 @@
 
 namespace {
 
-
 // --- The moving-average rules shared by CMA and CMA2 -------------------------------------------
-
-// The tests of the period lists' CheckParams, which runs at every computation: the list not empty
-// and every period 1 to 1024 (compared unsigned, so 0 fails).
-bool IsPeriodListFast(const CSPDWordArray& adwPeriods)
-{
-    const DWORD* pdw = adwPeriods.GetData();
-    const int nCount = adwPeriods.GetSize();
-    bool bValid = nCount > 0;
-    for (int k = 0; k < nCount; ++k)
-        bValid = bValid && pdw[k] - 1u < 1024u;
-    return bValid;
-}
 
 // The main price of a bar (CKData::MaindataAt: the record's close, read here in place) as a term
 // of the simple average: not a number when it is no price, so that a window holding it has no
@@ -172,7 +159,7 @@ void CMABase::LoadDefaultParams()
 
 BOOL CMABase::CheckParams()
 {
-    return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodListFast(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
+    return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
            IsIntensity(m_nStrongSellIntensity) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
@@ -230,7 +217,7 @@ void CVOLUME::LoadDefaultParams()
 
 BOOL CVOLUME::CheckParams()
 {
-    return IsPeriodListFast(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
+    return IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
            IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 

@@ -481,16 +481,6 @@ DWORD CTechnique::MaxPeriod(const CSPDWordArray& adwPeriods)
     return dwMax;
 }
 
-bool CTechnique::IsPeriodList(const CSPDWordArray& adwPeriods)
-{
-    if (adwPeriods.GetSize() == 0)
-        return false;
-    for (int k = 0; k < adwPeriods.GetSize(); ++k)
-        if (adwPeriods[k] < 1u || adwPeriods[k] > 1024u)
-            return false;
-    return true;
-}
-
 // --- Signal levels --------------------------------------------------------------------------
 
 BOOL CTechnique::GetValueBand(int nIndex, int nMinBars, int nWindow, double dFracA, double dFracB, double* pdA,

@@ -225,7 +225,17 @@ protected:
     static bool IsPeriod(int n) { return n >= 1 && n <= 1024; }
     static bool IsIntensity(int n) { return n >= -15 && n <= 15; }
     static bool IsFactor(double d) { return d > 0.0; }
-    static bool IsPeriodList(const CSPDWordArray& adwPeriods);
+    // A period list: not empty, every period 1 to 1024 (compared unsigned, so 0 fails). Inline and
+    // without early exits: the period-list classes check it at every computation.
+    static bool IsPeriodList(const CSPDWordArray& adwPeriods)
+    {
+        const DWORD* pdw = adwPeriods.GetData();
+        const int nCount = adwPeriods.GetSize();
+        bool bValid = nCount > 0;
+        for (int k = 0; k < nCount; ++k)
+            bValid = bValid && pdw[k] - 1u < 1024u;
+        return bValid;
+    }
 
     // Bars held, 0 without data.
     int BarCount() const { return m_pKData ? m_pKData->GetSize() : 0; }
