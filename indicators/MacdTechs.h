@@ -8,35 +8,6 @@
 #include <utility>
 #include <vector>
 
-namespace tech {
-
-// The values of a per-bar term at the last few bars a walk computed, so that a window summing the
-// term finds the value of the bar that leaves it instead of computing it again.
-class CRecentTerms {
-public:
-    // Empty, keeping the last nKeep bars.
-    void Start(int nKeep) { m_aTerm.assign(static_cast<std::size_t>(nKeep), {-1, 0.0}); }
-    void Clear() { m_aTerm.clear(); }
-    bool Holds(int nKeep) const { return m_aTerm.size() == static_cast<std::size_t>(nKeep); }
-    void Keep(int nBar, double d) { m_aTerm[Slot(nBar)] = {nBar, d}; }
-    // The value kept for nBar, else compute(nBar), which is then kept.
-    template <typename F>
-    double At(int nBar, F&& compute)
-    {
-        std::pair<int, double>& t = m_aTerm[Slot(nBar)];
-        if (t.first != nBar)
-            t = {nBar, compute(nBar)};
-        return t.second;
-    }
-
-private:
-    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) % m_aTerm.size(); }
-
-    std::vector<std::pair<int, double>> m_aTerm; // (bar, value); bar -1 for none
-};
-
-} // namespace tech
-
 // Lines: short EMA, long EMA, DIF (their difference) and DEA (the signal-period EMA of DIF).
 // A cold computation starts where the older of the two price averages has lost all but a
 // thousandth of its weight (89 bars back with the defaults); callers walking upward take one

@@ -9,37 +9,8 @@
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
-#include <bit>
 #include <cstddef>
 #include <vector>
-
-// The newest terms of a window an upward walk sums, by their number (a bar, or a count of the
-// bars that qualify), in a ring of a power of two above the window's length: a step of the window
-// sum reads the term that leaves. nBar is the bar the walk has passed, -1 for none.
-class CTermRing {
-public:
-    int nBar = -1;
-
-    // Emptied and sized for windows of n terms.
-    void Start(int n)
-    {
-        m_adTerms.assign(std::bit_ceil(static_cast<std::size_t>(n) + 1), 0.0);
-        m_nWindow = n;
-    }
-    // Started for windows of n terms.
-    bool Fits(int n) const { return m_nWindow == n && !m_adTerms.empty(); }
-    double& operator[](int nNumber) { return m_adTerms[static_cast<std::size_t>(nNumber) & (m_adTerms.size() - 1)]; }
-    void Clear()
-    {
-        std::vector<double>().swap(m_adTerms);
-        m_nWindow = 0;
-        nBar = -1;
-    }
-
-private:
-    std::vector<double> m_adTerms;
-    int m_nWindow = 0;
-};
 
 // Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
 // eight bars back.
@@ -116,7 +87,7 @@ public:
 private:
     // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
     // in the order met, and how many it met.
-    CTermRing m_swings;
+    tech::CTermRing m_swings;
     int m_nSwings = 0;
 };
 
@@ -150,7 +121,7 @@ public:
 
 private:
     // The CYO values of the bars an upward walk passed, by bar.
-    CTermRing m_cyo;
+    tech::CTermRing m_cyo;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of

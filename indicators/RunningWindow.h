@@ -1,13 +1,17 @@
 // Windows over bars kept from bar to bar while a computation walks upward: the sum of a per-bar
-// term over the n bars ending at a bar, and the last values a line met. Asked for the bar after
+// term (or of a few terms at once) over the n bars ending at a bar, its highest and lowest, and
+// rings of the last values a line or a term met. Asked for the bar after
 // the one they hold, with the same window, they take one step (the new bar in, the bar that left
 // out); asked for anything else they compute the window afresh, as a cold computation does. The
 // owner drops them wherever its cache is released.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace tech {
@@ -143,6 +147,186 @@ private:
 
 using CWindowMax = CWindowExtreme<true>;
 using CWindowMin = CWindowExtreme<false>;
+
+// The sums of the last n tuples of K terms pushed. A tuple with a term that is not finite is
+// counted instead of added: while one is held, the sums are those of the held tuples in push
+// order (infinite or not a number, as a direct sum gives). Every few hundred pushes the held
+// tuples are summed afresh, so that rounding cannot build up along a long walk.
+template <std::size_t K>
+class CTermSums {
+public:
+    using Terms = std::array<double, K>;
+
+    // Empty, holding up to n tuples.
+    void Start(int n)
+    {
+        m_aRing.assign(static_cast<std::size_t>(n), Terms{});
+        m_nNext = 0;
+        m_nCount = 0;
+        m_nSteps = 0;
+        m_nBad = 0;
+        m_adSum = {};
+    }
+    // The tuple in; when n are held, the oldest out.
+    void Push(const Terms& t)
+    {
+        Terms& slot = m_aRing[m_nNext];
+        if (m_nCount == m_aRing.size())
+            Add(slot, -1.0);
+        else
+            ++m_nCount;
+        slot = t;
+        Add(slot, 1.0);
+        m_nNext = m_nNext + 1 == m_aRing.size() ? 0 : m_nNext + 1;
+        if (++m_nSteps >= kPushesBeforeResum)
+            Resum();
+    }
+    int Count() const { return static_cast<int>(m_nCount); }
+    // The sums of the held tuples: the running ones, or those in push order while a tuple that
+    // is not finite is held.
+    Terms Sums() const { return m_nBad == 0 ? m_adSum : DirectSums(); }
+    // The sums of the held tuples added up oldest first, as a direct sum does.
+    Terms DirectSums() const
+    {
+        Terms s{};
+        ForEachHeld([&](const Terms& t) {
+            for (std::size_t k = 0; k < K; ++k)
+                s[k] += t[k];
+        });
+        return s;
+    }
+
+private:
+    static constexpr int kPushesBeforeResum = 512;
+
+    template <typename F>
+    void ForEachHeld(F&& f) const
+    {
+        const std::size_t n = m_aRing.size();
+        std::size_t r = m_nCount == n ? m_nNext : 0;
+        for (std::size_t j = 0; j < m_nCount; ++j, r = r + 1 == n ? 0 : r + 1)
+            f(m_aRing[r]);
+    }
+    void Add(const Terms& t, double dSign)
+    {
+        for (double d : t) {
+            if (!std::isfinite(d)) {
+                m_nBad += dSign > 0.0 ? 1 : -1;
+                return;
+            }
+        }
+        for (std::size_t k = 0; k < K; ++k)
+            m_adSum[k] += dSign * t[k];
+    }
+    void Resum()
+    {
+        m_adSum = {};
+        m_nBad = 0;
+        m_nSteps = 0;
+        ForEachHeld([&](const Terms& t) { Add(t, 1.0); });
+    }
+
+    std::vector<Terms> m_aRing; // the held tuples; the next push goes to m_nNext
+    std::size_t m_nNext = 0;
+    std::size_t m_nCount = 0;
+    int m_nSteps = 0;
+    int m_nBad = 0;
+    Terms m_adSum{}; // the running sums of the finite tuples
+};
+
+// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. Asked
+// for the bar after the one it holds, with the same n, the window takes in the terms of the new
+// bar and lets those of the oldest leave (from its ring, so they are not computed again); asked
+// for anything else it answers the plain sums of its n bars, oldest first, as a direct
+// computation does, and starts its running sums there.
+template <std::size_t K>
+class CTermWindow {
+public:
+    using Terms = std::array<double, K>;
+
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
+
+    // terms(b) gives the K terms of bar b.
+    template <typename F>
+    const Terms& At(int nLast, int n, F&& terms)
+    {
+        if (nLast == m_nLast + 1 && n == m_nWindow) {
+            m_sums.Push(terms(nLast));
+            m_adAnswer = m_sums.Sums();
+        } else if (nLast != m_nLast || n != m_nWindow) {
+            m_sums.Start(n);
+            for (int b = nLast - n + 1; b <= nLast; ++b)
+                m_sums.Push(terms(b));
+            m_adAnswer = m_sums.DirectSums();
+            m_nWindow = n;
+        }
+        m_nLast = nLast;
+        return m_adAnswer;
+    }
+
+private:
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    CTermSums<K> m_sums;
+    Terms m_adAnswer{}; // the sums answered for m_nLast
+};
+
+// The values of a per-bar term at the last few bars a walk computed, so that a window summing the
+// term finds the value of the bar that leaves it instead of computing it again.
+class CRecentTerms {
+public:
+    // Empty, keeping the last nKeep bars.
+    void Start(int nKeep) { m_aTerm.assign(static_cast<std::size_t>(nKeep), {-1, 0.0}); }
+    void Clear() { m_aTerm.clear(); }
+    bool Holds(int nKeep) const { return m_aTerm.size() == static_cast<std::size_t>(nKeep); }
+    void Keep(int nBar, double d) { m_aTerm[Slot(nBar)] = {nBar, d}; }
+    // The value kept for nBar, else compute(nBar), which is then kept.
+    template <typename F>
+    double At(int nBar, F&& compute)
+    {
+        std::pair<int, double>& t = m_aTerm[Slot(nBar)];
+        if (t.first != nBar)
+            t = {nBar, compute(nBar)};
+        return t.second;
+    }
+
+private:
+    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) % m_aTerm.size(); }
+
+    std::vector<std::pair<int, double>> m_aTerm; // (bar, value); bar -1 for none
+};
+
+// The newest terms of a window an upward walk sums, by their number (a bar, or a count of the
+// bars that qualify), in a ring of a power of two above the window's length: a step of the window
+// sum reads the term that leaves. nBar is the bar the walk has passed, -1 for none.
+class CTermRing {
+public:
+    int nBar = -1;
+
+    // Emptied and sized for windows of n terms.
+    void Start(int n)
+    {
+        m_adTerms.assign(std::bit_ceil(static_cast<std::size_t>(n) + 1), 0.0);
+        m_nWindow = n;
+    }
+    // Started for windows of n terms.
+    bool Fits(int n) const { return m_nWindow == n && !m_adTerms.empty(); }
+    double& operator[](int nNumber) { return m_adTerms[static_cast<std::size_t>(nNumber) & (m_adTerms.size() - 1)]; }
+    void Clear()
+    {
+        std::vector<double>().swap(m_adTerms);
+        m_nWindow = 0;
+        nBar = -1;
+    }
+
+private:
+    std::vector<double> m_adTerms;
+    int m_nWindow = 0;
+};
 
 // The last values a walk met (the bars where a line computed), newest last, with the sums of the
 // newest p of them for a few periods p. A walk marks in nBar the bar it has passed.

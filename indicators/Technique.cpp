@@ -108,25 +108,26 @@ T& Keyed(std::deque<std::pair<int, T>>& windows, int nKey)
 
 } // namespace
 
-tech::CWindowSum& CTechnique::WindowSum(int nKey)
+CTechnique::WalkWindows& CTechnique::Windows()
 {
     if (!m_pWindows)
         m_pWindows = std::make_unique<WalkWindows>();
-    return Keyed(m_pWindows->sums, nKey);
+    return *m_pWindows;
+}
+
+tech::CWindowSum& CTechnique::WindowSum(int nKey)
+{
+    return Keyed(Windows().sums, nKey);
 }
 
 tech::CWindowMax& CTechnique::WindowMax(int nKey)
 {
-    if (!m_pWindows)
-        m_pWindows = std::make_unique<WalkWindows>();
-    return Keyed(m_pWindows->maxima, nKey);
+    return Keyed(Windows().maxima, nKey);
 }
 
 tech::CWindowMin& CTechnique::WindowMin(int nKey)
 {
-    if (!m_pWindows)
-        m_pWindows = std::make_unique<WalkWindows>();
-    return Keyed(m_pWindows->minima, nKey);
+    return Keyed(Windows().minima, nKey);
 }
 
 CTechnique::CTechnique(CKData* pKData)
@@ -324,9 +325,7 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
         return FALSE;
     std::array<double, 2> adLines{};
     if (!ReadLines(nIndex, 1, adLines.data(), 2)) {
-        if (!m_pWindows)
-            m_pWindows = std::make_unique<WalkWindows>();
-        tech::CRecentValues& a = m_pWindows->average;
+        tech::CRecentValues& a = Windows().average;
         // Walking up, the values of line 1 met so far are kept: the bar adds its own.
         const bool bStep = a.nBar == nIndex - 1 && m_pWindows->nAverageOver == nAvgPeriod;
         // A bar whose own line does not compute has no average either: answering 0 for it would

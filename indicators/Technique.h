@@ -319,6 +319,7 @@ private:
     std::array<int, 7> m_anLastFailed;
     struct WalkWindows;
     std::unique_ptr<WalkWindows> m_pWindows; // null until a computation asks for a window
+    WalkWindows& Windows();                  // made on first use
 };
 
 template <std::size_t N, typename Calc>

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "indicators/PeriodSignalTechnique.h"
-#include "indicators/VolumeFlowTechs.h" // the window sums kept along a walk
 
 // Negative volume index: from 100, multiplied by P/Pp on every bar whose volume fell (both
 // prices above 0.0001); line 2 its exponential average of period N.
@@ -72,6 +71,6 @@ public:
 
 private:
     // OBV summed over the short and over the long period along an upward walk.
-    volumeflow::CTermWindow<1> m_shortWindow;
-    volumeflow::CTermWindow<1> m_longWindow;
+    tech::CTermWindow<1> m_shortWindow;
+    tech::CTermWindow<1> m_longWindow;
 };
