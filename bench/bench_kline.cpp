@@ -2,6 +2,7 @@
 // step over a long history and the first draw after a page of history arrived. Each figure is
 // also given as x_fill, its time over that of FillSolidRect of the same 1920 x 1080 frame
 // measured in the same run. The colour table is the host folder's ColorFont.ini.
+#include "bench/BenchBars.h"
 #include "bench/BenchCanvas.h"
 #include "core/ColorFont.h"
 #include "core/QuoteRecords.h"
@@ -49,31 +50,11 @@ void Measure(benchmark::State& state, Body&& body)
 std::vector<kdata_t> Bars(int n, DWORD dwFirstYear)
 {
     std::vector<kdata_t> bars;
-    std::uint32_t state = 12345;
-    auto next = [&] {
-        state ^= state << 13;
-        state ^= state >> 17;
-        state ^= state << 5;
-        return (state & 0xFFFFFF) / double(0x1000000);
-    };
-    double c = 10;
+    bench::CWalkBars walk;
     // Calendar days of 28 per month keep every date real without a calendar.
-    for (int i = 0; i < n; ++i) {
-        kdata_t b{};
-        b.m_dwMarket = MARKET_SHSE;
-        std::memcpy(b.m_szCode, "600000", 6);
-        b.m_date = (dwFirstYear + static_cast<DWORD>(i / 336)) * 10000 + static_cast<DWORD>(i / 28 % 12 + 1) * 100 +
-                   static_cast<DWORD>(i % 28 + 1);
-        const double o = c * (1 + (next() - 0.5) * 0.02);
-        c = std::max(1.0, c * (1 + (next() - 0.5) * 0.05));
-        b.m_fOpen = static_cast<float>(o);
-        b.m_fClose = static_cast<float>(c);
-        b.m_fHigh = static_cast<float>(std::max(o, c) * 1.01);
-        b.m_fLow = static_cast<float>(std::min(o, c) * 0.99);
-        b.m_fVolume = static_cast<float>(50000 + next() * 100000);
-        b.m_fAmount = b.m_fVolume * b.m_fClose;
-        bars.push_back(b);
-    }
+    for (int i = 0; i < n; ++i)
+        bars.push_back(walk.Next((dwFirstYear + static_cast<DWORD>(i / 336)) * 10000 +
+                                 static_cast<DWORD>(i / 28 % 12 + 1) * 100 + static_cast<DWORD>(i % 28 + 1)));
     return bars;
 }
 

@@ -3,6 +3,7 @@
 // period switch from day to week and back with the paint that follows. Each figure is also given
 // as x_fill, its time over that of FillSolidRect of the same 1920 x 1080 frame measured in the
 // same run.
+#include "bench/BenchBars.h"
 #include "bench/BenchCanvas.h"
 #include "core/ColorFont.h"
 #include "core/QuoteRecords.h"
@@ -45,33 +46,14 @@ const std::vector<kdata_t>& FifteenYears()
 {
     static const std::vector<kdata_t> s_bars = [] {
         std::vector<kdata_t> bars;
-        std::uint32_t state = 12345;
-        auto next = [&] {
-            state ^= state << 13;
-            state ^= state >> 17;
-            state ^= state << 5;
-            return (state & 0xFFFFFF) / double(0x1000000);
-        };
-        double c = 10;
+        bench::CWalkBars walk;
         std::int64_t t = *plat::MakeLocalTimeStrict(2009, 1, 5);
         const std::int64_t tEnd = *plat::MakeLocalTimeStrict(2024, 1, 5);
         for (; t < tEnd; t += 86400) {
             const std::tm tm = plat::LocalTime(t);
             if (tm.tm_wday == 0 || tm.tm_wday == 6)
                 continue;
-            kdata_t b{};
-            b.m_dwMarket = MARKET_SHSE;
-            std::memcpy(b.m_szCode, "600000", 6);
-            b.m_date = static_cast<DWORD>((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday);
-            const double o = c * (1 + (next() - 0.5) * 0.02);
-            c = std::max(1.0, c * (1 + (next() - 0.5) * 0.05));
-            b.m_fOpen = static_cast<float>(o);
-            b.m_fClose = static_cast<float>(c);
-            b.m_fHigh = static_cast<float>(std::max(o, c) * 1.01);
-            b.m_fLow = static_cast<float>(std::min(o, c) * 0.99);
-            b.m_fVolume = static_cast<float>(50000 + next() * 100000);
-            b.m_fAmount = b.m_fVolume * b.m_fClose;
-            bars.push_back(b);
+            bars.push_back(walk.Next(static_cast<DWORD>((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday)));
         }
         return bars;
     }();
