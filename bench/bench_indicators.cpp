@@ -1,13 +1,16 @@
-// Every indicator class filling a whole series of 1,000, 10,000 and 100,000 bars as a chart does:
-// FillCache from an empty cache, then every line of every bar read upward (the classes whose value
-// range is fixed fill nothing, and the read computes them). The baseline, measured in the same run,
-// is a plain loop that writes the 20-bar rolling mean of the closes of the same bars into an array.
-// After the runs a table gives each class's time per bar and its ratio to the baseline per line, at
-// each size: it must stay flat as the history grows, since no class may look back further than its
-// parameters ask. BM_KLineViewSet fills what a K-line view shows (MA, VOLUME, MACD and KDJ) over
-// 100,000 bars. The classes that read fund-flow or finance data get records made for their bars.
-// CKLine, which has no lines, takes the price range of the 200 bars ending at each bar, as the
-// main chart's scale does; CCW, which has none either, builds the chip page of the last bar
+// Every indicator class filling a whole series of 1,000, 10,000 and 100,000 bars, then repainted
+// as a chart does. The fill is FillCache from an empty cache; the classes whose scale is fixed or
+// read off the volumes (PSY, R, RSI, MFI, DPER, VRSI, NVRSI, VOLUME) do not walk their lines
+// there, and for them the fill is the chart's first upward walk, which computes and caches every
+// bar. The repaint is every line of every bar read upward by the callers' rule once the cache is
+// full. The baseline, measured in the same run, is a plain loop that writes the 20-bar rolling
+// mean of the closes of the same bars into an array. After the runs a table gives each class's
+// fill time per bar and its ratio to the baseline per line, at each size (it must stay flat as the
+// history grows, since no class may look back further than its parameters ask), and its repaint
+// time per bar and line. BM_KLineViewSet fills what a K-line view shows (MA, VOLUME, MACD and KDJ)
+// over 100,000 bars. The classes that read fund-flow or finance data get records made for their
+// bars. CKLine, which has no lines, takes the price range of the 200 bars ending at each bar, as
+// the main chart's scale does; CCW, which has none either, builds the chip page of the last bar
 // (BM_ChipPage, time per page).
 #include "indicators/ChipDistribution.h"
 #include "tests/support/TechBars.h"
@@ -51,13 +54,20 @@ int LinesOf(const techtest::TechKind& kind, CKData& kd)
     return std::min(techtest::PeriodsOf(*t)->GetSize(), 6);
 }
 
-// The cache filled from empty, then every line of every bar read upward by the callers' rule. The
-// line computation is chosen once per walk and the values summed, so that the walk costs what a
-// chart's own loop over the bars does and the figure is the class's.
-void FillAndRead(CTechnique& t, const techtest::TechKind& kind, int nBars)
+// The classes whose FillCache leaves their lines to the first walk (see the head of the file).
+bool FillsOnFirstWalk(const techtest::TechKind& kind)
 {
-    t.ReleaseCache();
-    benchmark::DoNotOptimize(t.FillCache(0, -1, FALSE));
+    for (const char* szName : {"PSY", "R", "RSI", "MFI", "DPER", "VRSI", "NVRSI", "VOLUME"})
+        if (std::string(kind.szName) == szName)
+            return true;
+    return false;
+}
+
+// Every line of every bar read upward by the callers' rule. The line computation is chosen once
+// per walk and the values summed, so that the walk costs what a chart's own loop over the bars
+// does and the figure is the class's.
+void ReadUpward(CTechnique& t, const techtest::TechKind& kind, int nBars)
+{
     std::array<double, 6> v{};
     double dSum = 0.0;
     bool bAny = false;
@@ -103,6 +113,15 @@ void FillAndRead(CTechnique& t, const techtest::TechKind& kind, int nBars)
     benchmark::DoNotOptimize(dSum);
 }
 
+// Every bar computed and cached from an empty cache.
+void Fill(CTechnique& t, const techtest::TechKind& kind, int nBars)
+{
+    t.ReleaseCache();
+    benchmark::DoNotOptimize(t.FillCache(0, -1, FALSE));
+    if (FillsOnFirstWalk(kind))
+        ReadUpward(t, kind, nBars);
+}
+
 void BM_Baseline(benchmark::State& state)
 {
     const int nBars = static_cast<int>(state.range(0));
@@ -128,7 +147,18 @@ void BM_Fill(benchmark::State& state, const techtest::TechKind& kind)
     CKData kd = Bars(nBars);
     auto t = kind.pfnCreate(&kd);
     for (auto _ : state)
-        FillAndRead(*t, kind, nBars);
+        Fill(*t, kind, nBars);
+    PerBar(state, nBars);
+}
+
+void BM_Repaint(benchmark::State& state, const techtest::TechKind& kind)
+{
+    const int nBars = static_cast<int>(state.range(0));
+    CKData kd = Bars(nBars);
+    auto t = kind.pfnCreate(&kd);
+    Fill(*t, kind, nBars);
+    for (auto _ : state)
+        ReadUpward(*t, kind, nBars);
     PerBar(state, nBars);
 }
 
@@ -145,12 +175,12 @@ void BM_KLineViewSet(benchmark::State& state)
 {
     const int nBars = static_cast<int>(state.range(0));
     CKData kd = Bars(nBars);
-    std::vector<std::pair<const techtest::TechKind*, std::unique_ptr<CTechnique>>> set;
+    std::vector<std::pair<const techtest::TechKind*, std::shared_ptr<CTechnique>>> set;
     for (const char* szName : {"MA", "VOLUME", "MACD", "KDJ"})
         set.emplace_back(&KindNamed(szName), KindNamed(szName).pfnCreate(&kd));
     for (auto _ : state)
         for (auto& [pKind, t] : set)
-            FillAndRead(*t, *pKind, nBars);
+            Fill(*t, *pKind, nBars);
     PerBar(state, nBars);
 }
 
@@ -196,9 +226,13 @@ void PrintTable(const CPerBarReporter& reporter)
         adBase[s] = reporter.PerBarNs(SizedName("BM_Baseline", kSizes[s]));
         std::printf("  %d bars %.2f", kSizes[s], adBase[s]);
     }
-    std::printf("\n\n%-9s %5s | %10s %10s %10s | %8s %8s %8s | %s\n", "class", "lines", "ns/bar 1k", "ns/bar 10k",
-                "ns/bar 100k", "x/line 1k", "x/line 10k", "x/line 100k", "within 4x");
+    std::printf("\nfill (FillCache from empty, or the first walk where it does not walk) and repaint (upward read "
+                "of the filled cache)\n\n%-9s %5s | %10s %10s %10s | %8s %8s %8s | %9s | %s\n",
+                "class", "lines", "ns/bar 1k", "ns/bar 10k", "ns/bar 100k", "x/line 1k", "x/line 10k", "x/line 100k",
+                "repaint", "fill within 4x");
+    std::printf("%-9s %5s | %10s %10s %10s | %8s %8s %8s | %9s |\n", "", "", "", "", "", "", "", "", "ns/line");
     CKData kd = techtest::RandomBars(300, 7);
+    int nWithin = 0, nClasses = 0;
     for (const techtest::TechKind& kind : techtest::AllKinds()) {
         const int nLines = LinesOf(kind, kd);
         double adNs[3] = {}, adRatio[3] = {};
@@ -211,9 +245,14 @@ void PrintTable(const CPerBarReporter& reporter)
         }
         if (!bRan)
             continue;
-        std::printf("%-9s %5d | %10.1f %10.1f %10.1f | %8.2f %8.2f %8.2f | %s\n", kind.szName, nLines, adNs[0],
-                    adNs[1], adNs[2], adRatio[0], adRatio[1], adRatio[2], bWithin ? "yes" : "no");
+        const double dRepaint = reporter.PerBarNs(SizedName(std::string("BM_Repaint/") + kind.szName, kSizes[2]));
+        ++nClasses;
+        nWithin += bWithin ? 1 : 0;
+        std::printf("%-9s %5d | %10.1f %10.1f %10.1f | %8.2f %8.2f %8.2f | %9.2f | %s\n", kind.szName, nLines, adNs[0],
+                    adNs[1], adNs[2], adRatio[0], adRatio[1], adRatio[2], dRepaint >= 0 ? dRepaint / nLines : 0.0,
+                    bWithin ? "yes" : "no");
     }
+    std::printf("\nfill within 4x per line at every size: %d of %d classes\n", nWithin, nClasses);
     const double dSet = reporter.PerBarNs(SizedName("BM_KLineViewSet", 100000));
     if (dSet >= 0 && adBase[2] > 0)
         std::printf("\nK-line view set (MA, VOLUME, MACD, KDJ) over 100,000 bars: %.1f ns per bar, %.2f x baseline\n",
@@ -270,6 +309,12 @@ int main(int argc, char** argv)
                                      [&kind](benchmark::State& state) { BM_Fill(state, kind); })
             ->Arg(1000)
             ->Arg(10000)
+            ->Arg(100000)
+            ->MinTime(0.05)
+            ->Unit(benchmark::kMillisecond);
+    for (const techtest::TechKind& kind : techtest::AllKinds())
+        benchmark::RegisterBenchmark((std::string("BM_Repaint/") + kind.szName).c_str(),
+                                     [&kind](benchmark::State& state) { BM_Repaint(state, kind); })
             ->Arg(100000)
             ->MinTime(0.05)
             ->Unit(benchmark::kMillisecond);

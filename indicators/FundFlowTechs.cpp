@@ -44,6 +44,11 @@ CZJL::CZJL(CKData* pKData) : CFlowAverageTechnique(pKData)
 {
 }
 
+BOOL CZJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 BOOL CZJL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
 {
     return ComputeAverages(p1, p2, p3, nIndex, flow::TotalNet, 0.0);
@@ -51,6 +56,11 @@ BOOL CZJL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*
 
 CZJQD::CZJQD(CKData* pKData) : CFlowAverageTechnique(pKData)
 {
+}
+
+BOOL CZJQD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CZJQD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
@@ -71,7 +81,7 @@ BOOL CZJX::CheckParams()
 
 BOOL CZJX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CZJX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
@@ -117,7 +127,7 @@ BOOL CDDLD::CheckParams()
 
 BOOL CDDLD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange4(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<4>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
@@ -266,7 +276,7 @@ CZJTD::CZJTD(CKData* pKData) : CFlowPeriodTechnique(pKData, 6)
 
 BOOL CZJTD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange3(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CZJTD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
@@ -294,7 +304,7 @@ BOOL CZJC::CheckParams()
 
 BOOL CZJC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CZJC::ComputeLines1(double* pdValue, int nIndex, BOOL /*bUseLast*/)
@@ -349,7 +359,7 @@ CDKBY::CDKBY(CKData* pKData) : CFlowPeriodTechnique(pKData, 20)
 
 BOOL CDKBY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CDKBY::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
@@ -388,18 +398,43 @@ CCJJGX::CCJJGX(CKData* pKData) : CClassFlowTechnique(pKData, 4)
 {
 }
 
+BOOL CCJJGX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 CJGX::CJGX(CKData* pKData) : CClassFlowTechnique(pKData, 3)
 {
+}
+
+BOOL CJGX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 CDHX::CDHX(CKData* pKData) : CClassFlowTechnique(pKData, 2)
 {
 }
 
+BOOL CDHX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 CZHX::CZHX(CKData* pKData) : CClassFlowTechnique(pKData, 1)
 {
 }
 
+BOOL CZHX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 CSHX::CSHX(CKData* pKData) : CClassFlowTechnique(pKData, 0)
 {
+}
+
+BOOL CSHX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }

@@ -34,21 +34,23 @@ protected:
 };
 
 // Total net flow T of the five classes and its means; amount scale.
-class CZJL : public CFlowAverageTechnique {
+class CZJL final : public CFlowAverageTechnique {
 public:
     explicit CZJL(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
 };
 
 // 100 × strength Q (R1 + .. + R5) and its means.
-class CZJQD : public CFlowAverageTechnique {
+class CZJQD final : public CFlowAverageTechnique {
 public:
     explicit CZJQD(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
 };
 
 // Main force M (N3 + N4 + N5) and small money S (N1 + N2); amount scale.
-class CZJX : public CFundFlowTechnique {
+class CZJX final : public CFundFlowTechnique {
 public:
     explicit CZJX(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -60,7 +62,7 @@ public:
 // B of period m_nPeriod, and 1000 × the means of E over the short and long windows. E at a
 // record starts at that record's own B where the weight (N - 1)/(N + 1) has fallen below a
 // thousandth (207 records back for 60) and steps through every record up to it.
-class CDDLD : public CFundFlowTechnique {
+class CDDLD final : public CFundFlowTechnique {
 public:
     explicit CDDLD(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -107,7 +109,7 @@ private:
 // Means over m_nPeriod records of the main force M, the medium N2 and the retail N1 flow;
 // amount scale.
 // Default period: 6.
-class CZJTD : public CFlowPeriodTechnique {
+class CZJTD final : public CFlowPeriodTechnique {
 public:
     explicit CZJTD(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -115,7 +117,7 @@ public:
 };
 
 // Main force minus small money, M - S; amount scale.
-class CZJC : public CFundFlowTechnique {
+class CZJC final : public CFundFlowTechnique {
 public:
     explicit CZJC(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -125,7 +127,7 @@ public:
 
 // Main-force concentration: 100 × the mean of B over m_nPeriod records.
 // Default period: 30.
-class CZLCMJZD : public CFlowPeriodTechnique {
+class CZLCMJZD final : public CFlowPeriodTechnique {
 public:
     explicit CZLCMJZD(CKData* pKData = nullptr);
     // The line's range padded by 2 %, each bound kept at least 0.01 off zero, at least 0.03 wide
@@ -136,7 +138,7 @@ public:
 
 // Long-short game: the sums (not means) of M and of S over m_nPeriod records; amount scale.
 // Default period: 20.
-class CDKBY : public CFlowPeriodTechnique {
+class CDKBY final : public CFlowPeriodTechnique {
 public:
     explicit CDKBY(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -159,31 +161,36 @@ private:
 };
 
 // Super-institution flow N5.
-class CCJJGX : public CClassFlowTechnique {
+class CCJJGX final : public CClassFlowTechnique {
 public:
     explicit CCJJGX(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Institution flow N4.
-class CJGX : public CClassFlowTechnique {
+class CJGX final : public CClassFlowTechnique {
 public:
     explicit CJGX(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Large-holder flow N3.
-class CDHX : public CClassFlowTechnique {
+class CDHX final : public CClassFlowTechnique {
 public:
     explicit CDHX(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Medium-holder flow N2.
-class CZHX : public CClassFlowTechnique {
+class CZHX final : public CClassFlowTechnique {
 public:
     explicit CZHX(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Retail flow N1.
-class CSHX : public CClassFlowTechnique {
+class CSHX final : public CClassFlowTechnique {
 public:
     explicit CSHX(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };

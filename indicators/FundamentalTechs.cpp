@@ -20,7 +20,7 @@ BOOL CSYLSJL::CheckParams()
 
 BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
@@ -54,7 +54,7 @@ BOOL CHSLZJLX::CheckParams()
 
 BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 int CHSLZJLX::RecordOf(int nIndex)
@@ -151,7 +151,7 @@ void CCCKK::CopyParamsFrom(const CCCKK& other)
 
 BOOL CCCKK::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange3(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
@@ -329,7 +329,7 @@ BOOL CDPSM::CheckParams()
 
 BOOL CDPSM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 double CDPSM::SmoothedAmount(int j) const

@@ -11,7 +11,7 @@
 // P/E and 10 × close / net assets per share, from m_pFinance. Line 1 is the dynamic
 // price-earnings ratio of CalcPERatio, 0 where it has none; no value at all without a finance
 // record or when the earnings or the net assets per share are below 0.000001 in magnitude.
-class CSYLSJL : public CTechnique {
+class CSYLSJL final : public CTechnique {
 public:
     explicit CSYLSJL(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -23,7 +23,7 @@ public:
 // the bar's fund-flow record. No value without records, without a record of the bar's date,
 // without a finance record, or when the capital is not above 0.0001 (a zero or negative share
 // count is a broken record, not a turnover).
-class CHSLZJLX : public CTechnique {
+class CHSLZJLX final : public CTechnique {
 public:
     explicit CHSLZJLX(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -41,7 +41,7 @@ private:
 // +1 where they moved apart in the pattern it looks for and -1 elsewhere. Of the twelve
 // parameters the computation uses m_nCRPeriod, m_nKDPeriod and m_nKSmooth; the others are
 // carried, checked, copied and stored only. First values at bar 2.
-class CCCKK : public CTechnique {
+class CCCKK final : public CTechnique {
 public:
     explicit CCCKK(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -123,7 +123,7 @@ private:
 // bar; callers walking upward take one step per bar with bUseLast. No value before bar
 // m_nClosePeriod, m_nAmountPeriod - 1 and N - 1 (bar 11 is the first with the defaults), with a
 // weight not in 1..m_nAmountPeriod, or where C5 is below 0.0001.
-class CDPSM : public CTechnique {
+class CDPSM final : public CTechnique {
 public:
     explicit CDPSM(CKData* pKData = nullptr);
     void LoadDefaultParams() override;

@@ -203,7 +203,7 @@ BOOL CDMA::CheckParams()
 
 BOOL CDMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -255,7 +255,7 @@ BOOL CTRIX::CheckParams()
 
 BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 void CTRIX::ReleaseCache()

@@ -52,7 +52,7 @@ public:
 // Psychological line: percentage of the last N bars whose price rose (of nIndex bars while fewer
 // than N precede). Bar 0 has no value.
 // Default period: 12.
-class CPSY : public CPeriodSignalTechnique {
+class CPSY final : public CPeriodSignalTechnique {
 public:
     explicit CPSY(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -66,7 +66,7 @@ private:
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
-class CDMA : public CTechnique {
+class CDMA final : public CTechnique {
 public:
     explicit CDMA(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -90,7 +90,7 @@ private:
 // bar 0 and walked bar by bar (bars without a price are passed over and have no TR); TRIX =
 // 100·(TR - TR of the bar before)/(TR of the bar before), from bar 1; line 2 its mean over the
 // average period. No signal.
-class CTRIX : public CTechnique {
+class CTRIX final : public CTechnique {
 public:
     explicit CTRIX(CKData* pKData = nullptr);
     void ReleaseCache() override;

@@ -46,7 +46,7 @@ BOOL CBBI::CheckParams()
 
 BOOL CBBI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -112,7 +112,7 @@ BOOL CBOLL::CheckParams()
 
 BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange3(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
@@ -206,7 +206,7 @@ BOOL CPV::CheckParams()
 
 BOOL CPV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CPV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -271,7 +271,7 @@ BOOL CSAR::CheckParams()
 
 BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
@@ -445,7 +445,7 @@ BOOL CMIKE::CheckParams()
 
 BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange6(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<6>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,

@@ -6,7 +6,7 @@
 #include "indicators/Technique.h"
 
 // Bull and bear index: the mean of four simple averages of the price.
-class CBBI : public CTechnique {
+class CBBI final : public CTechnique {
 public:
     explicit CBBI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -32,7 +32,7 @@ private:
 
 // Bollinger bands: middle = simple average of N prices; upper and lower = middle -+ factor times
 // the deviation of those prices (divided by N - 1). A period of 1 has no values.
-class CBOLL : public CTechnique {
+class CBOLL final : public CTechnique {
 public:
     explicit CBOLL(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -77,7 +77,7 @@ private:
 // Average traded price: amount / volume, scaled by powers of ten into the bar's range (the
 // amount and volume units differ between markets); (L + H + O + C)/4 when it cannot be placed.
 // A bar without trading has no value.
-class CPV : public CTechnique {
+class CPV final : public CTechnique {
 public:
     explicit CPV(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -93,7 +93,7 @@ public:
 // The line is a function of the bars alone: every walk starts at bar N - 1 in the initial
 // direction, and each bar's running state is kept with its value, so that what was computed
 // before never changes a value.
-class CSAR : public CTechnique {
+class CSAR final : public CTechnique {
 public:
     explicit CSAR(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -132,7 +132,7 @@ private:
 
 // Resistance and support lines from blends of the N-bar extremes and the lagged mean typical
 // price. Windows that reach before bar 0 take the bars that exist.
-class CMIKE : public CTechnique {
+class CMIKE final : public CTechnique {
 public:
     explicit CMIKE(CKData* pKData = nullptr);
     void LoadDefaultParams() override;

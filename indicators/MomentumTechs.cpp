@@ -94,7 +94,7 @@ CBIAS::CBIAS(CKData* pKData) : CMomentumWalk(pKData, 10)
 
 BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CBIAS::LineAt(int nIndex, double& dValue)
@@ -145,7 +145,7 @@ BOOL C36BIAS::CheckParams()
 
 BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool C36BIAS::LineAt(int nIndex, double& dValue)
@@ -189,6 +189,11 @@ CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 {
 }
 
+BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 bool CMTM::LineAt(int nIndex, double& dValue)
 {
     if (nIndex < m_nPeriod)
@@ -223,6 +228,11 @@ int CMTM::SignalAt(int nIndex, int* pnReason)
 
 CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 {
+}
+
+BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CROC::LineAt(int nIndex, double& dValue)
@@ -274,7 +284,7 @@ BOOL CCCI::CheckParams()
 
 BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CCCI::LineAt(int nIndex, double& dValue)
@@ -344,7 +354,7 @@ BOOL CCV::CheckParams()
 
 BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CCV::LineAt(int nIndex, double& dValue)
@@ -385,6 +395,11 @@ int CCV::SignalAt(int nIndex, int* pnReason)
 
 COSC::COSC(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 {
+}
+
+BOOL COSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool COSC::LineAt(int nIndex, double& dValue)
@@ -436,7 +451,7 @@ BOOL CUOS::CheckParams()
 
 BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CUOS::LineAt(int nIndex, double& dValue)
@@ -497,7 +512,7 @@ BOOL CMAOSC::CheckParams()
 
 BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CMAOSC::LineAt(int nIndex, double& dValue)
@@ -535,6 +550,11 @@ CDPO::CDPO(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 {
 }
 
+BOOL CDPO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 bool CDPO::LineAt(int nIndex, double& dValue)
 {
     if (nIndex < 3 * m_nPeriod - 2)
@@ -567,6 +587,11 @@ int CDPO::SignalAt(int nIndex, int* pnReason)
 
 CKST::CKST(CKData* pKData) : CMomentumWalk(pKData)
 {
+}
+
+BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CKST::LineAt(int nIndex, double& dValue)

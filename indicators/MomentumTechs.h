@@ -135,7 +135,7 @@ BOOL CMomentumWalk<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, i
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
 // Default period: 10.
-class CBIAS : public CMomentumWalk<CPeriodSignalTechnique> {
+class CBIAS final : public CMomentumWalk<CPeriodSignalTechnique> {
 public:
     explicit CBIAS(CKData* pKData = nullptr);
     // Below -10: buy (low zone); above 5: sell (high zone).
@@ -148,7 +148,7 @@ private:
 };
 
 // Mean of the last 3 prices minus the mean of the last 6, from bar 5.
-class C36BIAS : public CTechnique {
+class C36BIAS final : public CTechnique {
 public:
     explicit C36BIAS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -167,9 +167,10 @@ private:
 
 // Momentum as a ratio in percent: 100·P/P(N bars back), 100 when unchanged.
 // Defaults: period 10, average period 10.
-class CMTM : public CMomentumWalk<CAveragedLineTechnique> {
+class CMTM final : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit CMTM(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Both lines below the 30 % level of their 120-bar range while line 1 crosses above line 2:
     // buy; both above the 60 % level while crossing below: sell.
     int SignalAt(int nIndex, int* pnReason) override;
@@ -182,9 +183,10 @@ private:
 
 // Rate of change: 100·(P - P(N bars back))/P(N bars back).
 // Defaults: period 10, average period 10.
-class CROC : public CMomentumWalk<CAveragedLineTechnique> {
+class CROC final : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit CROC(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // MTM's rule with the levels 30.9 % and 60 %.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
@@ -196,7 +198,7 @@ private:
 
 // Commodity channel index of the typical price (2·C + H + L)/4: (TP - mean)/(factor · mean
 // deviation) over N bars.
-class CCCI : public CMomentumWalk<CTechnique> {
+class CCCI final : public CMomentumWalk<CTechnique> {
 public:
     explicit CCCI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -219,7 +221,7 @@ private:
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
 // M - 1 bars earlier.
-class CCV : public CMomentumWalk<CTechnique> {
+class CCV final : public CMomentumWalk<CTechnique> {
 public:
     explicit CCV(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -240,9 +242,10 @@ private:
 
 // The price as a ratio to its N-bar mean (1 at the mean).
 // Defaults: period 10, average period 6.
-class COSC : public CMomentumWalk<CAveragedLineTechnique> {
+class COSC final : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit COSC(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
@@ -252,7 +255,7 @@ private:
 };
 
 // The mean of three OSC ratios of different periods.
-class CUOS : public CMomentumWalk<CTechnique> {
+class CUOS final : public CMomentumWalk<CTechnique> {
 public:
     explicit CUOS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -274,7 +277,7 @@ private:
 };
 
 // Mean of the last S prices minus the mean of the last L.
-class CMAOSC : public CMomentumWalk<CTechnique> {
+class CMAOSC final : public CMomentumWalk<CTechnique> {
 public:
     explicit CMAOSC(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -296,9 +299,10 @@ private:
 
 // Detrended price: P minus the mean of the 2N prices ending N - 1 bars back, from bar 3N - 2.
 // Defaults: period 10, average period 6.
-class CDPO : public CMomentumWalk<CAveragedLineTechnique> {
+class CDPO final : public CMomentumWalk<CAveragedLineTechnique> {
 public:
     explicit CDPO(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
@@ -308,9 +312,10 @@ private:
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.
-class CKST : public CMomentumWalk<CPeriodListTechnique> {
+class CKST final : public CMomentumWalk<CPeriodListTechnique> {
 public:
     explicit CKST(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;

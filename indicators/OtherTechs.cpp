@@ -14,7 +14,7 @@ CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
 
 BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 namespace {
@@ -76,7 +76,7 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -130,7 +130,7 @@ BOOL CPCNT::CheckParams()
 
 BOOL CPCNT::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -161,6 +161,11 @@ int CPCNT::SignalAt(int nIndex, int* pnReason)
 
 CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 {
+}
+
+BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -202,7 +207,7 @@ BOOL CCDP::CheckParams()
 
 BOOL CCDP::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange4(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<4>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CCDP::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
@@ -226,7 +231,7 @@ CASI::CASI(CKData* pKData) : CPeriodSignalTechnique(pKData, 6)
 
 BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 void CASI::ReleaseCache()
@@ -324,7 +329,7 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -379,6 +384,11 @@ CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 {
 }
 
+BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
 BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
@@ -398,6 +408,11 @@ int CCYO::SignalAt(int nIndex, int* pnReason)
 
 CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 {
+}
+
+BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)

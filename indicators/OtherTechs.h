@@ -15,7 +15,7 @@
 // Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
 // eight bars back.
 // Default period: 8.
-class CREI : public CPeriodSignalTechnique {
+class CREI final : public CPeriodSignalTechnique {
 public:
     explicit CREI(CKData* pKData = nullptr);
     // Rising through -0.6: buy; falling through 0.6: sell.
@@ -27,7 +27,7 @@ public:
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
 // N bars (0 to 1).
 // Default period: 13.
-class CDMKI : public CPeriodSignalTechnique {
+class CDMKI final : public CPeriodSignalTechnique {
 public:
     explicit CDMKI(CKData* pKData = nullptr);
     // Below 0.3: buy; above 0.7: sell.
@@ -37,7 +37,7 @@ public:
 };
 
 // The price change from the bar before in percent; line 2 its average.
-class CPCNT : public CTechnique {
+class CPCNT final : public CTechnique {
 public:
     explicit CPCNT(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -54,16 +54,17 @@ public:
 
 // Mean over N bars of (L + H + 2·C)/4; line 2 its average.
 // Defaults: period 12, average period 6.
-class CHLC : public CAveragedLineTechnique {
+class CHLC final : public CAveragedLineTechnique {
 public:
     explicit CHLC(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // The line crossing its average, once 360 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
-class CCDP : public CTechnique {
+class CCDP final : public CTechnique {
 public:
     explicit CCDP(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -75,7 +76,7 @@ public:
 // Accumulated swing index: the swing indices of the last N bars that qualify, walking back from
 // nIndex. A bar qualifies when its moves A, B, D and its body C - O are at least 0.0001.
 // Default period: 6.
-class CASI : public CPeriodSignalTechnique {
+class CASI final : public CPeriodSignalTechnique {
 public:
     explicit CASI(CKData* pKData = nullptr);
     // Divergences of the line against the price, once 120 bars past the period.
@@ -93,7 +94,7 @@ private:
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
 // Default period: 14.
-class CATR : public CPeriodSignalTechnique {
+class CATR final : public CPeriodSignalTechnique {
 public:
     explicit CATR(CKData* pKData = nullptr);
     // Above the 70 % level of its 120-bar range: buy; below the 30 % level: sell.
@@ -104,17 +105,19 @@ public:
 
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
 // weighted 1, 2, .. k in list order.
-class CCYO : public CPeriodListTechnique {
+class CCYO final : public CPeriodListTechnique {
 public:
     explicit CCYO(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 };
 
 // CYO smoothed by its mean over the average period; line 2 averages that again.
-class CDCYO : public CPeriodListTechnique {
+class CDCYO final : public CPeriodListTechnique {
 public:
     explicit CDCYO(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
     void ReleaseCache() override;
@@ -126,7 +129,7 @@ private:
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
 // the 2Q prices before it) lies below that of nIndex, 0 to 100.
-class CDPER : public CTechnique {
+class CDPER final : public CTechnique {
 public:
     explicit CDPER(CKData* pKData = nullptr);
     void LoadDefaultParams() override;

@@ -189,8 +189,18 @@ CMA::CMA(CKData* pKData) : CMABase(pKData, {5, 10, 20, 60}, 20, true)
 {
 }
 
+BOOL CMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return PeriodLineRangeOf(*this, nStart, nEnd, pdMin, pdMax, m_adwPeriods);
+}
+
 CMA2::CMA2(CKData* pKData) : CMABase(pKData, {5, 10, 20, 60, 120, 250}, 30, false)
 {
+}
+
+BOOL CMA2::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return PeriodLineRangeOf(*this, nStart, nEnd, pdMin, pdMax, m_adwPeriods);
 }
 
 // --- CVOLUME ------------------------------------------------------------------------------------

@@ -93,19 +93,21 @@ private:
 };
 
 // The moving averages of the main chart (id 1); the arrangement from bar 21, of the close.
-class CMA : public CMABase {
+class CMA final : public CMABase {
 public:
     explicit CMA(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // The second set of moving averages (id 2); the arrangement from bar 31, of the main price.
-class CMA2 : public CMABase {
+class CMA2 final : public CMABase {
 public:
     explicit CMA2(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Moving averages of the volume (id 14); the window also shows the volume bars themselves.
-class CVOLUME : public CTechnique {
+class CVOLUME final : public CTechnique {
 public:
     explicit CVOLUME(CKData* pKData = nullptr);
     void ReleaseCache() override;

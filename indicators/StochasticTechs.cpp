@@ -180,7 +180,7 @@ BOOL CKDJ::CheckParams()
 
 BOOL CKDJ::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange3(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
@@ -238,7 +238,7 @@ BOOL CKD::CheckParams()
 
 BOOL CKD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -518,7 +518,7 @@ BOOL CDMI::CheckParams()
 
 BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange4(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<4>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 void CDMI::ReleaseCache()
@@ -719,7 +719,7 @@ BOOL CARBR::CheckParams()
 
 BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 void CARBR::ReleaseCache()
@@ -805,7 +805,7 @@ void CCR::ReleaseCache()
 
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange5(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<5>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 bool CCR::CrAt(int nIndex, double& dCR)

@@ -44,7 +44,7 @@ private:
 // K = RSV smoothed by M1 (K = ((M1 - 1)·K + RSV)/M1), D = K smoothed by M2, J = 3K - 2D (J mode
 // 1) or 3D - 2K. A cold computation starts with K = D = 50 where both smoothings have lost all
 // but a thousandth of their weight (17 bars back with the defaults).
-class CKDJ : public CTechnique {
+class CKDJ final : public CTechnique {
 public:
     explicit CKDJ(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -68,7 +68,7 @@ private:
 };
 
 // KDJ without its J line.
-class CKD : public CTechnique {
+class CKD final : public CTechnique {
 public:
     explicit CKD(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -90,7 +90,7 @@ private:
 };
 
 // Williams %R on a 0..100 scale: 100·(HH - C)/(HH - LL) over N bars, 100 for a flat window.
-class CR : public CTechnique {
+class CR final : public CTechnique {
 public:
     explicit CR(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -107,7 +107,7 @@ private:
 
 // Relative strength of the closes, one line per period: 100·(average rise)/(average absolute
 // change), both smoothed by 1/N from the first change of a cold window. Never cached.
-class CRSI : public CTechnique {
+class CRSI final : public CTechnique {
 public:
     explicit CRSI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -148,7 +148,7 @@ private:
 // Directional movement: +DI and -DI from the smoothed true range and directional moves
 // (weights 2/(N + 1)), ADX the smoothed DX and ADXR the smoothed ADX (weights 2/(M + 1)). A bar
 // whose smoothed true range is 0 has no value.
-class CDMI : public CTechnique {
+class CDMI final : public CTechnique {
 public:
     explicit CDMI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -197,7 +197,7 @@ private:
 };
 
 // AR = 100·sum(H - O)/sum(O - L) and BR = 100·sum(max(H - Cp, 0))/sum(max(Cp - L, 0)) over N bars.
-class CARBR : public CTechnique {
+class CARBR final : public CTechnique {
 public:
     explicit CARBR(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -221,7 +221,7 @@ private:
 
 // CR: 100·sum(max(H - mid, 0))/sum(max(mid - L, 0)) over N bars, mid the previous bar's
 // (L + H + O + C)/4, and four plain means of it.
-class CCR : public CTechnique {
+class CCR final : public CTechnique {
 public:
     explicit CCR(CKData* pKData = nullptr);
     void LoadDefaultParams() override;

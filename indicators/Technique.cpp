@@ -25,33 +25,6 @@ void PadRange(double& dMin, double& dMax)
         dMax = dMin + 0.05;
 }
 
-// Extremes of the values met by a range walk.
-struct RangeAccumulator {
-    double dMin = std::numeric_limits<double>::max();
-    double dMax = std::numeric_limits<double>::lowest();
-    bool bAny = false;
-
-    void Add(const double* pdValues, int nValues)
-    {
-        for (int i = 0; i < nValues; ++i) {
-            dMin = std::min(dMin, pdValues[i]);
-            dMax = std::max(dMax, pdValues[i]);
-        }
-        bAny = true;
-    }
-    BOOL Finish(double* pdMin, double* pdMax)
-    {
-        if (!bAny)
-            dMin = dMax = 0.0;
-        PadRange(dMin, dMax);
-        if (pdMin)
-            *pdMin = dMin;
-        if (pdMax)
-            *pdMax = dMax;
-        return bAny;
-    }
-};
-
 // One decay step of a held signal toward +-1.
 int DecayOnce(int nSignal)
 {
@@ -387,33 +360,48 @@ BOOL CTechnique::ComputeLinesOf(int nLines, double* v, int nIndex, BOOL bUseLast
 
 BOOL CTechnique::LineRange(int nLines, int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    if (nStart < 0 || nEnd < 0 || nEnd < nStart)
+    if (!ClipRange(nStart, nEnd))
         return FALSE;
-    // Bars past the last one never compute; the walk stops there.
-    nEnd = std::min(nEnd, BarCount() - 1);
     std::array<double, 6> v{};
-    RangeAccumulator range;
+    CRangeAccumulator range;
     // The computation is chosen once, not at every bar.
-    auto walk = [&](auto&& compute) {
+    auto walk = [&]<int N>(std::integral_constant<int, N>, auto&& compute) {
         for (int i = nStart; i <= nEnd; ++i)
             if (compute(i, range.bAny))
-                range.Add(v.data(), nLines);
+                range.template Add<N>(v.data());
         return range.Finish(pdMin, pdMax);
     };
+    using std::integral_constant;
     switch (nLines) {
     case 1:
-        return walk([&](int i, BOOL b) { return ComputeLines1(&v[0], i, b); });
+        return walk(integral_constant<int, 1>{}, [&](int i, BOOL b) { return ComputeLines1(&v[0], i, b); });
     case 2:
-        return walk([&](int i, BOOL b) { return ComputeLines2(&v[0], &v[1], i, b); });
+        return walk(integral_constant<int, 2>{}, [&](int i, BOOL b) { return ComputeLines2(&v[0], &v[1], i, b); });
     case 3:
-        return walk([&](int i, BOOL b) { return ComputeLines3(&v[0], &v[1], &v[2], i, b); });
+        return walk(integral_constant<int, 3>{},
+                    [&](int i, BOOL b) { return ComputeLines3(&v[0], &v[1], &v[2], i, b); });
     case 4:
-        return walk([&](int i, BOOL b) { return ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, b); });
+        return walk(integral_constant<int, 4>{},
+                    [&](int i, BOOL b) { return ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, b); });
     case 5:
-        return walk([&](int i, BOOL b) { return ComputeLines5(&v[0], &v[1], &v[2], &v[3], &v[4], i, b); });
+        return walk(integral_constant<int, 5>{},
+                    [&](int i, BOOL b) { return ComputeLines5(&v[0], &v[1], &v[2], &v[3], &v[4], i, b); });
     default:
-        return walk([&](int i, BOOL b) { return ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, b); });
+        return walk(integral_constant<int, 6>{},
+                    [&](int i, BOOL b) { return ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, b); });
     }
+}
+
+BOOL CTechnique::CRangeAccumulator::Finish(double* pdMin, double* pdMax)
+{
+    if (!bAny)
+        dMin = dMax = 0.0;
+    PadRange(dMin, dMax);
+    if (pdMin)
+        *pdMin = dMin;
+    if (pdMax)
+        *pdMax = dMax;
+    return bAny;
 }
 
 BOOL CTechnique::LineRange1(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -448,28 +436,9 @@ BOOL CTechnique::LineRange6(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 BOOL CTechnique::PeriodLineRange(int nStart, int nEnd, double* pdMin, double* pdMax, const CSPDWordArray& adwPeriods)
 {
-    LoadDefaultsIfInvalid();
-    if (nStart < 0 || nEnd < 0 || nEnd < nStart || adwPeriods.GetSize() == 0) {
-        RangeAccumulator none;
-        none.Finish(pdMin, pdMax);
-        return FALSE;
-    }
-    nEnd = std::min(nEnd, BarCount() - 1);
-    RangeAccumulator range;
-    for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const DWORD dwPeriod = adwPeriods[k];
-        if (dwPeriod > 1024u)
-            continue; // not a period; ComputeForPeriod would refuse it anyway
-        double dValue = 0.0;
-        bool bComputed = false;
-        for (int i = nStart; i <= nEnd; ++i) {
-            if (ComputeForPeriod(&dValue, i, static_cast<int>(dwPeriod), bComputed)) {
-                range.Add(&dValue, 1);
-                bComputed = true;
-            }
-        }
-    }
-    return range.Finish(pdMin, pdMax);
+    return PeriodWalk(nStart, nEnd, pdMin, pdMax, adwPeriods, [this](double* pd, int i, int nPeriod, BOOL b) {
+        return ComputeForPeriod(pd, i, nPeriod, b);
+    });
 }
 
 DWORD CTechnique::MaxPeriod(const CSPDWordArray& adwPeriods)

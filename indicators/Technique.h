@@ -23,7 +23,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 struct stockfinance_t;
@@ -161,8 +163,67 @@ protected:
     BOOL LineRange6(int nStart, int nEnd, double* pdMin, double* pdMax);
     // The same over ComputeForPeriod for every period of the list, in list order.
     BOOL PeriodLineRange(int nStart, int nEnd, double* pdMin, double* pdMax, const CSPDWordArray& adwPeriods);
+    // LineRangeN and PeriodLineRange for a class T that no class derives from, called as
+    // LineRangeOf<N>(*this, ...) from its GetValueRange: the walk calls T's own computation
+    // directly instead of through the virtual table, so that the compiler inlines it and a whole
+    // fill costs no dispatch per bar.
+    template <int N, class T>
+    static BOOL LineRangeOf(T& t, int nStart, int nEnd, double* pdMin, double* pdMax);
+    template <class T>
+    static BOOL PeriodLineRangeOf(T& t, int nStart, int nEnd, double* pdMin, double* pdMax,
+                                  const CSPDWordArray& adwPeriods);
     // The largest period of the list (compared unsigned), 0 for an empty list.
     static DWORD MaxPeriod(const CSPDWordArray& adwPeriods);
+
+    // Extremes of the values met by a range walk.
+    struct CRangeAccumulator {
+        double dMin = std::numeric_limits<double>::max();
+        double dMax = std::numeric_limits<double>::lowest();
+        bool bAny = false;
+
+        template <int N>
+        void Add(const double* pdValues)
+        {
+            for (int i = 0; i < N; ++i) {
+                dMin = pdValues[i] < dMin ? pdValues[i] : dMin;
+                dMax = pdValues[i] > dMax ? pdValues[i] : dMax;
+            }
+            bAny = true;
+        }
+        // The padded range into the non-null outputs; FALSE with 0 and 0.05 when nothing was met.
+        BOOL Finish(double* pdMin, double* pdMax);
+    };
+    // The range walk's bounds: FALSE for a range that is not one, else nEnd clipped to the bars.
+    BOOL ClipRange(int nStart, int& nEnd) const
+    {
+        if (nStart < 0 || nEnd < 0 || nEnd < nStart)
+            return FALSE;
+        nEnd = nEnd < BarCount() - 1 ? nEnd : BarCount() - 1;
+        return TRUE;
+    }
+    // For a class's own fill of a whole range in one loop (its GetValueRange), which must give
+    // what the walk of LineRangeOf gives: TRUE and the values when every line of its N-line
+    // computation is cached at nIndex; and computed values stored as every computation stores
+    // them: a value that is not finite makes the bar one without value (FALSE, nothing stored).
+    template <int N>
+    BOOL CachedLinesAt(int nIndex, double* pdValues) const
+    {
+        return ReadLines(nIndex, 1, pdValues, N);
+    }
+    template <int N>
+    BOOL StoreComputed(int nIndex, const double* pdValues)
+    {
+        bool bValue = true;
+        for (int k = 0; k < N; ++k)
+            bValue = bValue && std::isfinite(pdValues[k]);
+        if (!bValue) {
+            m_anLastFailed[N] = nIndex;
+            return FALSE;
+        }
+        WriteLines(nIndex, 1, pdValues, N);
+        m_anLastComputed[N] = nIndex;
+        return TRUE;
+    }
 
     // Two levels inside the indicator's own range over the nWindow bars ending at nIndex:
     // min + span * dFracA and min + span * dFracB. Needs nIndex >= nMinBars + nWindow.
@@ -251,6 +312,11 @@ protected:
     }
 
 private:
+    // PeriodLineRange over compute(pdValue, nIndex, nPeriod, bUseLast).
+    template <typename Compute>
+    BOOL PeriodWalk(int nStart, int nEnd, double* pdMin, double* pdMax, const CSPDWordArray& adwPeriods,
+                    Compute&& compute);
+
     // Reads (writes) lines nFirstLine .. nFirstLine + nLines - 1 of one bar. Every computation
     // passes through here at every bar, so the common case stays inline: a slot whose flags say
     // all the lines are there, or lines already allocated.
@@ -341,6 +407,71 @@ BOOL CTechnique::ComputeCached(int nIndex, const std::array<double*, N>& apdOut,
         if (apdOut[i])
             *apdOut[i] = adValue[i];
     return TRUE;
+}
+
+template <int N, class T>
+BOOL CTechnique::LineRangeOf(T& t, int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    static_assert(std::is_final_v<T>, "a class derived from T could compute otherwise than T");
+    static_assert(N >= 1 && N <= 6);
+    if (!t.ClipRange(nStart, nEnd))
+        return FALSE;
+    std::array<double, 6> v{};
+    CRangeAccumulator range;
+    for (int i = nStart; i <= nEnd; ++i) {
+        BOOL bComputed = FALSE;
+        if constexpr (N == 1)
+            bComputed = t.T::ComputeLines1(&v[0], i, range.bAny);
+        else if constexpr (N == 2)
+            bComputed = t.T::ComputeLines2(&v[0], &v[1], i, range.bAny);
+        else if constexpr (N == 3)
+            bComputed = t.T::ComputeLines3(&v[0], &v[1], &v[2], i, range.bAny);
+        else if constexpr (N == 4)
+            bComputed = t.T::ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, range.bAny);
+        else if constexpr (N == 5)
+            bComputed = t.T::ComputeLines5(&v[0], &v[1], &v[2], &v[3], &v[4], i, range.bAny);
+        else
+            bComputed = t.T::ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, range.bAny);
+        if (bComputed)
+            range.template Add<N>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+template <class T>
+BOOL CTechnique::PeriodLineRangeOf(T& t, int nStart, int nEnd, double* pdMin, double* pdMax,
+                                   const CSPDWordArray& adwPeriods)
+{
+    static_assert(std::is_final_v<T>, "a class derived from T could compute otherwise than T");
+    return t.PeriodWalk(nStart, nEnd, pdMin, pdMax, adwPeriods, [&t](double* pd, int i, int nPeriod, BOOL b) {
+        return t.T::ComputeForPeriod(pd, i, nPeriod, b);
+    });
+}
+
+template <typename Compute>
+BOOL CTechnique::PeriodWalk(int nStart, int nEnd, double* pdMin, double* pdMax, const CSPDWordArray& adwPeriods,
+                            Compute&& compute)
+{
+    LoadDefaultsIfInvalid();
+    CRangeAccumulator range;
+    if (adwPeriods.GetSize() == 0 || !ClipRange(nStart, nEnd)) {
+        range.Finish(pdMin, pdMax);
+        return FALSE;
+    }
+    for (int k = 0; k < adwPeriods.GetSize(); ++k) {
+        const DWORD dwPeriod = adwPeriods[k];
+        if (dwPeriod > 1024u)
+            continue; // not a period; ComputeForPeriod would refuse it anyway
+        double dValue = 0.0;
+        bool bComputed = false;
+        for (int i = nStart; i <= nEnd; ++i) {
+            if (compute(&dValue, i, static_cast<int>(dwPeriod), bComputed)) {
+                range.template Add<1>(&dValue);
+                bComputed = true;
+            }
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 template <std::size_t N, typename Seed, typename Step>

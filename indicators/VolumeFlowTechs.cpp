@@ -18,7 +18,7 @@ void CVR::ReleaseCache()
 
 BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -56,6 +56,11 @@ int CVR::SignalAt(int nIndex, int* pnReason)
 
 CVROC::CVROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
 {
+}
+
+BOOL CVROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CVROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -147,7 +152,7 @@ void CWVAD::ReleaseCache()
 
 BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -183,6 +188,11 @@ int CWVAD::SignalAt(int nIndex, int* pnReason)
 
 CEMV::CEMV(CKData* pKData) : CAveragedLineTechnique(pKData, 14, 9)
 {
+}
+
+BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 void CEMV::ReleaseCache()
@@ -349,7 +359,7 @@ BOOL CAD::CheckParams()
 
 BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -382,7 +392,7 @@ BOOL CCI::CheckParams()
 
 BOOL CCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -420,7 +430,7 @@ BOOL CMASS::CheckParams()
 
 BOOL CMASS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 void CMASS::ReleaseCache()

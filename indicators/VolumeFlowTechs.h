@@ -20,7 +20,7 @@
 // Volume ratio: 100·(U + T/2)/(D + T/2) over N bars, with U and D the volume of the rising and the
 // falling bars and T the volume of all of them.
 // Default period: 12.
-class CVR : public CPeriodSignalTechnique {
+class CVR final : public CPeriodSignalTechnique {
 public:
     explicit CVR(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -35,9 +35,10 @@ private:
 
 // Volume rate of change: 100·(V - V(N bars back))/V(N bars back); line 2 its average.
 // Defaults: period 10, average period 10.
-class CVROC : public CAveragedLineTechnique {
+class CVROC final : public CAveragedLineTechnique {
 public:
     explicit CVROC(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Divergences of both lines against the price, once 120 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
@@ -45,7 +46,7 @@ public:
 
 // Money flow index of the typical price (H + L + C)/3 over N bars.
 // Default period: 10.
-class CMFI : public CPeriodSignalTechnique {
+class CMFI final : public CPeriodSignalTechnique {
 public:
     explicit CMFI(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -60,7 +61,7 @@ private:
 
 // Williams variable accumulation distribution: sum of (C - O)·V/(H - L) over the N bars with a range.
 // Default period: 24.
-class CWVAD : public CPeriodSignalTechnique {
+class CWVAD final : public CPeriodSignalTechnique {
 public:
     explicit CWVAD(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -76,9 +77,10 @@ private:
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
 // window has no volume.
 // Defaults: period 14, average period 9.
-class CEMV : public CAveragedLineTechnique {
+class CEMV final : public CAveragedLineTechnique {
 public:
     explicit CEMV(CKData* pKData = nullptr);
+    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     void ReleaseCache() override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
@@ -123,7 +125,7 @@ private:
 
 // Accumulation/distribution over N bars: sum of ((C - L) - (H - C))·V/(H - L) over the bars with
 // a range above 0.0001.
-class CAD : public CTechnique {
+class CAD final : public CTechnique {
 public:
     explicit CAD(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -139,7 +141,7 @@ private:
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.
-class CCI : public CTechnique {
+class CCI final : public CTechnique {
 public:
     explicit CCI(CKData* pKData = nullptr);
     BOOL CheckParams() override;
@@ -149,7 +151,7 @@ public:
 
 // Mass index: AHL = mean of H - L over N1 bars, BHL = mean of AHL over N1 bars, MASS = sum of
 // AHL/BHL over N2 bars (first at bar 2·N1 + N2 - 3); line 2 its mean over N3 bars. No signal.
-class CMASS : public CTechnique {
+class CMASS final : public CTechnique {
 public:
     explicit CMASS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;

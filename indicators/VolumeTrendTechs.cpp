@@ -41,7 +41,7 @@ CNVI::CNVI(CKData* pKData) : CPeriodSignalTechnique(pKData, 25)
 
 BOOL CNVI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CNVI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -67,7 +67,7 @@ CPVI::CPVI(CKData* pKData) : CPeriodSignalTechnique(pKData, 25)
 
 BOOL CPVI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CPVI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -172,7 +172,7 @@ BOOL CMOBV::CheckParams()
 
 BOOL CMOBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRange3(nStart, nEnd, pdMin, pdMax);
+    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 BOOL CMOBV::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)

@@ -9,7 +9,7 @@
 // Negative volume index: from 100, multiplied by P/Pp on every bar whose volume fell (both
 // prices above 0.0001); line 2 its exponential average of period N.
 // Default period: 25.
-class CNVI : public CPeriodSignalTechnique {
+class CNVI final : public CPeriodSignalTechnique {
 public:
     explicit CNVI(CKData* pKData = nullptr);
     // The line crossing its average: up gives a buy, down a sell.
@@ -20,7 +20,7 @@ public:
 
 // Positive volume index: NVI's computation on the bars whose volume rose.
 // Default period: 25.
-class CPVI : public CPeriodSignalTechnique {
+class CPVI final : public CPeriodSignalTechnique {
 public:
     explicit CPVI(CKData* pKData = nullptr);
     int SignalAt(int nIndex, int* pnReason) override;
@@ -51,7 +51,7 @@ protected:
 
 // OBV with its means over the short and the long period; it shares the OBV line (line 1) with
 // COBV's computation.
-class CMOBV : public COBV {
+class CMOBV final : public COBV {
 public:
     explicit CMOBV(CKData* pKData = nullptr);
     void ReleaseCache() override;

@@ -30,7 +30,7 @@ enum class ColdStart {
 
 struct TechKind {
     const char* szName;
-    std::unique_ptr<CTechnique> (*pfnCreate)(CKData* pKData);
+    std::shared_ptr<CTechnique> (*pfnCreate)(CKData* pKData);
     int nLines; // lines of its widest line computation; 0: one line per period of m_adwPeriods
     ColdStart coldStart;
 };
@@ -43,16 +43,17 @@ struct LineValues {
 };
 
 template <typename T>
-std::unique_ptr<CTechnique> Make(CKData* pKData)
+std::shared_ptr<CTechnique> Make(CKData* pKData)
 {
-    return std::make_unique<T>(pKData);
+    return std::make_shared<T>(pKData);
 }
 
 // The same for a class that reads fund-flow or finance data: it owns data made for its bars.
 template <typename T>
-std::unique_ptr<CTechnique> MakeWithStockData(CKData* pKData)
+std::shared_ptr<CTechnique> MakeWithStockData(CKData* pKData)
 {
-    return std::make_unique<WithStockData<T>>(pKData);
+    auto pHolder = std::make_shared<WithStockData<T>>(pKData);
+    return std::shared_ptr<CTechnique>(pHolder, &pHolder->tech);
 }
 
 inline const CSPDWordArray* PeriodsOf(CTechnique& t)

@@ -64,22 +64,21 @@ inline stockfinance_t SampleFinance()
     return f;
 }
 
-// An indicator that owns the stock data it reads: fund-flow records of its bars (FundFlowFor)
-// and the sample finance record, made when it is constructed.
+// An indicator with the stock data it reads: fund-flow records of its bars (FundFlowFor) and the
+// sample finance record, made when it is constructed and kept beside it.
 template <typename T>
-class WithStockData : public T {
-public:
-    explicit WithStockData(CKData* pKData) : T(pKData), m_finance(SampleFinance())
+struct WithStockData {
+    explicit WithStockData(CKData* pKData) : finance(SampleFinance()), tech(pKData)
     {
         if (pKData)
-            m_fundFlow = FundFlowFor(*pKData);
-        this->m_pFundFlow = &m_fundFlow;
-        this->m_pFinance = &m_finance;
+            fundFlow = FundFlowFor(*pKData);
+        tech.m_pFundFlow = &fundFlow;
+        tech.m_pFinance = &finance;
     }
 
-private:
-    CFundFlowData m_fundFlow;
-    stockfinance_t m_finance;
+    CFundFlowData fundFlow;
+    stockfinance_t finance;
+    T tech; // last, so that it goes before the data it borrows
 };
 
 } // namespace techtest
