@@ -1,6 +1,6 @@
 // Every way a chart reaches the lines of a class gives the values of a cold computation at each
 // bar: walking up with bUseLast as the value ranges do, walking up with TRUE from bar 1 on,
-// filling the cache in one call, and all of these again after the cache was released under new
+// filling the cache in one call or around bars cached before, and all of these again after the cache was released under new
 // bars or new parameters. The cold computation of a bar sums its windows and walks its smoothings
 // directly, so the running sums, running extremes and per-bar states the walks keep must end where
 // the direct computation does, on bars made to trip them: price gaps, runs of equal bars, bars of a
@@ -55,6 +55,7 @@ enum class Way {
     CallerRule,   // upward, TRUE once an earlier bar of the walk has computed
     TrueFromOne,  // upward, TRUE at every bar after bar 0 whether or not the bar before computed
     FilledCache,  // FillCache over all bars, then the values read back
+    PartlyFilled, // a stretch computed cold, the second half filled, then all bars, then read back
 };
 
 // The lines at bar i; with bUseLast the outputs in io hold what this function wrote before.
@@ -103,6 +104,18 @@ std::vector<LineValues> Walk(const TechKind& kind, CKData& kd, Way way, const Pa
     }
     if (way == Way::FilledCache) {
         EXPECT_EQ(t->FillCache(0, -1, TRUE), t->GetValueRange(0, nBars - 1, nullptr, nullptr));
+        for (int i = 0; i < nBars; ++i)
+            ComputeAt(*t, kind, i, FALSE, true, out[static_cast<std::size_t>(i)]);
+        return out;
+    }
+    if (way == Way::PartlyFilled) {
+        // A fill that starts in the middle of the bars, and one that meets bars already cached
+        // before, between and after the bars it computes.
+        LineValues io;
+        for (int i = nBars / 3; i < nBars / 3 + 40 && i < nBars; ++i)
+            ComputeAt(*t, kind, i, FALSE, true, io);
+        t->FillCache(nBars / 2, nBars - 1, FALSE);
+        EXPECT_EQ(t->FillCache(0, -1, FALSE), t->GetValueRange(0, nBars - 1, nullptr, nullptr));
         for (int i = 0; i < nBars; ++i)
             ComputeAt(*t, kind, i, FALSE, true, out[static_cast<std::size_t>(i)]);
         return out;
@@ -176,6 +189,11 @@ void ExpectEveryWayAgrees(const TechKind& kind, CKData& kd, const ParamSetter& s
     // The other walks step the same recursion as the callers' rule, so they must give its values.
     ExpectSameLines(walked, Walk(kind, kd, Way::TrueFromOne, setup), 1e-9, "walked up with TRUE from bar 1");
     ExpectSameLines(walked, Walk(kind, kd, Way::FilledCache, setup), 1e-9, "filled in one call");
+    // Bars computed cold, and a fill that starts cold in the middle, hold cold values.
+    if (kind.coldStart == ColdStart::Exact)
+        ExpectSameLines(walked, Walk(kind, kd, Way::PartlyFilled, setup), 1e-9, "filled around cached bars");
+    else
+        ExpectSameLines(walked, Walk(kind, kd, Way::PartlyFilled, setup), 5e-3, "filled around cached bars", true);
 }
 
 TEST(UpwardWalk, EveryClassEveryWayGivesTheDirectValues)
