@@ -27,5 +27,5 @@ BOOL CAveragedLineTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, 
 
 BOOL CAveragedLineTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) && LineWithAverage(p1, p2, nIndex, m_nAvgPeriod);
 }

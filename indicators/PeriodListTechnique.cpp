@@ -28,7 +28,7 @@ BOOL CPeriodListTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, do
 
 BOOL CPeriodListTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) && LineWithAverage(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CPeriodListTechnique::SignalFromBar2(int nIndex, double dFracA, double dFracB, int* pnReason)

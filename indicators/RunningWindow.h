@@ -34,8 +34,14 @@ public:
     {
         if (nLast != m_nLast || n != m_nWindow) {
             if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
-                Add(term(nLast), 1);
-                Add(term(nLast - n), -1);
+                const double dIn = term(nLast), dOut = term(nLast - n);
+                // One addition on the running sum per step: the walk waits on it from bar to bar.
+                if (std::isfinite(dIn) && std::isfinite(dOut)) {
+                    m_dSum += dIn - dOut;
+                } else {
+                    Add(dIn, 1);
+                    Add(dOut, -1);
+                }
                 ++m_nSteps;
             } else {
                 m_dSum = 0.0;
@@ -171,12 +177,18 @@ public:
     void Push(const Terms& t)
     {
         Terms& slot = m_aRing[m_nNext];
-        if (m_nCount == m_aRing.size())
-            Add(slot, -1.0);
-        else
+        if (m_nCount < m_aRing.size()) {
             ++m_nCount;
+            Add(t, 1.0);
+        } else if (Finite(slot) && Finite(t)) {
+            // One addition on each running sum per push: the walk waits on them from bar to bar.
+            for (std::size_t k = 0; k < K; ++k)
+                m_adSum[k] += t[k] - slot[k];
+        } else {
+            Add(slot, -1.0);
+            Add(t, 1.0);
+        }
         slot = t;
-        Add(slot, 1.0);
         m_nNext = m_nNext + 1 == m_aRing.size() ? 0 : m_nNext + 1;
         if (++m_nSteps >= kPushesBeforeResum)
             Resum();
@@ -207,13 +219,18 @@ private:
         for (std::size_t j = 0; j < m_nCount; ++j, r = r + 1 == n ? 0 : r + 1)
             f(m_aRing[r]);
     }
+    static bool Finite(const Terms& t)
+    {
+        bool bFinite = true;
+        for (double d : t)
+            bFinite = bFinite && std::isfinite(d);
+        return bFinite;
+    }
     void Add(const Terms& t, double dSign)
     {
-        for (double d : t) {
-            if (!std::isfinite(d)) {
-                m_nBad += dSign > 0.0 ? 1 : -1;
-                return;
-            }
+        if (!Finite(t)) {
+            m_nBad += dSign > 0.0 ? 1 : -1;
+            return;
         }
         for (std::size_t k = 0; k < K; ++k)
             m_adSum[k] += dSign * t[k];
@@ -355,11 +372,9 @@ public:
     }
     void Push(double d)
     {
-        for (std::size_t k = 0; k < m_nPeriods; ++k) {
-            m_adSum[k] += d;
-            if (m_nCount >= m_anPeriod[k])
-                m_adSum[k] -= Back(static_cast<std::size_t>(m_anPeriod[k]));
-        }
+        // One addition on each running sum per push: the walk waits on them from bar to bar.
+        for (std::size_t k = 0; k < m_nPeriods; ++k)
+            m_adSum[k] += m_nCount >= m_anPeriod[k] ? d - Back(static_cast<std::size_t>(m_anPeriod[k])) : d;
         m_adRing[m_nNext] = d;
         m_nNext = (m_nNext + 1) & m_nMask;
         if (m_nCount < m_nKeep)

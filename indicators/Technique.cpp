@@ -294,7 +294,12 @@ BOOL CTechnique::StoreLines(int nIndex, const std::array<const double*, 6>& apd)
 
 BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nIndex, BOOL bUseLast, int nAvgPeriod)
 {
-    if (!PrepareCompute(nIndex) || nAvgPeriod < 1 || nIndex + 1 < nAvgPeriod)
+    return PrepareCompute(nIndex) && LineWithAverage(pdValue, pdAverage, nIndex, nAvgPeriod);
+}
+
+BOOL CTechnique::LineWithAverage(double* pdValue, double* pdAverage, int nIndex, int nAvgPeriod)
+{
+    if (nAvgPeriod < 1 || nIndex + 1 < nAvgPeriod)
         return FALSE;
     std::array<double, 2> adLines{};
     if (!ReadLines(nIndex, 1, adLines.data(), 2)) {

@@ -97,6 +97,8 @@ protected:
         LoadDefaultsIfInvalid();
         return TRUE;
     }
+    // ComputeWithAverage once PrepareCompute has accepted nIndex.
+    BOOL LineWithAverage(double* pdValue, double* pdAverage, int nIndex, int nAvgPeriod);
     // Invalid parameters replaced by the defaults. The period helpers below do this before they
     // read a period list, which may be the member list that the defaults replace.
     void LoadDefaultsIfInvalid()
