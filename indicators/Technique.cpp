@@ -64,8 +64,6 @@ struct CTechnique::WalkWindows {
     std::deque<std::pair<int, tech::CWindowSum>> sums; // a deque keeps the references handed out
     std::deque<std::pair<int, tech::CWindowMax>> maxima;
     std::deque<std::pair<int, tech::CWindowMin>> minima;
-    tech::CRecentValues average; // ComputeWithAverage's
-    int nAverageOver = 0;         // its period
 };
 
 namespace {
@@ -130,6 +128,7 @@ void CTechnique::ReleaseCache()
     m_anLastComputed.fill(-1);
     m_anLastFailed.fill(-1);
     m_pWindows.reset();
+    m_average = CLineAverage();
 }
 
 void CTechnique::ResetSignalMemory()
@@ -299,48 +298,16 @@ BOOL CTechnique::ComputeWithAverage(double* pdValue, double* pdAverage, int nInd
 
 BOOL CTechnique::LineWithAverage(double* pdValue, double* pdAverage, int nIndex, int nAvgPeriod)
 {
-    if (nAvgPeriod < 1 || nIndex + 1 < nAvgPeriod)
-        return FALSE;
-    std::array<double, 2> adLines{};
-    if (!ReadLines(nIndex, 1, adLines.data(), 2)) {
-        tech::CRecentValues& a = Windows().average;
-        // Walking up, the values of line 1 met so far are kept: the bar adds its own.
-        const bool bStep = a.nBar == nIndex - 1 && m_pWindows->nAverageOver == nAvgPeriod;
-        // A bar whose own line does not compute has no average either: answering 0 for it would
-        // draw a false point and pull the scale to 0.
-        if (!ComputeLines1(&adLines[0], nIndex, FALSE)) {
-            a.nBar = bStep ? nIndex : -1;
-            return FALSE;
-        }
-        double dSum = adLines[0];
-        if (bStep) {
-            a.Push(adLines[0]);
-            dSum = a.Sum(0);
-        } else {
-            std::vector<double> adMet = {adLines[0]}; // newest first
-            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvgPeriod; --j) {
-                double d = 0.0;
-                if (ComputeLines1(&d, j, FALSE)) {
-                    dSum += d;
-                    adMet.push_back(d);
-                }
-            }
-            a.Start(nAvgPeriod, &nAvgPeriod, 1);
-            m_pWindows->nAverageOver = nAvgPeriod;
-            for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-                a.Push(*it);
-        }
-        a.nBar = nIndex;
-        if (a.Count() < nAvgPeriod)
-            return FALSE;
-        adLines[1] = dSum / nAvgPeriod;
-        WriteLines(nIndex, 1, adLines.data(), 2);
-    }
-    if (pdValue)
-        *pdValue = adLines[0];
-    if (pdAverage)
-        *pdAverage = adLines[1];
-    return TRUE;
+    return LineWithAverageBy(pdValue, pdAverage, nIndex, nAvgPeriod,
+                             [this](double* pd, int i) { return ComputeLines1(pd, i, FALSE); });
+}
+
+void CTechnique::CLineAverage::Restart(int nAvgPeriod, const std::vector<double>& adNewestFirst)
+{
+    values.Start(nAvgPeriod, &nAvgPeriod, 1);
+    nOver = nAvgPeriod;
+    for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
+        values.Push(*it);
 }
 
 BOOL CTechnique::ComputeLinesOf(int nLines, double* v, int nIndex, BOOL bUseLast)

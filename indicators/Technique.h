@@ -99,6 +99,11 @@ protected:
     }
     // ComputeWithAverage once PrepareCompute has accepted nIndex.
     BOOL LineWithAverage(double* pdValue, double* pdAverage, int nIndex, int nAvgPeriod);
+    // The same with line 1 computed by line1(pdValue, i), which must be what ComputeLines1 (pdValue,
+    // i, FALSE) computes; a class that no class derives from passes its own ComputeLines1, called
+    // directly.
+    template <typename Line1>
+    BOOL LineWithAverageBy(double* pdValue, double* pdAverage, int nIndex, int nAvgPeriod, Line1&& line1);
     // Invalid parameters replaced by the defaults. The period helpers below do this before they
     // read a period list, which may be the member list that the defaults replace.
     void LoadDefaultsIfInvalid()
@@ -388,7 +393,59 @@ private:
     struct WalkWindows;
     std::unique_ptr<WalkWindows> m_pWindows; // null until a computation asks for a window
     WalkWindows& Windows();                  // made on first use
+    // The values of line 1 met by LineWithAverage along an upward walk, and the bar of the newest.
+    struct CLineAverage {
+        tech::CRecentValues values;
+        int nOver = 0; // the period they are averaged over
+        // Keeping the given values of line 1, oldest last, for averages over nAvgPeriod.
+        void Restart(int nAvgPeriod, const std::vector<double>& adNewestFirst);
+    };
+    CLineAverage m_average;
 };
+
+template <typename Line1>
+BOOL CTechnique::LineWithAverageBy(double* pdValue, double* pdAverage, int nIndex, int nAvgPeriod, Line1&& line1)
+{
+    if (nAvgPeriod < 1 || nIndex + 1 < nAvgPeriod)
+        return FALSE;
+    std::array<double, 2> adLines{};
+    if (!ReadLines(nIndex, 1, adLines.data(), 2)) {
+        tech::CRecentValues& a = m_average.values;
+        // Walking up, the values of line 1 met so far are kept: the bar adds its own.
+        const bool bStep = a.nBar == nIndex - 1 && m_average.nOver == nAvgPeriod;
+        // A bar whose own line does not compute has no average either: answering 0 for it would
+        // draw a false point and pull the scale to 0.
+        if (!line1(&adLines[0], nIndex)) {
+            a.nBar = bStep ? nIndex : -1;
+            return FALSE;
+        }
+        double dSum = adLines[0];
+        if (bStep) {
+            a.Push(adLines[0]);
+            dSum = a.Sum(0);
+        } else {
+            std::vector<double> adMet = {adLines[0]}; // newest first
+            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvgPeriod; --j) {
+                double d = 0.0;
+                if (line1(&d, j)) {
+                    dSum += d;
+                    adMet.push_back(d);
+                }
+            }
+            m_average.Restart(nAvgPeriod, adMet);
+        }
+        a.nBar = nIndex;
+        if (a.Count() < nAvgPeriod)
+            return FALSE;
+        adLines[1] = dSum / nAvgPeriod;
+        WriteLines(nIndex, 1, adLines.data(), 2);
+    }
+    if (pdValue)
+        *pdValue = adLines[0];
+    if (pdAverage)
+        *pdAverage = adLines[1];
+    return TRUE;
+}
 
 template <std::size_t N, typename Calc>
 BOOL CTechnique::ComputeCached(int nIndex, const std::array<double*, N>& apdOut, Calc&& calc)
