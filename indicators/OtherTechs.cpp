@@ -4,7 +4,31 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
+
+// A whole range computed in one loop, giving what the walk of LineRangeOf gives: the parameters
+// are checked once, a bar already cached answers its values, the others value(i, pdValues)
+// computes from bar nFirst on (FALSE: no value) and they are stored as every computation stores.
+// The classes keep their running state where their own per-bar computation keeps it, so that a
+// later computation at any bar carries on from it or starts afresh as it would have.
+struct COtherFill {
+    template <int N, class T, class Value>
+    static BOOL Lines(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, Value&& value)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        typename T::CRangeAccumulator range;
+        std::array<double, N> v{};
+        for (int i = std::max(nStart, nFirst); i <= nEnd; ++i)
+            if (t.template CachedLinesAt<N>(i, v.data()) ||
+                (value(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+        return range.Finish(pdMin, pdMax);
+    }
+};
 
 // --- REI ----------------------------------------------------------------------------------------
 
@@ -76,7 +100,37 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    tech::CWindowSum& up = WindowSum(0);
+    tech::CWindowSum& down = WindowSum(1);
+    return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
+}
+
+namespace {
+
+// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives, by masking its bits: the rises
+// and falls of the bars come in no order that a branch predictor could learn.
+double PositivePart(double d)
+{
+    const std::uint64_t uKeep = 0 - static_cast<std::uint64_t>(d > 0.0);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
+}
+
+} // namespace
+
+bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
+    const double dUp =
+        up.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b].m_fHigh) - p[b - 1].m_fHigh); });
+    const double dDown =
+        down.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b - 1].m_fLow) - p[b].m_fLow); });
+    if (!(std::fabs(dUp + dDown) >= 0.0001))
+        return false;
+    dValue = dUp / (dUp + dDown);
+    return true;
 }
 
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -84,18 +138,7 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
-        const double dUp = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
-            return std::max(0.0, double(p[b].m_fHigh) - p[b - 1].m_fHigh);
-        });
-        const double dDown = WindowSum(1).At(nIndex, m_nPeriod, [p](int b) {
-            return std::max(0.0, double(p[b - 1].m_fLow) - p[b].m_fLow);
-        });
-        if (!(std::fabs(dUp + dDown) >= 0.0001))
-            return FALSE;
-        v[0] = dUp / (dUp + dDown);
-        return TRUE;
+        return ValueAt(nIndex, WindowSum(0), WindowSum(1), v[0]);
     });
 }
 
@@ -329,7 +372,21 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    tech::CWindowSum& sum = WindowSum(0);
+    return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    });
+}
+
+double CATR::ValueAt(int nIndex, tech::CWindowSum& sum) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    return sum.At(nIndex, m_nPeriod, [p](int b) {
+        const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
+        return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
+    }) / m_nPeriod;
 }
 
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -337,11 +394,7 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
-            const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
-            return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
-        }) / m_nPeriod;
+        v[0] = ValueAt(nIndex, WindowSum(0));
         return TRUE;
     });
 }

@@ -12,6 +12,9 @@
 #include <cstddef>
 #include <vector>
 
+// The one-loop fills of whole ranges that the classes below share (OtherTechs.cpp).
+struct COtherFill;
+
 // Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
 // eight bars back.
 // Default period: 8.
@@ -34,6 +37,11 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    friend struct COtherFill;
+    // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
+    bool ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -101,6 +109,11 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    friend struct COtherFill;
+    // ATR at nIndex (at least N) from the window sum of the true ranges.
+    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
 };
 
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
