@@ -30,6 +30,24 @@ struct COtherFill {
     }
 };
 
+namespace {
+
+// d when bKeep, else 0, by masking its bits rather than branching: the outcomes these selections
+// depend on come in no order that a branch predictor could learn.
+double KeptIf(bool bKeep, double d)
+{
+    const std::uint64_t uKeep = 0 - static_cast<std::uint64_t>(bKeep);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
+}
+
+// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives.
+double PositivePart(double d)
+{
+    return KeptIf(d > 0.0, d);
+}
+
+} // namespace
+
 // --- REI ----------------------------------------------------------------------------------------
 
 CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
@@ -38,7 +56,18 @@ CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
 
 BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    tech::CWindowSum& moves = WindowSum(0);
+    tech::CWindowSum& magnitudes = WindowSum(1);
+    return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
+                                [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
+}
+
+void CREI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_moves.Clear();
+    m_magnitudes.Clear();
 }
 
 namespace {
@@ -46,12 +75,7 @@ namespace {
 // What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
 // and low over two bars, left out of the first sum when the bar stands clear above or below the
 // bars before it, and their magnitudes.
-struct ReiTerms {
-    double dMove;
-    double dAbs;
-};
-
-ReiTerms ReiTermsAt(const kdata_t* p, int i)
+std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 {
     const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
     const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
@@ -61,10 +85,38 @@ ReiTerms ReiTermsAt(const kdata_t* p, int i)
                         (p[i - 5].m_fLow > p[i].m_fHigh) & (p[i - 6].m_fLow > p[i].m_fHigh);
     const bool bBelow = (p[i - 7].m_fClose < p[i - 2].m_fLow) & (p[i - 8].m_fClose < p[i - 2].m_fLow) &
                         (p[i - 5].m_fHigh < p[i].m_fLow) & (p[i - 6].m_fHigh < p[i].m_fLow);
-    return {(bAbove | bBelow) ? 0.0 : d1 + d2, std::fabs(d1) + std::fabs(d2)};
+    return {KeptIf(!(bAbove | bBelow), d1 + d2), std::fabs(d1) + std::fabs(d2)};
 }
 
 } // namespace
+
+bool CREI::ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue)
+{
+    const kdata_t* p = m_pKData->GetData();
+    auto keep = [&](int i) {
+        const std::array<double, 2> ad = ReiTermsAt(p, i);
+        m_moves[i] = ad[0];
+        m_magnitudes[i] = ad[1];
+    };
+    if (m_moves.nBar == nIndex - 1 && m_moves.Fits(m_nPeriod)) {
+        keep(nIndex);
+    } else {
+        // Not the bar after the one the walk passed: the window's terms afresh.
+        m_moves.Start(m_nPeriod);
+        m_magnitudes.Start(m_nPeriod);
+        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i)
+            keep(i);
+        moves.Reset();
+        magnitudes.Reset();
+    }
+    m_moves.nBar = nIndex;
+    const double dSum = moves.At(nIndex, m_nPeriod, [this](int i) { return m_moves[i]; });
+    const double dAbs = magnitudes.At(nIndex, m_nPeriod, [this](int i) { return m_magnitudes[i]; });
+    if (!(std::fabs(dAbs) >= 0.0001))
+        return false;
+    dValue = dSum / dAbs;
+    return true;
+}
 
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
@@ -72,13 +124,7 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        const double dSum = WindowSum(0).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dMove; });
-        const double dAbs = WindowSum(1).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dAbs; });
-        if (!(std::fabs(dAbs) >= 0.0001))
-            return FALSE;
-        v[0] = dSum / dAbs;
-        return TRUE;
+        return ValueAt(nIndex, WindowSum(0), WindowSum(1), v[0]);
     });
 }
 
@@ -106,18 +152,6 @@ BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                 [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
 }
-
-namespace {
-
-// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives, by masking its bits: the rises
-// and falls of the bars come in no order that a branch predictor could learn.
-double PositivePart(double d)
-{
-    const std::uint64_t uKeep = 0 - static_cast<std::uint64_t>(d > 0.0);
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
-}
-
-} // namespace
 
 bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const
 {

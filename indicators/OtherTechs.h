@@ -25,6 +25,18 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    friend struct COtherFill;
+    // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
+    // which step from the bar before along a walk.
+    bool ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue);
+
+    // The terms of the bars an upward walk passed, by bar, so that a step of the window sums reads
+    // those of the bar that leaves instead of computing them again.
+    tech::CTermRing m_moves;
+    tech::CTermRing m_magnitudes;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
