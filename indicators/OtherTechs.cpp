@@ -54,22 +54,6 @@ CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
 {
 }
 
-BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    LoadDefaultsIfInvalid();
-    tech::CWindowSum& moves = WindowSum(0);
-    tech::CWindowSum& magnitudes = WindowSum(1);
-    return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
-                                [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
-}
-
-void CREI::ReleaseCache()
-{
-    CPeriodSignalTechnique::ReleaseCache();
-    m_moves.Clear();
-    m_magnitudes.Clear();
-}
-
 namespace {
 
 // What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
@@ -90,7 +74,8 @@ std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 
 } // namespace
 
-bool CREI::ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue)
+// Inline in the fill's loop, so that its copies of the window sums stay in registers.
+[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, CLoopWindowSum& moves, CLoopWindowSum& magnitudes, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
     auto keep = [&](int i) {
@@ -118,13 +103,33 @@ bool CREI::ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnit
     return true;
 }
 
+BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum moves = m_moveSum, magnitudes = m_magnitudeSum;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
+                                           [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
+    m_moveSum = moves;
+    m_magnitudeSum = magnitudes;
+    return bAny;
+}
+
+void CREI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_moves.Clear();
+    m_magnitudes.Clear();
+    m_moveSum.Reset();
+    m_magnitudeSum.Reset();
+}
+
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     // Every bar of the window needs the eight bars before it.
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return ValueAt(nIndex, WindowSum(0), WindowSum(1), v[0]);
+        return ValueAt(nIndex, m_moveSum, m_magnitudeSum, v[0]);
     });
 }
 
@@ -144,16 +149,9 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 {
 }
 
-BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    LoadDefaultsIfInvalid();
-    tech::CWindowSum& up = WindowSum(0);
-    tech::CWindowSum& down = WindowSum(1);
-    return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
-                                [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
-}
-
-bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const
+// Inline in the fill's loop, so that its copies of the window sums stay in registers.
+[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, CLoopWindowSum& up, CLoopWindowSum& down,
+                                                 double& dValue) const
 {
     const kdata_t* p = m_pKData->GetData();
     // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
@@ -167,12 +165,30 @@ bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, do
     return true;
 }
 
+BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum up = m_up, down = m_down;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                           [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
+    m_up = up;
+    m_down = down;
+    return bAny;
+}
+
+void CDMKI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_up.Reset();
+    m_down.Reset();
+}
+
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return ValueAt(nIndex, WindowSum(0), WindowSum(1), v[0]);
+        return ValueAt(nIndex, m_up, m_down, v[0]);
     });
 }
 
@@ -404,17 +420,8 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 {
 }
 
-BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    LoadDefaultsIfInvalid();
-    tech::CWindowSum& sum = WindowSum(0);
-    return COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
-        v[0] = ValueAt(i, sum);
-        return true;
-    });
-}
-
-double CATR::ValueAt(int nIndex, tech::CWindowSum& sum) const
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, CLoopWindowSum& sum) const
 {
     const kdata_t* p = m_pKData->GetData();
     return sum.At(nIndex, m_nPeriod, [p](int b) {
@@ -423,12 +430,30 @@ double CATR::ValueAt(int nIndex, tech::CWindowSum& sum) const
     }) / m_nPeriod;
 }
 
+BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    });
+    m_sum = sum;
+    return bAny;
+}
+
+void CATR::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_sum.Reset();
+}
+
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = ValueAt(nIndex, WindowSum(0));
+        v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
 }

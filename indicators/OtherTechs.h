@@ -6,6 +6,7 @@
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
+#include "indicators/LoopWindowSum.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
@@ -31,12 +32,14 @@ private:
     friend struct COtherFill;
     // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
     // which step from the bar before along a walk.
-    bool ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue);
+    bool ValueAt(int nIndex, CLoopWindowSum& moves, CLoopWindowSum& magnitudes, double& dValue);
 
     // The terms of the bars an upward walk passed, by bar, so that a step of the window sums reads
     // those of the bar that leaves instead of computing them again.
     tech::CTermRing m_moves;
     tech::CTermRing m_magnitudes;
+    CLoopWindowSum m_moveSum;
+    CLoopWindowSum m_magnitudeSum;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
@@ -49,11 +52,16 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
 private:
     friend struct COtherFill;
     // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
-    bool ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const;
+    bool ValueAt(int nIndex, CLoopWindowSum& up, CLoopWindowSum& down, double& dValue) const;
+
+    // The window sums of the rises and the falls along an upward walk.
+    CLoopWindowSum m_up;
+    CLoopWindowSum m_down;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -121,11 +129,14 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
 
 private:
     friend struct COtherFill;
     // ATR at nIndex (at least N) from the window sum of the true ranges.
-    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
+    double ValueAt(int nIndex, CLoopWindowSum& sum) const;
+
+    CLoopWindowSum m_sum; // of the true ranges along an upward walk
 };
 
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
