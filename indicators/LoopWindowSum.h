@@ -21,8 +21,9 @@ public:
         m_nWindow = 0;
     }
 
+    // Inline wherever it is used, so that a loop's copy stays in registers.
     template <typename F>
-    double At(int nLast, int n, F&& term)
+    [[gnu::always_inline]] double At(int nLast, int n, F&& term)
     {
         if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
             const double dIn = term(nLast), dOut = term(nLast - n);

@@ -322,16 +322,12 @@ CASI::CASI(CKData* pKData) : CPeriodSignalTechnique(pKData, 6)
 {
 }
 
-BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
 void CASI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_swings.Clear();
     m_nSwings = 0;
+    m_sum.Reset();
 }
 
 namespace {
@@ -345,13 +341,13 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
     // The swing terms divide by these moves; a bar where one is 0 does not qualify.
     if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
         return false;
-    double R = 0.0;
-    if (A >= B && A >= X)
-        R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
-    else if (B >= A && B >= X)
-        R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
-    else
-        R = X + 1.0 / (4.0 * D);
+    // R = A + 1/(2B) + 1/(4D) when A is the largest move, B + 1/(2A) + 1/(4D) when B is, else
+    // X + 1/(4D). Which one is largest is a coin toss from bar to bar: the terms are selected
+    // rather than branched on, in the same order of additions.
+    const bool bA = A >= B && A >= X, bB = !bA && B >= A && B >= X;
+    const double dFirst = bA ? A : bB ? B : X;
+    const double dHalf = KeptIf(bA | bB, 1.0 / (2.0 * (bA ? B : A)));
+    const double R = dFirst + dHalf + 1.0 / (4.0 * D);
     if (!(std::fabs(R) >= 0.0001))
         return false;
     dSI = 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
@@ -360,46 +356,60 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 
 } // namespace
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, CLoopWindowSum& sum, double& dValue)
+{
+    double dSI = 0.0;
+    if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
+        // The walk passed the bar before: this bar joins the window when it qualifies, and the
+        // window sum takes one step.
+        if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
+            m_swings[++m_nSwings] = dSI;
+        m_swings.nBar = nIndex;
+        if (m_nSwings < m_nPeriod)
+            return false;
+        dValue = sum.At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
+        return true;
+    }
+    // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
+    // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
+    // window ending at number 0 for a step from its own stale sum).
+    std::vector<double> adMet; // newest first
+    adMet.reserve(static_cast<std::size_t>(m_nPeriod));
+    double dSum = 0.0;
+    for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
+        if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
+            continue;
+        dSum += dSI;
+        adMet.push_back(dSI);
+    }
+    m_swings.Start(m_nPeriod);
+    m_nSwings = 0;
+    for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+        m_swings[++m_nSwings] = *it;
+    m_swings.nBar = nIndex;
+    sum.Reset();
+    if (m_nSwings < m_nPeriod)
+        return false;
+    dValue = dSum;
+    return true;
+}
+
+BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                           [&](int i, double* v) { return ValueAt(i, sum, v[0]); });
+    m_sum = sum;
+    return bAny;
+}
+
 BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSI = 0.0;
-        if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
-            // The walk passed the bar before: this bar joins the window when it qualifies, and the
-            // window sum takes one step.
-            if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
-                m_swings[++m_nSwings] = dSI;
-            m_swings.nBar = nIndex;
-            if (m_nSwings < m_nPeriod)
-                return FALSE;
-            v[0] = WindowSum(0).At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
-            return TRUE;
-        }
-        // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
-        // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
-        // window ending at number 0 for a step from its own stale sum).
-        std::vector<double> adMet; // newest first
-        adMet.reserve(static_cast<std::size_t>(m_nPeriod));
-        double dSum = 0.0;
-        for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
-            if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
-                continue;
-            dSum += dSI;
-            adMet.push_back(dSI);
-        }
-        m_swings.Start(m_nPeriod);
-        m_nSwings = 0;
-        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-            m_swings[++m_nSwings] = *it;
-        m_swings.nBar = nIndex;
-        WindowSum(0).Reset();
-        if (m_nSwings < m_nPeriod)
-            return FALSE;
-        v[0] = dSum;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return ValueAt(nIndex, m_sum, v[0]); });
 }
 
 int CASI::SignalAt(int nIndex, int* pnReason)

@@ -114,10 +114,16 @@ public:
     void ReleaseCache() override;
 
 private:
+    friend struct COtherFill;
+    // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
+    // back over the bars.
+    bool ValueAt(int nIndex, CLoopWindowSum& sum, double& dValue);
+
     // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
-    // in the order met, and how many it met.
+    // in the order met, how many it met, and the sum of the newest N by their numbers.
     tech::CTermRing m_swings;
     int m_nSwings = 0;
+    CLoopWindowSum m_sum;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
