@@ -344,9 +344,10 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
     // R = A + 1/(2B) + 1/(4D) when A is the largest move, B + 1/(2A) + 1/(4D) when B is, else
     // X + 1/(4D). Which one is largest is a coin toss from bar to bar: the terms are selected
     // rather than branched on, in the same order of additions.
-    const bool bA = A >= B && A >= X, bB = !bA && B >= A && B >= X;
-    const double dFirst = bA ? A : bB ? B : X;
-    const double dHalf = KeptIf(bA | bB, 1.0 / (2.0 * (bA ? B : A)));
+    // Only one of the kept terms is not 0, and adding 0 to a move (never -0) changes nothing.
+    const bool bA = (A >= B) & (A >= X), bB = !bA & (B >= A) & (B >= X);
+    const double dFirst = KeptIf(bA, A) + KeptIf(bB, B) + KeptIf(!(bA | bB), X);
+    const double dHalf = KeptIf(bA | bB, 1.0 / (2.0 * (KeptIf(bA, B) + KeptIf(!bA, A))));
     const double R = dFirst + dHalf + 1.0 / (4.0 * D);
     if (!(std::fabs(R) >= 0.0001))
         return false;
