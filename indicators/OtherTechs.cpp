@@ -28,6 +28,15 @@ struct COtherFill {
                 range.template Add<N>(v.data());
         return range.Finish(pdMin, pdMax);
     }
+
+    // A two-line class whose line 2 averages line 1: line 1 over the range in one loop as above,
+    // then the walk of LineRangeOf, whose average reads line 1 back from the cache.
+    template <class T, class Value>
+    static BOOL LineThenAverage(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, Value&& value)
+    {
+        Lines<1>(t, nStart, nEnd, nullptr, nullptr, nFirst, value);
+        return T::template LineRangeOf<2>(t, nStart, nEnd, pdMin, pdMax);
+    }
 };
 
 namespace {
@@ -221,22 +230,28 @@ BOOL CPCNT::CheckParams()
     return IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
+bool CPCNT::ValueAt(int nIndex, double& dValue) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    const double dBefore = p[nIndex - 1].m_fClose, dNow = p[nIndex].m_fClose;
+    if (!(dBefore > 0.0) || !(dNow > 0.0))
+        return false;
+    dValue = (dNow - dBefore) * 100.0 / dBefore;
+    return true;
+}
+
 BOOL CPCNT::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, 1,
+                                       [this](int i, double* v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 1)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const double dBefore = Price(nIndex - 1), dNow = Price(nIndex);
-        if (!(dBefore > 0.0) || !(dNow > 0.0))
-            return FALSE;
-        v[0] = (dNow - dBefore) * 100.0 / dBefore;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return ValueAt(nIndex, v[0]); });
 }
 
 BOOL CPCNT::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -256,9 +271,32 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 {
 }
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, CLoopWindowSum& sum) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    return sum.At(nIndex, m_nPeriod, [p](int b) {
+        return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
+    }) / m_nPeriod;
+}
+
 BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    auto value = [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    };
+    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, m_nPeriod - 1, value);
+    m_sum = sum;
     return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
+void CHLC::ReleaseCache()
+{
+    CAveragedLineTechnique::ReleaseCache();
+    m_sum.Reset();
 }
 
 BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -266,10 +304,7 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
-            return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
-        }) / m_nPeriod;
+        v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
 }
@@ -493,8 +528,9 @@ double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
 {
     double dSum = 0.0, dWeights = 0.0;
     const double dNow = p[nIndex].m_fClose;
+    const DWORD* pdwPeriods = adwPeriods.GetData();
     for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const double dThen = p[nIndex - static_cast<int>(adwPeriods[k])].m_fClose;
+        const double dThen = p[nIndex - static_cast<int>(pdwPeriods[k])].m_fClose;
         dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
         dWeights += k + 1;
     }
@@ -509,7 +545,12 @@ CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 
 BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    const kdata_t* p = m_pKData ? m_pKData->GetData() : nullptr;
+    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), [&](int i, double* v) {
+        v[0] = CyoAt(p, i, m_adwPeriods);
+        return true;
+    });
 }
 
 BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -533,8 +574,33 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 {
 }
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, CLoopWindowSum& sum)
+{
+    const kdata_t* p = m_pKData->GetData();
+    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
+        m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
+    } else {
+        // Not the bar after the one the walk passed: the window's values afresh.
+        m_cyo.Start(m_nAvgPeriod);
+        for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
+            m_cyo[b] = CyoAt(p, b, m_adwPeriods);
+        sum.Reset();
+    }
+    m_cyo.nBar = nIndex;
+    return sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
+}
+
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    auto value = [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    };
+    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, LongestPeriod() + m_nAvgPeriod - 1, value);
+    m_sum = sum;
     return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
@@ -544,19 +610,7 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        tech::CWindowSum& sum = WindowSum(0);
-        if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
-            m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
-        } else {
-            // Not the bar after the one the walk passed: the window's values afresh.
-            m_cyo.Start(m_nAvgPeriod);
-            for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
-                m_cyo[b] = CyoAt(p, b, m_adwPeriods);
-            sum.Reset();
-        }
-        m_cyo.nBar = nIndex;
-        v[0] = sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
+        v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
 }
@@ -565,6 +619,7 @@ void CDCYO::ReleaseCache()
 {
     CPeriodListTechnique::ReleaseCache();
     m_cyo.Clear();
+    m_sum.Reset();
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)

@@ -78,6 +78,11 @@ public:
     int m_nAvgPeriod;     // 6
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    friend struct COtherFill;
+    // PCNT at nIndex (at least 1).
+    bool ValueAt(int nIndex, double& dValue) const;
 };
 
 // Mean over N bars of (L + H + 2·C)/4; line 2 its average.
@@ -89,6 +94,14 @@ public:
     // The line crossing its average, once 360 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    friend struct COtherFill;
+    // HLC at nIndex (at least N - 1) from the window sum of the typical prices.
+    double ValueAt(int nIndex, CLoopWindowSum& sum) const;
+
+    CLoopWindowSum m_sum; // of the typical prices along an upward walk
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
@@ -153,6 +166,9 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    friend struct COtherFill;
 };
 
 // CYO smoothed by its mean over the average period; line 2 averages that again.
@@ -165,8 +181,14 @@ public:
     void ReleaseCache() override;
 
 private:
-    // The CYO values of the bars an upward walk passed, by bar.
+    friend struct COtherFill;
+    // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
+    // values, which steps from the bar before along a walk.
+    double ValueAt(int nIndex, CLoopWindowSum& sum);
+
+    // The CYO values of the bars an upward walk passed, by bar, and their window sum.
     tech::CTermRing m_cyo;
+    CLoopWindowSum m_sum;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
