@@ -660,18 +660,23 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 namespace {
 
-// How many of the values lie below d. Four counts side by side, so that each comparison need not
-// wait for the one before.
+// How many of the values lie below d. Four counts side by side in registers, so that each
+// comparison need not wait for the one before.
 int CountBelow(const std::vector<double>& ad, double d)
 {
+    const double* pd = ad.data();
+    const std::size_t nSize = ad.size();
     std::size_t k = 0;
-    int an[4] = {};
-    for (; k + 4 <= ad.size(); k += 4)
-        for (std::size_t j = 0; j < 4; ++j)
-            an[j] += ad[k + j] < d ? 1 : 0;
-    for (; k < ad.size(); ++k)
-        an[0] += ad[k] < d ? 1 : 0;
-    return an[0] + an[1] + an[2] + an[3];
+    int n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+    for (; k + 4 <= nSize; k += 4) {
+        n0 += pd[k] < d;
+        n1 += pd[k + 1] < d;
+        n2 += pd[k + 2] < d;
+        n3 += pd[k + 3] < d;
+    }
+    for (; k < nSize; ++k)
+        n0 += pd[k] < d;
+    return n0 + n1 + n2 + n3;
 }
 
 } // namespace
@@ -681,6 +686,7 @@ void CDPER::ReleaseCache()
     CTechnique::ReleaseCache();
     std::vector<double>().swap(m_adDetrended);
     m_nDetrendedBar = -1;
+    m_mean.Reset();
 }
 
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -695,7 +701,7 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
         // This bar's mean steps the window sum of the bar before along an upward walk.
         const double dNow =
-            nIndex < nMean ? 0.0 : close(nIndex) - WindowSum(0).At(nIndex - 1, nMean, close) / nMean;
+            nIndex < nMean ? 0.0 : close(nIndex) - m_mean.At(nIndex - 1, nMean, close) / nMean;
         if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
             // Not the bar after the one the walk passed: the N bars before are detrended afresh.
             m_adDetrended.assign(nRing, 0.0);

@@ -217,4 +217,5 @@ private:
     std::size_t m_nDetrendedNext = 0;
     int m_nDetrendedMean = 0;
     int m_nDetrendedBar = -1;
+    CLoopWindowSum m_mean; // of the prices before the newest bar along an upward walk
 };
