@@ -4,7 +4,58 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <limits>
+
+// A whole range computed in one loop, giving what the walk of LineRangeOf gives: the parameters
+// are checked once, a bar already cached answers its values, the others value(i, pdValues)
+// computes from bar nFirst on (FALSE: no value) and they are stored as every computation stores.
+// The classes keep their running state where their own per-bar computation keeps it, so that a
+// later computation at any bar carries on from it or starts afresh as it would have.
+struct COtherFill {
+    template <int N, class T, class Value>
+    static BOOL Lines(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, Value&& value)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        typename T::CRangeAccumulator range;
+        std::array<double, N> v{};
+        for (int i = std::max(nStart, nFirst); i <= nEnd; ++i)
+            if (t.template CachedLinesAt<N>(i, v.data()) ||
+                (value(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+        return range.Finish(pdMin, pdMax);
+    }
+
+    // A two-line class whose line 2 averages line 1: line 1 over the range in one loop as above,
+    // then the walk of LineRangeOf, whose average reads line 1 back from the cache.
+    template <class T, class Value>
+    static BOOL LineThenAverage(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, Value&& value)
+    {
+        Lines<1>(t, nStart, nEnd, nullptr, nullptr, nFirst, value);
+        return T::template LineRangeOf<2>(t, nStart, nEnd, pdMin, pdMax);
+    }
+};
+
+namespace {
+
+// d when bKeep, else 0, by masking its bits rather than branching: the outcomes these selections
+// depend on come in no order that a branch predictor could learn.
+double KeptIf(bool bKeep, double d)
+{
+    const std::uint64_t uKeep = 0 - static_cast<std::uint64_t>(bKeep);
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
+}
+
+// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives.
+double PositivePart(double d)
+{
+    return KeptIf(d > 0.0, d);
+}
+
+} // namespace
 
 // --- REI ----------------------------------------------------------------------------------------
 
@@ -12,22 +63,12 @@ CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
 {
 }
 
-BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
 namespace {
 
 // What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
 // and low over two bars, left out of the first sum when the bar stands clear above or below the
 // bars before it, and their magnitudes.
-struct ReiTerms {
-    double dMove;
-    double dAbs;
-};
-
-ReiTerms ReiTermsAt(const kdata_t* p, int i)
+std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 {
     const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
     const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
@@ -37,10 +78,59 @@ ReiTerms ReiTermsAt(const kdata_t* p, int i)
                         (p[i - 5].m_fLow > p[i].m_fHigh) & (p[i - 6].m_fLow > p[i].m_fHigh);
     const bool bBelow = (p[i - 7].m_fClose < p[i - 2].m_fLow) & (p[i - 8].m_fClose < p[i - 2].m_fLow) &
                         (p[i - 5].m_fHigh < p[i].m_fLow) & (p[i - 6].m_fHigh < p[i].m_fLow);
-    return {(bAbove | bBelow) ? 0.0 : d1 + d2, std::fabs(d1) + std::fabs(d2)};
+    return {KeptIf(!(bAbove | bBelow), d1 + d2), std::fabs(d1) + std::fabs(d2)};
 }
 
 } // namespace
+
+// Inline in the fill's loop, so that its copies of the window sums stay in registers.
+[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, CLoopWindowSum& moves, CLoopWindowSum& magnitudes, double& dValue)
+{
+    const kdata_t* p = m_pKData->GetData();
+    auto keep = [&](int i) {
+        const std::array<double, 2> ad = ReiTermsAt(p, i);
+        m_moves[i] = ad[0];
+        m_magnitudes[i] = ad[1];
+    };
+    if (m_moves.nBar == nIndex - 1 && m_moves.Fits(m_nPeriod)) {
+        keep(nIndex);
+    } else {
+        // Not the bar after the one the walk passed: the window's terms afresh.
+        m_moves.Start(m_nPeriod);
+        m_magnitudes.Start(m_nPeriod);
+        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i)
+            keep(i);
+        moves.Reset();
+        magnitudes.Reset();
+    }
+    m_moves.nBar = nIndex;
+    const double dSum = moves.At(nIndex, m_nPeriod, [this](int i) { return m_moves[i]; });
+    const double dAbs = magnitudes.At(nIndex, m_nPeriod, [this](int i) { return m_magnitudes[i]; });
+    if (!(std::fabs(dAbs) >= 0.0001))
+        return false;
+    dValue = dSum / dAbs;
+    return true;
+}
+
+BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum moves = m_moveSum, magnitudes = m_magnitudeSum;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
+                                           [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
+    m_moveSum = moves;
+    m_magnitudeSum = magnitudes;
+    return bAny;
+}
+
+void CREI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_moves.Clear();
+    m_magnitudes.Clear();
+    m_moveSum.Reset();
+    m_magnitudeSum.Reset();
+}
 
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
@@ -48,13 +138,7 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        const double dSum = WindowSum(0).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dMove; });
-        const double dAbs = WindowSum(1).At(nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i).dAbs; });
-        if (!(std::fabs(dAbs) >= 0.0001))
-            return FALSE;
-        v[0] = dSum / dAbs;
-        return TRUE;
+        return ValueAt(nIndex, m_moveSum, m_magnitudeSum, v[0]);
     });
 }
 
@@ -74,9 +158,38 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 {
 }
 
+// Inline in the fill's loop, so that its copies of the window sums stay in registers.
+[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, CLoopWindowSum& up, CLoopWindowSum& down,
+                                                 double& dValue) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
+    const double dUp =
+        up.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b].m_fHigh) - p[b - 1].m_fHigh); });
+    const double dDown =
+        down.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b - 1].m_fLow) - p[b].m_fLow); });
+    if (!(std::fabs(dUp + dDown) >= 0.0001))
+        return false;
+    dValue = dUp / (dUp + dDown);
+    return true;
+}
+
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum up = m_up, down = m_down;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                           [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
+    m_up = up;
+    m_down = down;
+    return bAny;
+}
+
+void CDMKI::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_up.Reset();
+    m_down.Reset();
 }
 
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -84,18 +197,7 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
-        const double dUp = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
-            return std::max(0.0, double(p[b].m_fHigh) - p[b - 1].m_fHigh);
-        });
-        const double dDown = WindowSum(1).At(nIndex, m_nPeriod, [p](int b) {
-            return std::max(0.0, double(p[b - 1].m_fLow) - p[b].m_fLow);
-        });
-        if (!(std::fabs(dUp + dDown) >= 0.0001))
-            return FALSE;
-        v[0] = dUp / (dUp + dDown);
-        return TRUE;
+        return ValueAt(nIndex, m_up, m_down, v[0]);
     });
 }
 
@@ -128,22 +230,28 @@ BOOL CPCNT::CheckParams()
     return IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
+bool CPCNT::ValueAt(int nIndex, double& dValue) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    const double dBefore = p[nIndex - 1].m_fClose, dNow = p[nIndex].m_fClose;
+    if (!(dBefore > 0.0) || !(dNow > 0.0))
+        return false;
+    dValue = (dNow - dBefore) * 100.0 / dBefore;
+    return true;
+}
+
 BOOL CPCNT::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, 1,
+                                       [this](int i, double* v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 1)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const double dBefore = Price(nIndex - 1), dNow = Price(nIndex);
-        if (!(dBefore > 0.0) || !(dNow > 0.0))
-            return FALSE;
-        v[0] = (dNow - dBefore) * 100.0 / dBefore;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return ValueAt(nIndex, v[0]); });
 }
 
 BOOL CPCNT::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -163,9 +271,32 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 {
 }
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, CLoopWindowSum& sum) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    return sum.At(nIndex, m_nPeriod, [p](int b) {
+        return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
+    }) / m_nPeriod;
+}
+
 BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    auto value = [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    };
+    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, m_nPeriod - 1, value);
+    m_sum = sum;
     return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
+void CHLC::ReleaseCache()
+{
+    CAveragedLineTechnique::ReleaseCache();
+    m_sum.Reset();
 }
 
 BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -173,10 +304,7 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
-            return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
-        }) / m_nPeriod;
+        v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
 }
@@ -229,16 +357,12 @@ CASI::CASI(CKData* pKData) : CPeriodSignalTechnique(pKData, 6)
 {
 }
 
-BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
 void CASI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_swings.Clear();
     m_nSwings = 0;
+    m_sum.Reset();
 }
 
 namespace {
@@ -252,13 +376,14 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
     // The swing terms divide by these moves; a bar where one is 0 does not qualify.
     if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
         return false;
-    double R = 0.0;
-    if (A >= B && A >= X)
-        R = A + 1.0 / (2.0 * B) + 1.0 / (4.0 * D);
-    else if (B >= A && B >= X)
-        R = B + 1.0 / (2.0 * A) + 1.0 / (4.0 * D);
-    else
-        R = X + 1.0 / (4.0 * D);
+    // R = A + 1/(2B) + 1/(4D) when A is the largest move, B + 1/(2A) + 1/(4D) when B is, else
+    // X + 1/(4D). Which one is largest is a coin toss from bar to bar: the terms are selected
+    // rather than branched on, in the same order of additions.
+    // Only one of the kept terms is not 0, and adding 0 to a move (never -0) changes nothing.
+    const bool bA = (A >= B) & (A >= X), bB = !bA & (B >= A) & (B >= X);
+    const double dFirst = KeptIf(bA, A) + KeptIf(bB, B) + KeptIf(!(bA | bB), X);
+    const double dHalf = KeptIf(bA | bB, 1.0 / (2.0 * (KeptIf(bA, B) + KeptIf(!bA, A))));
+    const double R = dFirst + dHalf + 1.0 / (4.0 * D);
     if (!(std::fabs(R) >= 0.0001))
         return false;
     dSI = 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
@@ -267,46 +392,60 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 
 } // namespace
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, CLoopWindowSum& sum, double& dValue)
+{
+    double dSI = 0.0;
+    if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
+        // The walk passed the bar before: this bar joins the window when it qualifies, and the
+        // window sum takes one step.
+        if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
+            m_swings[++m_nSwings] = dSI;
+        m_swings.nBar = nIndex;
+        if (m_nSwings < m_nPeriod)
+            return false;
+        dValue = sum.At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
+        return true;
+    }
+    // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
+    // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
+    // window ending at number 0 for a step from its own stale sum).
+    std::vector<double> adMet; // newest first
+    adMet.reserve(static_cast<std::size_t>(m_nPeriod));
+    double dSum = 0.0;
+    for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
+        if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
+            continue;
+        dSum += dSI;
+        adMet.push_back(dSI);
+    }
+    m_swings.Start(m_nPeriod);
+    m_nSwings = 0;
+    for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+        m_swings[++m_nSwings] = *it;
+    m_swings.nBar = nIndex;
+    sum.Reset();
+    if (m_nSwings < m_nPeriod)
+        return false;
+    dValue = dSum;
+    return true;
+}
+
+BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                           [&](int i, double* v) { return ValueAt(i, sum, v[0]); });
+    m_sum = sum;
+    return bAny;
+}
+
 BOOL CASI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSI = 0.0;
-        if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
-            // The walk passed the bar before: this bar joins the window when it qualifies, and the
-            // window sum takes one step.
-            if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
-                m_swings[++m_nSwings] = dSI;
-            m_swings.nBar = nIndex;
-            if (m_nSwings < m_nPeriod)
-                return FALSE;
-            v[0] = WindowSum(0).At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
-            return TRUE;
-        }
-        // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
-        // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
-        // window ending at number 0 for a step from its own stale sum).
-        std::vector<double> adMet; // newest first
-        adMet.reserve(static_cast<std::size_t>(m_nPeriod));
-        double dSum = 0.0;
-        for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
-            if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
-                continue;
-            dSum += dSI;
-            adMet.push_back(dSI);
-        }
-        m_swings.Start(m_nPeriod);
-        m_nSwings = 0;
-        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-            m_swings[++m_nSwings] = *it;
-        m_swings.nBar = nIndex;
-        WindowSum(0).Reset();
-        if (m_nSwings < m_nPeriod)
-            return FALSE;
-        v[0] = dSum;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return ValueAt(nIndex, m_sum, v[0]); });
 }
 
 int CASI::SignalAt(int nIndex, int* pnReason)
@@ -327,9 +466,32 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 {
 }
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, CLoopWindowSum& sum) const
+{
+    const kdata_t* p = m_pKData->GetData();
+    return sum.At(nIndex, m_nPeriod, [p](int b) {
+        const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
+        return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
+    }) / m_nPeriod;
+}
+
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    });
+    m_sum = sum;
+    return bAny;
+}
+
+void CATR::ReleaseCache()
+{
+    CPeriodSignalTechnique::ReleaseCache();
+    m_sum.Reset();
 }
 
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -337,11 +499,7 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        v[0] = WindowSum(0).At(nIndex, m_nPeriod, [p](int b) {
-            const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
-            return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
-        }) / m_nPeriod;
+        v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
 }
@@ -370,8 +528,9 @@ double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
 {
     double dSum = 0.0, dWeights = 0.0;
     const double dNow = p[nIndex].m_fClose;
+    const DWORD* pdwPeriods = adwPeriods.GetData();
     for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const double dThen = p[nIndex - static_cast<int>(adwPeriods[k])].m_fClose;
+        const double dThen = p[nIndex - static_cast<int>(pdwPeriods[k])].m_fClose;
         dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
         dWeights += k + 1;
     }
@@ -386,7 +545,12 @@ CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 
 BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    const kdata_t* p = m_pKData ? m_pKData->GetData() : nullptr;
+    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), [&](int i, double* v) {
+        v[0] = CyoAt(p, i, m_adwPeriods);
+        return true;
+    });
 }
 
 BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -410,8 +574,33 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 {
 }
 
+// Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, CLoopWindowSum& sum)
+{
+    const kdata_t* p = m_pKData->GetData();
+    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
+        m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
+    } else {
+        // Not the bar after the one the walk passed: the window's values afresh.
+        m_cyo.Start(m_nAvgPeriod);
+        for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
+            m_cyo[b] = CyoAt(p, b, m_adwPeriods);
+        sum.Reset();
+    }
+    m_cyo.nBar = nIndex;
+    return sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
+}
+
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
+    LoadDefaultsIfInvalid();
+    CLoopWindowSum sum = m_sum;
+    auto value = [&](int i, double* v) {
+        v[0] = ValueAt(i, sum);
+        return true;
+    };
+    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, LongestPeriod() + m_nAvgPeriod - 1, value);
+    m_sum = sum;
     return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
@@ -421,19 +610,7 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const kdata_t* p = m_pKData->GetData();
-        tech::CWindowSum& sum = WindowSum(0);
-        if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
-            m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
-        } else {
-            // Not the bar after the one the walk passed: the window's values afresh.
-            m_cyo.Start(m_nAvgPeriod);
-            for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
-                m_cyo[b] = CyoAt(p, b, m_adwPeriods);
-            sum.Reset();
-        }
-        m_cyo.nBar = nIndex;
-        v[0] = sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
+        v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
 }
@@ -442,6 +619,7 @@ void CDCYO::ReleaseCache()
 {
     CPeriodListTechnique::ReleaseCache();
     m_cyo.Clear();
+    m_sum.Reset();
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)
@@ -482,18 +660,23 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 namespace {
 
-// How many of the values lie below d. Four counts side by side, so that each comparison need not
-// wait for the one before.
+// How many of the values lie below d. Four counts side by side in registers, so that each
+// comparison need not wait for the one before.
 int CountBelow(const std::vector<double>& ad, double d)
 {
+    const double* pd = ad.data();
+    const std::size_t nSize = ad.size();
     std::size_t k = 0;
-    int an[4] = {};
-    for (; k + 4 <= ad.size(); k += 4)
-        for (std::size_t j = 0; j < 4; ++j)
-            an[j] += ad[k + j] < d ? 1 : 0;
-    for (; k < ad.size(); ++k)
-        an[0] += ad[k] < d ? 1 : 0;
-    return an[0] + an[1] + an[2] + an[3];
+    int n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+    for (; k + 4 <= nSize; k += 4) {
+        n0 += pd[k] < d;
+        n1 += pd[k + 1] < d;
+        n2 += pd[k + 2] < d;
+        n3 += pd[k + 3] < d;
+    }
+    for (; k < nSize; ++k)
+        n0 += pd[k] < d;
+    return n0 + n1 + n2 + n3;
 }
 
 } // namespace
@@ -503,6 +686,7 @@ void CDPER::ReleaseCache()
     CTechnique::ReleaseCache();
     std::vector<double>().swap(m_adDetrended);
     m_nDetrendedBar = -1;
+    m_mean.Reset();
 }
 
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -517,7 +701,7 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
         // This bar's mean steps the window sum of the bar before along an upward walk.
         const double dNow =
-            nIndex < nMean ? 0.0 : close(nIndex) - WindowSum(0).At(nIndex - 1, nMean, close) / nMean;
+            nIndex < nMean ? 0.0 : close(nIndex) - m_mean.At(nIndex - 1, nMean, close) / nMean;
         if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
             // Not the bar after the one the walk passed: the N bars before are detrended afresh.
             m_adDetrended.assign(nRing, 0.0);

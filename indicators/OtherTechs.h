@@ -6,11 +6,15 @@
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
+#include "indicators/LoopWindowSum.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
 #include <cstddef>
 #include <vector>
+
+// The one-loop fills of whole ranges that the classes below share (OtherTechs.cpp).
+struct COtherFill;
 
 // Range expansion index from -1 to 1 over N bars, each bar compared with the bars two, five to
 // eight bars back.
@@ -22,6 +26,20 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    friend struct COtherFill;
+    // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
+    // which step from the bar before along a walk.
+    bool ValueAt(int nIndex, CLoopWindowSum& moves, CLoopWindowSum& magnitudes, double& dValue);
+
+    // The terms of the bars an upward walk passed, by bar, so that a step of the window sums reads
+    // those of the bar that leaves instead of computing them again.
+    tech::CTermRing m_moves;
+    tech::CTermRing m_magnitudes;
+    CLoopWindowSum m_moveSum;
+    CLoopWindowSum m_magnitudeSum;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
@@ -34,6 +52,16 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    friend struct COtherFill;
+    // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
+    bool ValueAt(int nIndex, CLoopWindowSum& up, CLoopWindowSum& down, double& dValue) const;
+
+    // The window sums of the rises and the falls along an upward walk.
+    CLoopWindowSum m_up;
+    CLoopWindowSum m_down;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -50,6 +78,11 @@ public:
     int m_nAvgPeriod;     // 6
     int m_nBuyIntensity;  // 10
     int m_nSellIntensity; // -10
+
+private:
+    friend struct COtherFill;
+    // PCNT at nIndex (at least 1).
+    bool ValueAt(int nIndex, double& dValue) const;
 };
 
 // Mean over N bars of (L + H + 2·C)/4; line 2 its average.
@@ -61,6 +94,14 @@ public:
     // The line crossing its average, once 360 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    friend struct COtherFill;
+    // HLC at nIndex (at least N - 1) from the window sum of the typical prices.
+    double ValueAt(int nIndex, CLoopWindowSum& sum) const;
+
+    CLoopWindowSum m_sum; // of the typical prices along an upward walk
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
@@ -86,10 +127,16 @@ public:
     void ReleaseCache() override;
 
 private:
+    friend struct COtherFill;
+    // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
+    // back over the bars.
+    bool ValueAt(int nIndex, CLoopWindowSum& sum, double& dValue);
+
     // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
-    // in the order met, and how many it met.
+    // in the order met, how many it met, and the sum of the newest N by their numbers.
     tech::CTermRing m_swings;
     int m_nSwings = 0;
+    CLoopWindowSum m_sum;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
@@ -101,6 +148,14 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    void ReleaseCache() override;
+
+private:
+    friend struct COtherFill;
+    // ATR at nIndex (at least N) from the window sum of the true ranges.
+    double ValueAt(int nIndex, CLoopWindowSum& sum) const;
+
+    CLoopWindowSum m_sum; // of the true ranges along an upward walk
 };
 
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
@@ -111,6 +166,9 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    friend struct COtherFill;
 };
 
 // CYO smoothed by its mean over the average period; line 2 averages that again.
@@ -123,8 +181,14 @@ public:
     void ReleaseCache() override;
 
 private:
-    // The CYO values of the bars an upward walk passed, by bar.
+    friend struct COtherFill;
+    // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
+    // values, which steps from the bar before along a walk.
+    double ValueAt(int nIndex, CLoopWindowSum& sum);
+
+    // The CYO values of the bars an upward walk passed, by bar, and their window sum.
     tech::CTermRing m_cyo;
+    CLoopWindowSum m_sum;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
@@ -153,4 +217,5 @@ private:
     std::size_t m_nDetrendedNext = 0;
     int m_nDetrendedMean = 0;
     int m_nDetrendedBar = -1;
+    CLoopWindowSum m_mean; // of the prices before the newest bar along an upward walk
 };
