@@ -256,7 +256,9 @@ BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 BOOL CPCNT::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+               return CPCNT::ComputeLines1(pd, i, FALSE);
+           });
 }
 
 int CPCNT::SignalAt(int nIndex, int* pnReason)
@@ -291,6 +293,13 @@ BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, m_nPeriod - 1, value);
     m_sum = sum;
     return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CHLC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+               return CHLC::ComputeLines1(pd, i, FALSE);
+           });
 }
 
 void CHLC::ReleaseCache()
@@ -553,6 +562,13 @@ BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     });
 }
 
+BOOL CCYO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+               return CCYO::ComputeLines1(pd, i, FALSE);
+           });
+}
+
 BOOL CCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
@@ -602,6 +618,13 @@ BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, LongestPeriod() + m_nAvgPeriod - 1, value);
     m_sum = sum;
     return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+}
+
+BOOL CDCYO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+               return CDCYO::ComputeLines1(pd, i, FALSE);
+           });
 }
 
 BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -722,7 +745,9 @@ BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 BOOL CDPER::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeWithAverage(p1, p2, nIndex, bUseLast, m_nAvgPeriod);
+    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+               return CDPER::ComputeLines1(pd, i, FALSE);
+           });
 }
 
 int CDPER::SignalAt(int nIndex, int* pnReason)

@@ -94,6 +94,8 @@ public:
     // The line crossing its average, once 360 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Line 1 and its average, line 1 computed here directly.
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     void ReleaseCache() override;
 
 private:
@@ -166,6 +168,8 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Line 1 and its average, line 1 computed here directly.
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
     friend struct COtherFill;
@@ -178,6 +182,8 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+    // Line 1 and its average, line 1 computed here directly.
+    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     void ReleaseCache() override;
 
 private:
