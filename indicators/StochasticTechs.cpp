@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -518,7 +519,18 @@ BOOL CDMI::CheckParams()
 
 BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<4>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once; each bar is its cached lines or
+    // the computation's, which steps the walk from the bar before.
+    std::array<double, 4> v{};
+    for (int i = std::max({nStart, m_nPeriod, m_nADXPeriod}); i <= nEnd; ++i)
+        if (CachedLinesAt<4>(i, v.data()) || (ComputeAt(i, v) && StoreComputed<4>(i, v.data())))
+            range.Add<4>(v.data());
+    return range.Finish(pdMin, pdMax);
 }
 
 void CDMI::ReleaseCache()
@@ -542,15 +554,14 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
     return r;
 }
 
-// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing).
-void CDMI::StepWalk(int nBar)
+// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing),
+// and the lines of nBar from it; FALSE when the bar has no value.
+inline bool CDMI::StepWalk(int nBar, std::array<double, 4>& v)
 {
     Walk& w = m_walk;
-    const kdata_t* pBars = m_pKData->GetData();
     const double dW = w.dWN;
-    auto powN = [&](int n) { return w.adPowN[std::min(static_cast<std::size_t>(n), w.adPowN.size() - 1)]; };
     // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
-    const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(pBars, nBar);
+    const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(m_pKData->GetData(), nBar);
     w.dTR = dW * w.dTR + r.dTR;
     w.dPlus = dW * w.dPlus + r.dPlusDM;
     w.dMinus = dW * w.dMinus + r.dMinusDM;
@@ -558,46 +569,51 @@ void CDMI::StepWalk(int nBar)
     for (; w.nStart < nStart; ++w.nStart) {
         // The bar that left the window, by the weight it had reached.
         const RawMove& gone = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-        const double dGone = powN(nBar - w.nStart);
+        const double dGone = w.adPowN[static_cast<std::size_t>(nBar - w.nStart)];
         w.dTR -= dGone * gone.dTR;
         w.dPlus -= dGone * gone.dPlusDM;
         w.dMinus -= dGone * gone.dMinusDM;
     }
     // Seeded with the raw differences of the start bar, whatever their sign.
     const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-    const double dSeed = powN(nBar - w.nStart + 1);
-    const double c = w.dCN;
-    const double dTR = c * (w.dTR + dSeed * seed.dTR);
-    w.bValue = std::fabs(dTR) >= 0.0001;
+    const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - w.nStart + 1)];
+    const double dTR = w.dCN * (w.dTR + dSeed * seed.dTR);
+    const bool bValue = std::fabs(dTR) >= 0.0001;
     // One division for both lines.
-    const double dPerTR = c * 100.0 / dTR;
-    w.dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
-    w.dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
+    const double dPerTR = w.dCN * 100.0 / dTR;
+    const double dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
+    const double dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
-    const double dWM = w.dWM;
     const int nFirst = std::max(1, nBar - (w.kM - 1));
-    auto pow = [&](std::size_t n) { return w.adPow[std::min(n, w.adPow.size() - 1)]; };
-    while (w.nFront < w.aDX.size() && w.aDX[w.nFront].first < nFirst) {
-        const std::size_t n = w.aDX.size() - w.nFront;
+    for (; w.nDX > 0 && w.aDX[w.nFront].first < nFirst; w.nFront = (w.nFront + 1) & w.nDXMask, --w.nDX) {
         const double d = w.aDX[w.nFront].second;
-        w.dU -= pow(n - 1) * d;
-        w.dV -= double(n - 1) * pow(n - 1) * d;
-        ++w.nFront;
+        w.dU -= w.adPow[w.nDX - 1] * d;
+        w.dV -= w.adAgedPow[w.nDX - 1] * d;
     }
-    if (w.bValue && std::fabs(w.dPlusDI + w.dMinusDI) >= 0.0001) {
-        const double dDX = 100.0 * std::fabs(w.dPlusDI - w.dMinusDI) / (w.dPlusDI + w.dMinusDI);
-        w.dV = dWM * (w.dV + w.dU);
-        w.dU = dWM * w.dU + dDX;
-        if (w.nFront > 64 && w.nFront * 2 > w.aDX.size()) {
-            w.aDX.erase(w.aDX.begin(), w.aDX.begin() + static_cast<std::ptrdiff_t>(w.nFront));
-            w.nFront = 0;
-        }
-        w.aDX.emplace_back(nBar, dDX);
+    if (bValue && std::fabs(dPlusDI + dMinusDI) >= 0.0001) {
+        const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
+        w.dV = w.dWM * (w.dV + w.dU);
+        w.dU = w.dWM * w.dU + dDX;
+        w.aDX[(w.nFront + w.nDX) & w.nDXMask] = {nBar, dDX};
+        ++w.nDX;
     }
     // A raw value that is not finite would stay in the sums after its bar left the window: the
     // next bar is then built afresh.
     w.nBar = std::isfinite(w.dTR + w.dPlus + w.dMinus + w.dU + w.dV) ? nBar : -1;
+    if (!bValue)
+        return false;
+    double dADX = 0.0, dADXR = 0.0;
+    if (w.nDX > 0) {
+        const double c = w.dCM;
+        const double d0 = w.aDX[w.nFront].second;
+        const double dPowN = w.adPow[w.nDX];
+        // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
+        dADX = c * (w.dU + dPowN * d0);
+        dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(w.nDX) + 1.0 + w.dWM));
+    }
+    v = {dPlusDI, dMinusDI, dADX, dADXR};
+    return true;
 }
 
 // The state at nBar, walked from the start of the smoothing window of the first bar of its ADX
@@ -615,84 +631,73 @@ void CDMI::BuildWalk(int nBar)
     w.dCM = 2.0 / (w.M + 1);
     w.kN = tech::DecayBars(dW);
     w.kM = tech::DecayBars(dWM);
+    // A window's bars are at most k back: every power a step reads is in the tables.
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
     for (std::size_t n = 0; n < w.adPowN.size(); ++n)
         w.adPowN[n] = std::pow(dW, static_cast<double>(n));
-    std::size_t nRing = 1;
-    while (nRing < static_cast<std::size_t>(w.kN) + 1)
-        nRing *= 2;
-    w.aRaw.assign(nRing, RawMove{});
-    w.nRawMask = nRing - 1;
+    w.aRaw.assign(std::bit_ceil(static_cast<std::size_t>(w.kN) + 1), RawMove{});
+    w.nRawMask = w.aRaw.size() - 1;
     w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
-    for (std::size_t n = 0; n < w.adPow.size(); ++n)
+    w.adAgedPow.resize(w.adPow.size());
+    for (std::size_t n = 0; n < w.adPow.size(); ++n) {
         w.adPow[n] = std::pow(dWM, static_cast<double>(n));
+        w.adAgedPow[n] = double(n) * w.adPow[n];
+    }
+    w.aDX.assign(std::bit_ceil(static_cast<std::size_t>(w.kM) + 1), {0, 0.0});
+    w.nDXMask = w.aDX.size() - 1;
     const int nFirst = tech::WarmupStart(nBar, dWM, 1);
     w.nStart = tech::WarmupStart(nFirst, dW, 1);
+    std::array<double, 4> v{};
     for (int b = w.nStart; b <= nBar; ++b) {
         if (b == nFirst) {
             // Bars before the ADX window (whose smoothing windows were not whole) do not count.
-            w.aDX.clear();
-            w.nFront = 0;
+            w.nFront = w.nDX = 0;
             w.dU = w.dV = 0.0;
         }
-        StepWalk(b);
+        StepWalk(b, v);
     }
+}
+
+bool CDMI::ComputeAt(int nIndex, std::array<double, 4>& v)
+{
+    const int N = m_nPeriod, M = m_nADXPeriod;
+    if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M)
+        return StepWalk(nIndex, v); // walking up: one step of the kept state
+    // Cold: every smoothing walked from its own start; the state is built for the bars after.
+    BuildWalk(nIndex);
+    const kdata_t* pBars = m_pKData->GetData();
+    const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
+    // A bar without range has no direction: no value rather than 0/0.
+    if (!(std::fabs(now.dTR) >= 0.0001))
+        return false;
+    double dADX = 0.0, dADXR = 0.0;
+    bool bAny = false;
+    for (int j = tech::WarmupStart(nIndex, double(M - 1) / (M + 1), 1); j <= nIndex; ++j) {
+        const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N);
+        if (!(std::fabs(m.dTR) >= 0.0001))
+            continue;
+        const double dPlusDI = m.dPlus * 100.0 / m.dTR, dMinusDI = m.dMinus * 100.0 / m.dTR;
+        if (!(std::fabs(dPlusDI + dMinusDI) >= 0.0001))
+            continue;
+        const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
+        if (!bAny) {
+            dADX = tech::EmaStep(2.0 * dDX / (M + 1), dDX, M);
+            dADXR = tech::EmaStep(2.0 * dADX / (M + 1), dADX, M);
+        } else {
+            dADX = tech::EmaStep(dADX, dDX, M);
+            dADXR = tech::EmaStep(dADXR, dADX, M);
+        }
+        bAny = true;
+    }
+    v = {now.dPlus * 100.0 / now.dTR, now.dMinus * 100.0 / now.dTR, dADX, dADXR};
+    return true;
 }
 
 BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < m_nADXPeriod)
         return FALSE;
-    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        const int N = m_nPeriod, M = m_nADXPeriod;
-        if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M) {
-            // Walking up: one step of the kept state.
-            StepWalk(nIndex);
-            const Walk& w = m_walk;
-            if (!w.bValue)
-                return FALSE;
-            double dADX = 0.0, dADXR = 0.0;
-            const std::size_t n = w.aDX.size() - w.nFront;
-            if (n > 0) {
-                const double c = w.dCM, dWM = w.dWM;
-                const double d0 = w.aDX[w.nFront].second;
-                const double dPowN = w.adPow[std::min(n, w.adPow.size() - 1)];
-                // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
-                dADX = c * (w.dU + dPowN * d0);
-                dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(n) + 1.0 + dWM));
-            }
-            v = {w.dPlusDI, w.dMinusDI, dADX, dADXR};
-            return TRUE;
-        }
-        // Cold: every smoothing walked from its own start; the state is built for the bars after.
-        BuildWalk(nIndex);
-        const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
-        // A bar without range has no direction: no value rather than 0/0.
-        if (!(std::fabs(now.dTR) >= 0.0001))
-            return FALSE;
-        double dADX = 0.0, dADXR = 0.0;
-        bool bAny = false;
-        for (int j = tech::WarmupStart(nIndex, double(M - 1) / (M + 1), 1); j <= nIndex; ++j) {
-            const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N);
-            if (!(std::fabs(m.dTR) >= 0.0001))
-                continue;
-            const double dPlusDI = m.dPlus * 100.0 / m.dTR, dMinusDI = m.dMinus * 100.0 / m.dTR;
-            if (!(std::fabs(dPlusDI + dMinusDI) >= 0.0001))
-                continue;
-            const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
-            if (!bAny) {
-                dADX = tech::EmaStep(2.0 * dDX / (M + 1), dDX, M);
-                dADXR = tech::EmaStep(2.0 * dADX / (M + 1), dADX, M);
-            } else {
-                dADX = tech::EmaStep(dADX, dDX, M);
-                dADXR = tech::EmaStep(dADXR, dADX, M);
-            }
-            bAny = true;
-        }
-        v = {now.dPlus * 100.0 / now.dTR, now.dMinus * 100.0 / now.dTR, dADX, dADXR};
-        return TRUE;
-    });
+    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) { return ComputeAt(nIndex, v); });
 }
 
 // --- CARBR --------------------------------------------------------------------------------------

@@ -182,16 +182,19 @@ private:
         double dTR = 0, dPlus = 0, dMinus = 0;
         std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
         std::size_t nRawMask = 0;
-        double dPlusDI = 0, dMinusDI = 0;
-        bool bValue = false;        // the smoothed true range at nBar is not 0
-        std::vector<std::pair<int, double>> aDX; // bars of the ADX window with a DX, oldest first
-        std::size_t nFront = 0;
+        // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
+        std::vector<std::pair<int, double>> aDX;
+        std::size_t nDXMask = 0, nFront = 0, nDX = 0;
         double dU = 0, dV = 0;
-        std::vector<double> adPowN; // powers of (N - 1)/(N + 1)
-        std::vector<double> adPow;  // powers of (M - 1)/(M + 1)
+        std::vector<double> adPowN;    // powers of (N - 1)/(N + 1)
+        std::vector<double> adPow;     // powers of (M - 1)/(M + 1)
+        std::vector<double> adAgedPow; // the same, each times its exponent
     };
-    void StepWalk(int nBar);
+    bool StepWalk(int nBar, std::array<double, 4>& v);
     void BuildWalk(int nBar);
+    // The lines at nIndex, which the first-bar rule lets compute: one step of the walk when it
+    // stands at the bar before, else cold.
+    bool ComputeAt(int nIndex, std::array<double, 4>& v);
 
     Walk m_walk;
 };
