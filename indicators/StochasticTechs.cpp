@@ -332,12 +332,6 @@ void CRSI::LoadDefaultParams()
     m_nStrongSellIntensity = -15;
 }
 
-BOOL CRSI::CheckParams()
-{
-    return IsPeriodList(m_adwPeriods) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nStrongBuyIntensity) &&
-           IsIntensity(m_nStrongSellIntensity);
-}
-
 BOOL CRSI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (pdMin)
@@ -353,51 +347,65 @@ void CRSI::ReleaseCache()
     m_aWalks.clear();
 }
 
-CRSI::Walk& CRSI::WalkOf(int N)
+inline CRSI::Walk& CRSI::WalkOf(int N)
 {
     for (Walk& w : m_aWalks)
         if (w.N == N)
             return w;
+    return AddWalk(N);
+}
+
+CRSI::Walk& CRSI::AddWalk(int N)
+{
     Walk& w = m_aWalks.emplace_back();
     w.N = N;
     const double dW = double(N - 1) / N;
     w.dKeep = dW;
     w.dTake = 1.0 / N;
     w.k = tech::DecayBars(dW);
-    w.adPow.resize(static_cast<std::size_t>(w.k) + 2);
+    // The oldest change of a window is at most k - 1 bars back: every power a step reads is here.
+    w.adPow.resize(static_cast<std::size_t>(w.k) + 1);
     for (std::size_t n = 0; n < w.adPow.size(); ++n)
         w.adPow[n] = std::pow(dW, static_cast<double>(n));
     return w;
 }
 
-bool CRSI::MoveWalk(Walk& w, int nBar)
+namespace {
+
+double CloseChange(const kdata_t* pBars, int b)
 {
-    const kdata_t* pBars = m_pKData->GetData();
+    return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
+}
+
+} // namespace
+
+inline bool CRSI::StepWalk(Walk& w, const kdata_t* pBars, int nBar)
+{
     const double dW = w.dKeep;
-    auto change = [pBars](int b) { return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose; };
-    auto pow = [&](int n) { return w.adPow[std::min(static_cast<std::size_t>(n), w.adPow.size() - 1)]; };
-    const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
-    if (w.nBar == nBar - 1) {
-        const double d = change(nBar);
-        w.dRise = dW * w.dRise + PositivePart(d);
-        w.dChange = dW * w.dChange + std::fabs(d);
-        for (; w.nFirst < nFirst; ++w.nFirst) {
-            const double dGone = change(w.nFirst), dWeight = pow(nBar - w.nFirst);
-            w.dRise -= dWeight * PositivePart(dGone);
-            w.dChange -= dWeight * std::fabs(dGone);
-        }
-    } else {
-        w.dRise = w.dChange = 0.0;
-        for (int b = nFirst; b <= nBar; ++b) {
-            const double d = change(b);
-            w.dRise = dW * w.dRise + PositivePart(d);
-            w.dChange = dW * w.dChange + std::fabs(d);
-        }
-        w.nFirst = nFirst;
+    const double d = CloseChange(pBars, nBar);
+    w.dRise = dW * w.dRise + PositivePart(d);
+    w.dChange = dW * w.dChange + std::fabs(d);
+    for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; w.nFirst < nFirst; ++w.nFirst) {
+        const double dGone = CloseChange(pBars, w.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - w.nFirst)];
+        w.dRise -= dWeight * PositivePart(dGone);
+        w.dChange -= dWeight * std::fabs(dGone);
     }
     // A change that is not a number would stay in the sums after it left the window.
     w.nBar = std::isfinite(w.dRise + w.dChange) ? nBar : -1;
     return w.nBar == nBar;
+}
+
+void CRSI::StartWalk(Walk& w, const kdata_t* pBars, int nBar)
+{
+    const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
+    w.dRise = w.dChange = 0.0;
+    w.nFirst = nFirst;
+    for (int b = nFirst; b <= nBar; ++b) {
+        const double d = CloseChange(pBars, b);
+        w.dRise = w.dKeep * w.dRise + PositivePart(d);
+        w.dChange = w.dKeep * w.dChange + std::fabs(d);
+    }
+    w.nBar = std::isfinite(w.dRise + w.dChange) ? nBar : -1;
 }
 
 BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
@@ -407,24 +415,24 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
     Walk& w = WalkOf(N);
-    if (w.nBar == nIndex - 1 && MoveWalk(w, nIndex)) {
+    if (w.nBar == nIndex - 1 && StepWalk(w, pBars, nIndex)) {
         // Walking up: the averages from the weighted sums. The first change of the window set
         // the averages to itself, every later one took 1/N: sum/N + w^(changes)·first change.
         if (w.nFirst > nIndex)
             return FALSE; // no change walked
-        const double dFirst = double(pBars[w.nFirst].m_fClose) - pBars[w.nFirst - 1].m_fClose;
-        const double dWeight = w.adPow[std::min(static_cast<std::size_t>(nIndex - w.nFirst + 1), w.adPow.size() - 1)];
+        const double dFirst = CloseChange(pBars, w.nFirst);
+        const double dWeight = w.adPow[static_cast<std::size_t>(nIndex - w.nFirst + 1)];
         const double dChange = w.dChange * w.dTake + dWeight * std::fabs(dFirst);
         if (!(std::fabs(dChange) >= 0.0001))
             return FALSE;
         return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
-    MoveWalk(w, nIndex);
+    StartWalk(w, pBars, nIndex);
     double dRise = 0.0, dChange = 0.0;
     bool bAny = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {
-        const double dDelta = double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
+        const double dDelta = CloseChange(pBars, b);
         const double U = PositivePart(dDelta), Z = std::fabs(dDelta);
         dRise = bAny ? (U + (N - 1) * dRise) / N : U;
         dChange = bAny ? (Z + (N - 1) * dChange) / N : Z;

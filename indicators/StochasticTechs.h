@@ -111,7 +111,11 @@ class CRSI final : public CTechnique {
 public:
     explicit CRSI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
-    BOOL CheckParams() override;
+    BOOL CheckParams() override
+    {
+        return IsPeriodList(m_adwPeriods) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nStrongBuyIntensity) &&
+               IsIntensity(m_nStrongSellIntensity);
+    }
     // Per period in list order: RSI below 20 gives a buy (low zone); below 40 with an upward cross
     // of the period lines a strong buy; above 60 with a downward cross a strong sell.
     int SignalAt(int nIndex, int* pnReason) override;
@@ -138,9 +142,11 @@ private:
         std::vector<double> adPow; // powers of (N - 1)/N
     };
     Walk& WalkOf(int N);
-    // The sums of w at nBar, one step from nBar - 1 when w is there, else summed afresh; FALSE
-    // when they cannot be kept (a change that is not a number).
-    bool MoveWalk(Walk& w, int nBar);
+    Walk& AddWalk(int N);
+    // The sums of w one step up from nBar - 1 to nBar, or summed afresh at nBar; FALSE (and w
+    // at no bar) when they cannot be kept (a change that is not a number).
+    static bool StepWalk(Walk& w, const kdata_t* pBars, int nBar);
+    static void StartWalk(Walk& w, const kdata_t* pBars, int nBar);
 
     std::vector<Walk> m_aWalks;
 };
