@@ -379,33 +379,63 @@ double CloseChange(const kdata_t* pBars, int b)
 
 } // namespace
 
-inline bool CRSI::StepWalk(Walk& w, const kdata_t* pBars, int nBar)
+inline bool CRSI::StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar)
 {
     const double dW = w.dKeep;
     const double d = CloseChange(pBars, nBar);
-    w.dRise = dW * w.dRise + PositivePart(d);
-    w.dChange = dW * w.dChange + std::fabs(d);
-    for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; w.nFirst < nFirst; ++w.nFirst) {
-        const double dGone = CloseChange(pBars, w.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - w.nFirst)];
-        w.dRise -= dWeight * PositivePart(dGone);
-        w.dChange -= dWeight * std::fabs(dGone);
+    s.dRise = dW * s.dRise + PositivePart(d);
+    s.dChange = dW * s.dChange + std::fabs(d);
+    for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; s.nFirst < nFirst; ++s.nFirst) {
+        const double dGone = CloseChange(pBars, s.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst)];
+        s.dRise -= dWeight * PositivePart(dGone);
+        s.dChange -= dWeight * std::fabs(dGone);
     }
     // A change that is not a number would stay in the sums after it left the window.
-    w.nBar = std::isfinite(w.dRise + w.dChange) ? nBar : -1;
-    return w.nBar == nBar;
+    s.nBar = std::isfinite(s.dRise + s.dChange) ? nBar : -1;
+    return s.nBar == nBar;
 }
 
 void CRSI::StartWalk(Walk& w, const kdata_t* pBars, int nBar)
 {
-    const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
-    w.dRise = w.dChange = 0.0;
-    w.nFirst = nFirst;
-    for (int b = nFirst; b <= nBar; ++b) {
-        const double d = CloseChange(pBars, b);
-        w.dRise = w.dKeep * w.dRise + PositivePart(d);
-        w.dChange = w.dKeep * w.dChange + std::fabs(d);
+    // Summed afresh from the oldest change of the window, which no step lets leave. A window
+    // without changes (period 1) holds empty sums at nBar.
+    Sums& s = w.sums;
+    s = Sums{nBar, std::max(0, nBar - (w.k - 1)) + 1, 0.0, 0.0};
+    for (int b = s.nFirst; b <= nBar; ++b)
+        StepWalk(w, s, pBars, b);
+}
+
+inline double CRSI::ValueOf(const Walk& w, const Sums& s, const kdata_t* pBars, int nBar)
+{
+    // The first change of the window set the averages to itself, every later one took 1/N:
+    // sum/N + w^(changes)·first change.
+    if (s.nFirst > nBar)
+        return std::numeric_limits<double>::quiet_NaN(); // no change walked
+    const double dFirst = CloseChange(pBars, s.nFirst);
+    const double dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst + 1)];
+    const double dChange = s.dChange * w.dTake + dWeight * std::fabs(dFirst);
+    if (!(std::fabs(dChange) >= 0.0001))
+        return std::numeric_limits<double>::quiet_NaN();
+    return 100.0 * (s.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange;
+}
+
+bool CRSI::WalkAhead(Walk& w, const kdata_t* pBars, int nBar)
+{
+    if (w.sums.nBar != nBar - 1)
+        return false;
+    constexpr int kRing = 64;
+    if (w.adAhead.empty())
+        w.adAhead.assign(kRing, 0.0);
+    const int nLast = std::min({BarCount() - 1, nBar + std::max(0, nBar - w.nStart - 1), nBar + kRing - 1});
+    // The sums stepped in a local copy, which the stores of the values cannot touch.
+    Sums s = w.sums;
+    double* pdAhead = w.adAhead.data();
+    for (int b = nBar; b <= nLast && StepWalk(w, s, pBars, b); ++b) {
+        pdAhead[static_cast<std::size_t>(b) & (kRing - 1)] = ValueOf(w, s, pBars, b);
+        w.nAheadEnd = b;
     }
-    w.nBar = std::isfinite(w.dRise + w.dChange) ? nBar : -1;
+    w.sums = s;
+    return w.nAheadEnd >= nBar;
 }
 
 BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
@@ -415,20 +445,14 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
     Walk& w = WalkOf(N);
-    if (w.nBar == nIndex - 1 && StepWalk(w, pBars, nIndex)) {
-        // Walking up: the averages from the weighted sums. The first change of the window set
-        // the averages to itself, every later one took 1/N: sum/N + w^(changes)·first change.
-        if (w.nFirst > nIndex)
-            return FALSE; // no change walked
-        const double dFirst = CloseChange(pBars, w.nFirst);
-        const double dWeight = w.adPow[static_cast<std::size_t>(nIndex - w.nFirst + 1)];
-        const double dChange = w.dChange * w.dTake + dWeight * std::fabs(dFirst);
-        if (!(std::fabs(dChange) >= 0.0001))
-            return FALSE;
-        return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange);
+    if (w.nAt == nIndex - 1 && (nIndex <= w.nAheadEnd || WalkAhead(w, pBars, nIndex))) {
+        // Walking up: the value the walk met at this bar.
+        w.nAt = nIndex;
+        return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (w.adAhead.size() - 1)]);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
     StartWalk(w, pBars, nIndex);
+    w.nAt = w.nStart = w.nAheadEnd = nIndex;
     double dRise = 0.0, dChange = 0.0;
     bool bAny = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {

@@ -131,22 +131,36 @@ public:
 private:
     // What an upward walk keeps for one period, so that each bar costs one step: the sums of the
     // rises and of the changes over the bar's warm-up window, each change by its weight
-    // ((N - 1)/N)^age.
+    // ((N - 1)/N)^age. A walk that keeps going up steps a few bars ahead of the caller at a time
+    // (as many as it has walked, up to a ring's length), in one loop, and answers the bars after
+    // from the values it met.
+    struct Sums {
+        int nBar = -1;  // the bar the sums are at, -1 for none
+        int nFirst = 0; // bar of the oldest change in the sums
+        double dRise = 0, dChange = 0;
+    };
     struct Walk {
         int N = 0;
-        int nBar = -1;   // the bar the sums are at, -1 for none
-        int k = 1;       // bars of the warm-up window
-        int nFirst = 0;  // bar of the oldest change in the sums
-        double dRise = 0, dChange = 0;
+        int k = 1;                    // bars of the warm-up window
         double dKeep = 0, dTake = 0;  // (N - 1)/N and 1/N
-        std::vector<double> adPow; // powers of (N - 1)/N
+        std::vector<double> adPow;    // powers of (N - 1)/N
+        Sums sums;
+        int nAt = -1;                 // the bar the caller was answered last, -1 for none
+        int nStart = -1;              // the bar the walk started at cold
+        int nAheadEnd = -1;           // the last bar whose value is in adAhead
+        std::vector<double> adAhead;  // values by bar & (size - 1), not a number for no value
     };
     Walk& WalkOf(int N);
     Walk& AddWalk(int N);
-    // The sums of w one step up from nBar - 1 to nBar, or summed afresh at nBar; FALSE (and w
+    // The sums s of w one step up from nBar - 1 to nBar, or summed afresh at nBar; FALSE (and s
     // at no bar) when they cannot be kept (a change that is not a number).
-    static bool StepWalk(Walk& w, const kdata_t* pBars, int nBar);
+    static bool StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar);
     static void StartWalk(Walk& w, const kdata_t* pBars, int nBar);
+    // The value at nBar from sums at nBar; not a number when it has none.
+    static double ValueOf(const Walk& w, const Sums& s, const kdata_t* pBars, int nBar);
+    // Steps w from nBar - 1 over nBar and a few bars after it, keeping their values; FALSE when
+    // the sums at nBar cannot be kept.
+    bool WalkAhead(Walk& w, const kdata_t* pBars, int nBar);
 
     std::vector<Walk> m_aWalks;
 };
