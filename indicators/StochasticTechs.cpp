@@ -67,8 +67,8 @@ void StochasticCold(const kdata_t* pBars, int nIndex, int N, int M1, int M2, dou
 
 // K and D at nIndex, which has an RSV: with bStep one step from the K and D of the bar before,
 // which dK and dD hold, the RSV from the walk's window; else cold.
-void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, bool bStep, CBarRangeWindow& range,
-                  double& dK, double& dD)
+inline void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, const StochasticWeights& w,
+                         bool bStep, CBarRangeWindow& range, double& dK, double& dD)
 {
     if (!bStep) {
         StochasticCold(pBars, nIndex, N, M1, M2, dK, dD);
@@ -76,11 +76,8 @@ void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, bool 
     }
     double dHigh = 0.0, dLow = 0.0;
     range.At(pBars, nIndex, N, dHigh, dLow);
-    // Smooth's step by the weights, which the divisions do not wait for.
-    const double dKeepK = double(M1 - 1) / M1, dTakeK = 1.0 / M1;
-    const double dKeepD = double(M2 - 1) / M2, dTakeD = 1.0 / M2;
-    dK = dKeepK * dK + dTakeK * StochasticRatio(pBars[nIndex].m_fClose - dLow, dHigh, dLow);
-    dD = dKeepD * dD + dTakeD * dK;
+    dK = w.dKeepK * dK + w.dTakeK * StochasticRatio(pBars[nIndex].m_fClose - dLow, dHigh, dLow);
+    dD = w.dKeepD * dD + w.dTakeD * dK;
 }
 
 } // namespace
@@ -181,7 +178,32 @@ BOOL CKDJ::CheckParams()
 
 BOOL CKDJ::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once, as the line computation walks
+    // it: each bar is its cached lines, or one step from the bar before once the walk has a value
+    // there, else cold.
+    const StochasticWeights w(m_nKSmooth, m_nDSmooth);
+    std::array<double, 3> v{};
+    bool bBefore = false;
+    for (int i = std::max(nStart, m_nPeriod - 1); i <= nEnd; ++i) {
+        bBefore = CachedLinesAt<3>(i, v.data()) ||
+                  (ComputeAt(i, w, range.bAny && bBefore, v) && StoreComputed<3>(i, v.data()));
+        if (bBefore)
+            range.Add<3>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+inline bool CKDJ::ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 3>& v)
+{
+    double dK = v[0], dD = v[1];
+    StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, w, bStep, m_range, dK, dD);
+    v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
+    return true;
 }
 
 BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
@@ -190,11 +212,8 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 3);
-        double dK = bStep ? *p1 : 0.0, dD = bStep ? *p2 : 0.0;
-        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, dK,
-                     dD);
-        v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
-        return TRUE;
+        v = {bStep ? *p1 : 0.0, bStep ? *p2 : 0.0, 0.0};
+        return ComputeAt(nIndex, StochasticWeights(m_nKSmooth, m_nDSmooth), bStep, v);
     });
 }
 
@@ -239,7 +258,28 @@ BOOL CKD::CheckParams()
 
 BOOL CKD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // As KDJ's.
+    const StochasticWeights w(m_nKSmooth, m_nDSmooth);
+    std::array<double, 2> v{};
+    bool bBefore = false;
+    for (int i = std::max(nStart, m_nPeriod - 1); i <= nEnd; ++i) {
+        bBefore = CachedLinesAt<2>(i, v.data()) ||
+                  (ComputeAt(i, w, range.bAny && bBefore, v) && StoreComputed<2>(i, v.data()));
+        if (bBefore)
+            range.Add<2>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+inline bool CKD::ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 2>& v)
+{
+    StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, w, bStep, m_range, v[0], v[1]);
+    return true;
 }
 
 BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -249,9 +289,7 @@ BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
         const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 2);
         v = {bStep ? *p1 : 0.0, bStep ? *p2 : 0.0};
-        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, v[0],
-                     v[1]);
-        return TRUE;
+        return ComputeAt(nIndex, StochasticWeights(m_nKSmooth, m_nDSmooth), bStep, v);
     });
 }
 

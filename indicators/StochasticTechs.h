@@ -8,7 +8,9 @@
 
 #include "indicators/Technique.h"
 
+#include <array>
 #include <vector>
+
 
 // The highest high and the lowest low of the n bars ending at a bar, kept along an upward walk in
 // a fixed number of steps per bar whatever the prices: the values of tech::HighestHigh and
@@ -41,6 +43,16 @@ private:
     Side<false> m_low;
 };
 
+// The weights of the two smoothings of KDJ and KD, (M - 1)/M and 1/M for K and D, which a step
+// multiplies by instead of dividing.
+struct StochasticWeights {
+    double dKeepK, dTakeK, dKeepD, dTakeD;
+    StochasticWeights(int M1, int M2)
+        : dKeepK(double(M1 - 1) / M1), dTakeK(1.0 / M1), dKeepD(double(M2 - 1) / M2), dTakeD(1.0 / M2)
+    {
+    }
+};
+
 // K = RSV smoothed by M1 (K = ((M1 - 1)·K + RSV)/M1), D = K smoothed by M2, J = 3K - 2D (J mode
 // 1) or 3D - 2K. A cold computation starts with K = D = 50 where both smoothings have lost all
 // but a thousandth of their weight (17 bars back with the defaults).
@@ -64,6 +76,10 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    // The lines at nIndex, which the first-bar rule lets compute: with bStep one step from the
+    // K and D of the bar before, which v holds, else cold.
+    bool ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 3>& v);
+
     CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
@@ -86,6 +102,8 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    bool ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 2>& v);
+
     CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
