@@ -118,7 +118,7 @@ void CBarRangeWindow::Side<bMax>::Start(const kdata_t* pBars, int nLast, int n)
 }
 
 template <bool bMax>
-void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
+inline void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
 {
     if (bNewBlock) {
         // The current block is whole: it becomes the block before.
@@ -131,7 +131,7 @@ void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
     dValue = Extreme<bMax>(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
 }
 
-void CBarRangeWindow::At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+inline void CBarRangeWindow::At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
 {
     if (n != m_nWindow || nLast != m_nLast) {
         if (n == m_nWindow && nLast == m_nLast + 1) {
