@@ -84,73 +84,39 @@ inline void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2
 
 // --- CBarRangeWindow ----------------------------------------------------------------------------
 
-namespace {
-
-template <bool bMax>
-constexpr double kNoExtreme = bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
-
-// The extreme so far with d met: a value that is not a number compares false and is passed over.
-template <bool bMax>
-double Extreme(double dSoFar, double d)
-{
-    return (bMax ? d > dSoFar : d < dSoFar) ? d : dSoFar;
-}
-
-template <bool bMax>
-double PriceOf(const kdata_t& bar)
-{
-    return bMax ? bar.m_fHigh : bar.m_fLow;
-}
-
-} // namespace
-
 template <bool bMax>
 void CBarRangeWindow::Side<bMax>::Start(const kdata_t* pBars, int nLast, int n)
 {
     // The window itself is the block before; the current block is empty.
-    adTail.assign(static_cast<std::size_t>(n) + 1, kNoExtreme<bMax>);
+    adTail.assign(static_cast<std::size_t>(n) + 1, kNone);
     adHead.assign(static_cast<std::size_t>(n), 0.0);
-    for (int k = n - 1; k >= 0; --k)
+    for (int k = n - 1; k >= 0; --k) {
+        const kdata_t& bar = pBars[nLast - n + 1 + k];
         adTail[static_cast<std::size_t>(k)] =
-            Extreme<bMax>(adTail[static_cast<std::size_t>(k) + 1], PriceOf<bMax>(pBars[nLast - n + 1 + k]));
-    dHead = kNoExtreme<bMax>;
+            Extreme(adTail[static_cast<std::size_t>(k) + 1], bMax ? bar.m_fHigh : bar.m_fLow);
+    }
+    dHead = kNone;
     dValue = adTail[0];
 }
 
 template <bool bMax>
-inline void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
+void CBarRangeWindow::Side<bMax>::Rotate()
 {
-    if (bNewBlock) {
-        // The current block is whole: it becomes the block before.
-        for (std::size_t k = adHead.size(); k-- > 0;)
-            adTail[k] = Extreme<bMax>(adTail[k + 1], adHead[k]);
-        dHead = kNoExtreme<bMax>;
-    }
-    adHead[static_cast<std::size_t>(nHead)] = d;
-    dHead = Extreme<bMax>(dHead, d);
-    dValue = Extreme<bMax>(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
+    for (std::size_t k = adHead.size(); k-- > 0;)
+        adTail[k] = Extreme(adTail[k + 1], adHead[k]);
+    dHead = kNone;
 }
 
-inline void CBarRangeWindow::At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+// Both sides made here, for the steps inlined elsewhere.
+template struct CBarRangeWindow::Side<true>;
+template struct CBarRangeWindow::Side<false>;
+
+void CBarRangeWindow::Restart(const kdata_t* pBars, int nLast, int n)
 {
-    if (n != m_nWindow || nLast != m_nLast) {
-        if (n == m_nWindow && nLast == m_nLast + 1) {
-            const bool bNewBlock = m_nHead == n;
-            if (bNewBlock)
-                m_nHead = 0;
-            m_high.Step(pBars[nLast].m_fHigh, m_nHead, bNewBlock);
-            m_low.Step(pBars[nLast].m_fLow, m_nHead, bNewBlock);
-            ++m_nHead;
-        } else {
-            m_high.Start(pBars, nLast, n);
-            m_low.Start(pBars, nLast, n);
-            m_nWindow = n;
-            m_nHead = 0;
-        }
-        m_nLast = nLast;
-    }
-    dHigh = m_high.dValue;
-    dLow = m_low.dValue;
+    m_high.Start(pBars, nLast, n);
+    m_low.Start(pBars, nLast, n);
+    m_nWindow = n;
+    m_nHead = 0;
 }
 
 // --- CKDJ ---------------------------------------------------------------------------------------

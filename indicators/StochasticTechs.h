@@ -9,6 +9,7 @@
 #include "indicators/Technique.h"
 
 #include <array>
+#include <limits>
 #include <vector>
 
 
@@ -20,7 +21,25 @@
 class CBarRangeWindow {
 public:
     void Reset() { m_nLast = -1; }
-    void At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow);
+    // Inline: the walks of R and of the stochastics are little more than this step.
+    void At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+    {
+        if (n != m_nWindow || nLast != m_nLast) {
+            if (n == m_nWindow && nLast == m_nLast + 1) {
+                const bool bNewBlock = m_nHead == n;
+                if (bNewBlock)
+                    m_nHead = 0;
+                m_high.Step(pBars[nLast].m_fHigh, m_nHead, bNewBlock);
+                m_low.Step(pBars[nLast].m_fLow, m_nHead, bNewBlock);
+                ++m_nHead;
+            } else {
+                Restart(pBars, nLast, n);
+            }
+            m_nLast = nLast;
+        }
+        dHigh = m_high.dValue;
+        dLow = m_low.dValue;
+    }
 
 private:
     // The bars are cut in blocks of n from the bar after a fresh start. A window is the tail of
@@ -28,13 +47,29 @@ private:
     // tail of the block before, and that of the head, kept running.
     template <bool bMax>
     struct Side {
+        static constexpr double kNone =
+            bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+        // The extreme so far with d met: a value that is not a number compares false and is
+        // passed over.
+        static double Extreme(double dSoFar, double d) { return (bMax ? d > dSoFar : d < dSoFar) ? d : dSoFar; }
+
         std::vector<double> adTail; // extreme of the block before from slot k to its end; n + 1 slots
         std::vector<double> adHead; // the values of the current block so far
         double dHead = 0.0;         // their extreme
         double dValue = 0.0;        // the window's
         void Start(const kdata_t* pBars, int nLast, int n);
-        void Step(double d, int nHead, bool bNewBlock);
+        // The current block is whole: it becomes the block before.
+        void Rotate();
+        void Step(double d, int nHead, bool bNewBlock)
+        {
+            if (bNewBlock)
+                Rotate();
+            adHead[static_cast<std::size_t>(nHead)] = d;
+            dHead = Extreme(dHead, d);
+            dValue = Extreme(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
+        }
     };
+    void Restart(const kdata_t* pBars, int nLast, int n);
 
     int m_nLast = -1;
     int m_nWindow = 0;
