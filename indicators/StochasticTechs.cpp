@@ -760,7 +760,17 @@ BOOL CARBR::CheckParams()
 
 BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once; the sums step from bar to bar.
+    std::array<double, 2> v{};
+    for (int i = std::max(nStart, m_nPeriod); i <= nEnd; ++i)
+        if (CachedLinesAt<2>(i, v.data()) || (ComputeAt(i, v) && StoreComputed<2>(i, v.data())))
+            range.Add<2>(v.data());
+    return range.Finish(pdMin, pdMax);
 }
 
 void CARBR::ReleaseCache()
@@ -770,26 +780,27 @@ void CARBR::ReleaseCache()
         sum.Reset();
 }
 
+inline bool CARBR::ComputeAt(int nIndex, std::array<double, 2>& v)
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    const int N = m_nPeriod;
+    auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
+    const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+    const double dDown = m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+    const double dStrong =
+        m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
+    const double dWeak = m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
+    if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
+        return false;
+    v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
+    return true;
+}
+
 BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        const int N = m_nPeriod;
-        auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-        const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
-        const double dDown =
-            m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
-        const double dStrong =
-            m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
-        const double dWeak =
-            m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
-        if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
-            return FALSE;
-        v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
-        return TRUE;
-    });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeAt(nIndex, v); });
 }
 
 int CARBR::SignalAt(int nIndex, int* pnReason)

@@ -291,6 +291,9 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
+    // The lines at nIndex, which the first-bar rule lets compute.
+    bool ComputeAt(int nIndex, std::array<double, 2>& v);
+
     // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
     std::array<tech::CWindowSum, 4> m_aSums;
 };
