@@ -857,7 +857,20 @@ void CCR::ReleaseCache()
 
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<5>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once; the sums and the CR values met
+    // step from bar to bar.
+    const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
+    const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
+    std::array<double, 5> v{};
+    for (int i = std::max(nStart, m_nPeriod + nLongest - 1); i <= nEnd; ++i)
+        if (CachedLinesAt<5>(i, v.data()) || (ComputeAt(i, anPeriods, nLongest, v) && StoreComputed<5>(i, v.data())))
+            range.Add<5>(v.data());
+    return range.Finish(pdMin, pdMax);
 }
 
 bool CCR::CrAt(int nIndex, double& dCR)
@@ -891,55 +904,59 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
     if (nIndex + 1 < m_nPeriod + nLongest)
         return FALSE;
-    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
-        tech::CRecentValues& met = m_crMet;
-        const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-        if (bStep) {
-            // Walking up: the CR values met so far are kept, and this bar adds its own, taken
-            // from the walk's sums rather than through the line's own computation.
-            met.nBar = nIndex;
-            if (!CrAt(nIndex, v[0]))
-                return FALSE;
-            met.Push(v[0]);
-            if (met.Count() < nLongest + 1) {
-                // The line alone is cached wherever it has a value.
-                WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
-                return FALSE;
-            }
-            for (std::size_t k = 0; k < 4; ++k)
-                v[k + 1] = met.Sum(k) / anPeriods[k];
-            return TRUE;
-        }
-        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
-            met.nBar = -1;
-            return FALSE;
-        }
-        // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
-        // for the bar after.
-        std::vector<double> adMet;
-        double adSum[4] = {};
-        int nMet = 0;
-        for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
-            double d = 0.0;
-            if (!ComputeLines1(&d, j, FALSE))
-                continue;
-            ++nMet;
-            adMet.push_back(d);
-            for (int k = 0; k < 4; ++k)
-                if (nMet <= anPeriods[k])
-                    adSum[k] += d;
-        }
-        met.Start(nLongest + 1, anPeriods, 4);
-        std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-            met.Push(*it);
+    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5},
+                            [&](std::array<double, 5>& v) { return ComputeAt(nIndex, anPeriods, nLongest, v); });
+}
+
+inline bool CCR::ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v)
+{
+    tech::CRecentValues& met = m_crMet;
+    const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+    if (bStep) {
+        // Walking up: the CR values met so far are kept, and this bar adds its own, taken
+        // from the walk's sums rather than through the line's own computation.
         met.nBar = nIndex;
-        if (nMet < nLongest + 1)
-            return FALSE;
+        if (!CrAt(nIndex, v[0]))
+            return false;
+        met.Push(v[0]);
+        if (met.Count() < nLongest + 1) {
+            // The line alone is cached wherever it has a value.
+            WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+            return false;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+            v[k + 1] = met.Sum(k) / anPeriods[k];
+        return true;
+    }
+    if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+        met.nBar = -1;
+        return false;
+    }
+    // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
+    // for the bar after.
+    std::vector<double> adMet;
+    double adSum[4] = {};
+    int nMet = 0;
+    for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
+        double d = 0.0;
+        if (!ComputeLines1(&d, j, FALSE))
+            continue;
+        ++nMet;
+        adMet.push_back(d);
         for (int k = 0; k < 4; ++k)
-            v[static_cast<std::size_t>(k) + 1] = adSum[k] / anPeriods[k];
-        return TRUE;
-    });
+            if (nMet <= anPeriods[k])
+                adSum[k] += d;
+    }
+    met.Start(nLongest + 1, anPeriods, 4);
+    std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+    for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+        met.Push(*it);
+    met.nBar = nIndex;
+    if (nMet < nLongest + 1)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        v[static_cast<std::size_t>(k) + 1] = adSum[k] / anPeriods[k];
+    return true;
 }
 
 int CCR::SignalAt(int nIndex, int* pnReason)

@@ -325,6 +325,9 @@ public:
 private:
     // The CR line at nIndex (>= m_nPeriod) from the sums of the walk; FALSE when it has no value.
     bool CrAt(int nIndex, double& dCR);
+    // The five lines at nIndex, which the first-bar rule lets compute; nLongest is the longest
+    // of the average periods.
+    bool ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v);
 
     tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
     // The CR values an upward walk met, with the sums of the newest of them for each average.
