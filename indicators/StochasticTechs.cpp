@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 
 #if defined(__SSE2__)
@@ -66,8 +67,8 @@ void StochasticCold(const kdata_t* pBars, int nIndex, int N, int M1, int M2, dou
 
 // K and D at nIndex, which has an RSV: with bStep one step from the K and D of the bar before,
 // which dK and dD hold, the RSV from the walk's window; else cold.
-void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, bool bStep, CBarRangeWindow& range,
-                  double& dK, double& dD)
+inline void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, const StochasticWeights& w,
+                         bool bStep, CBarRangeWindow& range, double& dK, double& dD)
 {
     if (!bStep) {
         StochasticCold(pBars, nIndex, N, M1, M2, dK, dD);
@@ -75,84 +76,47 @@ void StochasticAt(const kdata_t* pBars, int nIndex, int N, int M1, int M2, bool 
     }
     double dHigh = 0.0, dLow = 0.0;
     range.At(pBars, nIndex, N, dHigh, dLow);
-    // Smooth's step by the weights, which the divisions do not wait for.
-    const double dKeepK = double(M1 - 1) / M1, dTakeK = 1.0 / M1;
-    const double dKeepD = double(M2 - 1) / M2, dTakeD = 1.0 / M2;
-    dK = dKeepK * dK + dTakeK * StochasticRatio(pBars[nIndex].m_fClose - dLow, dHigh, dLow);
-    dD = dKeepD * dD + dTakeD * dK;
+    dK = w.dKeepK * dK + w.dTakeK * StochasticRatio(pBars[nIndex].m_fClose - dLow, dHigh, dLow);
+    dD = w.dKeepD * dD + w.dTakeD * dK;
 }
 
 } // namespace
 
 // --- CBarRangeWindow ----------------------------------------------------------------------------
 
-namespace {
-
-template <bool bMax>
-constexpr double kNoExtreme = bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
-
-// The extreme so far with d met: a value that is not a number compares false and is passed over.
-template <bool bMax>
-double Extreme(double dSoFar, double d)
-{
-    return (bMax ? d > dSoFar : d < dSoFar) ? d : dSoFar;
-}
-
-template <bool bMax>
-double PriceOf(const kdata_t& bar)
-{
-    return bMax ? bar.m_fHigh : bar.m_fLow;
-}
-
-} // namespace
-
 template <bool bMax>
 void CBarRangeWindow::Side<bMax>::Start(const kdata_t* pBars, int nLast, int n)
 {
     // The window itself is the block before; the current block is empty.
-    adTail.assign(static_cast<std::size_t>(n) + 1, kNoExtreme<bMax>);
+    adTail.assign(static_cast<std::size_t>(n) + 1, kNone);
     adHead.assign(static_cast<std::size_t>(n), 0.0);
-    for (int k = n - 1; k >= 0; --k)
+    for (int k = n - 1; k >= 0; --k) {
+        const kdata_t& bar = pBars[nLast - n + 1 + k];
         adTail[static_cast<std::size_t>(k)] =
-            Extreme<bMax>(adTail[static_cast<std::size_t>(k) + 1], PriceOf<bMax>(pBars[nLast - n + 1 + k]));
-    dHead = kNoExtreme<bMax>;
+            Extreme(adTail[static_cast<std::size_t>(k) + 1], bMax ? bar.m_fHigh : bar.m_fLow);
+    }
+    dHead = kNone;
     dValue = adTail[0];
 }
 
 template <bool bMax>
-void CBarRangeWindow::Side<bMax>::Step(double d, int nHead, bool bNewBlock)
+void CBarRangeWindow::Side<bMax>::Rotate()
 {
-    if (bNewBlock) {
-        // The current block is whole: it becomes the block before.
-        for (std::size_t k = adHead.size(); k-- > 0;)
-            adTail[k] = Extreme<bMax>(adTail[k + 1], adHead[k]);
-        dHead = kNoExtreme<bMax>;
-    }
-    adHead[static_cast<std::size_t>(nHead)] = d;
-    dHead = Extreme<bMax>(dHead, d);
-    dValue = Extreme<bMax>(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
+    for (std::size_t k = adHead.size(); k-- > 0;)
+        adTail[k] = Extreme(adTail[k + 1], adHead[k]);
+    dHead = kNone;
 }
 
-void CBarRangeWindow::At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+// Both sides made here, for the steps inlined elsewhere.
+template struct CBarRangeWindow::Side<true>;
+template struct CBarRangeWindow::Side<false>;
+
+void CBarRangeWindow::Restart(const kdata_t* pBars, int nLast, int n)
 {
-    if (n != m_nWindow || nLast != m_nLast) {
-        if (n == m_nWindow && nLast == m_nLast + 1) {
-            const bool bNewBlock = m_nHead == n;
-            if (bNewBlock)
-                m_nHead = 0;
-            m_high.Step(pBars[nLast].m_fHigh, m_nHead, bNewBlock);
-            m_low.Step(pBars[nLast].m_fLow, m_nHead, bNewBlock);
-            ++m_nHead;
-        } else {
-            m_high.Start(pBars, nLast, n);
-            m_low.Start(pBars, nLast, n);
-            m_nWindow = n;
-            m_nHead = 0;
-        }
-        m_nLast = nLast;
-    }
-    dHigh = m_high.dValue;
-    dLow = m_low.dValue;
+    m_high.Start(pBars, nLast, n);
+    m_low.Start(pBars, nLast, n);
+    m_nWindow = n;
+    m_nHead = 0;
 }
 
 // --- CKDJ ---------------------------------------------------------------------------------------
@@ -180,7 +144,32 @@ BOOL CKDJ::CheckParams()
 
 BOOL CKDJ::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once, as the line computation walks
+    // it: each bar is its cached lines, or one step from the bar before once the walk has a value
+    // there, else cold.
+    const StochasticWeights w(m_nKSmooth, m_nDSmooth);
+    std::array<double, 3> v{};
+    bool bBefore = false;
+    for (int i = std::max(nStart, m_nPeriod - 1); i <= nEnd; ++i) {
+        bBefore = CachedLinesAt<3>(i, v.data()) ||
+                  (ComputeAt(i, w, range.bAny && bBefore, v) && StoreComputed<3>(i, v.data()));
+        if (bBefore)
+            range.Add<3>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+inline bool CKDJ::ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 3>& v)
+{
+    double dK = v[0], dD = v[1];
+    StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, w, bStep, m_range, dK, dD);
+    v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
+    return true;
 }
 
 BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
@@ -189,11 +178,8 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
         const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 3);
-        double dK = bStep ? *p1 : 0.0, dD = bStep ? *p2 : 0.0;
-        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, dK,
-                     dD);
-        v = {dK, dD, m_nJMode == 1 ? 3.0 * dK - 2.0 * dD : 3.0 * dD - 2.0 * dK};
-        return TRUE;
+        v = {bStep ? *p1 : 0.0, bStep ? *p2 : 0.0, 0.0};
+        return ComputeAt(nIndex, StochasticWeights(m_nKSmooth, m_nDSmooth), bStep, v);
     });
 }
 
@@ -238,7 +224,28 @@ BOOL CKD::CheckParams()
 
 BOOL CKD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // As KDJ's.
+    const StochasticWeights w(m_nKSmooth, m_nDSmooth);
+    std::array<double, 2> v{};
+    bool bBefore = false;
+    for (int i = std::max(nStart, m_nPeriod - 1); i <= nEnd; ++i) {
+        bBefore = CachedLinesAt<2>(i, v.data()) ||
+                  (ComputeAt(i, w, range.bAny && bBefore, v) && StoreComputed<2>(i, v.data()));
+        if (bBefore)
+            range.Add<2>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+inline bool CKD::ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 2>& v)
+{
+    StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, w, bStep, m_range, v[0], v[1]);
+    return true;
 }
 
 BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -248,9 +255,7 @@ BOOL CKD::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
         const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 2);
         v = {bStep ? *p1 : 0.0, bStep ? *p2 : 0.0};
-        StochasticAt(m_pKData->GetData(), nIndex, m_nPeriod, m_nKSmooth, m_nDSmooth, bStep, m_range, v[0],
-                     v[1]);
-        return TRUE;
+        return ComputeAt(nIndex, StochasticWeights(m_nKSmooth, m_nDSmooth), bStep, v);
     });
 }
 
@@ -331,12 +336,6 @@ void CRSI::LoadDefaultParams()
     m_nStrongSellIntensity = -15;
 }
 
-BOOL CRSI::CheckParams()
-{
-    return IsPeriodList(m_adwPeriods) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nStrongBuyIntensity) &&
-           IsIntensity(m_nStrongSellIntensity);
-}
-
 BOOL CRSI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (pdMin)
@@ -352,51 +351,95 @@ void CRSI::ReleaseCache()
     m_aWalks.clear();
 }
 
-CRSI::Walk& CRSI::WalkOf(int N)
+inline CRSI::Walk& CRSI::WalkOf(int N)
 {
     for (Walk& w : m_aWalks)
         if (w.N == N)
             return w;
+    return AddWalk(N);
+}
+
+CRSI::Walk& CRSI::AddWalk(int N)
+{
     Walk& w = m_aWalks.emplace_back();
     w.N = N;
     const double dW = double(N - 1) / N;
     w.dKeep = dW;
     w.dTake = 1.0 / N;
     w.k = tech::DecayBars(dW);
-    w.adPow.resize(static_cast<std::size_t>(w.k) + 2);
+    // The oldest change of a window is at most k - 1 bars back: every power a step reads is here.
+    w.adPow.resize(static_cast<std::size_t>(w.k) + 1);
     for (std::size_t n = 0; n < w.adPow.size(); ++n)
         w.adPow[n] = std::pow(dW, static_cast<double>(n));
     return w;
 }
 
-bool CRSI::MoveWalk(Walk& w, int nBar)
+namespace {
+
+double CloseChange(const kdata_t* pBars, int b)
 {
-    const kdata_t* pBars = m_pKData->GetData();
+    return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
+}
+
+} // namespace
+
+inline bool CRSI::StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar)
+{
     const double dW = w.dKeep;
-    auto change = [pBars](int b) { return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose; };
-    auto pow = [&](int n) { return w.adPow[std::min(static_cast<std::size_t>(n), w.adPow.size() - 1)]; };
-    const int nFirst = std::max(0, nBar - (w.k - 1)) + 1;
-    if (w.nBar == nBar - 1) {
-        const double d = change(nBar);
-        w.dRise = dW * w.dRise + PositivePart(d);
-        w.dChange = dW * w.dChange + std::fabs(d);
-        for (; w.nFirst < nFirst; ++w.nFirst) {
-            const double dGone = change(w.nFirst), dWeight = pow(nBar - w.nFirst);
-            w.dRise -= dWeight * PositivePart(dGone);
-            w.dChange -= dWeight * std::fabs(dGone);
-        }
-    } else {
-        w.dRise = w.dChange = 0.0;
-        for (int b = nFirst; b <= nBar; ++b) {
-            const double d = change(b);
-            w.dRise = dW * w.dRise + PositivePart(d);
-            w.dChange = dW * w.dChange + std::fabs(d);
-        }
-        w.nFirst = nFirst;
+    const double d = CloseChange(pBars, nBar);
+    s.dRise = dW * s.dRise + PositivePart(d);
+    s.dChange = dW * s.dChange + std::fabs(d);
+    for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; s.nFirst < nFirst; ++s.nFirst) {
+        const double dGone = CloseChange(pBars, s.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst)];
+        s.dRise -= dWeight * PositivePart(dGone);
+        s.dChange -= dWeight * std::fabs(dGone);
     }
     // A change that is not a number would stay in the sums after it left the window.
-    w.nBar = std::isfinite(w.dRise + w.dChange) ? nBar : -1;
-    return w.nBar == nBar;
+    s.nBar = std::isfinite(s.dRise + s.dChange) ? nBar : -1;
+    return s.nBar == nBar;
+}
+
+void CRSI::StartWalk(Walk& w, const kdata_t* pBars, int nBar)
+{
+    // Summed afresh from the oldest change of the window, which no step lets leave. A window
+    // without changes (period 1) holds empty sums at nBar.
+    Sums& s = w.sums;
+    s = Sums{nBar, std::max(0, nBar - (w.k - 1)) + 1, 0.0, 0.0};
+    for (int b = s.nFirst; b <= nBar; ++b)
+        StepWalk(w, s, pBars, b);
+}
+
+inline double CRSI::ValueOf(const Walk& w, const Sums& s, const kdata_t* pBars, int nBar)
+{
+    // The first change of the window set the averages to itself, every later one took 1/N:
+    // sum/N + w^(changes)·first change.
+    if (s.nFirst > nBar)
+        return std::numeric_limits<double>::quiet_NaN(); // no change walked
+    const double dFirst = CloseChange(pBars, s.nFirst);
+    const double dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst + 1)];
+    const double dChange = s.dChange * w.dTake + dWeight * std::fabs(dFirst);
+    if (!(std::fabs(dChange) >= 0.0001))
+        return std::numeric_limits<double>::quiet_NaN();
+    return 100.0 * (s.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange;
+}
+
+bool CRSI::WalkAhead(Walk& w, const kdata_t* pBars, int nBar)
+{
+    if (w.sums.nBar != nBar - 1)
+        return false;
+    constexpr int kRing = 64;
+    if (w.adAhead.empty())
+        w.adAhead.assign(kRing, 0.0);
+    const int nLast = std::min({BarCount() - 1, nBar + std::max(0, nBar - w.nStart - 1), nBar + kRing - 1});
+    // The sums stepped in a local copy, which the stores of the values cannot touch.
+    Sums s = w.sums;
+    double* pdAhead = w.adAhead.data();
+    for (int b = nBar; b <= nLast && StepWalk(w, s, pBars, b); ++b) {
+        pdAhead[static_cast<std::size_t>(b) & (kRing - 1)] = ValueOf(w, s, pBars, b);
+        w.nAheadEnd = b;
+    }
+    w.sums = s;
+    return w.nAheadEnd >= nBar;
 }
 
 BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
@@ -406,24 +449,18 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
     Walk& w = WalkOf(N);
-    if (w.nBar == nIndex - 1 && MoveWalk(w, nIndex)) {
-        // Walking up: the averages from the weighted sums. The first change of the window set
-        // the averages to itself, every later one took 1/N: sum/N + w^(changes)·first change.
-        if (w.nFirst > nIndex)
-            return FALSE; // no change walked
-        const double dFirst = double(pBars[w.nFirst].m_fClose) - pBars[w.nFirst - 1].m_fClose;
-        const double dWeight = w.adPow[std::min(static_cast<std::size_t>(nIndex - w.nFirst + 1), w.adPow.size() - 1)];
-        const double dChange = w.dChange * w.dTake + dWeight * std::fabs(dFirst);
-        if (!(std::fabs(dChange) >= 0.0001))
-            return FALSE;
-        return tech::Emit(pdValue, 100.0 * (w.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange);
+    if (w.nAt == nIndex - 1 && (nIndex <= w.nAheadEnd || WalkAhead(w, pBars, nIndex))) {
+        // Walking up: the value the walk met at this bar.
+        w.nAt = nIndex;
+        return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (w.adAhead.size() - 1)]);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
-    MoveWalk(w, nIndex);
+    StartWalk(w, pBars, nIndex);
+    w.nAt = w.nStart = w.nAheadEnd = nIndex;
     double dRise = 0.0, dChange = 0.0;
     bool bAny = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {
-        const double dDelta = double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
+        const double dDelta = CloseChange(pBars, b);
         const double U = PositivePart(dDelta), Z = std::fabs(dDelta);
         dRise = bAny ? (U + (N - 1) * dRise) / N : U;
         dChange = bAny ? (Z + (N - 1) * dChange) / N : Z;
@@ -518,7 +555,18 @@ BOOL CDMI::CheckParams()
 
 BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<4>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once; each bar is its cached lines or
+    // the computation's, which steps the walk from the bar before.
+    std::array<double, 4> v{};
+    for (int i = std::max({nStart, m_nPeriod, m_nADXPeriod}); i <= nEnd; ++i)
+        if (CachedLinesAt<4>(i, v.data()) || (ComputeAt(i, v) && StoreComputed<4>(i, v.data())))
+            range.Add<4>(v.data());
+    return range.Finish(pdMin, pdMax);
 }
 
 void CDMI::ReleaseCache()
@@ -542,15 +590,14 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
     return r;
 }
 
-// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing).
-void CDMI::StepWalk(int nBar)
+// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing),
+// and the lines of nBar from it; FALSE when the bar has no value.
+inline bool CDMI::StepWalk(int nBar, std::array<double, 4>& v)
 {
     Walk& w = m_walk;
-    const kdata_t* pBars = m_pKData->GetData();
     const double dW = w.dWN;
-    auto powN = [&](int n) { return w.adPowN[std::min(static_cast<std::size_t>(n), w.adPowN.size() - 1)]; };
     // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
-    const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(pBars, nBar);
+    const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(m_pKData->GetData(), nBar);
     w.dTR = dW * w.dTR + r.dTR;
     w.dPlus = dW * w.dPlus + r.dPlusDM;
     w.dMinus = dW * w.dMinus + r.dMinusDM;
@@ -558,46 +605,51 @@ void CDMI::StepWalk(int nBar)
     for (; w.nStart < nStart; ++w.nStart) {
         // The bar that left the window, by the weight it had reached.
         const RawMove& gone = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-        const double dGone = powN(nBar - w.nStart);
+        const double dGone = w.adPowN[static_cast<std::size_t>(nBar - w.nStart)];
         w.dTR -= dGone * gone.dTR;
         w.dPlus -= dGone * gone.dPlusDM;
         w.dMinus -= dGone * gone.dMinusDM;
     }
     // Seeded with the raw differences of the start bar, whatever their sign.
     const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-    const double dSeed = powN(nBar - w.nStart + 1);
-    const double c = w.dCN;
-    const double dTR = c * (w.dTR + dSeed * seed.dTR);
-    w.bValue = std::fabs(dTR) >= 0.0001;
+    const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - w.nStart + 1)];
+    const double dTR = w.dCN * (w.dTR + dSeed * seed.dTR);
+    const bool bValue = std::fabs(dTR) >= 0.0001;
     // One division for both lines.
-    const double dPerTR = c * 100.0 / dTR;
-    w.dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
-    w.dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
+    const double dPerTR = w.dCN * 100.0 / dTR;
+    const double dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
+    const double dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
-    const double dWM = w.dWM;
     const int nFirst = std::max(1, nBar - (w.kM - 1));
-    auto pow = [&](std::size_t n) { return w.adPow[std::min(n, w.adPow.size() - 1)]; };
-    while (w.nFront < w.aDX.size() && w.aDX[w.nFront].first < nFirst) {
-        const std::size_t n = w.aDX.size() - w.nFront;
+    for (; w.nDX > 0 && w.aDX[w.nFront].first < nFirst; w.nFront = (w.nFront + 1) & w.nDXMask, --w.nDX) {
         const double d = w.aDX[w.nFront].second;
-        w.dU -= pow(n - 1) * d;
-        w.dV -= double(n - 1) * pow(n - 1) * d;
-        ++w.nFront;
+        w.dU -= w.adPow[w.nDX - 1] * d;
+        w.dV -= w.adAgedPow[w.nDX - 1] * d;
     }
-    if (w.bValue && std::fabs(w.dPlusDI + w.dMinusDI) >= 0.0001) {
-        const double dDX = 100.0 * std::fabs(w.dPlusDI - w.dMinusDI) / (w.dPlusDI + w.dMinusDI);
-        w.dV = dWM * (w.dV + w.dU);
-        w.dU = dWM * w.dU + dDX;
-        if (w.nFront > 64 && w.nFront * 2 > w.aDX.size()) {
-            w.aDX.erase(w.aDX.begin(), w.aDX.begin() + static_cast<std::ptrdiff_t>(w.nFront));
-            w.nFront = 0;
-        }
-        w.aDX.emplace_back(nBar, dDX);
+    if (bValue && std::fabs(dPlusDI + dMinusDI) >= 0.0001) {
+        const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
+        w.dV = w.dWM * (w.dV + w.dU);
+        w.dU = w.dWM * w.dU + dDX;
+        w.aDX[(w.nFront + w.nDX) & w.nDXMask] = {nBar, dDX};
+        ++w.nDX;
     }
     // A raw value that is not finite would stay in the sums after its bar left the window: the
     // next bar is then built afresh.
     w.nBar = std::isfinite(w.dTR + w.dPlus + w.dMinus + w.dU + w.dV) ? nBar : -1;
+    if (!bValue)
+        return false;
+    double dADX = 0.0, dADXR = 0.0;
+    if (w.nDX > 0) {
+        const double c = w.dCM;
+        const double d0 = w.aDX[w.nFront].second;
+        const double dPowN = w.adPow[w.nDX];
+        // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
+        dADX = c * (w.dU + dPowN * d0);
+        dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(w.nDX) + 1.0 + w.dWM));
+    }
+    v = {dPlusDI, dMinusDI, dADX, dADXR};
+    return true;
 }
 
 // The state at nBar, walked from the start of the smoothing window of the first bar of its ADX
@@ -615,84 +667,73 @@ void CDMI::BuildWalk(int nBar)
     w.dCM = 2.0 / (w.M + 1);
     w.kN = tech::DecayBars(dW);
     w.kM = tech::DecayBars(dWM);
+    // A window's bars are at most k back: every power a step reads is in the tables.
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
     for (std::size_t n = 0; n < w.adPowN.size(); ++n)
         w.adPowN[n] = std::pow(dW, static_cast<double>(n));
-    std::size_t nRing = 1;
-    while (nRing < static_cast<std::size_t>(w.kN) + 1)
-        nRing *= 2;
-    w.aRaw.assign(nRing, RawMove{});
-    w.nRawMask = nRing - 1;
+    w.aRaw.assign(std::bit_ceil(static_cast<std::size_t>(w.kN) + 1), RawMove{});
+    w.nRawMask = w.aRaw.size() - 1;
     w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
-    for (std::size_t n = 0; n < w.adPow.size(); ++n)
+    w.adAgedPow.resize(w.adPow.size());
+    for (std::size_t n = 0; n < w.adPow.size(); ++n) {
         w.adPow[n] = std::pow(dWM, static_cast<double>(n));
+        w.adAgedPow[n] = double(n) * w.adPow[n];
+    }
+    w.aDX.assign(std::bit_ceil(static_cast<std::size_t>(w.kM) + 1), {0, 0.0});
+    w.nDXMask = w.aDX.size() - 1;
     const int nFirst = tech::WarmupStart(nBar, dWM, 1);
     w.nStart = tech::WarmupStart(nFirst, dW, 1);
+    std::array<double, 4> v{};
     for (int b = w.nStart; b <= nBar; ++b) {
         if (b == nFirst) {
             // Bars before the ADX window (whose smoothing windows were not whole) do not count.
-            w.aDX.clear();
-            w.nFront = 0;
+            w.nFront = w.nDX = 0;
             w.dU = w.dV = 0.0;
         }
-        StepWalk(b);
+        StepWalk(b, v);
     }
+}
+
+bool CDMI::ComputeAt(int nIndex, std::array<double, 4>& v)
+{
+    const int N = m_nPeriod, M = m_nADXPeriod;
+    if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M)
+        return StepWalk(nIndex, v); // walking up: one step of the kept state
+    // Cold: every smoothing walked from its own start; the state is built for the bars after.
+    BuildWalk(nIndex);
+    const kdata_t* pBars = m_pKData->GetData();
+    const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
+    // A bar without range has no direction: no value rather than 0/0.
+    if (!(std::fabs(now.dTR) >= 0.0001))
+        return false;
+    double dADX = 0.0, dADXR = 0.0;
+    bool bAny = false;
+    for (int j = tech::WarmupStart(nIndex, double(M - 1) / (M + 1), 1); j <= nIndex; ++j) {
+        const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N);
+        if (!(std::fabs(m.dTR) >= 0.0001))
+            continue;
+        const double dPlusDI = m.dPlus * 100.0 / m.dTR, dMinusDI = m.dMinus * 100.0 / m.dTR;
+        if (!(std::fabs(dPlusDI + dMinusDI) >= 0.0001))
+            continue;
+        const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
+        if (!bAny) {
+            dADX = tech::EmaStep(2.0 * dDX / (M + 1), dDX, M);
+            dADXR = tech::EmaStep(2.0 * dADX / (M + 1), dADX, M);
+        } else {
+            dADX = tech::EmaStep(dADX, dDX, M);
+            dADXR = tech::EmaStep(dADXR, dADX, M);
+        }
+        bAny = true;
+    }
+    v = {now.dPlus * 100.0 / now.dTR, now.dMinus * 100.0 / now.dTR, dADX, dADXR};
+    return true;
 }
 
 BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < m_nADXPeriod)
         return FALSE;
-    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        const int N = m_nPeriod, M = m_nADXPeriod;
-        if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M) {
-            // Walking up: one step of the kept state.
-            StepWalk(nIndex);
-            const Walk& w = m_walk;
-            if (!w.bValue)
-                return FALSE;
-            double dADX = 0.0, dADXR = 0.0;
-            const std::size_t n = w.aDX.size() - w.nFront;
-            if (n > 0) {
-                const double c = w.dCM, dWM = w.dWM;
-                const double d0 = w.aDX[w.nFront].second;
-                const double dPowN = w.adPow[std::min(n, w.adPow.size() - 1)];
-                // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
-                dADX = c * (w.dU + dPowN * d0);
-                dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(n) + 1.0 + dWM));
-            }
-            v = {w.dPlusDI, w.dMinusDI, dADX, dADXR};
-            return TRUE;
-        }
-        // Cold: every smoothing walked from its own start; the state is built for the bars after.
-        BuildWalk(nIndex);
-        const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
-        // A bar without range has no direction: no value rather than 0/0.
-        if (!(std::fabs(now.dTR) >= 0.0001))
-            return FALSE;
-        double dADX = 0.0, dADXR = 0.0;
-        bool bAny = false;
-        for (int j = tech::WarmupStart(nIndex, double(M - 1) / (M + 1), 1); j <= nIndex; ++j) {
-            const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N);
-            if (!(std::fabs(m.dTR) >= 0.0001))
-                continue;
-            const double dPlusDI = m.dPlus * 100.0 / m.dTR, dMinusDI = m.dMinus * 100.0 / m.dTR;
-            if (!(std::fabs(dPlusDI + dMinusDI) >= 0.0001))
-                continue;
-            const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
-            if (!bAny) {
-                dADX = tech::EmaStep(2.0 * dDX / (M + 1), dDX, M);
-                dADXR = tech::EmaStep(2.0 * dADX / (M + 1), dADX, M);
-            } else {
-                dADX = tech::EmaStep(dADX, dDX, M);
-                dADXR = tech::EmaStep(dADXR, dADX, M);
-            }
-            bAny = true;
-        }
-        v = {now.dPlus * 100.0 / now.dTR, now.dMinus * 100.0 / now.dTR, dADX, dADXR};
-        return TRUE;
-    });
+    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) { return ComputeAt(nIndex, v); });
 }
 
 // --- CARBR --------------------------------------------------------------------------------------
@@ -719,7 +760,17 @@ BOOL CARBR::CheckParams()
 
 BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once; the sums step from bar to bar.
+    std::array<double, 2> v{};
+    for (int i = std::max(nStart, m_nPeriod); i <= nEnd; ++i)
+        if (CachedLinesAt<2>(i, v.data()) || (ComputeAt(i, v) && StoreComputed<2>(i, v.data())))
+            range.Add<2>(v.data());
+    return range.Finish(pdMin, pdMax);
 }
 
 void CARBR::ReleaseCache()
@@ -729,26 +780,27 @@ void CARBR::ReleaseCache()
         sum.Reset();
 }
 
+inline bool CARBR::ComputeAt(int nIndex, std::array<double, 2>& v)
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    const int N = m_nPeriod;
+    auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
+    const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+    const double dDown = m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+    const double dStrong =
+        m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
+    const double dWeak = m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
+    if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
+        return false;
+    v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
+    return true;
+}
+
 BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        const kdata_t* pBars = m_pKData->GetData();
-        const int N = m_nPeriod;
-        auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-        const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
-        const double dDown =
-            m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
-        const double dStrong =
-            m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
-        const double dWeak =
-            m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
-        if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
-            return FALSE;
-        v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
-        return TRUE;
-    });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeAt(nIndex, v); });
 }
 
 int CARBR::SignalAt(int nIndex, int* pnReason)
@@ -805,7 +857,20 @@ void CCR::ReleaseCache()
 
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<5>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (nStart <= nEnd)
+        LoadDefaultsIfInvalid();
+    // The whole range in one loop, the parameters checked once; the sums and the CR values met
+    // step from bar to bar.
+    const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
+    const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
+    std::array<double, 5> v{};
+    for (int i = std::max(nStart, m_nPeriod + nLongest - 1); i <= nEnd; ++i)
+        if (CachedLinesAt<5>(i, v.data()) || (ComputeAt(i, anPeriods, nLongest, v) && StoreComputed<5>(i, v.data())))
+            range.Add<5>(v.data());
+    return range.Finish(pdMin, pdMax);
 }
 
 bool CCR::CrAt(int nIndex, double& dCR)
@@ -839,55 +904,59 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
     if (nIndex + 1 < m_nPeriod + nLongest)
         return FALSE;
-    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
-        tech::CRecentValues& met = m_crMet;
-        const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-        if (bStep) {
-            // Walking up: the CR values met so far are kept, and this bar adds its own, taken
-            // from the walk's sums rather than through the line's own computation.
-            met.nBar = nIndex;
-            if (!CrAt(nIndex, v[0]))
-                return FALSE;
-            met.Push(v[0]);
-            if (met.Count() < nLongest + 1) {
-                // The line alone is cached wherever it has a value.
-                WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
-                return FALSE;
-            }
-            for (std::size_t k = 0; k < 4; ++k)
-                v[k + 1] = met.Sum(k) / anPeriods[k];
-            return TRUE;
-        }
-        if (!ComputeLines1(&v[0], nIndex, FALSE)) {
-            met.nBar = -1;
-            return FALSE;
-        }
-        // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
-        // for the bar after.
-        std::vector<double> adMet;
-        double adSum[4] = {};
-        int nMet = 0;
-        for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
-            double d = 0.0;
-            if (!ComputeLines1(&d, j, FALSE))
-                continue;
-            ++nMet;
-            adMet.push_back(d);
-            for (int k = 0; k < 4; ++k)
-                if (nMet <= anPeriods[k])
-                    adSum[k] += d;
-        }
-        met.Start(nLongest + 1, anPeriods, 4);
-        std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-            met.Push(*it);
+    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5},
+                            [&](std::array<double, 5>& v) { return ComputeAt(nIndex, anPeriods, nLongest, v); });
+}
+
+inline bool CCR::ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v)
+{
+    tech::CRecentValues& met = m_crMet;
+    const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+    if (bStep) {
+        // Walking up: the CR values met so far are kept, and this bar adds its own, taken
+        // from the walk's sums rather than through the line's own computation.
         met.nBar = nIndex;
-        if (nMet < nLongest + 1)
-            return FALSE;
+        if (!CrAt(nIndex, v[0]))
+            return false;
+        met.Push(v[0]);
+        if (met.Count() < nLongest + 1) {
+            // The line alone is cached wherever it has a value.
+            WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+            return false;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+            v[k + 1] = met.Sum(k) / anPeriods[k];
+        return true;
+    }
+    if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+        met.nBar = -1;
+        return false;
+    }
+    // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
+    // for the bar after.
+    std::vector<double> adMet;
+    double adSum[4] = {};
+    int nMet = 0;
+    for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
+        double d = 0.0;
+        if (!ComputeLines1(&d, j, FALSE))
+            continue;
+        ++nMet;
+        adMet.push_back(d);
         for (int k = 0; k < 4; ++k)
-            v[static_cast<std::size_t>(k) + 1] = adSum[k] / anPeriods[k];
-        return TRUE;
-    });
+            if (nMet <= anPeriods[k])
+                adSum[k] += d;
+    }
+    met.Start(nLongest + 1, anPeriods, 4);
+    std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+    for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+        met.Push(*it);
+    met.nBar = nIndex;
+    if (nMet < nLongest + 1)
+        return false;
+    for (int k = 0; k < 4; ++k)
+        v[static_cast<std::size_t>(k) + 1] = adSum[k] / anPeriods[k];
+    return true;
 }
 
 int CCR::SignalAt(int nIndex, int* pnReason)

@@ -8,7 +8,10 @@
 
 #include "indicators/Technique.h"
 
+#include <array>
+#include <limits>
 #include <vector>
+
 
 // The highest high and the lowest low of the n bars ending at a bar, kept along an upward walk in
 // a fixed number of steps per bar whatever the prices: the values of tech::HighestHigh and
@@ -18,7 +21,25 @@
 class CBarRangeWindow {
 public:
     void Reset() { m_nLast = -1; }
-    void At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow);
+    // Inline: the walks of R and of the stochastics are little more than this step.
+    void At(const kdata_t* pBars, int nLast, int n, double& dHigh, double& dLow)
+    {
+        if (n != m_nWindow || nLast != m_nLast) {
+            if (n == m_nWindow && nLast == m_nLast + 1) {
+                const bool bNewBlock = m_nHead == n;
+                if (bNewBlock)
+                    m_nHead = 0;
+                m_high.Step(pBars[nLast].m_fHigh, m_nHead, bNewBlock);
+                m_low.Step(pBars[nLast].m_fLow, m_nHead, bNewBlock);
+                ++m_nHead;
+            } else {
+                Restart(pBars, nLast, n);
+            }
+            m_nLast = nLast;
+        }
+        dHigh = m_high.dValue;
+        dLow = m_low.dValue;
+    }
 
 private:
     // The bars are cut in blocks of n from the bar after a fresh start. A window is the tail of
@@ -26,19 +47,45 @@ private:
     // tail of the block before, and that of the head, kept running.
     template <bool bMax>
     struct Side {
+        static constexpr double kNone =
+            bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+        // The extreme so far with d met: a value that is not a number compares false and is
+        // passed over.
+        static double Extreme(double dSoFar, double d) { return (bMax ? d > dSoFar : d < dSoFar) ? d : dSoFar; }
+
         std::vector<double> adTail; // extreme of the block before from slot k to its end; n + 1 slots
         std::vector<double> adHead; // the values of the current block so far
         double dHead = 0.0;         // their extreme
         double dValue = 0.0;        // the window's
         void Start(const kdata_t* pBars, int nLast, int n);
-        void Step(double d, int nHead, bool bNewBlock);
+        // The current block is whole: it becomes the block before.
+        void Rotate();
+        void Step(double d, int nHead, bool bNewBlock)
+        {
+            if (bNewBlock)
+                Rotate();
+            adHead[static_cast<std::size_t>(nHead)] = d;
+            dHead = Extreme(dHead, d);
+            dValue = Extreme(adTail[static_cast<std::size_t>(nHead) + 1], dHead);
+        }
     };
+    void Restart(const kdata_t* pBars, int nLast, int n);
 
     int m_nLast = -1;
     int m_nWindow = 0;
     int m_nHead = 0; // bars of the current block
     Side<true> m_high;
     Side<false> m_low;
+};
+
+// The weights of the two smoothings of KDJ and KD, (M - 1)/M and 1/M for K and D, which a step
+// multiplies by instead of dividing.
+struct StochasticWeights {
+    double dKeepK, dTakeK, dKeepD, dTakeD;
+    StochasticWeights(int M1, int M2)
+        : dKeepK(double(M1 - 1) / M1), dTakeK(1.0 / M1), dKeepD(double(M2 - 1) / M2), dTakeD(1.0 / M2)
+    {
+    }
 };
 
 // K = RSV smoothed by M1 (K = ((M1 - 1)·K + RSV)/M1), D = K smoothed by M2, J = 3K - 2D (J mode
@@ -64,6 +111,10 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    // The lines at nIndex, which the first-bar rule lets compute: with bStep one step from the
+    // K and D of the bar before, which v holds, else cold.
+    bool ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 3>& v);
+
     CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
@@ -86,6 +137,8 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    bool ComputeAt(int nIndex, const StochasticWeights& w, bool bStep, std::array<double, 2>& v);
+
     CBarRangeWindow m_range; // the RSV's window along an upward walk
 };
 
@@ -111,7 +164,11 @@ class CRSI final : public CTechnique {
 public:
     explicit CRSI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
-    BOOL CheckParams() override;
+    BOOL CheckParams() override
+    {
+        return IsPeriodList(m_adwPeriods) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nStrongBuyIntensity) &&
+               IsIntensity(m_nStrongSellIntensity);
+    }
     // Per period in list order: RSI below 20 gives a buy (low zone); below 40 with an upward cross
     // of the period lines a strong buy; above 60 with a downward cross a strong sell.
     int SignalAt(int nIndex, int* pnReason) override;
@@ -127,20 +184,36 @@ public:
 private:
     // What an upward walk keeps for one period, so that each bar costs one step: the sums of the
     // rises and of the changes over the bar's warm-up window, each change by its weight
-    // ((N - 1)/N)^age.
+    // ((N - 1)/N)^age. A walk that keeps going up steps a few bars ahead of the caller at a time
+    // (as many as it has walked, up to a ring's length), in one loop, and answers the bars after
+    // from the values it met.
+    struct Sums {
+        int nBar = -1;  // the bar the sums are at, -1 for none
+        int nFirst = 0; // bar of the oldest change in the sums
+        double dRise = 0, dChange = 0;
+    };
     struct Walk {
         int N = 0;
-        int nBar = -1;   // the bar the sums are at, -1 for none
-        int k = 1;       // bars of the warm-up window
-        int nFirst = 0;  // bar of the oldest change in the sums
-        double dRise = 0, dChange = 0;
+        int k = 1;                    // bars of the warm-up window
         double dKeep = 0, dTake = 0;  // (N - 1)/N and 1/N
-        std::vector<double> adPow; // powers of (N - 1)/N
+        std::vector<double> adPow;    // powers of (N - 1)/N
+        Sums sums;
+        int nAt = -1;                 // the bar the caller was answered last, -1 for none
+        int nStart = -1;              // the bar the walk started at cold
+        int nAheadEnd = -1;           // the last bar whose value is in adAhead
+        std::vector<double> adAhead;  // values by bar & (size - 1), not a number for no value
     };
     Walk& WalkOf(int N);
-    // The sums of w at nBar, one step from nBar - 1 when w is there, else summed afresh; FALSE
-    // when they cannot be kept (a change that is not a number).
-    bool MoveWalk(Walk& w, int nBar);
+    Walk& AddWalk(int N);
+    // The sums s of w one step up from nBar - 1 to nBar, or summed afresh at nBar; FALSE (and s
+    // at no bar) when they cannot be kept (a change that is not a number).
+    static bool StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar);
+    static void StartWalk(Walk& w, const kdata_t* pBars, int nBar);
+    // The value at nBar from sums at nBar; not a number when it has none.
+    static double ValueOf(const Walk& w, const Sums& s, const kdata_t* pBars, int nBar);
+    // Steps w from nBar - 1 over nBar and a few bars after it, keeping their values; FALSE when
+    // the sums at nBar cannot be kept.
+    bool WalkAhead(Walk& w, const kdata_t* pBars, int nBar);
 
     std::vector<Walk> m_aWalks;
 };
@@ -182,16 +255,19 @@ private:
         double dTR = 0, dPlus = 0, dMinus = 0;
         std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
         std::size_t nRawMask = 0;
-        double dPlusDI = 0, dMinusDI = 0;
-        bool bValue = false;        // the smoothed true range at nBar is not 0
-        std::vector<std::pair<int, double>> aDX; // bars of the ADX window with a DX, oldest first
-        std::size_t nFront = 0;
+        // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
+        std::vector<std::pair<int, double>> aDX;
+        std::size_t nDXMask = 0, nFront = 0, nDX = 0;
         double dU = 0, dV = 0;
-        std::vector<double> adPowN; // powers of (N - 1)/(N + 1)
-        std::vector<double> adPow;  // powers of (M - 1)/(M + 1)
+        std::vector<double> adPowN;    // powers of (N - 1)/(N + 1)
+        std::vector<double> adPow;     // powers of (M - 1)/(M + 1)
+        std::vector<double> adAgedPow; // the same, each times its exponent
     };
-    void StepWalk(int nBar);
+    bool StepWalk(int nBar, std::array<double, 4>& v);
     void BuildWalk(int nBar);
+    // The lines at nIndex, which the first-bar rule lets compute: one step of the walk when it
+    // stands at the bar before, else cold.
+    bool ComputeAt(int nIndex, std::array<double, 4>& v);
 
     Walk m_walk;
 };
@@ -215,6 +291,9 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
+    // The lines at nIndex, which the first-bar rule lets compute.
+    bool ComputeAt(int nIndex, std::array<double, 2>& v);
+
     // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
     std::array<tech::CWindowSum, 4> m_aSums;
 };
@@ -246,6 +325,9 @@ public:
 private:
     // The CR line at nIndex (>= m_nPeriod) from the sums of the walk; FALSE when it has no value.
     bool CrAt(int nIndex, double& dCR);
+    // The five lines at nIndex, which the first-bar rule lets compute; nLongest is the longest
+    // of the average periods.
+    bool ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v);
 
     tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
     // The CR values an upward walk met, with the sums of the newest of them for each average.
