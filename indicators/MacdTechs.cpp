@@ -139,6 +139,17 @@ BOOL CVMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int n
 
 // --- CPSY ---------------------------------------------------------------------------------------
 
+namespace {
+
+// 1 when the price of bar b rose from the bar before, else 0. Rises come at random, so this is a
+// comparison the compiler keeps free of branches, not a choice between two values.
+int Rose(const kdata_t* pBars, int b)
+{
+    return pBars[b].m_fClose > pBars[b - 1].m_fClose;
+}
+
+} // namespace
+
 CPSY::CPSY(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
 {
 }
@@ -155,7 +166,7 @@ BOOL CPSY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 void CPSY::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_rises.Reset();
+    m_rises = RiseCount_t();
 }
 
 BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -164,10 +175,20 @@ BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        const int nBars = std::min(m_nPeriod, nIndex);
-        const double dRises =
-            m_rises.At(nIndex, nBars, [pBars](int b) { return pBars[b].m_fClose > pBars[b - 1].m_fClose ? 1.0 : 0.0; });
-        v[0] = 100.0 * dRises / nBars;
+        const int N = m_nPeriod;
+        const int nBars = std::min(N, nIndex); // the window: bars nIndex - nBars + 1 .. nIndex
+        RiseCount_t& c = m_rises;
+        if (c.nBar == nIndex - 1 && c.nPeriod == N) {
+            // Bar nIndex comes in; bar nIndex - N leaves once the window is N bars long.
+            c.nRises += Rose(pBars, nIndex) - (nIndex > N ? Rose(pBars, nIndex - N) : 0);
+        } else {
+            c.nRises = 0;
+            for (int b = nIndex - nBars + 1; b <= nIndex; ++b)
+                c.nRises += Rose(pBars, b);
+            c.nPeriod = N;
+        }
+        c.nBar = nIndex;
+        v[0] = 100.0 * c.nRises / nBars;
         return TRUE;
     });
 }

@@ -62,7 +62,14 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CWindowSum m_rises; // the rising bars of the window
+    // The rising bars of the window ending at the bar a walk last computed, so that the next bar
+    // up takes one bar in and one out instead of counting its window again.
+    struct RiseCount_t {
+        int nBar = -1; // the window's last bar, -1 for none
+        int nPeriod = 0;
+        int nRises = 0;
+    };
+    RiseCount_t m_rises;
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
