@@ -7,9 +7,32 @@
 
 // --- CMACD --------------------------------------------------------------------------------------
 
-CMACD::CMACD(CKData* pKData) : CTechnique(pKData)
+namespace {
+
+// One step of MACD from the lines of the bar before (short EMA, long EMA, DIF, DEA) with the input
+// x of the bar.
+void StepMacd(std::array<double, 4>& v, double x, int S, int L, int G)
+{
+    v[0] = tech::EmaStep(v[0], x, S);
+    v[1] = tech::EmaStep(v[1], x, L);
+    v[2] = v[0] - v[1];
+    v[3] = tech::EmaStep(v[3], v[2], G);
+}
+
+} // namespace
+
+CMACD::CMACD(CKData* pKData) : CMACD(pKData, Input::Price)
+{
+}
+
+CMACD::CMACD(CKData* pKData, Input input) : CTechnique(pKData), m_input(input)
 {
     CMACD::LoadDefaultParams();
+}
+
+int CMACD::FirstBar() const
+{
+    return m_input == Input::Price ? 0 : std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}) - 1;
 }
 
 void CMACD::ReleaseCache()
@@ -38,34 +61,30 @@ BOOL CMACD::CheckParams()
 
 BOOL CMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Price);
+    return PrepareCompute(nIndex) && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast);
 }
 
-BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input)
+std::array<double, 4> CMACD::ColdLines(const kdata_t* pBars, int nIndex) const
 {
-    // The main price is the record's close (CKData::MaindataAt), read in place.
-    const kdata_t* pBars = m_pKData->GetData();
-    auto x = [pBars, input](int i) {
-        return static_cast<double>(input == Input::Price ? pBars[i].m_fClose : pBars[i].m_fVolume);
-    };
+    const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
+    // Both averages start at the value of the start bar, where DIF and DEA are 0.
+    const int s = tech::WarmupStart(nIndex, double(S - 1) / (S + 1), double(L - 1) / (L + 1), 0);
+    std::array<double, 4> v = {InputAt(pBars, s), InputAt(pBars, s), 0.0, 0.0};
+    for (int i = s + 1; i <= nIndex; ++i)
+        StepMacd(v, InputAt(pBars, i), S, L, G);
+    return v;
+}
+
+BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
+{
     return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
-        const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
-        double dShort = 0.0, dLong = 0.0, dDea = 0.0;
+        const kdata_t* pBars = m_pKData->GetData();
         if (bUseLast && p1 && p2 && p4 && HasValueBefore(nIndex, 4)) {
-            dShort = tech::EmaStep(*p1, x(nIndex), S);
-            dLong = tech::EmaStep(*p2, x(nIndex), L);
-            dDea = tech::EmaStep(*p4, dShort - dLong, G);
+            v = {*p1, *p2, *p1 - *p2, *p4};
+            StepMacd(v, InputAt(pBars, nIndex), m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod);
         } else {
-            // Both averages start at the value of the start bar, where DIF and DEA are 0.
-            const int s = tech::WarmupStart(nIndex, double(S - 1) / (S + 1), double(L - 1) / (L + 1), 0);
-            dShort = dLong = x(s);
-            for (int i = s + 1; i <= nIndex; ++i) {
-                dShort = tech::EmaStep(dShort, x(i), S);
-                dLong = tech::EmaStep(dLong, x(i), L);
-                dDea = tech::EmaStep(dDea, dShort - dLong, G);
-            }
+            v = ColdLines(pBars, nIndex);
         }
-        v = {dShort, dLong, dShort - dLong, dDea};
         return TRUE;
     });
 }
@@ -75,12 +94,23 @@ BOOL CMACD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     const int nCount = BarCount();
     if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
         return FALSE;
+    LoadDefaultsIfInvalid();
+    const kdata_t* pBars = m_pKData->GetData();
     double dMin = 0.0, dMax = 0.0;
     bool bAny = false;
-    double v[4] = {};
-    for (int i = nStart; i <= nEnd; ++i) {
-        if (!ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, bAny))
-            continue;
+    std::array<double, 4> v{};
+    bool bStep = false; // v holds the lines of bar i - 1
+    for (int i = std::max(nStart, FirstBar()); i <= nEnd; ++i) {
+        if (!CachedLinesAt<4>(i, v.data())) {
+            if (bStep)
+                StepMacd(v, InputAt(pBars, i), m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod);
+            else
+                v = ColdLines(pBars, i);
+            bStep = StoreComputed<4>(i, v.data());
+            if (!bStep)
+                continue;
+        }
+        bStep = true;
         for (double d : {v[2], v[3], 2.0 * (v[2] - v[3])}) {
             dMin = bAny ? std::min(dMin, d) : d;
             dMax = bAny ? std::max(dMax, d) : d;
@@ -127,14 +157,13 @@ int CMACD::SignalAt(int nIndex, int* pnReason)
 
 // --- CVMACD -------------------------------------------------------------------------------------
 
-CVMACD::CVMACD(CKData* pKData) : CMACD(pKData)
+CVMACD::CVMACD(CKData* pKData) : CMACD(pKData, Input::Volume)
 {
 }
 
 BOOL CVMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && nIndex + 1 >= std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}) &&
-           ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Volume);
+    return PrepareCompute(nIndex) && nIndex >= FirstBar() && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast);
 }
 
 // --- CPSY ---------------------------------------------------------------------------------------

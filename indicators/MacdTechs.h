@@ -21,7 +21,8 @@ public:
     // Divergences of DIF and DEA (strong intensities), else both lines below (above) the levels
     // 0.309 (0.682) of their range over the last 120 bars.
     int SignalAt(int nIndex, int* pnReason) override;
-    // Over DIF, DEA and the histogram 2·(DIF - DEA); TRUE also when no bar computes.
+    // Over DIF, DEA and the histogram 2·(DIF - DEA); TRUE also when no bar computes. The bars are
+    // walked in one loop, one step per bar, as ComputeLines4 walks them with bUseLast.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
 
@@ -35,15 +36,27 @@ public:
 
 protected:
     enum class Input { Price, Volume };
+    CMACD(CKData* pKData, Input input);
+    // The first bar with values: 0 on prices; on volumes the bar where every period fits.
+    int FirstBar() const;
     // The lines at nIndex once PrepareCompute has accepted it.
-    BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input);
+    BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast);
 
 private:
+    // The averages' input at bar i.
+    double InputAt(const kdata_t* pBars, int i) const
+    {
+        return static_cast<double>(m_input == Input::Price ? pBars[i].m_fClose : pBars[i].m_fVolume);
+    }
+    // The four lines at nIndex computed cold from the warm-up start.
+    std::array<double, 4> ColdLines(const kdata_t* pBars, int nIndex) const;
+
+    Input m_input;
     int m_nFilledBars = -1; // the bars the signal filled the cache for, -1 for none
 };
 
 // MACD of the bar volumes; no value before every one of its three periods fits.
-class CVMACD : public CMACD {
+class CVMACD final : public CMACD {
 public:
     explicit CVMACD(CKData* pKData = nullptr);
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
