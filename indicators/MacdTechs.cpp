@@ -4,6 +4,7 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <bit>
 
 // --- CMACD --------------------------------------------------------------------------------------
 
@@ -251,9 +252,77 @@ BOOL CDMA::CheckParams()
     return IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod) && IsPeriod(m_nAvgPeriod);
 }
 
+namespace {
+
+// DMA from the sums of the closes over the short and the long period.
+double DmaOf(double dShortSum, int S, double dLongSum, int L)
+{
+    return dShortSum / S - dLongSum / L;
+}
+
+} // namespace
+
+// Inline, so that the value range's loop keeps the walk's step in one piece.
+inline bool CDMA::WalkLines(int nIndex, std::array<double, 2>& v)
+{
+    const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    DmaWalk_t& w = m_walk;
+    double dLeaving = 0.0; // DMA of the bar that leaves the average's window
+    if (w.nBar >= 0 && w.nBar == nIndex - 1 && w.nSteps < 512 && w.nShort == S && w.nLong == L && w.nAvg == M) {
+        const double dClose = pBars[nIndex].m_fClose;
+        w.dShortSum += dClose - pBars[nIndex - S].m_fClose;
+        w.dLongSum += dClose - pBars[nIndex - L].m_fClose;
+        dLeaving = w.adDma[static_cast<std::size_t>(nIndex - M) & (w.adDma.size() - 1)];
+        ++w.nSteps;
+    } else {
+        RestartWalk(nIndex);
+    }
+    const double dDma = DmaOf(w.dShortSum, S, w.dLongSum, L);
+    w.dDmaSum += dDma - dLeaving;
+    w.adDma[static_cast<std::size_t>(nIndex) & (w.adDma.size() - 1)] = dDma;
+    w.nBar = nIndex;
+    v = {dDma, w.dDmaSum / M};
+    if (std::isfinite(v[0]) && std::isfinite(v[1]))
+        return true;
+    w.nBar = -1;
+    return false;
+}
+
+void CDMA::RestartWalk(int nIndex)
+{
+    const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
+    DmaWalk_t& w = m_walk;
+    w.nShort = S, w.nLong = L, w.nAvg = M;
+    w.nSteps = 0;
+    w.adDma.assign(std::bit_ceil(static_cast<std::size_t>(M) + 1), 0.0);
+    w.dShortSum = tech::SumOver(nIndex - S + 1, nIndex, close);
+    w.dLongSum = tech::SumOver(nIndex - L + 1, nIndex, close);
+    w.dDmaSum = 0.0;
+    for (int b = nIndex - M + 1; b < nIndex; ++b) {
+        const double d = DmaOf(tech::SumOver(b - S + 1, b, close), S, tech::SumOver(b - L + 1, b, close), L);
+        w.adDma[static_cast<std::size_t>(b) & (w.adDma.size() - 1)] = d;
+        w.dDmaSum += d;
+    }
+}
+
 BOOL CDMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    // The walk of LineRange2: every bar's cached lines, else its computed ones stored.
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData && nStart <= nEnd) {
+        LoadDefaultsIfInvalid();
+        const int nFirst = std::max(m_nShortPeriod, m_nLongPeriod) + m_nAvgPeriod - 1;
+        std::array<double, 2> v{};
+        for (int i = std::max(nStart, nFirst); i <= nEnd; ++i)
+            if (CachedLinesAt<2>(i, v.data()) || (WalkLines(i, v) && StoreComputed<2>(i, v.data())))
+                range.Add<2>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -261,28 +330,13 @@ BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nShortPeriod + m_nAvgPeriod ||
         nIndex + 1 < m_nLongPeriod + m_nAvgPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
-        const kdata_t* pBars = m_pKData->GetData();
-        auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
-        auto dma = [&](int b) { return tech::MeanOver(b, S, close) - tech::MeanOver(b, L, close); };
-        v[0] = m_shortSum.At(nIndex, S, close) / S - m_longSum.At(nIndex, L, close) / L;
-        // The bar that leaves the average's window was computed M bars ago.
-        if (!m_recentDma.Holds(M + 1))
-            m_recentDma.Start(M + 1);
-        m_recentDma.Keep(nIndex, v[0]);
-        v[1] = m_dmaSum.At(nIndex, M, [&](int b) { return m_recentDma.At(b, dma); }) / M;
-        return TRUE;
-    });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return WalkLines(nIndex, v); });
 }
 
 void CDMA::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_shortSum.Reset();
-    m_longSum.Reset();
-    m_dmaSum.Reset();
-    m_recentDma.Clear();
+    m_walk = DmaWalk_t();
 }
 
 // --- CTRIX --------------------------------------------------------------------------------------

@@ -92,6 +92,7 @@ public:
     void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // The two-line range, the bars walked in one loop.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
@@ -100,10 +101,25 @@ public:
     int m_nAvgPeriod;   // 10
 
 private:
-    // The walk's windows: the closes over the short and the long period, and DMA over the average
-    // period with DMA at the bars that window holds.
-    tech::CWindowSum m_shortSum, m_longSum, m_dmaSum;
-    tech::CRecentTerms m_recentDma;
+    // Where a walk stands: at bar nBar (-1 for none) the sums of the closes over the short and the
+    // long period and of DMA over the average period, with DMA at the bars of that window in a ring
+    // of a power of two (bar b at b & (size - 1)).
+    struct DmaWalk_t {
+        int nBar = -1;
+        int nShort = 0, nLong = 0, nAvg = 0; // the periods of the sums
+        int nSteps = 0;                      // steps since the sums were last taken afresh
+        double dShortSum = 0.0, dLongSum = 0.0, dDmaSum = 0.0;
+        std::vector<double> adDma;
+    };
+    // Lines 1 and 2 at a bar that passes the first-bar rule: one step from the walk when it stands
+    // at the bar before, else the windows summed afresh (and afresh every few hundred steps, so
+    // that rounding cannot build up). FALSE for a value that is not a number; the walk then starts
+    // afresh at the next bar, when that value may have left the windows.
+    bool WalkLines(int nIndex, std::array<double, 2>& v);
+    // The walk set afresh to the windows ending at nIndex, but for DMA at nIndex itself.
+    void RestartWalk(int nIndex);
+
+    DmaWalk_t m_walk;
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
