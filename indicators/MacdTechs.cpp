@@ -359,7 +359,47 @@ BOOL CTRIX::CheckParams()
 
 BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    // The walk of LineRange2 over ComputeLines2 (bar 0 has no TRIX): every bar's cached lines,
+    // else its computed ones stored, line 1 alone while fewer than M values of TRIX were met.
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    const int nFirst = std::max(nStart, 1);
+    if (m_pKData && nFirst <= nEnd) {
+        LoadDefaultsIfInvalid();
+        const int M = m_nAvgPeriod;
+        // The values of TRIX at the last M - 1 bars before the range where it computes.
+        std::vector<double> adBefore; // newest first
+        for (int j = nFirst - 1; j >= 1 && static_cast<int>(adBefore.size()) < M - 1; --j) {
+            double d = 0.0;
+            if (ComputeLines1(&d, j, FALSE))
+                adBefore.push_back(d);
+        }
+        tech::CRecentValues recent;
+        recent.Start(M, &M, 1);
+        for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
+            recent.Push(*it);
+        WalkTo(nFirst - 1);
+        const kdata_t* pBars = m_pKData->GetData();
+        std::array<double, 2> v{};
+        for (int i = nFirst; i <= nEnd; ++i) {
+            StepWalk(pBars);
+            double dTrix = 0.0;
+            const bool bTrix = TrixOfWalk(&dTrix);
+            if (bTrix)
+                recent.Push(dTrix);
+            if (CachedLinesAt<2>(i, v.data())) {
+                range.Add<2>(v.data());
+            } else if (bTrix) {
+                v = {dTrix, recent.Sum(0) / M};
+                if (recent.Count() < M)
+                    StoreComputed<1>(i, v.data());
+                else if (StoreComputed<2>(i, v.data()))
+                    range.Add<2>(v.data());
+            }
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 void CTRIX::ReleaseCache()
@@ -379,22 +419,28 @@ void CTRIX::WalkTo(int nIndex)
         w.adAverage.fill(w.bHave ? dPrice : 0.0);
     }
     const kdata_t* pBars = m_pKData->GetData();
-    const int N = m_nPeriod;
     // The bar the walk stands on was stored by its own computation (bar 0 has no TRIX).
     for (bool bPassing = false; w.nBar < nIndex; bPassing = true) {
         double dTrix = 0.0;
         if (bPassing && TrixOfWalk(&dTrix))
             WriteCache(w.nBar, &dTrix, nullptr, nullptr, nullptr, nullptr, nullptr);
-        ++w.nBar;
-        w.bHadBefore = w.bHave;
-        w.dBefore = w.adAverage[2];
-        const double dPrice = pBars[w.nBar].m_fClose;
-        w.bHave = std::isfinite(dPrice);
-        if (w.bHave) {
-            w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
-            w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
-            w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
-        }
+        StepWalk(pBars);
+    }
+}
+
+void CTRIX::StepWalk(const kdata_t* pBars)
+{
+    TripleWalk_t& w = m_walk;
+    const int N = m_nPeriod;
+    ++w.nBar;
+    w.bHadBefore = w.bHave;
+    w.dBefore = w.adAverage[2];
+    const double dPrice = pBars[w.nBar].m_fClose;
+    w.bHave = std::isfinite(dPrice);
+    if (w.bHave) {
+        w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
+        w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
+        w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
     }
 }
 

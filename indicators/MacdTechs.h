@@ -132,6 +132,8 @@ public:
     void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // The two-line range: the bars walked in one loop, one step of the averages per bar, with the
+    // mean of TRIX kept over the bars where it computes.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
@@ -151,6 +153,8 @@ private:
     // The walk moved to bar nIndex: one step per bar from where it stands, from bar 0 when it
     // stands beyond. The TRIX of every bar it passes on the way is stored.
     void WalkTo(int nIndex);
+    // The walk moved on by one bar.
+    void StepWalk(const kdata_t* pBars);
     // TRIX at the bar the walk stands on.
     bool TrixOfWalk(double* pdValue) const;
 
