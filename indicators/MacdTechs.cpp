@@ -357,6 +357,23 @@ BOOL CTRIX::CheckParams()
     return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod);
 }
 
+// Inline, so that the value range's loop keeps the step in one piece.
+inline void CTRIX::StepWalk(const kdata_t* pBars)
+{
+    TripleWalk_t& w = m_walk;
+    const int N = m_nPeriod;
+    ++w.nBar;
+    w.bHadBefore = w.bHave;
+    w.dBefore = w.adAverage[2];
+    const double dPrice = pBars[w.nBar].m_fClose;
+    w.bHave = std::isfinite(dPrice);
+    if (w.bHave) {
+        w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
+        w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
+        w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
+    }
+}
+
 BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     // The walk of LineRange2 over ComputeLines2 (bar 0 has no TRIX): every bar's cached lines,
@@ -428,21 +445,6 @@ void CTRIX::WalkTo(int nIndex)
     }
 }
 
-void CTRIX::StepWalk(const kdata_t* pBars)
-{
-    TripleWalk_t& w = m_walk;
-    const int N = m_nPeriod;
-    ++w.nBar;
-    w.bHadBefore = w.bHave;
-    w.dBefore = w.adAverage[2];
-    const double dPrice = pBars[w.nBar].m_fClose;
-    w.bHave = std::isfinite(dPrice);
-    if (w.bHave) {
-        w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
-        w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
-        w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
-    }
-}
 
 bool CTRIX::TrixOfWalk(double* pdValue) const
 {
