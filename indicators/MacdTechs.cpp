@@ -4,12 +4,36 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#include <bit>
 
 // --- CMACD --------------------------------------------------------------------------------------
 
-CMACD::CMACD(CKData* pKData) : CTechnique(pKData)
+namespace {
+
+// One step of MACD from the lines of the bar before (short EMA, long EMA, DIF, DEA) with the input
+// x of the bar.
+void StepMacd(std::array<double, 4>& v, double x, int S, int L, int G)
+{
+    v[0] = tech::EmaStep(v[0], x, S);
+    v[1] = tech::EmaStep(v[1], x, L);
+    v[2] = v[0] - v[1];
+    v[3] = tech::EmaStep(v[3], v[2], G);
+}
+
+} // namespace
+
+CMACD::CMACD(CKData* pKData) : CMACD(pKData, Input::Price)
+{
+}
+
+CMACD::CMACD(CKData* pKData, Input input) : CTechnique(pKData), m_input(input)
 {
     CMACD::LoadDefaultParams();
+}
+
+int CMACD::FirstBar() const
+{
+    return m_input == Input::Price ? 0 : std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}) - 1;
 }
 
 void CMACD::ReleaseCache()
@@ -38,34 +62,30 @@ BOOL CMACD::CheckParams()
 
 BOOL CMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Price);
+    return PrepareCompute(nIndex) && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast);
 }
 
-BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input)
+std::array<double, 4> CMACD::ColdLines(const kdata_t* pBars, int nIndex) const
 {
-    // The main price is the record's close (CKData::MaindataAt), read in place.
-    const kdata_t* pBars = m_pKData->GetData();
-    auto x = [pBars, input](int i) {
-        return static_cast<double>(input == Input::Price ? pBars[i].m_fClose : pBars[i].m_fVolume);
-    };
+    const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
+    // Both averages start at the value of the start bar, where DIF and DEA are 0.
+    const int s = tech::WarmupStart(nIndex, double(S - 1) / (S + 1), double(L - 1) / (L + 1), 0);
+    std::array<double, 4> v = {InputAt(pBars, s), InputAt(pBars, s), 0.0, 0.0};
+    for (int i = s + 1; i <= nIndex; ++i)
+        StepMacd(v, InputAt(pBars, i), S, L, G);
+    return v;
+}
+
+BOOL CMACD::ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
+{
     return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) {
-        const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;
-        double dShort = 0.0, dLong = 0.0, dDea = 0.0;
+        const kdata_t* pBars = m_pKData->GetData();
         if (bUseLast && p1 && p2 && p4 && HasValueBefore(nIndex, 4)) {
-            dShort = tech::EmaStep(*p1, x(nIndex), S);
-            dLong = tech::EmaStep(*p2, x(nIndex), L);
-            dDea = tech::EmaStep(*p4, dShort - dLong, G);
+            v = {*p1, *p2, *p1 - *p2, *p4};
+            StepMacd(v, InputAt(pBars, nIndex), m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod);
         } else {
-            // Both averages start at the value of the start bar, where DIF and DEA are 0.
-            const int s = tech::WarmupStart(nIndex, double(S - 1) / (S + 1), double(L - 1) / (L + 1), 0);
-            dShort = dLong = x(s);
-            for (int i = s + 1; i <= nIndex; ++i) {
-                dShort = tech::EmaStep(dShort, x(i), S);
-                dLong = tech::EmaStep(dLong, x(i), L);
-                dDea = tech::EmaStep(dDea, dShort - dLong, G);
-            }
+            v = ColdLines(pBars, nIndex);
         }
-        v = {dShort, dLong, dShort - dLong, dDea};
         return TRUE;
     });
 }
@@ -75,12 +95,23 @@ BOOL CMACD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     const int nCount = BarCount();
     if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
         return FALSE;
+    LoadDefaultsIfInvalid();
+    const kdata_t* pBars = m_pKData->GetData();
     double dMin = 0.0, dMax = 0.0;
     bool bAny = false;
-    double v[4] = {};
-    for (int i = nStart; i <= nEnd; ++i) {
-        if (!ComputeLines4(&v[0], &v[1], &v[2], &v[3], i, bAny))
-            continue;
+    std::array<double, 4> v{};
+    bool bStep = false; // v holds the lines of bar i - 1
+    for (int i = std::max(nStart, FirstBar()); i <= nEnd; ++i) {
+        if (!CachedLinesAt<4>(i, v.data())) {
+            if (bStep)
+                StepMacd(v, InputAt(pBars, i), m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod);
+            else
+                v = ColdLines(pBars, i);
+            bStep = StoreComputed<4>(i, v.data());
+            if (!bStep)
+                continue;
+        }
+        bStep = true;
         for (double d : {v[2], v[3], 2.0 * (v[2] - v[3])}) {
             dMin = bAny ? std::min(dMin, d) : d;
             dMax = bAny ? std::max(dMax, d) : d;
@@ -127,17 +158,27 @@ int CMACD::SignalAt(int nIndex, int* pnReason)
 
 // --- CVMACD -------------------------------------------------------------------------------------
 
-CVMACD::CVMACD(CKData* pKData) : CMACD(pKData)
+CVMACD::CVMACD(CKData* pKData) : CMACD(pKData, Input::Volume)
 {
 }
 
 BOOL CVMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && nIndex + 1 >= std::max({m_nShortPeriod, m_nLongPeriod, m_nSignalPeriod}) &&
-           ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast, Input::Volume);
+    return PrepareCompute(nIndex) && nIndex >= FirstBar() && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast);
 }
 
 // --- CPSY ---------------------------------------------------------------------------------------
+
+namespace {
+
+// 1 when the price of bar b rose from the bar before, else 0. Rises come at random, so this is a
+// comparison the compiler keeps free of branches, not a choice between two values.
+int Rose(const kdata_t* pBars, int b)
+{
+    return pBars[b].m_fClose > pBars[b - 1].m_fClose;
+}
+
+} // namespace
 
 CPSY::CPSY(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
 {
@@ -155,7 +196,7 @@ BOOL CPSY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 void CPSY::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_rises.Reset();
+    m_rises = RiseCount_t();
 }
 
 BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -164,10 +205,20 @@ BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        const int nBars = std::min(m_nPeriod, nIndex);
-        const double dRises =
-            m_rises.At(nIndex, nBars, [pBars](int b) { return pBars[b].m_fClose > pBars[b - 1].m_fClose ? 1.0 : 0.0; });
-        v[0] = 100.0 * dRises / nBars;
+        const int N = m_nPeriod;
+        const int nBars = std::min(N, nIndex); // the window: bars nIndex - nBars + 1 .. nIndex
+        RiseCount_t& c = m_rises;
+        if (c.nBar == nIndex - 1 && c.nPeriod == N) {
+            // Bar nIndex comes in; bar nIndex - N leaves once the window is N bars long.
+            c.nRises += Rose(pBars, nIndex) - (nIndex > N ? Rose(pBars, nIndex - N) : 0);
+        } else {
+            c.nRises = 0;
+            for (int b = nIndex - nBars + 1; b <= nIndex; ++b)
+                c.nRises += Rose(pBars, b);
+            c.nPeriod = N;
+        }
+        c.nBar = nIndex;
+        v[0] = 100.0 * c.nRises / nBars;
         return TRUE;
     });
 }
@@ -201,9 +252,77 @@ BOOL CDMA::CheckParams()
     return IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod) && IsPeriod(m_nAvgPeriod);
 }
 
+namespace {
+
+// DMA from the sums of the closes over the short and the long period.
+double DmaOf(double dShortSum, int S, double dLongSum, int L)
+{
+    return dShortSum / S - dLongSum / L;
+}
+
+} // namespace
+
+// Inline, so that the value range's loop keeps the walk's step in one piece.
+inline bool CDMA::WalkLines(int nIndex, std::array<double, 2>& v)
+{
+    const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    DmaWalk_t& w = m_walk;
+    double dLeaving = 0.0; // DMA of the bar that leaves the average's window
+    if (w.nBar >= 0 && w.nBar == nIndex - 1 && w.nSteps < 512 && w.nShort == S && w.nLong == L && w.nAvg == M) {
+        const double dClose = pBars[nIndex].m_fClose;
+        w.dShortSum += dClose - pBars[nIndex - S].m_fClose;
+        w.dLongSum += dClose - pBars[nIndex - L].m_fClose;
+        dLeaving = w.adDma[static_cast<std::size_t>(nIndex - M) & (w.adDma.size() - 1)];
+        ++w.nSteps;
+    } else {
+        RestartWalk(nIndex);
+    }
+    const double dDma = DmaOf(w.dShortSum, S, w.dLongSum, L);
+    w.dDmaSum += dDma - dLeaving;
+    w.adDma[static_cast<std::size_t>(nIndex) & (w.adDma.size() - 1)] = dDma;
+    w.nBar = nIndex;
+    v = {dDma, w.dDmaSum / M};
+    if (std::isfinite(v[0]) && std::isfinite(v[1]))
+        return true;
+    w.nBar = -1;
+    return false;
+}
+
+void CDMA::RestartWalk(int nIndex)
+{
+    const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
+    const kdata_t* pBars = m_pKData->GetData();
+    auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
+    DmaWalk_t& w = m_walk;
+    w.nShort = S, w.nLong = L, w.nAvg = M;
+    w.nSteps = 0;
+    w.adDma.assign(std::bit_ceil(static_cast<std::size_t>(M) + 1), 0.0);
+    w.dShortSum = tech::SumOver(nIndex - S + 1, nIndex, close);
+    w.dLongSum = tech::SumOver(nIndex - L + 1, nIndex, close);
+    w.dDmaSum = 0.0;
+    for (int b = nIndex - M + 1; b < nIndex; ++b) {
+        const double d = DmaOf(tech::SumOver(b - S + 1, b, close), S, tech::SumOver(b - L + 1, b, close), L);
+        w.adDma[static_cast<std::size_t>(b) & (w.adDma.size() - 1)] = d;
+        w.dDmaSum += d;
+    }
+}
+
 BOOL CDMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    // The walk of LineRange2: every bar's cached lines, else its computed ones stored.
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData && nStart <= nEnd) {
+        LoadDefaultsIfInvalid();
+        const int nFirst = std::max(m_nShortPeriod, m_nLongPeriod) + m_nAvgPeriod - 1;
+        std::array<double, 2> v{};
+        for (int i = std::max(nStart, nFirst); i <= nEnd; ++i)
+            if (CachedLinesAt<2>(i, v.data()) || (WalkLines(i, v) && StoreComputed<2>(i, v.data())))
+                range.Add<2>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -211,28 +330,13 @@ BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nShortPeriod + m_nAvgPeriod ||
         nIndex + 1 < m_nLongPeriod + m_nAvgPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
-        const kdata_t* pBars = m_pKData->GetData();
-        auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
-        auto dma = [&](int b) { return tech::MeanOver(b, S, close) - tech::MeanOver(b, L, close); };
-        v[0] = m_shortSum.At(nIndex, S, close) / S - m_longSum.At(nIndex, L, close) / L;
-        // The bar that leaves the average's window was computed M bars ago.
-        if (!m_recentDma.Holds(M + 1))
-            m_recentDma.Start(M + 1);
-        m_recentDma.Keep(nIndex, v[0]);
-        v[1] = m_dmaSum.At(nIndex, M, [&](int b) { return m_recentDma.At(b, dma); }) / M;
-        return TRUE;
-    });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return WalkLines(nIndex, v); });
 }
 
 void CDMA::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_shortSum.Reset();
-    m_longSum.Reset();
-    m_dmaSum.Reset();
-    m_recentDma.Clear();
+    m_walk = DmaWalk_t();
 }
 
 // --- CTRIX --------------------------------------------------------------------------------------
@@ -253,9 +357,66 @@ BOOL CTRIX::CheckParams()
     return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod);
 }
 
+// Inline, so that the value range's loop keeps the step in one piece.
+inline void CTRIX::StepWalk(const kdata_t* pBars)
+{
+    TripleWalk_t& w = m_walk;
+    const int N = m_nPeriod;
+    ++w.nBar;
+    w.bHadBefore = w.bHave;
+    w.dBefore = w.adAverage[2];
+    const double dPrice = pBars[w.nBar].m_fClose;
+    w.bHave = std::isfinite(dPrice);
+    if (w.bHave) {
+        w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
+        w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
+        w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
+    }
+}
+
 BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    // The walk of LineRange2 over ComputeLines2 (bar 0 has no TRIX): every bar's cached lines,
+    // else its computed ones stored, line 1 alone while fewer than M values of TRIX were met.
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    const int nFirst = std::max(nStart, 1);
+    if (m_pKData && nFirst <= nEnd) {
+        LoadDefaultsIfInvalid();
+        const int M = m_nAvgPeriod;
+        // The values of TRIX at the last M - 1 bars before the range where it computes.
+        std::vector<double> adBefore; // newest first
+        for (int j = nFirst - 1; j >= 1 && static_cast<int>(adBefore.size()) < M - 1; --j) {
+            double d = 0.0;
+            if (ComputeLines1(&d, j, FALSE))
+                adBefore.push_back(d);
+        }
+        tech::CRecentValues recent;
+        recent.Start(M, &M, 1);
+        for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
+            recent.Push(*it);
+        WalkTo(nFirst - 1);
+        const kdata_t* pBars = m_pKData->GetData();
+        std::array<double, 2> v{};
+        for (int i = nFirst; i <= nEnd; ++i) {
+            StepWalk(pBars);
+            double dTrix = 0.0;
+            const bool bTrix = TrixOfWalk(&dTrix);
+            if (bTrix)
+                recent.Push(dTrix);
+            if (CachedLinesAt<2>(i, v.data())) {
+                range.Add<2>(v.data());
+            } else if (bTrix) {
+                v = {dTrix, recent.Sum(0) / M};
+                if (recent.Count() < M)
+                    StoreComputed<1>(i, v.data());
+                else if (StoreComputed<2>(i, v.data()))
+                    range.Add<2>(v.data());
+            }
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 void CTRIX::ReleaseCache()
@@ -275,24 +436,15 @@ void CTRIX::WalkTo(int nIndex)
         w.adAverage.fill(w.bHave ? dPrice : 0.0);
     }
     const kdata_t* pBars = m_pKData->GetData();
-    const int N = m_nPeriod;
     // The bar the walk stands on was stored by its own computation (bar 0 has no TRIX).
     for (bool bPassing = false; w.nBar < nIndex; bPassing = true) {
         double dTrix = 0.0;
         if (bPassing && TrixOfWalk(&dTrix))
             WriteCache(w.nBar, &dTrix, nullptr, nullptr, nullptr, nullptr, nullptr);
-        ++w.nBar;
-        w.bHadBefore = w.bHave;
-        w.dBefore = w.adAverage[2];
-        const double dPrice = pBars[w.nBar].m_fClose;
-        w.bHave = std::isfinite(dPrice);
-        if (w.bHave) {
-            w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
-            w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
-            w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
-        }
+        StepWalk(pBars);
     }
 }
+
 
 bool CTRIX::TrixOfWalk(double* pdValue) const
 {

@@ -21,7 +21,8 @@ public:
     // Divergences of DIF and DEA (strong intensities), else both lines below (above) the levels
     // 0.309 (0.682) of their range over the last 120 bars.
     int SignalAt(int nIndex, int* pnReason) override;
-    // Over DIF, DEA and the histogram 2·(DIF - DEA); TRUE also when no bar computes.
+    // Over DIF, DEA and the histogram 2·(DIF - DEA); TRUE also when no bar computes. The bars are
+    // walked in one loop, one step per bar, as ComputeLines4 walks them with bUseLast.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
 
@@ -35,15 +36,27 @@ public:
 
 protected:
     enum class Input { Price, Volume };
+    CMACD(CKData* pKData, Input input);
+    // The first bar with values: 0 on prices; on volumes the bar where every period fits.
+    int FirstBar() const;
     // The lines at nIndex once PrepareCompute has accepted it.
-    BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast, Input input);
+    BOOL ComputeMacd(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast);
 
 private:
+    // The averages' input at bar i.
+    double InputAt(const kdata_t* pBars, int i) const
+    {
+        return static_cast<double>(m_input == Input::Price ? pBars[i].m_fClose : pBars[i].m_fVolume);
+    }
+    // The four lines at nIndex computed cold from the warm-up start.
+    std::array<double, 4> ColdLines(const kdata_t* pBars, int nIndex) const;
+
+    Input m_input;
     int m_nFilledBars = -1; // the bars the signal filled the cache for, -1 for none
 };
 
 // MACD of the bar volumes; no value before every one of its three periods fits.
-class CVMACD : public CMACD {
+class CVMACD final : public CMACD {
 public:
     explicit CVMACD(CKData* pKData = nullptr);
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
@@ -62,7 +75,14 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CWindowSum m_rises; // the rising bars of the window
+    // The rising bars of the window ending at the bar a walk last computed, so that the next bar
+    // up takes one bar in and one out instead of counting its window again.
+    struct RiseCount_t {
+        int nBar = -1; // the window's last bar, -1 for none
+        int nPeriod = 0;
+        int nRises = 0;
+    };
+    RiseCount_t m_rises;
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
@@ -72,6 +92,7 @@ public:
     void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // The two-line range, the bars walked in one loop.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
@@ -80,10 +101,25 @@ public:
     int m_nAvgPeriod;   // 10
 
 private:
-    // The walk's windows: the closes over the short and the long period, and DMA over the average
-    // period with DMA at the bars that window holds.
-    tech::CWindowSum m_shortSum, m_longSum, m_dmaSum;
-    tech::CRecentTerms m_recentDma;
+    // Where a walk stands: at bar nBar (-1 for none) the sums of the closes over the short and the
+    // long period and of DMA over the average period, with DMA at the bars of that window in a ring
+    // of a power of two (bar b at b & (size - 1)).
+    struct DmaWalk_t {
+        int nBar = -1;
+        int nShort = 0, nLong = 0, nAvg = 0; // the periods of the sums
+        int nSteps = 0;                      // steps since the sums were last taken afresh
+        double dShortSum = 0.0, dLongSum = 0.0, dDmaSum = 0.0;
+        std::vector<double> adDma;
+    };
+    // Lines 1 and 2 at a bar that passes the first-bar rule: one step from the walk when it stands
+    // at the bar before, else the windows summed afresh (and afresh every few hundred steps, so
+    // that rounding cannot build up). FALSE for a value that is not a number; the walk then starts
+    // afresh at the next bar, when that value may have left the windows.
+    bool WalkLines(int nIndex, std::array<double, 2>& v);
+    // The walk set afresh to the windows ending at nIndex, but for DMA at nIndex itself.
+    void RestartWalk(int nIndex);
+
+    DmaWalk_t m_walk;
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
@@ -96,6 +132,8 @@ public:
     void ReleaseCache() override;
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // The two-line range: the bars walked in one loop, one step of the averages per bar, with the
+    // mean of TRIX kept over the bars where it computes.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
@@ -115,6 +153,8 @@ private:
     // The walk moved to bar nIndex: one step per bar from where it stands, from bar 0 when it
     // stands beyond. The TRIX of every bar it passes on the way is stored.
     void WalkTo(int nIndex);
+    // The walk moved on by one bar.
+    void StepWalk(const kdata_t* pBars);
     // TRIX at the bar the walk stands on.
     bool TrixOfWalk(double* pdValue) const;
 

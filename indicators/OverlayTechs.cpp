@@ -19,6 +19,35 @@ double AveragedPrice(const kdata_t& bar)
     return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The mean of term(b) over the walk's period of bars ending at nIndex (nIndex + 1 >= the period),
+// FALSE while a term of the window is not finite (a direct sum would be no number). From the
+// window of the bar before, one step: the new bar in, the oldest out; otherwise, and every few
+// hundred steps so that rounding cannot build up along a long walk, summed afresh.
+template <typename Term>
+inline bool WindowMean(tech::CPeriodWalks::Walk& walk, int nIndex, Term&& term, double& dMean)
+{
+    const int n = walk.nPeriod;
+    if (walk.nSumBar >= 0 && walk.nSumBar == nIndex - 1 && walk.nSumSteps < 512) {
+        const double dIn = term(nIndex), dOut = term(nIndex - n);
+        const bool bIn = std::isfinite(dIn), bOut = std::isfinite(dOut);
+        walk.dSum += (bIn ? dIn : 0.0) - (bOut ? dOut : 0.0);
+        walk.nSumBad += int(!bIn) - int(!bOut);
+        ++walk.nSumSteps;
+    } else if (walk.nSumBar != nIndex) {
+        walk.dSum = 0.0;
+        walk.nSumBad = walk.nSumSteps = 0;
+        for (int b = nIndex - n + 1; b <= nIndex; ++b) {
+            const double d = term(b);
+            const bool bFinite = std::isfinite(d);
+            walk.dSum += bFinite ? d : 0.0;
+            walk.nSumBad += int(!bFinite);
+        }
+    }
+    walk.nSumBar = nIndex;
+    dMean = walk.dSum / n;
+    return walk.nSumBad == 0;
+}
+
 // The exponential average of one period at bar nIndex, E(0) = P(0) and
 // E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1): walked from the bar the period's walk last
 // reached (the same steps as from bar 0, so the same value), from bar 0 when it stands beyond.
@@ -43,15 +72,15 @@ double WalkedEma(const kdata_t* pBars, int nIndex, int nPeriod, tech::CPeriodWal
 // bUseLast *pdValue holds E(nIndex - 1) and one step is taken from it, provided that bar has a
 // value: after a bar without price the average has none, and the caller's variable holds an
 // older one. Otherwise the average is computed cold.
-BOOL MovingAverage(const CKData& kd, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast,
-                   tech::CPeriodWalks::Walk& walk)
+inline BOOL MovingAverage(const kdata_t* pBars, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast,
+                          tech::CPeriodWalks::Walk& walk)
 {
     if (nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
-    const kdata_t* pBars = kd.GetData();
     if (nType == 1) {
-        const double dSum = walk.sum.At(nIndex, nPeriod, [pBars](int b) { return AveragedPrice(pBars[b]); });
-        return tech::Emit(pdValue, dSum / nPeriod);
+        double dMean = 0.0;
+        return WindowMean(walk, nIndex, [pBars](int b) { return AveragedPrice(pBars[b]); }, dMean) &&
+               tech::Emit(pdValue, dMean);
     }
     // The first bar of the line has no value before it to step from.
     if (bUseLast && pdValue && nIndex + 1 > nPeriod && std::isfinite(WalkedEma(pBars, nIndex - 1, nPeriod, walk)))
@@ -82,6 +111,13 @@ BOOL Arrangement(const CKData* pKData, int nIndex, int nMinIndex, bool bOfClose,
 }
 
 } // namespace
+
+tech::CPeriodWalks::Walk& tech::CPeriodWalks::Add(int nPeriod)
+{
+    Walk& w = m_aWalks.emplace_back();
+    w.nPeriod = nPeriod;
+    return w;
+}
 
 // --- CKLine -------------------------------------------------------------------------------------
 
@@ -157,12 +193,6 @@ void CMABase::LoadDefaultParams()
     m_nSellIntensity = -10;
 }
 
-BOOL CMABase::CheckParams()
-{
-    return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
-           IsIntensity(m_nStrongSellIntensity) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
-}
-
 int CMABase::SignalAt(int nIndex, int* pnReason)
 {
     const int n = SignalByPeriodCross(m_adwPeriods, nIndex, m_nStrongBuyIntensity, m_nStrongSellIntensity, pnReason);
@@ -171,13 +201,35 @@ int CMABase::SignalAt(int nIndex, int* pnReason)
 
 BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return PeriodLineRange(nStart, nEnd, pdMin, pdMax, m_adwPeriods);
+    // The walk of every period's line upward over the bars, as ComputeForPeriod gives it with
+    // bUseLast once the line has computed; the parameters are checked and the period's walk found
+    // once per line instead of at every bar.
+    LoadDefaultsIfInvalid();
+    CRangeAccumulator range;
+    if (m_pKData && m_adwPeriods.GetSize() > 0 && ClipRange(nStart, nEnd)) {
+        for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
+            const int nPeriod = static_cast<int>(m_adwPeriods[k]);
+            // The walk's state in a local copy, which the compiler keeps in registers.
+            tech::CPeriodWalks::Walk walk = m_walks.Of(nPeriod);
+            const kdata_t* pBars = m_pKData->GetData();
+            double dValue = 0.0;
+            bool bComputed = false;
+            for (int i = nStart; i <= nEnd; ++i) {
+                if (MovingAverage(pBars, m_nMAType, &dValue, i, nPeriod, bComputed, walk)) {
+                    range.Add<1>(&dValue);
+                    bComputed = true;
+                }
+            }
+            m_walks.Of(nPeriod) = walk;
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
 {
     return PrepareCompute(nIndex) &&
-           MovingAverage(*m_pKData, m_nMAType, pdValue, nIndex, nPeriod, bUseLast, m_walks.Of(nPeriod));
+           MovingAverage(m_pKData->GetData(), m_nMAType, pdValue, nIndex, nPeriod, bUseLast, m_walks.Of(nPeriod));
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
@@ -189,18 +241,8 @@ CMA::CMA(CKData* pKData) : CMABase(pKData, {5, 10, 20, 60}, 20, true)
 {
 }
 
-BOOL CMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return PeriodLineRangeOf(*this, nStart, nEnd, pdMin, pdMax, m_adwPeriods);
-}
-
 CMA2::CMA2(CKData* pKData) : CMABase(pKData, {5, 10, 20, 60, 120, 250}, 30, false)
 {
-}
-
-BOOL CMA2::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return PeriodLineRangeOf(*this, nStart, nEnd, pdMin, pdMax, m_adwPeriods);
 }
 
 // --- CVOLUME ------------------------------------------------------------------------------------
@@ -223,12 +265,6 @@ void CVOLUME::LoadDefaultParams()
     m_nStrongSellIntensity = -15;
     m_nBuyIntensity = 10;
     m_nSellIntensity = -10;
-}
-
-BOOL CVOLUME::CheckParams()
-{
-    return IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
-           IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
 int CVOLUME::SignalAt(int nIndex, int* pnReason)
@@ -272,6 +308,7 @@ BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bU
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dSum = m_walks.Of(nPeriod).sum.At(nIndex, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
-    return tech::Emit(pdValue, dSum / nPeriod);
+    double dMean = 0.0;
+    return WindowMean(m_walks.Of(nPeriod), nIndex, [pBars](int b) { return double(pBars[b].m_fVolume); }, dMean) &&
+           tech::Emit(pdValue, dMean);
 }

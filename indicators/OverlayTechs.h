@@ -22,24 +22,30 @@ class CPeriodWalks {
 public:
     struct Walk {
         int nPeriod = 0;
-        CWindowSum sum;
+        // The window of nPeriod bars ending at bar nSumBar: the sum of its finite terms, and the
+        // count of those that are not (the window has no mean while it holds one).
+        int nSumBar = -1; // -1 for none
+        int nSumSteps = 0; // steps since the window was last summed afresh
+        int nSumBad = 0;
+        double dSum = 0.0;
         int nEmaBar = -1; // the bar of dEma, -1 for none
         double dEma = 0.0;
         double dEmaBefore = 0.0; // at nEmaBar - 1, when nEmaBar > 0
     };
-    // The entry of nPeriod, made on first use.
-    Walk& Of(int nPeriod)
+    // The entry of nPeriod, made on first use. Asked at every bar of every line: the search stays
+    // inline, the first use does not.
+    [[gnu::always_inline]] Walk& Of(int nPeriod)
     {
         for (Walk& w : m_aWalks)
             if (w.nPeriod == nPeriod)
                 return w;
-        Walk& w = m_aWalks.emplace_back();
-        w.nPeriod = nPeriod;
-        return w;
+        return Add(nPeriod);
     }
     void Clear() { m_aWalks.clear(); }
 
 private:
+    Walk& Add(int nPeriod);
+
     std::vector<Walk> m_aWalks;
 };
 
@@ -64,11 +70,18 @@ class CMABase : public CTechnique {
 public:
     void ReleaseCache() override;
     void LoadDefaultParams() override;
-    BOOL CheckParams() override;
+    // Checked at every bar of every line: final and inline, so that the line computation does not
+    // dispatch or call for it.
+    BOOL CheckParams() final
+    {
+        return (m_nMAType == 1 || m_nMAType == 2) && IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) &&
+               IsIntensity(m_nStrongSellIntensity) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+    }
     // A cross of adjacent periods (strong intensities), else their arrangement.
     int SignalAt(int nIndex, int* pnReason) override;
+    // The range of every period's line over the bars, each line walked upward in one loop.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
+    BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) final;
     // Arrangement of the 5-, 10- and 20-bar averages whatever the list: state 1 rising
     // (MA5 > MA10 > MA20), 2 falling, TRUE; anything else, or a bar too early, state 0 and FALSE.
     virtual BOOL GetMAArrangement(int nIndex, int* pnState);
@@ -96,14 +109,12 @@ private:
 class CMA final : public CMABase {
 public:
     explicit CMA(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // The second set of moving averages (id 2); the arrangement from bar 31, of the main price.
 class CMA2 final : public CMABase {
 public:
     explicit CMA2(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Moving averages of the volume (id 14); the window also shows the volume bars themselves.
@@ -112,7 +123,12 @@ public:
     explicit CVOLUME(CKData* pKData = nullptr);
     void ReleaseCache() override;
     void LoadDefaultParams() override;
-    BOOL CheckParams() override;
+    // Inline: checked at every bar of every line.
+    BOOL CheckParams() override
+    {
+        return IsPeriodList(m_adwPeriods) && IsIntensity(m_nStrongBuyIntensity) && IsIntensity(m_nStrongSellIntensity) &&
+               IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+    }
     // The averages' arrangement; a rising one at a new 115-bar price low, or a falling one at a
     // new high, is a divergence (strong intensities).
     int SignalAt(int nIndex, int* pnReason) override;
