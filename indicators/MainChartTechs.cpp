@@ -19,7 +19,43 @@ double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n)
            n;
 }
 
+// A close that CKData::GetMA averages: finite and above 0.
+inline bool IsPrice(float f)
+{
+    return (f > 0.0f) & (f <= std::numeric_limits<float>::max());
+}
+
+// Compared element by element: std::array's operator== may call memcmp for every bar.
+inline bool SamePeriods(const std::array<int, 4>& a, const std::array<int, 4>& b)
+{
+    return (a[0] == b[0]) & (a[1] == b[1]) & (a[2] == b[2]) & (a[3] == b[3]);
+}
+
+// Running sums are summed afresh after this many steps, so that rounding cannot build up along a
+// long walk.
+constexpr int kStepsBeforeResum = 512;
+
 } // namespace
+
+struct CMainChartFill {
+    // The value range of the N lines over nStart..nEnd, as the walk of LineRangeOf gives it, in one
+    // loop: a bar's cached lines, else compute(i, values), stored when the bar has a value.
+    template <int N, class T, class Compute>
+    static BOOL Range(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, Compute&& compute)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        if (nStart <= nEnd)
+            t.LoadDefaultsIfInvalid();
+        typename T::CRangeAccumulator range;
+        std::array<double, N> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (t.template CachedLinesAt<N>(i, v.data()) ||
+                (compute(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+        return range.Finish(pdMin, pdMax);
+    }
+};
 
 // --- CBBI ---------------------------------------------------------------------------------------
 
@@ -46,7 +82,15 @@ BOOL CBBI::CheckParams()
 
 BOOL CBBI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    const std::array<int, 4> anPeriod = Periods();
+    const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
+    CMeans means = m_means;
+    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
+        return LineAt(means, pBars, anPeriod, i, v[0]);
+    });
+    m_means = means;
+    return bAny;
 }
 
 BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -54,24 +98,62 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex))
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSum = 0.0;
-        const kdata_t* pBars = m_pKData->GetData();
-        const int anPeriod[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (nIndex + 1 < anPeriod[k])
-                return FALSE;
-            dSum += MeanClose(m_aMeans[k], pBars, nIndex, anPeriod[k]);
-        }
-        v[0] = dSum / 4.0;
-        return TRUE;
+        return LineAt(m_means, m_pKData->GetData(), Periods(), nIndex, v[0]);
     });
+}
+
+[[gnu::always_inline]] inline BOOL CBBI::LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
+                         double& dValue)
+{
+    if (nIndex + 1 < std::max(std::max(anPeriod[0], anPeriod[1]), std::max(anPeriod[2], anPeriod[3])))
+        return FALSE;
+    const bool bSamePeriods = SamePeriods(anPeriod, means.anPeriod);
+    if (nIndex == means.nLast + 1 && bSamePeriods && means.nSteps < kStepsBeforeResum) {
+        // The windows of the bar before hold prices only: the close that comes in is checked.
+        const float fIn = pBars[nIndex].m_fClose;
+        if (!IsPrice(fIn)) {
+            means.nLast = -1;
+            return FALSE;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+            means.adSum[k] += double(fIn) - double(pBars[nIndex - anPeriod[k]].m_fClose);
+        ++means.nSteps;
+        means.nLast = nIndex;
+    } else if (nIndex != means.nLast || !bSamePeriods) {
+        means = SumAfresh(pBars, anPeriod, nIndex);
+        if (means.nLast < 0)
+            return FALSE;
+    }
+    dValue = (means.adSum[0] * means.adInverse[0] + means.adSum[1] * means.adInverse[1] +
+              means.adSum[2] * means.adInverse[2] + means.adSum[3] * means.adInverse[3]) /
+             4.0;
+    return TRUE;
+}
+
+// The windows at nIndex summed directly; none (nLast -1) where a close of them is not a price.
+CBBI::CMeans CBBI::SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex)
+{
+    CMeans means;
+    bool bPrices = true;
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (int b = nIndex - anPeriod[k] + 1; b <= nIndex; ++b) {
+            const float f = pBars[b].m_fClose;
+            bPrices = bPrices && IsPrice(f);
+            means.adSum[k] += f;
+        }
+        means.adInverse[k] = 1.0 / anPeriod[k];
+    }
+    if (bPrices) {
+        means.anPeriod = anPeriod;
+        means.nLast = nIndex;
+    }
+    return means;
 }
 
 void CBBI::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    // Fresh windows: a reset one would take bar 0 for the step after its last bar.
-    m_aMeans.fill(tech::CWindowSum());
+    m_means = CMeans();
 }
 
 int CBBI::SignalAt(int nIndex, int* pnReason)

@@ -5,6 +5,10 @@
 
 #include "indicators/Technique.h"
 
+// The whole-range fill of the classes below: one loop over the bars that takes the cached lines of
+// a bar and computes and stores the others, with the class's running state in local variables.
+struct CMainChartFill;
+
 // Bull and bear index: the mean of four simple averages of the price.
 class CBBI final : public CTechnique {
 public:
@@ -27,7 +31,25 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    std::array<tech::CWindowSum, 4> m_aMeans; // the closes of the four periods' windows
+    friend struct CMainChartFill;
+
+    // The sums of the closes of the four periods' windows ending at bar nLast, kept along an
+    // upward walk while every close of the windows is a price (what CKData::GetMA asks).
+    struct CMeans {
+        int nLast = -1;                 // -1: none
+        int nSteps = 0;                 // since the windows were last summed afresh
+        std::array<int, 4> anPeriod{};
+        std::array<double, 4> adSum{};
+        std::array<double, 4> adInverse{}; // 1 / period
+    };
+    std::array<int, 4> Periods() const { return {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}; }
+    // The line at nIndex from the windows, moved there: one step from the bar before, else summed
+    // afresh. FALSE before the longest window fits and where a close of it is not a price.
+    static inline BOOL LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
+                       double& dValue);
+    static CMeans SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex);
+
+    CMeans m_means;
 };
 
 // Bollinger bands: middle = simple average of N prices; upper and lower = middle -+ factor times
