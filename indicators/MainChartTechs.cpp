@@ -288,28 +288,32 @@ BOOL CPV::CheckParams()
 
 BOOL CPV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
+    return CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax,
+                                    [pBars](int i, double* v) { return LineAt(pBars[i], v[0]); });
 }
 
 BOOL CPV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // A bar without trading has no value (and so is never cached).
-        const kdata_t& bar = Bar(nIndex);
-        if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
-            return FALSE;
-        const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
-        double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
-        int k = 0;
-        for (; dLow > g && k < 10; ++k)
-            g *= 10.0;
-        for (; dHigh < g && k < 20; ++k)
-            g /= 10.0;
-        v[0] = dLow > g ? (dLow + dHigh + bar.m_fOpen + bar.m_fClose) / 4.0 : g;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(Bar(nIndex), v[0]); });
+}
+
+[[gnu::always_inline]] inline BOOL CPV::LineAt(const kdata_t& bar, double& dValue)
+{
+    // A bar without trading has no value (and so is never cached).
+    if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
+        return FALSE;
+    const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
+    double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
+    int k = 0;
+    for (; dLow > g && k < 10; ++k)
+        g *= 10.0;
+    for (; dHigh < g && k < 20; ++k)
+        g /= 10.0;
+    dValue = dLow > g ? (dLow + dHigh + bar.m_fOpen + bar.m_fClose) / 4.0 : g;
+    return TRUE;
 }
 
 // --- CSAR ---------------------------------------------------------------------------------------

@@ -105,6 +105,12 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    friend struct CMainChartFill;
+
+    // The line of one bar; FALSE for a bar without trading.
+    static inline BOOL LineAt(const kdata_t& bar, double& dValue);
 };
 
 // Stop and reverse. From bar N - 1 on the line follows the bars: below them in a rising run,
