@@ -357,131 +357,167 @@ BOOL CSAR::CheckParams()
 
 BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    // The state of the bar before, while the loop computes bar after bar.
+    State st{};
+    int nStateBar = -1;
+    BOOL bValue = FALSE;
+    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
+        if (i + 1 < m_nPeriod)
+            return FALSE;
+        bValue = nStateBar >= 0 && nStateBar == i - 1 ? StepKept(i, st) : StateAt(i, st);
+        nStateBar = i;
+        v[0] = st[kSarValue];
+        return bValue;
+    });
+    if (nStateBar >= 0) {
+        m_last = st;
+        m_nLastBar = nStateBar;
+        m_bLastValue = bValue;
+        if (bValue)
+            Publish(st);
+    }
+    return bAny;
 }
 
-BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
+BOOL CSAR::Restart(int i, State& st, bool bFlip) const
 {
-    const int N = m_nPeriod;
+    // The extremes of the last N bars, the acceleration back to its step, and the line at the
+    // extreme opposite to the direction.
     const kdata_t* pBars = m_pKData->GetData();
-    // Restart at bar i: the extremes of the last N bars, the acceleration back to its step, and
-    // the line at the extreme opposite to the direction.
-    auto restart = [&](int i, std::array<double, 6>& st, bool bFlip) {
-        if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
-            return FALSE;
-        const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
-        st[kSarTrend] = dTrend;
-        st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
-        st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
-        st[kSarAccel] = m_dAccelStep;
-        st[kSarReversal] = 0.0;
-        st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
-        return TRUE;
-    };
-    auto seed = [&](int s, std::array<double, 6>& st) {
-        st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
-        if (restart(s, st, false))
-            return TRUE;
-        st[kSarReversal] = kStartPending;
+    if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
         return FALSE;
-    };
-    auto step = [&](int i, std::array<double, 6>& st) {
-        if (st[kSarReversal] != 0.0)
-            return restart(i, st, st[kSarReversal] == kCrossed);
-        const kdata_t& prev = pBars[i - 1];
-        const kdata_t& bar = pBars[i];
-        if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
-            !std::isfinite(bar.m_fLow))
-            return FALSE;
-        double& dSar = st[kSarValue];
-        double& dAccel = st[kSarAccel];
-        // The step uses the acceleration as it stood before this bar and the previous bar's
-        // extreme, then raises the acceleration when that bar made a new extreme of the run.
-        if (st[kSarTrend] != 0.0) {
-            dSar += dAccel * (prev.m_fHigh - dSar);
-            if (prev.m_fHigh > st[kSarHighest]) {
-                st[kSarHighest] = prev.m_fHigh;
-                dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-            }
-            st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
-        } else {
-            dSar -= dAccel * (dSar - prev.m_fLow);
-            if (prev.m_fLow < st[kSarLowest]) {
-                st[kSarLowest] = prev.m_fLow;
-                dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-            }
-            st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
-        }
-        return TRUE;
-    };
-    if (!WalkStates(nIndex, adState, seed, step))
-        return FALSE;
-    m_nTrend = static_cast<int>(adState[kSarTrend]);
-    m_bReversal = adState[kSarReversal] == kCrossed;
-    m_dAccel = adState[kSarAccel];
-    m_dHighest = adState[kSarHighest];
-    m_dLowest = adState[kSarLowest];
+    const int N = m_nPeriod;
+    const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
+    st[kSarTrend] = dTrend;
+    st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
+    st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
+    st[kSarAccel] = m_dAccelStep;
+    st[kSarReversal] = 0.0;
+    st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
     return TRUE;
 }
 
-template <typename Seed, typename Step>
-BOOL CSAR::WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step)
+BOOL CSAR::Seed(State& st) const
 {
-    // The states kept per bar, sized to the bars held at the first walk (like the cache); bars
-    // added later are computed but not kept.
+    st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
+    if (Restart(m_nPeriod - 1, st, false))
+        return TRUE;
+    st[kSarReversal] = kStartPending;
+    return FALSE;
+}
+
+[[gnu::always_inline]] inline BOOL CSAR::Step(int i, State& st) const
+{
+    // Both ways check the bars before they change the state.
+    if (st[kSarReversal] != 0.0)
+        return Restart(i, st, st[kSarReversal] == kCrossed);
+    const kdata_t* pBars = m_pKData->GetData();
+    const kdata_t& prev = pBars[i - 1];
+    const kdata_t& bar = pBars[i];
+    if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
+        !std::isfinite(bar.m_fLow))
+        return FALSE;
+    double& dSar = st[kSarValue];
+    double& dAccel = st[kSarAccel];
+    // The step uses the acceleration as it stood before this bar and the previous bar's extreme,
+    // then raises the acceleration when that bar made a new extreme of the run.
+    if (st[kSarTrend] != 0.0) {
+        dSar += dAccel * (prev.m_fHigh - dSar);
+        if (prev.m_fHigh > st[kSarHighest]) {
+            st[kSarHighest] = prev.m_fHigh;
+            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
+        }
+        st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
+    } else {
+        dSar -= dAccel * (dSar - prev.m_fLow);
+        if (prev.m_fLow < st[kSarLowest]) {
+            st[kSarLowest] = prev.m_fLow;
+            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
+        }
+        st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
+    }
+    return TRUE;
+}
+
+void CSAR::KeepFirst(int i, const State& st)
+{
+    if (i != m_nWalked + 1 || i >= m_nKeepBars)
+        return;
+    m_nWalked = i;
+    const int nSince = i - (m_nPeriod - 1);
+    if (nSince % kStateEvery == 0)
+        m_aKept[static_cast<std::size_t>(nSince / kStateEvery)] = st;
+}
+
+[[gnu::always_inline]] inline BOOL CSAR::StepKept(int i, State& st)
+{
+    const BOOL bValue = Step(i, st);
+    KeepFirst(i, st);
+    return bValue;
+}
+
+void CSAR::Publish(const State& st)
+{
+    m_nTrend = static_cast<int>(st[kSarTrend]);
+    m_bReversal = st[kSarReversal] == kCrossed;
+    m_dAccel = st[kSarAccel];
+    m_dHighest = st[kSarHighest];
+    m_dLowest = st[kSarLowest];
+}
+
+BOOL CSAR::StateAt(int nIndex, State& st)
+{
     const int nStart = m_nPeriod - 1;
     if (nIndex < nStart)
         return FALSE;
-    if (m_abStateKept.empty()) {
-        m_abStateKept.assign(static_cast<std::size_t>(BarCount()), 0);
-        m_aState.resize(m_abStateKept.size());
+    if (m_nKeptPeriod != m_nPeriod) {
+        m_nKeptPeriod = m_nPeriod;
+        m_nKeepBars = BarCount();
+        m_aKept.assign(static_cast<std::size_t>(std::max(0, m_nKeepBars - nStart) / kStateEvery + 1), State{});
+        m_nWalked = -1;
+        m_nLastBar = -1;
     }
-    const auto kept = [&](int i) {
-        const auto n = static_cast<std::size_t>(i);
-        return n < m_abStateKept.size() && m_abStateKept[n];
-    };
-    const auto keep = [&](int i, const std::array<double, 6>& st) {
-        const auto n = static_cast<std::size_t>(i);
-        if (n >= m_abStateKept.size())
-            return;
-        m_aState[n] = st;
-        m_abStateKept[n] = 1;
-    };
-    if (kept(nIndex)) {
-        adState = m_aState[static_cast<std::size_t>(nIndex)];
-        return TRUE;
-    }
-    int i = nStart + 1;
-    BOOL bComputed = FALSE;
-    if (nIndex > nStart && kept(nIndex - 1)) {
-        adState = m_aState[static_cast<std::size_t>(nIndex - 1)];
-        i = nIndex;
+    BOOL bValue = m_bLastValue;
+    if (nIndex == m_nLastBar) {
+        st = m_last;
     } else {
-        // A walk from the first bar of the line; every bar it passes keeps its state and its value.
-        bComputed = seed(nStart, adState);
-        if (bComputed) {
-            keep(nStart, adState);
-            WriteCache(nStart, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        int i = nStart + 1;
+        if (nIndex - 1 == m_nLastBar) {
+            st = m_last;
+            i = nIndex;
+        } else if (const int nFrom = std::min(nIndex - 1, m_nWalked); nFrom >= nStart) {
+            const int nKept = (nFrom - nStart) / kStateEvery;
+            st = m_aKept[static_cast<std::size_t>(nKept)];
+            i = nStart + nKept * kStateEvery + 1;
+        } else {
+            // A walk from the first bar of the line, which caches every value it passes.
+            bValue = Seed(st);
+            KeepFirst(nStart, st);
+            if (bValue && nIndex > nStart)
+                WriteCache(nStart, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
-    }
-    for (; i <= nIndex; ++i) {
-        std::array<double, 6> adNext = adState;
-        bComputed = step(i, adNext);
-        if (bComputed) {
-            adState = adNext;
-            keep(i, adState);
-            if (i < nIndex)
-                WriteCache(i, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        for (; i <= nIndex; ++i) {
+            bValue = StepKept(i, st);
+            if (bValue && i < nIndex)
+                WriteCache(i, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
+        m_last = st;
+        m_nLastBar = nIndex;
+        m_bLastValue = bValue;
     }
-    return bComputed;
+    if (bValue)
+        Publish(st);
+    return bValue;
 }
 
 void CSAR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    std::vector<std::array<double, 6>>().swap(m_aState);
-    std::vector<BYTE>().swap(m_abStateKept);
+    std::vector<State>().swap(m_aKept);
+    m_nKeptPeriod = 0;
+    m_nKeepBars = 0;
+    m_nWalked = -1;
+    m_nLastBar = -1;
 }
 
 BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -489,7 +525,7 @@ BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        std::array<double, 6> adState{};
+        State adState{};
         if (!StateAt(nIndex, adState))
             return FALSE;
         v[0] = adState[kSarValue];
@@ -500,7 +536,7 @@ BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 int CSAR::SignalAt(int nIndex, int* pnReason)
 {
     SetReason(pnReason, REASON_NONE);
-    std::array<double, 6> adState{};
+    State adState{};
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod || !StateAt(nIndex, adState) ||
         adState[kSarReversal] != kCrossed)
         return 0;

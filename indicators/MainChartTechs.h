@@ -148,14 +148,39 @@ public:
     double m_dLowest;   // extreme low of the falling run
 
 private:
-    // The running state after bar nIndex (the line in element 0): the state kept for the bar, else
-    // one step from the state kept for the bar before, else a walk from bar N - 1.
-    BOOL StateAt(int nIndex, std::array<double, 6>& adState);
-    template <typename Seed, typename Step>
-    BOOL WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step);
+    friend struct CMainChartFill;
+    using State = std::array<double, 6>; // by SarSlot (MainChartTechs.cpp)
 
-    std::vector<std::array<double, 6>> m_aState; // per bar, the state after it
-    std::vector<BYTE> m_abStateKept;              // 1 = m_aState holds the bar's state
+    // The running state after bar nIndex (the line in element 0) and whether the bar has a value:
+    // the last state walked, or one step from it, else a walk from the nearest state kept at or
+    // before the bar, else from bar N - 1. A bar without value leaves the state of the bar before.
+    BOOL StateAt(int nIndex, State& st);
+    // The state of bar N - 1, the start of every walk; FALSE (a start due at the next bar) where
+    // the bar has no high or low.
+    BOOL Seed(State& st) const;
+    // The state of bar i from that of bar i - 1: a step along the run, or a restart after a
+    // crossing or a start that could not be placed. FALSE for a bar without value, which leaves
+    // the state as it was.
+    inline BOOL Step(int i, State& st) const;
+    BOOL Restart(int i, State& st, bool bFlip) const;
+    // Step, keeping the state of every kStateEvery-th bar the walk passes for the first time.
+    inline BOOL StepKept(int i, State& st);
+    void KeepFirst(int i, const State& st);
+    // The running state members set from a state.
+    void Publish(const State& st);
+
+    // Every kStateEvery-th bar from bar N - 1 keeps its state, for the bars up to m_nWalked, so
+    // that any bar is a few steps from a kept state; sized to the bars held at the first walk
+    // (like the cache): bars added later are computed but not kept.
+    static constexpr int kStateEvery = 32;
+    std::vector<State> m_aKept;
+    int m_nKeptPeriod = 0; // the period the kept states were walked with
+    int m_nKeepBars = 0;
+    int m_nWalked = -1;
+    // The state after the bar last computed, for the step to the next one.
+    State m_last{};
+    int m_nLastBar = -1;
+    BOOL m_bLastValue = FALSE;
 };
 
 // Resistance and support lines from blends of the N-bar extremes and the lagged mean typical
