@@ -567,7 +567,19 @@ BOOL CMIKE::CheckParams()
 
 BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<6>(*this, nStart, nEnd, pdMin, pdMax);
+    Lags lags = m_lags;
+    tech::CWindowMax& highs = WindowMax(0);
+    tech::CWindowMin& lows = WindowMin(0);
+    tech::CWindowSum& typicals = WindowSum(0);
+    const BOOL bAny = CMainChartFill::Range<6>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
+        if (i + 1 < m_nPeriod)
+            return FALSE;
+        MoveLagsTo(lags, highs, lows, typicals, i);
+        LinesOf(lags, v);
+        return TRUE;
+    });
+    m_lags = lags;
+    return bAny;
 }
 
 BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
@@ -576,32 +588,36 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
-        MoveLagsTo(nIndex);
-        const Lags& g = m_lags;
-        const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
-        v.fill(0.0);
-        for (int j = 0; j < 3; ++j) {
-            const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
-            const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
-            const double T = g.adTyp[j + 1];
-            const double w = adWeight[j];
-            v[0] += w * (2.0 * H - L);
-            v[1] += w * (T + H - L);
-            v[2] += w * (2.0 * T - L);
-            v[3] += w * (2.0 * T - H);
-            v[4] += w * (T - H + L);
-            v[5] += w * (2.0 * L - H);
-        }
+        MoveLagsTo(m_lags, WindowMax(0), WindowMin(0), WindowSum(0), nIndex);
+        LinesOf(m_lags, v.data());
         return TRUE;
     });
 }
 
-void CMIKE::MoveLagsTo(int nIndex)
+[[gnu::always_inline]] inline void CMIKE::LinesOf(const Lags& g, double* v)
+{
+    const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
+    std::fill(v, v + 6, 0.0);
+    for (int j = 0; j < 3; ++j) {
+        const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
+        const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
+        const double T = g.adTyp[j + 1];
+        const double w = adWeight[j];
+        v[0] += w * (2.0 * H - L);
+        v[1] += w * (T + H - L);
+        v[2] += w * (2.0 * T - L);
+        v[3] += w * (2.0 * T - H);
+        v[4] += w * (T - H + L);
+        v[5] += w * (2.0 * L - H);
+    }
+}
+
+[[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows,
+                                                     tech::CWindowSum& typicals, int nIndex) const
 {
     const int N = m_nPeriod;
     const kdata_t* pBars = m_pKData->GetData();
     auto typical = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0; };
-    Lags& g = m_lags;
     if (g.nBar == nIndex && g.nPeriod == N)
         return;
     if (g.nBar == nIndex - 1 && g.nPeriod == N) {
@@ -612,11 +628,11 @@ void CMIKE::MoveLagsTo(int nIndex)
         std::copy_backward(g.adLL, g.adLL + 4, g.adLL + 5);
         std::copy_backward(g.adTyp + 1, g.adTyp + 3, g.adTyp + 4);
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        g.adHH[0] = WindowMax(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
-        g.adLL[0] = WindowMin(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
+        g.adHH[0] = highs.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
+        g.adLL[0] = lows.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
         const int nLast = nIndex - 1;
         g.adTyp[1] = nLast < 0 ? 0.0
-                               : WindowSum(0).At(nLast, N, [&](int b) { return b < 0 ? 0.0 : typical(b); }) /
+                               : typicals.At(nLast, N, [&](int b) { return b < 0 ? 0.0 : typical(b); }) /
                                      std::min(N, nLast + 1);
     } else {
         // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.

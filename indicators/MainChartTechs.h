@@ -200,6 +200,8 @@ public:
     int m_nPeriod; // 12
 
 private:
+    friend struct CMainChartFill;
+
     // The windows of a bar by lag k: highest high and lowest low of the N bars ending k bars back
     // (k = 0..4), their mean typical price (k = 1..3), cut at bar 0.
     struct Lags {
@@ -209,8 +211,12 @@ private:
         double adLL[5] = {};
         double adTyp[4] = {};
     };
-    // Brings m_lags to bar nIndex: one step from the bar before, else scanned afresh.
-    void MoveLagsTo(int nIndex);
+    // Brings the lags to bar nIndex: one step from the bar before with the running windows, else
+    // scanned afresh.
+    void MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows, tech::CWindowSum& typicals,
+                    int nIndex) const;
+    // The six lines from the lags of a bar.
+    static void LinesOf(const Lags& g, double* v);
 
     Lags m_lags;
 };
