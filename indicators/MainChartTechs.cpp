@@ -194,27 +194,39 @@ BOOL CBOLL::CheckParams()
 
 BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    tech::CWindowSum& closes = WindowSum(0);
+    CSquaresWindow squares = m_squares;
+    const BOOL bAny = CMainChartFill::Range<3>(*this, nStart, nEnd, pdMin, pdMax,
+                                              [&](int i, double* v) { return LinesAt(closes, squares, i, v); });
+    m_squares = squares;
+    return bAny;
 }
 
 BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || m_nPeriod < 2)
         return FALSE;
-    return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        const int N = m_nPeriod;
-        if (nIndex + 1 < N)
-            return FALSE;
-        const kdata_t* pBars = m_pKData->GetData();
-        const double dMiddle = MeanClose(WindowSum(0), pBars, nIndex, N);
-        if (!std::isfinite(dMiddle))
-            return FALSE;
-        const double dSquares =
-            m_squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
-        const double dDeviation = std::sqrt(dSquares / (N - 1));
-        v = {dMiddle, dMiddle + m_dUpperFactor * dDeviation, dMiddle - m_dLowerFactor * dDeviation};
-        return TRUE;
-    });
+    return ComputeCached<3>(nIndex, {p1, p2, p3},
+                            [&](std::array<double, 3>& v) { return LinesAt(WindowSum(0), m_squares, nIndex, v.data()); });
+}
+
+[[gnu::always_inline]] inline BOOL CBOLL::LinesAt(tech::CWindowSum& closes, CSquaresWindow& squares, int nIndex,
+                                                  double* v) const
+{
+    const int N = m_nPeriod;
+    if (N < 2 || nIndex + 1 < N)
+        return FALSE;
+    const kdata_t* pBars = m_pKData->GetData();
+    const double dMiddle = MeanClose(closes, pBars, nIndex, N);
+    if (!std::isfinite(dMiddle))
+        return FALSE;
+    const double dSquares =
+        squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
+    const double dDeviation = std::sqrt(dSquares / (N - 1));
+    v[0] = dMiddle;
+    v[1] = dMiddle + m_dUpperFactor * dDeviation;
+    v[2] = dMiddle - m_dLowerFactor * dDeviation;
+    return TRUE;
 }
 
 template <typename F>
@@ -237,6 +249,7 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
             m_dSquares += d * d;
         }
         m_dFreshSquares = m_dSquares;
+        m_dFreshRoot = std::sqrt(n * m_dFreshSquares);
         m_nSteps = 0;
     }
     m_nLast = nLast;
@@ -246,7 +259,7 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
     // of the fresh window and the current one.
     const double dOps = 2.0 * m_nSteps + n;
     const double dSquaresMet = m_dFreshSquares + std::fabs(m_dSquares);
-    const double dOffsetsMet = std::sqrt(n * m_dFreshSquares) + std::sqrt(n * std::fabs(m_dSquares));
+    const double dOffsetsMet = m_dFreshRoot + std::sqrt(n * std::fabs(m_dSquares));
     const double dBound = 4.0 * std::numeric_limits<double>::epsilon() *
                           (dOps * dSquaresMet + 2.0 * std::fabs(m_dSum) / n * dOps * dOffsetsMet + dSquaresMet);
     // Taken when the bound is below 1e-11 of it (a far smaller error than the lines may carry).

@@ -74,6 +74,8 @@ public:
     int m_nSellIntensity;  // -10
 
 private:
+    friend struct CMainChartFill;
+
     // The sum of the squared distances of the n prices ending at a bar from their mean, kept
     // along an upward walk: sums of the prices' offsets from an anchor near their mean and of
     // the offsets' squares, one step per bar, summed afresh around a new anchor every n steps.
@@ -92,7 +94,11 @@ private:
         double m_dSum = 0.0;           // of the offsets from the anchor
         double m_dSquares = 0.0;       // of their squares
         double m_dFreshSquares = 0.0;  // m_dSquares when last summed afresh
+        double m_dFreshRoot = 0.0;     // the square root of n times that
     };
+    // The three lines at nIndex from the running windows, moved there.
+    inline BOOL LinesAt(tech::CWindowSum& closes, CSquaresWindow& squares, int nIndex, double* v) const;
+
     CSquaresWindow m_squares;
 };
 
