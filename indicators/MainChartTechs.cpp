@@ -28,7 +28,7 @@ inline bool IsPrice(float f)
 // Compared element by element: std::array's operator== may call memcmp for every bar.
 inline bool SamePeriods(const std::array<int, 4>& a, const std::array<int, 4>& b)
 {
-    return (a[0] == b[0]) & (a[1] == b[1]) & (a[2] == b[2]) & (a[3] == b[3]);
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
 }
 
 // Running sums are summed afresh after this many steps, so that rounding cannot build up along a

@@ -125,8 +125,8 @@ private:
 // extreme of the last N bars in the opposite direction.
 //
 // The line is a function of the bars alone: every walk starts at bar N - 1 in the initial
-// direction, and each bar's running state is kept with its value, so that what was computed
-// before never changes a value.
+// direction, and the running states a walk passes are kept (every few bars), so that what was
+// computed before never changes a value.
 class CSAR final : public CTechnique {
 public:
     explicit CSAR(CKData* pKData = nullptr);
@@ -136,7 +136,7 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-    // Also drops the running states kept per bar.
+    // Also drops the running states kept along the bars.
     void ReleaseCache() override;
 
     int m_nPeriod;         // 4
