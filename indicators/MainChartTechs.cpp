@@ -19,7 +19,43 @@ double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n)
            n;
 }
 
+// A close that CKData::GetMA averages: finite and above 0.
+inline bool IsPrice(float f)
+{
+    return (f > 0.0f) & (f <= std::numeric_limits<float>::max());
+}
+
+// Compared element by element: std::array's operator== may call memcmp for every bar.
+inline bool SamePeriods(const std::array<int, 4>& a, const std::array<int, 4>& b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2] && a[3] == b[3];
+}
+
+// Running sums are summed afresh after this many steps, so that rounding cannot build up along a
+// long walk.
+constexpr int kStepsBeforeResum = 512;
+
 } // namespace
+
+struct CMainChartFill {
+    // The value range of the N lines over nStart..nEnd, as the walk of LineRangeOf gives it, in one
+    // loop: a bar's cached lines, else compute(i, values), stored when the bar has a value.
+    template <int N, class T, class Compute>
+    static BOOL Range(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, Compute&& compute)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        if (nStart <= nEnd)
+            t.LoadDefaultsIfInvalid();
+        typename T::CRangeAccumulator range;
+        std::array<double, N> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (t.template CachedLinesAt<N>(i, v.data()) ||
+                (compute(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+        return range.Finish(pdMin, pdMax);
+    }
+};
 
 // --- CBBI ---------------------------------------------------------------------------------------
 
@@ -46,7 +82,15 @@ BOOL CBBI::CheckParams()
 
 BOOL CBBI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    LoadDefaultsIfInvalid();
+    const std::array<int, 4> anPeriod = Periods();
+    const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
+    CMeans means = m_means;
+    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
+        return LineAt(means, pBars, anPeriod, i, v[0]);
+    });
+    m_means = means;
+    return bAny;
 }
 
 BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -54,24 +98,62 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex))
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        double dSum = 0.0;
-        const kdata_t* pBars = m_pKData->GetData();
-        const int anPeriod[4] = {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4};
-        for (std::size_t k = 0; k < 4; ++k) {
-            if (nIndex + 1 < anPeriod[k])
-                return FALSE;
-            dSum += MeanClose(m_aMeans[k], pBars, nIndex, anPeriod[k]);
-        }
-        v[0] = dSum / 4.0;
-        return TRUE;
+        return LineAt(m_means, m_pKData->GetData(), Periods(), nIndex, v[0]);
     });
+}
+
+[[gnu::always_inline]] inline BOOL CBBI::LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
+                         double& dValue)
+{
+    if (nIndex + 1 < std::max(std::max(anPeriod[0], anPeriod[1]), std::max(anPeriod[2], anPeriod[3])))
+        return FALSE;
+    const bool bSamePeriods = SamePeriods(anPeriod, means.anPeriod);
+    if (nIndex == means.nLast + 1 && bSamePeriods && means.nSteps < kStepsBeforeResum) {
+        // The windows of the bar before hold prices only: the close that comes in is checked.
+        const float fIn = pBars[nIndex].m_fClose;
+        if (!IsPrice(fIn)) {
+            means.nLast = -1;
+            return FALSE;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+            means.adSum[k] += double(fIn) - double(pBars[nIndex - anPeriod[k]].m_fClose);
+        ++means.nSteps;
+        means.nLast = nIndex;
+    } else if (nIndex != means.nLast || !bSamePeriods) {
+        means = SumAfresh(pBars, anPeriod, nIndex);
+        if (means.nLast < 0)
+            return FALSE;
+    }
+    dValue = (means.adSum[0] * means.adInverse[0] + means.adSum[1] * means.adInverse[1] +
+              means.adSum[2] * means.adInverse[2] + means.adSum[3] * means.adInverse[3]) /
+             4.0;
+    return TRUE;
+}
+
+// The windows at nIndex summed directly; none (nLast -1) where a close of them is not a price.
+CBBI::CMeans CBBI::SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex)
+{
+    CMeans means;
+    bool bPrices = true;
+    for (std::size_t k = 0; k < 4; ++k) {
+        for (int b = nIndex - anPeriod[k] + 1; b <= nIndex; ++b) {
+            const float f = pBars[b].m_fClose;
+            bPrices = bPrices && IsPrice(f);
+            means.adSum[k] += f;
+        }
+        means.adInverse[k] = 1.0 / anPeriod[k];
+    }
+    if (bPrices) {
+        means.anPeriod = anPeriod;
+        means.nLast = nIndex;
+    }
+    return means;
 }
 
 void CBBI::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    // Fresh windows: a reset one would take bar 0 for the step after its last bar.
-    m_aMeans.fill(tech::CWindowSum());
+    m_means = CMeans();
 }
 
 int CBBI::SignalAt(int nIndex, int* pnReason)
@@ -112,27 +194,39 @@ BOOL CBOLL::CheckParams()
 
 BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    tech::CWindowSum& closes = WindowSum(0);
+    CSquaresWindow squares = m_squares;
+    const BOOL bAny = CMainChartFill::Range<3>(*this, nStart, nEnd, pdMin, pdMax,
+                                              [&](int i, double* v) { return LinesAt(closes, squares, i, v); });
+    m_squares = squares;
+    return bAny;
 }
 
 BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || m_nPeriod < 2)
         return FALSE;
-    return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        const int N = m_nPeriod;
-        if (nIndex + 1 < N)
-            return FALSE;
-        const kdata_t* pBars = m_pKData->GetData();
-        const double dMiddle = MeanClose(WindowSum(0), pBars, nIndex, N);
-        if (!std::isfinite(dMiddle))
-            return FALSE;
-        const double dSquares =
-            m_squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
-        const double dDeviation = std::sqrt(dSquares / (N - 1));
-        v = {dMiddle, dMiddle + m_dUpperFactor * dDeviation, dMiddle - m_dLowerFactor * dDeviation};
-        return TRUE;
-    });
+    return ComputeCached<3>(nIndex, {p1, p2, p3},
+                            [&](std::array<double, 3>& v) { return LinesAt(WindowSum(0), m_squares, nIndex, v.data()); });
+}
+
+[[gnu::always_inline]] inline BOOL CBOLL::LinesAt(tech::CWindowSum& closes, CSquaresWindow& squares, int nIndex,
+                                                  double* v) const
+{
+    const int N = m_nPeriod;
+    if (N < 2 || nIndex + 1 < N)
+        return FALSE;
+    const kdata_t* pBars = m_pKData->GetData();
+    const double dMiddle = MeanClose(closes, pBars, nIndex, N);
+    if (!std::isfinite(dMiddle))
+        return FALSE;
+    const double dSquares =
+        squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
+    const double dDeviation = std::sqrt(dSquares / (N - 1));
+    v[0] = dMiddle;
+    v[1] = dMiddle + m_dUpperFactor * dDeviation;
+    v[2] = dMiddle - m_dLowerFactor * dDeviation;
+    return TRUE;
 }
 
 template <typename F>
@@ -155,6 +249,7 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
             m_dSquares += d * d;
         }
         m_dFreshSquares = m_dSquares;
+        m_dFreshRoot = std::sqrt(n * m_dFreshSquares);
         m_nSteps = 0;
     }
     m_nLast = nLast;
@@ -164,7 +259,7 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
     // of the fresh window and the current one.
     const double dOps = 2.0 * m_nSteps + n;
     const double dSquaresMet = m_dFreshSquares + std::fabs(m_dSquares);
-    const double dOffsetsMet = std::sqrt(n * m_dFreshSquares) + std::sqrt(n * std::fabs(m_dSquares));
+    const double dOffsetsMet = m_dFreshRoot + std::sqrt(n * std::fabs(m_dSquares));
     const double dBound = 4.0 * std::numeric_limits<double>::epsilon() *
                           (dOps * dSquaresMet + 2.0 * std::fabs(m_dSum) / n * dOps * dOffsetsMet + dSquaresMet);
     // Taken when the bound is below 1e-11 of it (a far smaller error than the lines may carry).
@@ -206,28 +301,32 @@ BOOL CPV::CheckParams()
 
 BOOL CPV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
+    return CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax,
+                                    [pBars](int i, double* v) { return LineAt(pBars[i], v[0]); });
 }
 
 BOOL CPV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // A bar without trading has no value (and so is never cached).
-        const kdata_t& bar = Bar(nIndex);
-        if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
-            return FALSE;
-        const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
-        double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
-        int k = 0;
-        for (; dLow > g && k < 10; ++k)
-            g *= 10.0;
-        for (; dHigh < g && k < 20; ++k)
-            g /= 10.0;
-        v[0] = dLow > g ? (dLow + dHigh + bar.m_fOpen + bar.m_fClose) / 4.0 : g;
-        return TRUE;
-    });
+    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(Bar(nIndex), v[0]); });
+}
+
+[[gnu::always_inline]] inline BOOL CPV::LineAt(const kdata_t& bar, double& dValue)
+{
+    // A bar without trading has no value (and so is never cached).
+    if (!(bar.m_fVolume > 0.0001f) || !(bar.m_fAmount > 0.0001f))
+        return FALSE;
+    const double dLow = bar.m_fLow, dHigh = bar.m_fHigh;
+    double g = static_cast<double>(bar.m_fAmount) / bar.m_fVolume;
+    int k = 0;
+    for (; dLow > g && k < 10; ++k)
+        g *= 10.0;
+    for (; dHigh < g && k < 20; ++k)
+        g /= 10.0;
+    dValue = dLow > g ? (dLow + dHigh + bar.m_fOpen + bar.m_fClose) / 4.0 : g;
+    return TRUE;
 }
 
 // --- CSAR ---------------------------------------------------------------------------------------
@@ -271,131 +370,167 @@ BOOL CSAR::CheckParams()
 
 BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    // The state of the bar before, while the loop computes bar after bar.
+    State st{};
+    int nStateBar = -1;
+    BOOL bValue = FALSE;
+    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
+        if (i + 1 < m_nPeriod)
+            return FALSE;
+        bValue = nStateBar >= 0 && nStateBar == i - 1 ? StepKept(i, st) : StateAt(i, st);
+        nStateBar = i;
+        v[0] = st[kSarValue];
+        return bValue;
+    });
+    if (nStateBar >= 0) {
+        m_last = st;
+        m_nLastBar = nStateBar;
+        m_bLastValue = bValue;
+        if (bValue)
+            Publish(st);
+    }
+    return bAny;
 }
 
-BOOL CSAR::StateAt(int nIndex, std::array<double, 6>& adState)
+BOOL CSAR::Restart(int i, State& st, bool bFlip) const
 {
-    const int N = m_nPeriod;
+    // The extremes of the last N bars, the acceleration back to its step, and the line at the
+    // extreme opposite to the direction.
     const kdata_t* pBars = m_pKData->GetData();
-    // Restart at bar i: the extremes of the last N bars, the acceleration back to its step, and
-    // the line at the extreme opposite to the direction.
-    auto restart = [&](int i, std::array<double, 6>& st, bool bFlip) {
-        if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
-            return FALSE;
-        const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
-        st[kSarTrend] = dTrend;
-        st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
-        st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
-        st[kSarAccel] = m_dAccelStep;
-        st[kSarReversal] = 0.0;
-        st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
-        return TRUE;
-    };
-    auto seed = [&](int s, std::array<double, 6>& st) {
-        st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
-        if (restart(s, st, false))
-            return TRUE;
-        st[kSarReversal] = kStartPending;
+    if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
         return FALSE;
-    };
-    auto step = [&](int i, std::array<double, 6>& st) {
-        if (st[kSarReversal] != 0.0)
-            return restart(i, st, st[kSarReversal] == kCrossed);
-        const kdata_t& prev = pBars[i - 1];
-        const kdata_t& bar = pBars[i];
-        if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
-            !std::isfinite(bar.m_fLow))
-            return FALSE;
-        double& dSar = st[kSarValue];
-        double& dAccel = st[kSarAccel];
-        // The step uses the acceleration as it stood before this bar and the previous bar's
-        // extreme, then raises the acceleration when that bar made a new extreme of the run.
-        if (st[kSarTrend] != 0.0) {
-            dSar += dAccel * (prev.m_fHigh - dSar);
-            if (prev.m_fHigh > st[kSarHighest]) {
-                st[kSarHighest] = prev.m_fHigh;
-                dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-            }
-            st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
-        } else {
-            dSar -= dAccel * (dSar - prev.m_fLow);
-            if (prev.m_fLow < st[kSarLowest]) {
-                st[kSarLowest] = prev.m_fLow;
-                dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-            }
-            st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
-        }
-        return TRUE;
-    };
-    if (!WalkStates(nIndex, adState, seed, step))
-        return FALSE;
-    m_nTrend = static_cast<int>(adState[kSarTrend]);
-    m_bReversal = adState[kSarReversal] == kCrossed;
-    m_dAccel = adState[kSarAccel];
-    m_dHighest = adState[kSarHighest];
-    m_dLowest = adState[kSarLowest];
+    const int N = m_nPeriod;
+    const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
+    st[kSarTrend] = dTrend;
+    st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
+    st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
+    st[kSarAccel] = m_dAccelStep;
+    st[kSarReversal] = 0.0;
+    st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
     return TRUE;
 }
 
-template <typename Seed, typename Step>
-BOOL CSAR::WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step)
+BOOL CSAR::Seed(State& st) const
 {
-    // The states kept per bar, sized to the bars held at the first walk (like the cache); bars
-    // added later are computed but not kept.
+    st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
+    if (Restart(m_nPeriod - 1, st, false))
+        return TRUE;
+    st[kSarReversal] = kStartPending;
+    return FALSE;
+}
+
+[[gnu::always_inline]] inline BOOL CSAR::Step(int i, State& st) const
+{
+    // Both ways check the bars before they change the state.
+    if (st[kSarReversal] != 0.0)
+        return Restart(i, st, st[kSarReversal] == kCrossed);
+    const kdata_t* pBars = m_pKData->GetData();
+    const kdata_t& prev = pBars[i - 1];
+    const kdata_t& bar = pBars[i];
+    if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
+        !std::isfinite(bar.m_fLow))
+        return FALSE;
+    double& dSar = st[kSarValue];
+    double& dAccel = st[kSarAccel];
+    // The step uses the acceleration as it stood before this bar and the previous bar's extreme,
+    // then raises the acceleration when that bar made a new extreme of the run.
+    if (st[kSarTrend] != 0.0) {
+        dSar += dAccel * (prev.m_fHigh - dSar);
+        if (prev.m_fHigh > st[kSarHighest]) {
+            st[kSarHighest] = prev.m_fHigh;
+            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
+        }
+        st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
+    } else {
+        dSar -= dAccel * (dSar - prev.m_fLow);
+        if (prev.m_fLow < st[kSarLowest]) {
+            st[kSarLowest] = prev.m_fLow;
+            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
+        }
+        st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
+    }
+    return TRUE;
+}
+
+void CSAR::KeepFirst(int i, const State& st)
+{
+    if (i != m_nWalked + 1 || i >= m_nKeepBars)
+        return;
+    m_nWalked = i;
+    const int nSince = i - (m_nPeriod - 1);
+    if (nSince % kStateEvery == 0)
+        m_aKept[static_cast<std::size_t>(nSince / kStateEvery)] = st;
+}
+
+[[gnu::always_inline]] inline BOOL CSAR::StepKept(int i, State& st)
+{
+    const BOOL bValue = Step(i, st);
+    KeepFirst(i, st);
+    return bValue;
+}
+
+void CSAR::Publish(const State& st)
+{
+    m_nTrend = static_cast<int>(st[kSarTrend]);
+    m_bReversal = st[kSarReversal] == kCrossed;
+    m_dAccel = st[kSarAccel];
+    m_dHighest = st[kSarHighest];
+    m_dLowest = st[kSarLowest];
+}
+
+BOOL CSAR::StateAt(int nIndex, State& st)
+{
     const int nStart = m_nPeriod - 1;
     if (nIndex < nStart)
         return FALSE;
-    if (m_abStateKept.empty()) {
-        m_abStateKept.assign(static_cast<std::size_t>(BarCount()), 0);
-        m_aState.resize(m_abStateKept.size());
+    if (m_nKeptPeriod != m_nPeriod) {
+        m_nKeptPeriod = m_nPeriod;
+        m_nKeepBars = BarCount();
+        m_aKept.assign(static_cast<std::size_t>(std::max(0, m_nKeepBars - nStart) / kStateEvery + 1), State{});
+        m_nWalked = -1;
+        m_nLastBar = -1;
     }
-    const auto kept = [&](int i) {
-        const auto n = static_cast<std::size_t>(i);
-        return n < m_abStateKept.size() && m_abStateKept[n];
-    };
-    const auto keep = [&](int i, const std::array<double, 6>& st) {
-        const auto n = static_cast<std::size_t>(i);
-        if (n >= m_abStateKept.size())
-            return;
-        m_aState[n] = st;
-        m_abStateKept[n] = 1;
-    };
-    if (kept(nIndex)) {
-        adState = m_aState[static_cast<std::size_t>(nIndex)];
-        return TRUE;
-    }
-    int i = nStart + 1;
-    BOOL bComputed = FALSE;
-    if (nIndex > nStart && kept(nIndex - 1)) {
-        adState = m_aState[static_cast<std::size_t>(nIndex - 1)];
-        i = nIndex;
+    BOOL bValue = m_bLastValue;
+    if (nIndex == m_nLastBar) {
+        st = m_last;
     } else {
-        // A walk from the first bar of the line; every bar it passes keeps its state and its value.
-        bComputed = seed(nStart, adState);
-        if (bComputed) {
-            keep(nStart, adState);
-            WriteCache(nStart, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        int i = nStart + 1;
+        if (nIndex - 1 == m_nLastBar) {
+            st = m_last;
+            i = nIndex;
+        } else if (const int nFrom = std::min(nIndex - 1, m_nWalked); nFrom >= nStart) {
+            const int nKept = (nFrom - nStart) / kStateEvery;
+            st = m_aKept[static_cast<std::size_t>(nKept)];
+            i = nStart + nKept * kStateEvery + 1;
+        } else {
+            // A walk from the first bar of the line, which caches every value it passes.
+            bValue = Seed(st);
+            KeepFirst(nStart, st);
+            if (bValue && nIndex > nStart)
+                WriteCache(nStart, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
-    }
-    for (; i <= nIndex; ++i) {
-        std::array<double, 6> adNext = adState;
-        bComputed = step(i, adNext);
-        if (bComputed) {
-            adState = adNext;
-            keep(i, adState);
-            if (i < nIndex)
-                WriteCache(i, &adState[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
+        for (; i <= nIndex; ++i) {
+            bValue = StepKept(i, st);
+            if (bValue && i < nIndex)
+                WriteCache(i, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
+        m_last = st;
+        m_nLastBar = nIndex;
+        m_bLastValue = bValue;
     }
-    return bComputed;
+    if (bValue)
+        Publish(st);
+    return bValue;
 }
 
 void CSAR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    std::vector<std::array<double, 6>>().swap(m_aState);
-    std::vector<BYTE>().swap(m_abStateKept);
+    std::vector<State>().swap(m_aKept);
+    m_nKeptPeriod = 0;
+    m_nKeepBars = 0;
+    m_nWalked = -1;
+    m_nLastBar = -1;
 }
 
 BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -403,7 +538,7 @@ BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        std::array<double, 6> adState{};
+        State adState{};
         if (!StateAt(nIndex, adState))
             return FALSE;
         v[0] = adState[kSarValue];
@@ -414,7 +549,7 @@ BOOL CSAR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 int CSAR::SignalAt(int nIndex, int* pnReason)
 {
     SetReason(pnReason, REASON_NONE);
-    std::array<double, 6> adState{};
+    State adState{};
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod || !StateAt(nIndex, adState) ||
         adState[kSarReversal] != kCrossed)
         return 0;
@@ -445,7 +580,19 @@ BOOL CMIKE::CheckParams()
 
 BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<6>(*this, nStart, nEnd, pdMin, pdMax);
+    Lags lags = m_lags;
+    tech::CWindowMax& highs = WindowMax(0);
+    tech::CWindowMin& lows = WindowMin(0);
+    tech::CWindowSum& typicals = WindowSum(0);
+    const BOOL bAny = CMainChartFill::Range<6>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
+        if (i + 1 < m_nPeriod)
+            return FALSE;
+        MoveLagsTo(lags, highs, lows, typicals, i);
+        LinesOf(lags, v);
+        return TRUE;
+    });
+    m_lags = lags;
+    return bAny;
 }
 
 BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double* p5, double* p6, int nIndex,
@@ -454,32 +601,36 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
-        MoveLagsTo(nIndex);
-        const Lags& g = m_lags;
-        const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
-        v.fill(0.0);
-        for (int j = 0; j < 3; ++j) {
-            const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
-            const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
-            const double T = g.adTyp[j + 1];
-            const double w = adWeight[j];
-            v[0] += w * (2.0 * H - L);
-            v[1] += w * (T + H - L);
-            v[2] += w * (2.0 * T - L);
-            v[3] += w * (2.0 * T - H);
-            v[4] += w * (T - H + L);
-            v[5] += w * (2.0 * L - H);
-        }
+        MoveLagsTo(m_lags, WindowMax(0), WindowMin(0), WindowSum(0), nIndex);
+        LinesOf(m_lags, v.data());
         return TRUE;
     });
 }
 
-void CMIKE::MoveLagsTo(int nIndex)
+[[gnu::always_inline]] inline void CMIKE::LinesOf(const Lags& g, double* v)
+{
+    const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
+    std::fill(v, v + 6, 0.0);
+    for (int j = 0; j < 3; ++j) {
+        const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
+        const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
+        const double T = g.adTyp[j + 1];
+        const double w = adWeight[j];
+        v[0] += w * (2.0 * H - L);
+        v[1] += w * (T + H - L);
+        v[2] += w * (2.0 * T - L);
+        v[3] += w * (2.0 * T - H);
+        v[4] += w * (T - H + L);
+        v[5] += w * (2.0 * L - H);
+    }
+}
+
+[[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows,
+                                                     tech::CWindowSum& typicals, int nIndex) const
 {
     const int N = m_nPeriod;
     const kdata_t* pBars = m_pKData->GetData();
     auto typical = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow + pBars[i].m_fClose) / 3.0; };
-    Lags& g = m_lags;
     if (g.nBar == nIndex && g.nPeriod == N)
         return;
     if (g.nBar == nIndex - 1 && g.nPeriod == N) {
@@ -490,11 +641,11 @@ void CMIKE::MoveLagsTo(int nIndex)
         std::copy_backward(g.adLL, g.adLL + 4, g.adLL + 5);
         std::copy_backward(g.adTyp + 1, g.adTyp + 3, g.adTyp + 4);
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-        g.adHH[0] = WindowMax(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
-        g.adLL[0] = WindowMin(0).At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
+        g.adHH[0] = highs.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
+        g.adLL[0] = lows.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
         const int nLast = nIndex - 1;
         g.adTyp[1] = nLast < 0 ? 0.0
-                               : WindowSum(0).At(nLast, N, [&](int b) { return b < 0 ? 0.0 : typical(b); }) /
+                               : typicals.At(nLast, N, [&](int b) { return b < 0 ? 0.0 : typical(b); }) /
                                      std::min(N, nLast + 1);
     } else {
         // Windows of N bars ending k bars back, cut at bar 0; an empty window gives 0.

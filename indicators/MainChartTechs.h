@@ -5,6 +5,10 @@
 
 #include "indicators/Technique.h"
 
+// The whole-range fill of the classes below: one loop over the bars that takes the cached lines of
+// a bar and computes and stores the others, with the class's running state in local variables.
+struct CMainChartFill;
+
 // Bull and bear index: the mean of four simple averages of the price.
 class CBBI final : public CTechnique {
 public:
@@ -27,7 +31,25 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    std::array<tech::CWindowSum, 4> m_aMeans; // the closes of the four periods' windows
+    friend struct CMainChartFill;
+
+    // The sums of the closes of the four periods' windows ending at bar nLast, kept along an
+    // upward walk while every close of the windows is a price (what CKData::GetMA asks).
+    struct CMeans {
+        int nLast = -1;                 // -1: none
+        int nSteps = 0;                 // since the windows were last summed afresh
+        std::array<int, 4> anPeriod{};
+        std::array<double, 4> adSum{};
+        std::array<double, 4> adInverse{}; // 1 / period
+    };
+    std::array<int, 4> Periods() const { return {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}; }
+    // The line at nIndex from the windows, moved there: one step from the bar before, else summed
+    // afresh. FALSE before the longest window fits and where a close of it is not a price.
+    static inline BOOL LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
+                       double& dValue);
+    static CMeans SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex);
+
+    CMeans m_means;
 };
 
 // Bollinger bands: middle = simple average of N prices; upper and lower = middle -+ factor times
@@ -52,6 +74,8 @@ public:
     int m_nSellIntensity;  // -10
 
 private:
+    friend struct CMainChartFill;
+
     // The sum of the squared distances of the n prices ending at a bar from their mean, kept
     // along an upward walk: sums of the prices' offsets from an anchor near their mean and of
     // the offsets' squares, one step per bar, summed afresh around a new anchor every n steps.
@@ -70,7 +94,11 @@ private:
         double m_dSum = 0.0;           // of the offsets from the anchor
         double m_dSquares = 0.0;       // of their squares
         double m_dFreshSquares = 0.0;  // m_dSquares when last summed afresh
+        double m_dFreshRoot = 0.0;     // the square root of n times that
     };
+    // The three lines at nIndex from the running windows, moved there.
+    inline BOOL LinesAt(tech::CWindowSum& closes, CSquaresWindow& squares, int nIndex, double* v) const;
+
     CSquaresWindow m_squares;
 };
 
@@ -83,6 +111,12 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    friend struct CMainChartFill;
+
+    // The line of one bar; FALSE for a bar without trading.
+    static inline BOOL LineAt(const kdata_t& bar, double& dValue);
 };
 
 // Stop and reverse. From bar N - 1 on the line follows the bars: below them in a rising run,
@@ -91,8 +125,8 @@ public:
 // extreme of the last N bars in the opposite direction.
 //
 // The line is a function of the bars alone: every walk starts at bar N - 1 in the initial
-// direction, and each bar's running state is kept with its value, so that what was computed
-// before never changes a value.
+// direction, and the running states a walk passes are kept (every few bars), so that what was
+// computed before never changes a value.
 class CSAR final : public CTechnique {
 public:
     explicit CSAR(CKData* pKData = nullptr);
@@ -102,7 +136,7 @@ public:
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
-    // Also drops the running states kept per bar.
+    // Also drops the running states kept along the bars.
     void ReleaseCache() override;
 
     int m_nPeriod;         // 4
@@ -120,14 +154,39 @@ public:
     double m_dLowest;   // extreme low of the falling run
 
 private:
-    // The running state after bar nIndex (the line in element 0): the state kept for the bar, else
-    // one step from the state kept for the bar before, else a walk from bar N - 1.
-    BOOL StateAt(int nIndex, std::array<double, 6>& adState);
-    template <typename Seed, typename Step>
-    BOOL WalkStates(int nIndex, std::array<double, 6>& adState, Seed&& seed, Step&& step);
+    friend struct CMainChartFill;
+    using State = std::array<double, 6>; // by SarSlot (MainChartTechs.cpp)
 
-    std::vector<std::array<double, 6>> m_aState; // per bar, the state after it
-    std::vector<BYTE> m_abStateKept;              // 1 = m_aState holds the bar's state
+    // The running state after bar nIndex (the line in element 0) and whether the bar has a value:
+    // the last state walked, or one step from it, else a walk from the nearest state kept at or
+    // before the bar, else from bar N - 1. A bar without value leaves the state of the bar before.
+    BOOL StateAt(int nIndex, State& st);
+    // The state of bar N - 1, the start of every walk; FALSE (a start due at the next bar) where
+    // the bar has no high or low.
+    BOOL Seed(State& st) const;
+    // The state of bar i from that of bar i - 1: a step along the run, or a restart after a
+    // crossing or a start that could not be placed. FALSE for a bar without value, which leaves
+    // the state as it was.
+    inline BOOL Step(int i, State& st) const;
+    BOOL Restart(int i, State& st, bool bFlip) const;
+    // Step, keeping the state of every kStateEvery-th bar the walk passes for the first time.
+    inline BOOL StepKept(int i, State& st);
+    void KeepFirst(int i, const State& st);
+    // The running state members set from a state.
+    void Publish(const State& st);
+
+    // Every kStateEvery-th bar from bar N - 1 keeps its state, for the bars up to m_nWalked, so
+    // that any bar is a few steps from a kept state; sized to the bars held at the first walk
+    // (like the cache): bars added later are computed but not kept.
+    static constexpr int kStateEvery = 32;
+    std::vector<State> m_aKept;
+    int m_nKeptPeriod = 0; // the period the kept states were walked with
+    int m_nKeepBars = 0;
+    int m_nWalked = -1;
+    // The state after the bar last computed, for the step to the next one.
+    State m_last{};
+    int m_nLastBar = -1;
+    BOOL m_bLastValue = FALSE;
 };
 
 // Resistance and support lines from blends of the N-bar extremes and the lagged mean typical
@@ -147,6 +206,8 @@ public:
     int m_nPeriod; // 12
 
 private:
+    friend struct CMainChartFill;
+
     // The windows of a bar by lag k: highest high and lowest low of the N bars ending k bars back
     // (k = 0..4), their mean typical price (k = 1..3), cut at bar 0.
     struct Lags {
@@ -156,8 +217,12 @@ private:
         double adLL[5] = {};
         double adTyp[4] = {};
     };
-    // Brings m_lags to bar nIndex: one step from the bar before, else scanned afresh.
-    void MoveLagsTo(int nIndex);
+    // Brings the lags to bar nIndex: one step from the bar before with the running windows, else
+    // scanned afresh.
+    void MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows, tech::CWindowSum& typicals,
+                    int nIndex) const;
+    // The six lines from the lags of a bar.
+    static void LinesOf(const Lags& g, double* v);
 
     Lags m_lags;
 };

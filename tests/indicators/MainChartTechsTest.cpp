@@ -320,6 +320,31 @@ TEST(Sar, AFallingStartAndTheAccelerationCap)
     EXPECT_DOUBLE_EQ(sar.m_dAccel, 0.2);
 }
 
+TEST(Sar, SignalsAndStateInAnyOrderAfterAFill)
+{
+    // After a fill, a bar far from the last one computed is reached again from a state the fill
+    // kept on its way: its signal and running state must be those of a fresh walk to the bar.
+    CKData kd = RandomBars(300, 21);
+    CSAR filled(&kd);
+    ASSERT_TRUE(filled.FillCache(0, -1, TRUE));
+    std::vector<int> order;
+    for (int i = 3; i < kd.GetSize(); ++i)
+        order.push_back((i * 7919) % (kd.GetSize() - 3) + 3);
+    for (int i : order) {
+        SCOPED_TRACE(i);
+        CSAR fresh(&kd);
+        int nFresh = 0, nFilled = 0;
+        const int nSignal = fresh.SignalAt(i, &nFresh);
+        ASSERT_EQ(filled.SignalAt(i, &nFilled), nSignal);
+        EXPECT_EQ(nFilled, nFresh);
+        EXPECT_EQ(filled.m_nTrend, fresh.m_nTrend);
+        EXPECT_EQ(filled.m_bReversal, fresh.m_bReversal);
+        EXPECT_EQ(filled.m_dAccel, fresh.m_dAccel);
+        EXPECT_EQ(filled.m_dHighest, fresh.m_dHighest);
+        EXPECT_EQ(filled.m_dLowest, fresh.m_dLowest);
+    }
+}
+
 // MIKE by the formula, with windows cut at bar 0.
 std::vector<double> RefMike(const CKData& kd, int n, int N)
 {
