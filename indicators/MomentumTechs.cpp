@@ -14,7 +14,9 @@ namespace {
 // the bar before along a walk, summed afresh anywhere else.
 double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
-    return sum.At(nLast, n, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); });
+    // The windows lie inside the bars: the closes are read straight from them.
+    const kdata_t* pBars = kd.GetData();
+    return sum.At(nLast, n, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
 }
 
 double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
@@ -94,7 +96,7 @@ CBIAS::CBIAS(CKData* pKData) : CMomentumWalk(pKData, 10)
 
 BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillLine(nStart, nEnd, pdMin, pdMax, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CBIAS::LineAt(int nIndex, double& dValue)
@@ -127,7 +129,7 @@ int CBIAS::SignalAt(int nIndex, int* pnReason)
 
 // --- 3-6BIAS ------------------------------------------------------------------------------------
 
-C36BIAS::C36BIAS(CKData* pKData) : CTechnique(pKData)
+C36BIAS::C36BIAS(CKData* pKData) : CMomentumWalk(pKData)
 {
     C36BIAS::LoadDefaultParams();
 }
@@ -145,7 +147,7 @@ BOOL C36BIAS::CheckParams()
 
 BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillLine(nStart, nEnd, pdMin, pdMax, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool C36BIAS::LineAt(int nIndex, double& dValue)
@@ -191,7 +193,7 @@ CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CMTM::LineAt(int nIndex, double& dValue)
@@ -232,7 +234,7 @@ CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CROC::LineAt(int nIndex, double& dValue)
@@ -284,7 +286,7 @@ BOOL CCCI::CheckParams()
 
 BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CCCI::LineAt(int nIndex, double& dValue)
@@ -354,7 +356,7 @@ BOOL CCV::CheckParams()
 
 BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillLine(nStart, nEnd, pdMin, pdMax, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CCV::LineAt(int nIndex, double& dValue)
@@ -399,7 +401,7 @@ COSC::COSC(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 
 BOOL COSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool COSC::LineAt(int nIndex, double& dValue)
@@ -451,7 +453,7 @@ BOOL CUOS::CheckParams()
 
 BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CUOS::LineAt(int nIndex, double& dValue)
@@ -512,7 +514,7 @@ BOOL CMAOSC::CheckParams()
 
 BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CMAOSC::LineAt(int nIndex, double& dValue)
@@ -552,7 +554,7 @@ CDPO::CDPO(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 
 BOOL CDPO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CDPO::LineAt(int nIndex, double& dValue)
@@ -591,7 +593,7 @@ CKST::CKST(CKData* pKData) : CMomentumWalk(pKData)
 
 BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
 }
 
 bool CKST::LineAt(int nIndex, double& dValue)

@@ -17,6 +17,7 @@
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -48,6 +49,8 @@ public:
             Resum();
     }
     int Period() const { return static_cast<int>(m_adValue.size()); }
+    // TRUE when the walk passed the bar before nIndex keeping the values for a mean of n.
+    bool Continues(int nIndex, int n) const { return nBar >= 0 && nBar == nIndex - 1 && Period() == n; }
     bool Full() const { return m_nCount >= Period(); }
     double Mean() const { return m_dSum / Period(); }
 
@@ -68,6 +71,10 @@ private:
 // bars at which line 1 computes. Walking up, a bar adds its own value of line 1 to those kept
 // instead of walking back over the bars before it; anywhere else the walk back is made, by the
 // class's ComputeLines1.
+//
+// A class's GetValueRange fills its range in one loop (FillLine, FillAveraged): the parameters are
+// checked once, and each bar takes the cached lines or the same step the per-bar computation
+// takes, so that a computation after the fill goes on from the windows the fill left.
 template <class TBase>
 class CMomentumWalk : public TBase {
 public:
@@ -87,50 +94,115 @@ protected:
     // The two lines at nIndex after PrepareCompute; lineAt(i, d) computes line 1 at bar i into d
     // without the cache and answers whether it has a value.
     template <typename Line>
-    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt);
+    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
+    {
+        if (nAvg < 1 || nIndex + 1 < nAvg)
+            return FALSE;
+        return this->template ComputeCached<2>(
+            nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return AveragedAt(nIndex, nAvg, lineAt, v); });
+    }
+    // The value range of the one-line computation over nStart..nEnd with every bar computed and
+    // cached, as the walk of LineRangeOf<1> gives it; lineAt(i, d) is line 1 at bar i with its
+    // first-bar rule, without the cache.
+    template <typename Line>
+    BOOL FillLine(int nStart, int nEnd, double* pdMin, double* pdMax, Line&& lineAt);
+    // The same for a line-plus-average class, as the walk of LineRangeOf<2> gives it. nAvg is the
+    // class's average period, read once the parameters are checked.
+    template <typename Line>
+    BOOL FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg, Line&& lineAt);
 
 private:
+    // Both lines at nIndex into v, the cache aside; FALSE when the bar has no average (line 1 is
+    // then stored alone when it has a value).
+    template <typename Line>
+    bool AveragedAt(int nIndex, int nAvg, Line& lineAt, std::array<double, 2>& v);
+    // The range walk's start: FALSE for a range that is not one, else nEnd clipped to the bars and
+    // the parameters checked when a bar is to be computed, as the first computation would.
+    bool StartFill(int nStart, int& nEnd)
+    {
+        if (!this->ClipRange(nStart, nEnd))
+            return false;
+        if (nStart <= nEnd)
+            this->LoadDefaultsIfInvalid();
+        return true;
+    }
+
     std::array<tech::CWindowSum, 3> m_aWindow;
     CLineMeanWalk m_lineMet;
 };
 
 template <class TBase>
 template <typename Line>
-BOOL CMomentumWalk<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
+bool CMomentumWalk<TBase>::AveragedAt(int nIndex, int nAvg, Line& lineAt, std::array<double, 2>& v)
 {
-    if (nAvg < 1 || nIndex + 1 < nAvg)
-        return FALSE;
-    return this->template ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        CLineMeanWalk& met = m_lineMet;
-        if (met.nBar >= 0 && met.nBar == nIndex - 1 && met.Period() == nAvg) {
-            // A bar whose own line does not compute has no average either; the walk goes on past it.
-            met.nBar = nIndex;
-            if (!lineAt(nIndex, v[0]) || !std::isfinite(v[0]))
-                return false;
-            met.Push(v[0]);
-        } else {
-            met.nBar = -1;
-            if (!this->ComputeLines1(&v[0], nIndex, FALSE))
-                return false;
-            std::vector<double> adMet = {v[0]}; // newest first
-            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
-                double d = 0.0;
-                if (this->ComputeLines1(&d, j, FALSE))
-                    adMet.push_back(d);
-            }
-            met.Start(nAvg);
-            for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-                met.Push(*it);
-            met.nBar = nIndex;
-        }
-        if (!met.Full()) {
-            // Line 1 has its value all the same.
-            this->WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+    CLineMeanWalk& met = m_lineMet;
+    if (met.Continues(nIndex, nAvg)) {
+        // A bar whose own line does not compute has no average either; the walk goes on past it.
+        met.nBar = nIndex;
+        if (!lineAt(nIndex, v[0]) || !std::isfinite(v[0]))
             return false;
+        met.Push(v[0]);
+    } else {
+        met.nBar = -1;
+        if (!this->ComputeLines1(&v[0], nIndex, FALSE))
+            return false;
+        std::vector<double> adMet = {v[0]}; // newest first
+        for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
+            double d = 0.0;
+            if (this->ComputeLines1(&d, j, FALSE))
+                adMet.push_back(d);
         }
-        v[1] = met.Mean();
-        return true;
-    });
+        met.Start(nAvg);
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            met.Push(*it);
+        met.nBar = nIndex;
+    }
+    if (!met.Full()) {
+        // Line 1 has its value all the same.
+        this->WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+        return false;
+    }
+    v[1] = met.Mean();
+    return true;
+}
+
+template <class TBase>
+template <typename Line>
+BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax, Line&& lineAt)
+{
+    if (!StartFill(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    double d = 0.0;
+    for (int i = nStart; i <= nEnd; ++i)
+        if (this->template CachedLinesAt<1>(i, &d) || (lineAt(i, d) && this->template StoreComputed<1>(i, &d)))
+            range.template Add<1>(&d);
+    return range.Finish(pdMin, pdMax);
+}
+
+template <class TBase>
+template <typename Line>
+BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg,
+                                        Line&& lineAt)
+{
+    if (!StartFill(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    std::array<double, 2> v{};
+    // No bar before nAvg - 1 has an average, and the walk of line 1's values starts no earlier.
+    for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd; ++i) {
+        if (this->template CachedLinesAt<2>(i, v.data())) {
+            // The cached bar's line 1 joins the values met, so that the walk need not restart.
+            if (m_lineMet.Continues(i, nAvg)) {
+                m_lineMet.nBar = i;
+                m_lineMet.Push(v[0]);
+            }
+            range.template Add<2>(v.data());
+        } else if (AveragedAt(i, nAvg, lineAt, v) && this->template StoreComputed<2>(i, v.data())) {
+            range.template Add<2>(v.data());
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
@@ -148,7 +220,7 @@ private:
 };
 
 // Mean of the last 3 prices minus the mean of the last 6, from bar 5.
-class C36BIAS final : public CTechnique {
+class C36BIAS final : public CMomentumWalk<CTechnique> {
 public:
     explicit C36BIAS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
