@@ -12,21 +12,22 @@ namespace {
 
 // The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
 // the bar before along a walk, summed afresh anywhere else.
-double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
     // The windows lie inside the bars: the closes are read straight from them.
     const kdata_t* pBars = kd.GetData();
     return sum.At(nLast, n, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
 }
 
-double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
     return PriceSum(kd, sum, nLast, n) / n;
 }
 
 // OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
 // window sum is kept in sum. UOS takes three of them.
-bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum, double& dValue)
+[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum,
+                                         double& dValue)
 {
     if (nIndex + 1 < N)
         return false;
@@ -39,11 +40,11 @@ bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& s
 
 // ROC of period N at nIndex in percent, dNow being the price at nIndex. KST weights several of
 // them.
-bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
+[[gnu::always_inline]] inline bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
 {
     if (nIndex < N)
         return false;
-    const double dThen = kd.MaindataAt(nIndex - N);
+    const double dThen = kd.GetData()[nIndex - N].m_fClose;
     if (!(dThen > 0.0) || !(dNow > 0.0))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
@@ -96,15 +97,15 @@ CBIAS::CBIAS(CKData* pKData) : CMomentumWalk(pKData, 10)
 
 BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillLine(nStart, nEnd, pdMin, pdMax, [this](int i, double& d) { return LineAt(i, d); });
+    return FillLine<&CBIAS::LineAt>(nStart, nEnd, pdMin, pdMax);
 }
 
-bool CBIAS::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CBIAS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
     const int N = m_nPeriod;
-    const double dSum = PriceSum(*m_pKData, Window(0), nIndex, N);
+    const double dSum = PriceSum(*m_pKData, aw[0], nIndex, N);
     // (P - MA)·100/MA with the sum in place of the mean: one division on the way to the value.
     dValue = dSum / N > 0.0001 ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
     return std::isfinite(dSum);
@@ -114,7 +115,7 @@ BOOL CBIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CBIAS::LineAt>(pdValue, nIndex);
 }
 
 int CBIAS::SignalAt(int nIndex, int* pnReason)
@@ -147,10 +148,10 @@ BOOL C36BIAS::CheckParams()
 
 BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillLine(nStart, nEnd, pdMin, pdMax, [this](int i, double& d) { return LineAt(i, d); });
+    return FillLine<&C36BIAS::LineAt>(nStart, nEnd, pdMin, pdMax);
 }
 
-bool C36BIAS::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool C36BIAS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex < 5)
         return false;
@@ -172,7 +173,7 @@ BOOL C36BIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 5)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&C36BIAS::LineAt>(pdValue, nIndex);
 }
 
 int C36BIAS::SignalAt(int nIndex, int* pnReason)
@@ -193,10 +194,10 @@ CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CMTM::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CMTM::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CMTM::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex < m_nPeriod)
         return false;
@@ -211,13 +212,12 @@ BOOL CMTM::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CMTM::LineAt>(pdValue, nIndex);
 }
 
 BOOL CMTM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CMTM::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CMTM::SignalAt(int nIndex, int* pnReason)
@@ -234,10 +234,10 @@ CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CROC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CROC::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CROC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     return RocAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, dValue);
 }
@@ -246,13 +246,12 @@ BOOL CROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CROC::LineAt>(pdValue, nIndex);
 }
 
 BOOL CROC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CROC::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CROC::SignalAt(int nIndex, int* pnReason)
@@ -286,10 +285,10 @@ BOOL CCCI::CheckParams()
 
 BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CCCI::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CCCI::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CCCI::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const int N = m_nPeriod;
     if (nIndex + 1 < N)
@@ -297,7 +296,7 @@ bool CCCI::LineAt(int nIndex, double& dValue)
     const kdata_t* pBars = m_pKData->GetData();
     // The typical price counts the close twice.
     auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
-    const double dMean = Window(0).At(nIndex, N, typical) / N;
+    const double dMean = aw[0].At(nIndex, N, typical) / N;
     // The deviation is taken from the mean of this bar: no running sum holds it, the window is
     // summed at every bar.
     const double dDeviation =
@@ -312,13 +311,12 @@ BOOL CCCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CCCI::LineAt>(pdValue, nIndex);
 }
 
 BOOL CCCI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CCCI::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CCCI::SignalAt(int nIndex, int* pnReason)
@@ -356,10 +354,10 @@ BOOL CCV::CheckParams()
 
 BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillLine(nStart, nEnd, pdMin, pdMax, [this](int i, double& d) { return LineAt(i, d); });
+    return FillLine<&CCV::LineAt>(nStart, nEnd, pdMin, pdMax);
 }
 
-bool CCV::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CCV::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const int N = m_nPeriod;
     if (nIndex + 2 < N + m_nShiftPeriod)
@@ -367,8 +365,8 @@ bool CCV::LineAt(int nIndex, double& dValue)
     const kdata_t* pBars = m_pKData->GetData();
     auto range = [pBars](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
     // Two windows, each stepping along a walk; the ratio of the means is that of the sums.
-    const double dNow = Window(0).At(nIndex, N, range);
-    const double dThen = Window(1).At(nIndex - m_nShiftPeriod + 1, N, range);
+    const double dNow = aw[0].At(nIndex, N, range);
+    const double dThen = aw[1].At(nIndex - m_nShiftPeriod + 1, N, range);
     if (!(std::fabs(dThen / N) >= 0.0001))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
@@ -379,7 +377,7 @@ BOOL CCV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 2 < m_nPeriod + m_nShiftPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CCV::LineAt>(pdValue, nIndex);
 }
 
 int CCV::SignalAt(int nIndex, int* pnReason)
@@ -401,25 +399,24 @@ COSC::COSC(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 
 BOOL COSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&COSC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool COSC::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool COSC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
-    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, Window(0), dValue);
+    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, aw[0], dValue);
 }
 
 BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&COSC::LineAt>(pdValue, nIndex);
 }
 
 BOOL COSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&COSC::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int COSC::SignalAt(int nIndex, int* pnReason)
@@ -453,17 +450,17 @@ BOOL CUOS::CheckParams()
 
 BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CUOS::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CUOS::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CUOS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const double dNow = Price(nIndex);
     double dSum = 0.0;
     int nKey = 0;
     for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
         double dOsc = 0.0;
-        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, Window(nKey++), dOsc))
+        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, aw[static_cast<std::size_t>(nKey++)], dOsc))
             return false;
         dSum += dOsc;
     }
@@ -473,14 +470,12 @@ bool CUOS::LineAt(int nIndex, double& dValue)
 
 BOOL CUOS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return PrepareCompute(nIndex) && ComputeLine<&CUOS::LineAt>(pdValue, nIndex);
 }
 
 BOOL CUOS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CUOS::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CUOS::SignalAt(int nIndex, int* pnReason)
@@ -514,15 +509,15 @@ BOOL CMAOSC::CheckParams()
 
 BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CMAOSC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CMAOSC::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CMAOSC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return false;
-    dValue = MeanPrice(*m_pKData, Window(0), nIndex, m_nShortPeriod) -
-             MeanPrice(*m_pKData, Window(1), nIndex, m_nLongPeriod);
+    dValue = MeanPrice(*m_pKData, aw[0], nIndex, m_nShortPeriod) -
+             MeanPrice(*m_pKData, aw[1], nIndex, m_nLongPeriod);
     return true;
 }
 
@@ -530,13 +525,12 @@ BOOL CMAOSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CMAOSC::LineAt>(pdValue, nIndex);
 }
 
 BOOL CMAOSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CMAOSC::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CMAOSC::SignalAt(int nIndex, int* pnReason)
@@ -554,14 +548,14 @@ CDPO::CDPO(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 
 BOOL CDPO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CDPO::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CDPO::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CDPO::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex < 3 * m_nPeriod - 2)
         return false;
-    dValue = Price(nIndex) - MeanPrice(*m_pKData, Window(0), nIndex - m_nPeriod + 1, 2 * m_nPeriod);
+    dValue = Price(nIndex) - MeanPrice(*m_pKData, aw[0], nIndex - m_nPeriod + 1, 2 * m_nPeriod);
     return true;
 }
 
@@ -569,13 +563,12 @@ BOOL CDPO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 3 * m_nPeriod - 2)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CDPO::LineAt>(pdValue, nIndex);
 }
 
 BOOL CDPO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CDPO::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CDPO::SignalAt(int nIndex, int* pnReason)
@@ -593,10 +586,10 @@ CKST::CKST(CKData* pKData) : CMomentumWalk(pKData)
 
 BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return FillAveraged<&CKST::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CKST::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CKST::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const double dNow = Price(nIndex);
     double dSum = 0.0, dWeights = 0.0;
@@ -615,13 +608,12 @@ BOOL CKST::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CKST::LineAt>(pdValue, nIndex);
 }
 
 BOOL CKST::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CKST::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CKST::SignalAt(int nIndex, int* pnReason)

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 // --- What a walk keeps --------------------------------------------------------------------------
@@ -36,12 +37,10 @@ public:
     {
         const int n = Period();
         double& dSlot = m_adValue[static_cast<std::size_t>(m_nNext)];
-        if (m_nCount == n)
-            m_dSum -= dSlot;
-        else
-            ++m_nCount;
+        // The slot holds 0 while the ring fills: one addition on the running sum per value.
+        m_dSum += d - dSlot;
         dSlot = d;
-        m_dSum += d;
+        m_nCount += m_nCount < n;
         if (++m_nNext == n)
             m_nNext = 0;
         // Summed afresh now and then, so that rounding cannot build up along a long walk.
@@ -64,6 +63,9 @@ private:
     double m_dSum = 0.0;
 };
 
+// The window sums of a class along an upward walk: one for each window of its own, up to three.
+using CMomentumWindows = std::array<tech::CWindowSum, 3>;
+
 // What the classes of this file keep along an upward walk, all of it dropped with the cache: the
 // window sums of line 1, and for a line-plus-average class the values of line 1 met so far.
 //
@@ -74,7 +76,12 @@ private:
 //
 // A class's GetValueRange fills its range in one loop (FillLine, FillAveraged): the parameters are
 // checked once, and each bar takes the cached lines or the same step the per-bar computation
-// takes, so that a computation after the fill goes on from the windows the fill left.
+// takes. The loop steps its own copy of the windows, which the cache stores cannot reach, and
+// leaves it for the computations after it.
+//
+// The class gives line 1 as a member pLine(windows, i, d), which computes line 1 at bar i into d
+// with its first-bar rule, the cache aside, and answers whether it has a value. The step of a bar
+// is inlined into the loops of the walks, so that the windows the fill copies stay in registers.
 template <class TBase>
 class CMomentumWalk : public TBase {
 public:
@@ -89,33 +96,54 @@ public:
     }
 
 protected:
-    // The window sums of a class, k = 0 .. 2: one for each window of its own.
-    tech::CWindowSum& Window(int k) { return m_aWindow[static_cast<std::size_t>(k)]; }
-    // The two lines at nIndex after PrepareCompute; lineAt(i, d) computes line 1 at bar i into d
-    // without the cache and answers whether it has a value.
-    template <typename Line>
-    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
+    // Line 1 at nIndex through the cache after PrepareCompute.
+    template <auto pLine>
+    BOOL ComputeLine(double* pdValue, int nIndex)
+    {
+        return this->template ComputeCached<1>(
+            nIndex, {pdValue}, [&](std::array<double, 1>& v) { return Line<pLine>(m_aWindow, nIndex, v[0]); });
+    }
+    // The two lines at nIndex through the cache after PrepareCompute.
+    template <auto pLine>
+    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg)
     {
         if (nAvg < 1 || nIndex + 1 < nAvg)
             return FALSE;
-        return this->template ComputeCached<2>(
-            nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return AveragedAt(nIndex, nAvg, lineAt, v); });
+        return this->template ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+            return AveragedAt<pLine>(m_lineMet, m_aWindow, nIndex, nAvg, v);
+        });
     }
     // The value range of the one-line computation over nStart..nEnd with every bar computed and
-    // cached, as the walk of LineRangeOf<1> gives it; lineAt(i, d) is line 1 at bar i with its
-    // first-bar rule, without the cache.
-    template <typename Line>
-    BOOL FillLine(int nStart, int nEnd, double* pdMin, double* pdMax, Line&& lineAt);
+    // cached, as the walk of LineRangeOf<1> gives it.
+    template <auto pLine>
+    BOOL FillLine(int nStart, int nEnd, double* pdMin, double* pdMax);
     // The same for a line-plus-average class, as the walk of LineRangeOf<2> gives it. nAvg is the
     // class's average period, read once the parameters are checked.
-    template <typename Line>
-    BOOL FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg, Line&& lineAt);
+    template <auto pLine>
+    BOOL FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg);
 
 private:
-    // Both lines at nIndex into v, the cache aside; FALSE when the bar has no average (line 1 is
-    // then stored alone when it has a value).
-    template <typename Line>
-    bool AveragedAt(int nIndex, int nAvg, Line& lineAt, std::array<double, 2>& v);
+    template <typename>
+    struct LineOwner;
+    template <class T>
+    struct LineOwner<bool (T::*)(CMomentumWindows&, int, double&)> {
+        using type = T;
+    };
+    // The class's line 1 at bar i, called directly (pLine is known where the walk is compiled).
+    template <auto pLine>
+    [[gnu::always_inline]] bool Line(CMomentumWindows& aw, int i, double& d)
+    {
+        using T = typename LineOwner<decltype(pLine)>::type;
+        return (static_cast<T&>(*this).*pLine)(aw, i, d);
+    }
+    // Both lines at nIndex into v, the cache aside, stepping met and aw; FALSE when the bar has no
+    // average (line 1 is then stored alone when it has a value).
+    template <auto pLine>
+    [[gnu::always_inline]] bool AveragedAt(CLineMeanWalk& met, CMomentumWindows& aw, int nIndex, int nAvg,
+                                           std::array<double, 2>& v);
+    // Where a walk starts: line 1 at nIndex into dLine and the values of line 1 met up to it, walked
+    // back through ComputeLines1; FALSE when line 1 has no value at nIndex. Out of the walk's way.
+    [[gnu::cold]] bool StartMet(CLineMeanWalk& met, int nIndex, int nAvg, double& dLine);
     // The range walk's start: FALSE for a range that is not one, else nEnd clipped to the bars and
     // the parameters checked when a bar is to be computed, as the first computation would.
     bool StartFill(int nStart, int& nEnd)
@@ -127,35 +155,23 @@ private:
         return true;
     }
 
-    std::array<tech::CWindowSum, 3> m_aWindow;
+    CMomentumWindows m_aWindow;
     CLineMeanWalk m_lineMet;
 };
 
 template <class TBase>
-template <typename Line>
-bool CMomentumWalk<TBase>::AveragedAt(int nIndex, int nAvg, Line& lineAt, std::array<double, 2>& v)
+template <auto pLine>
+inline bool CMomentumWalk<TBase>::AveragedAt(CLineMeanWalk& met, CMomentumWindows& aw, int nIndex, int nAvg,
+                                             std::array<double, 2>& v)
 {
-    CLineMeanWalk& met = m_lineMet;
     if (met.Continues(nIndex, nAvg)) {
         // A bar whose own line does not compute has no average either; the walk goes on past it.
         met.nBar = nIndex;
-        if (!lineAt(nIndex, v[0]) || !std::isfinite(v[0]))
+        if (!Line<pLine>(aw, nIndex, v[0]) || !std::isfinite(v[0]))
             return false;
         met.Push(v[0]);
-    } else {
-        met.nBar = -1;
-        if (!this->ComputeLines1(&v[0], nIndex, FALSE))
-            return false;
-        std::vector<double> adMet = {v[0]}; // newest first
-        for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
-            double d = 0.0;
-            if (this->ComputeLines1(&d, j, FALSE))
-                adMet.push_back(d);
-        }
-        met.Start(nAvg);
-        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-            met.Push(*it);
-        met.nBar = nIndex;
+    } else if (!StartMet(met, nIndex, nAvg, v[0])) {
+        return false;
     }
     if (!met.Full()) {
         // Line 1 has its value all the same.
@@ -167,41 +183,66 @@ bool CMomentumWalk<TBase>::AveragedAt(int nIndex, int nAvg, Line& lineAt, std::a
 }
 
 template <class TBase>
-template <typename Line>
-BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax, Line&& lineAt)
+bool CMomentumWalk<TBase>::StartMet(CLineMeanWalk& met, int nIndex, int nAvg, double& dLine)
+{
+    met.nBar = -1;
+    if (!this->ComputeLines1(&dLine, nIndex, FALSE))
+        return false;
+    std::vector<double> adMet = {dLine}; // newest first
+    for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
+        double d = 0.0;
+        if (this->ComputeLines1(&d, j, FALSE))
+            adMet.push_back(d);
+    }
+    met.Start(nAvg);
+    for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+        met.Push(*it);
+    met.nBar = nIndex;
+    return true;
+}
+
+template <class TBase>
+template <auto pLine>
+BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (!StartFill(nStart, nEnd))
         return FALSE;
     typename TBase::CRangeAccumulator range;
+    CMomentumWindows aw = m_aWindow;
     double d = 0.0;
-    for (int i = nStart; i <= nEnd; ++i)
-        if (this->template CachedLinesAt<1>(i, &d) || (lineAt(i, d) && this->template StoreComputed<1>(i, &d)))
+    for (int i = nStart; i <= nEnd; ++i) {
+        if (this->template CachedLinesAt<1>(i, &d) || (Line<pLine>(aw, i, d) && this->template StoreComputed<1>(i, &d)))
             range.template Add<1>(&d);
+    }
+    m_aWindow = aw;
     return range.Finish(pdMin, pdMax);
 }
 
 template <class TBase>
-template <typename Line>
-BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg,
-                                        Line&& lineAt)
+template <auto pLine>
+BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg)
 {
     if (!StartFill(nStart, nEnd))
         return FALSE;
     typename TBase::CRangeAccumulator range;
+    CMomentumWindows aw = m_aWindow;
+    CLineMeanWalk met = std::move(m_lineMet);
     std::array<double, 2> v{};
     // No bar before nAvg - 1 has an average, and the walk of line 1's values starts no earlier.
     for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd; ++i) {
         if (this->template CachedLinesAt<2>(i, v.data())) {
             // The cached bar's line 1 joins the values met, so that the walk need not restart.
-            if (m_lineMet.Continues(i, nAvg)) {
-                m_lineMet.nBar = i;
-                m_lineMet.Push(v[0]);
+            if (met.Continues(i, nAvg)) {
+                met.nBar = i;
+                met.Push(v[0]);
             }
             range.template Add<2>(v.data());
-        } else if (AveragedAt(i, nAvg, lineAt, v) && this->template StoreComputed<2>(i, v.data())) {
+        } else if (AveragedAt<pLine>(met, aw, i, nAvg, v) && this->template StoreComputed<2>(i, v.data())) {
             range.template Add<2>(v.data());
         }
     }
+    m_aWindow = aw;
+    m_lineMet = std::move(met);
     return range.Finish(pdMin, pdMax);
 }
 
@@ -216,7 +257,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Mean of the last 3 prices minus the mean of the last 6, from bar 5.
@@ -234,7 +275,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Momentum as a ratio in percent: 100·P/P(N bars back), 100 when unchanged.
@@ -250,7 +291,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Rate of change: 100·(P - P(N bars back))/P(N bars back).
@@ -265,7 +306,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Commodity channel index of the typical price (2·C + H + L)/4: (TP - mean)/(factor · mean
@@ -288,7 +329,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
@@ -309,7 +350,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // The price as a ratio to its N-bar mean (1 at the mean).
@@ -323,7 +364,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // The mean of three OSC ratios of different periods.
@@ -345,7 +386,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Mean of the last S prices minus the mean of the last L.
@@ -366,7 +407,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Detrended price: P minus the mean of the 2N prices ending N - 1 bars back, from bar 3N - 2.
@@ -380,7 +421,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.
@@ -393,5 +434,5 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
