@@ -54,7 +54,7 @@ namespace {
 // The sum of f(i) over i = nFirst..nLast in four interleaved parts, so that each addition need
 // not wait for the one before it.
 template <typename F>
-double SumInFourParts(int nFirst, int nLast, F&& f)
+[[gnu::always_inline]] inline double SumInFourParts(int nFirst, int nLast, F&& f)
 {
     double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
     int i = nFirst;
@@ -155,16 +155,11 @@ BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (nIndex < 5)
         return false;
-    // The six prices are read once; both sums run from the oldest bar of their window.
-    double adPrice[6];
-    for (int k = 0; k < 6; ++k)
-        adPrice[k] = Price(nIndex - 5 + k);
-    double dSum3 = 0.0, dSum6 = 0.0;
-    for (int k = 0; k < 6; ++k) {
-        dSum6 += adPrice[k];
-        if (k >= 3)
-            dSum3 += adPrice[k];
-    }
+    // The six closes straight from the bars; both sums run from the oldest bar of their window.
+    const kdata_t* p = m_pKData->GetData() + (nIndex - 5);
+    const double dSum3 = static_cast<double>(p[3].m_fClose) + p[4].m_fClose + p[5].m_fClose;
+    const double dSum6 = static_cast<double>(p[0].m_fClose) + p[1].m_fClose + p[2].m_fClose + p[3].m_fClose +
+                         p[4].m_fClose + p[5].m_fClose;
     dValue = dSum3 / 3 - dSum6 / 6;
     return true;
 }
@@ -288,6 +283,12 @@ BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return FillAveraged<&CCCI::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
+void CCCI::ReleaseCache()
+{
+    CMomentumWalk::ReleaseCache();
+    m_typical.Clear();
+}
+
 [[gnu::always_inline]] inline bool CCCI::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const int N = m_nPeriod;
@@ -296,14 +297,27 @@ BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     const kdata_t* pBars = m_pKData->GetData();
     // The typical price counts the close twice.
     auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
-    const double dMean = aw[0].At(nIndex, N, typical) / N;
+    // The typical prices of the window, kept by bar: walking up, the bar adds its own; anywhere else
+    // the window's are computed afresh.
+    tech::CTermRing& tp = m_typical;
+    if (tp.nBar == nIndex - 1 && tp.Fits(N)) {
+        tp[nIndex] = typical(nIndex);
+    } else {
+        tp.Start(N);
+        for (int i = nIndex - N + 1; i <= nIndex; ++i)
+            tp[i] = typical(i);
+    }
+    tp.nBar = nIndex;
+    // Both means by one reciprocal: the divisions would wait on each other within the bar.
+    const double dPerBar = 1.0 / N;
+    const double dMean = aw[0].At(nIndex, N, typical) * dPerBar;
     // The deviation is taken from the mean of this bar: no running sum holds it, the window is
     // summed at every bar.
     const double dDeviation =
-        SumInFourParts(nIndex - N + 1, nIndex, [&](int i) { return std::fabs(typical(i) - dMean); }) / N;
+        SumInFourParts(nIndex - N + 1, nIndex, [&tp, dMean](int i) { return std::fabs(tp[i] - dMean); }) * dPerBar;
     if (!(dDeviation >= 0.0001))
         return false;
-    dValue = (typical(nIndex) - dMean) / (m_dFactor * dDeviation);
+    dValue = (tp[nIndex] - dMean) / (m_dFactor * dDeviation);
     return true;
 }
 

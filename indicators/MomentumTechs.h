@@ -316,6 +316,7 @@ public:
     explicit CCCI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    void ReleaseCache() override;
     // Below -100 while crossing above its average: buy; above 100 while crossing below: sell.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -330,6 +331,8 @@ public:
 
 private:
     bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
+
+    tech::CTermRing m_typical; // the typical prices of the window the walk passed
 };
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
