@@ -78,15 +78,8 @@ void CLineMeanWalk::Start(int n)
     m_adValue.assign(static_cast<std::size_t>(n), 0.0);
     m_nNext = m_nCount = m_nSteps = 0;
     m_dSum = 0.0;
+    m_dPerValue = 1.0 / n;
     nBar = -1;
-}
-
-void CLineMeanWalk::Resum()
-{
-    m_nSteps = 0;
-    m_dSum = 0.0;
-    for (int k = 0; k < m_nCount; ++k)
-        m_dSum += m_adValue[static_cast<std::size_t>(k)];
 }
 
 // --- BIAS ---------------------------------------------------------------------------------------

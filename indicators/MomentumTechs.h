@@ -51,16 +51,24 @@ public:
     // TRUE when the walk passed the bar before nIndex keeping the values for a mean of n.
     bool Continues(int nIndex, int n) const { return nBar >= 0 && nBar == nIndex - 1 && Period() == n; }
     bool Full() const { return m_nCount >= Period(); }
-    double Mean() const { return m_dSum / Period(); }
+    double Mean() const { return m_dSum * m_dPerValue; }
 
 private:
-    void Resum();
+    // Inline, as all of a step is, so that a walk may keep the whole of it in registers.
+    void Resum()
+    {
+        m_nSteps = 0;
+        m_dSum = 0.0;
+        for (int k = 0; k < m_nCount; ++k)
+            m_dSum += m_adValue[static_cast<std::size_t>(k)];
+    }
 
     std::vector<double> m_adValue; // a ring; m_nNext is the oldest once it is full
     int m_nNext = 0;
     int m_nCount = 0;
     int m_nSteps = 0;
     double m_dSum = 0.0;
+    double m_dPerValue = 0.0; // 1/n, for the mean
 };
 
 // The window sums of a class along an upward walk: one for each window of its own, up to three.
@@ -141,9 +149,10 @@ private:
     template <auto pLine>
     [[gnu::always_inline]] bool AveragedAt(CLineMeanWalk& met, CMomentumWindows& aw, int nIndex, int nAvg,
                                            std::array<double, 2>& v);
-    // Where a walk starts: line 1 at nIndex into dLine and the values of line 1 met up to it, walked
-    // back through ComputeLines1; FALSE when line 1 has no value at nIndex. Out of the walk's way.
-    [[gnu::cold]] bool StartMet(CLineMeanWalk& met, int nIndex, int nAvg, double& dLine);
+    // Where a walk starts: the values of line 1 met up to nIndex, dLine being line 1 at nIndex and
+    // those before walked back through ComputeLines1. Out of the walk's way, and answered by value,
+    // so that the walk's own copy need not leave its registers.
+    [[gnu::cold]] CLineMeanWalk MetUpTo(int nIndex, int nAvg, double dLine);
     // The range walk's start: FALSE for a range that is not one, else nEnd clipped to the bars and
     // the parameters checked when a bar is to be computed, as the first computation would.
     bool StartFill(int nStart, int& nEnd)
@@ -170,8 +179,11 @@ inline bool CMomentumWalk<TBase>::AveragedAt(CLineMeanWalk& met, CMomentumWindow
         if (!Line<pLine>(aw, nIndex, v[0]) || !std::isfinite(v[0]))
             return false;
         met.Push(v[0]);
-    } else if (!StartMet(met, nIndex, nAvg, v[0])) {
-        return false;
+    } else {
+        met.nBar = -1;
+        if (!this->ComputeLines1(&v[0], nIndex, FALSE))
+            return false;
+        met = MetUpTo(nIndex, nAvg, v[0]);
     }
     if (!met.Full()) {
         // Line 1 has its value all the same.
@@ -183,22 +195,20 @@ inline bool CMomentumWalk<TBase>::AveragedAt(CLineMeanWalk& met, CMomentumWindow
 }
 
 template <class TBase>
-bool CMomentumWalk<TBase>::StartMet(CLineMeanWalk& met, int nIndex, int nAvg, double& dLine)
+CLineMeanWalk CMomentumWalk<TBase>::MetUpTo(int nIndex, int nAvg, double dLine)
 {
-    met.nBar = -1;
-    if (!this->ComputeLines1(&dLine, nIndex, FALSE))
-        return false;
     std::vector<double> adMet = {dLine}; // newest first
     for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
         double d = 0.0;
         if (this->ComputeLines1(&d, j, FALSE))
             adMet.push_back(d);
     }
+    CLineMeanWalk met;
     met.Start(nAvg);
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
         met.Push(*it);
     met.nBar = nIndex;
-    return true;
+    return met;
 }
 
 template <class TBase>
