@@ -32,7 +32,8 @@ namespace {
     if (nIndex + 1 < N)
         return false;
     const double dSum = PriceSum(kd, sum, nIndex, N);
-    if (!(dSum / N >= 0.0001))
+    // The mean's floor compared on the sum: the bar's one division is the ratio's.
+    if (!(dSum >= 0.0001 * N))
         return false;
     dValue = dNow * N / dSum;
     return true;
@@ -99,8 +100,9 @@ BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         return false;
     const int N = m_nPeriod;
     const double dSum = PriceSum(*m_pKData, aw[0], nIndex, N);
-    // (P - MA)·100/MA with the sum in place of the mean: one division on the way to the value.
-    dValue = dSum / N > 0.0001 ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
+    // (P - MA)·100/MA with the sum in place of the mean, its floor too: one division on the way to
+    // the value.
+    dValue = dSum > 0.0001 * N ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
     return std::isfinite(dSum);
 }
 
@@ -374,7 +376,7 @@ BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     // Two windows, each stepping along a walk; the ratio of the means is that of the sums.
     const double dNow = aw[0].At(nIndex, N, range);
     const double dThen = aw[1].At(nIndex - m_nShiftPeriod + 1, N, range);
-    if (!(std::fabs(dThen / N) >= 0.0001))
+    if (!(std::fabs(dThen) >= 0.0001 * N))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
     return true;
@@ -462,16 +464,13 @@ BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 [[gnu::always_inline]] inline bool CUOS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
+    const CKData& kd = *m_pKData;
     const double dNow = Price(nIndex);
-    double dSum = 0.0;
-    int nKey = 0;
-    for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
-        double dOsc = 0.0;
-        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, aw[static_cast<std::size_t>(nKey++)], dOsc))
-            return false;
-        dSum += dOsc;
-    }
-    dValue = dSum / 3.0;
+    double adOsc[3] = {};
+    if (!OscAt(kd, nIndex, dNow, m_nPeriod1, aw[0], adOsc[0]) ||
+        !OscAt(kd, nIndex, dNow, m_nPeriod2, aw[1], adOsc[1]) || !OscAt(kd, nIndex, dNow, m_nPeriod3, aw[2], adOsc[2]))
+        return false;
+    dValue = (adOsc[0] + adOsc[1] + adOsc[2]) / 3.0;
     return true;
 }
 
@@ -598,16 +597,19 @@ BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 [[gnu::always_inline]] inline bool CKST::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
+    const CKData& kd = *m_pKData;
     const double dNow = Price(nIndex);
-    double dSum = 0.0, dWeights = 0.0;
-    for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
+    const DWORD* pdwPeriod = m_adwPeriods.GetData();
+    const int nCount = m_adwPeriods.GetSize();
+    double dSum = 0.0;
+    for (int k = 0; k < nCount; ++k) {
         double dRoc = 0.0;
-        if (!RocAt(*m_pKData, nIndex, dNow, static_cast<int>(m_adwPeriods[k]), dRoc))
+        if (!RocAt(kd, nIndex, dNow, static_cast<int>(pdwPeriod[k]), dRoc))
             return false;
         dSum += (k + 1) * dRoc;
-        dWeights += k + 1;
     }
-    dValue = dSum / dWeights;
+    // The weights 1 + 2 + .. + k.
+    dValue = dSum / (nCount * (nCount + 1) / 2);
     return true;
 }
 
