@@ -12,24 +12,28 @@ namespace {
 
 // The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
 // the bar before along a walk, summed afresh anywhere else.
-double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
-    return sum.At(nLast, n, [&kd](int b) { return static_cast<double>(kd.MaindataAt(b)); });
+    // The windows lie inside the bars: the closes are read straight from them.
+    const kdata_t* pBars = kd.GetData();
+    return sum.At(nLast, n, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
 }
 
-double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
     return PriceSum(kd, sum, nLast, n) / n;
 }
 
 // OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
 // window sum is kept in sum. UOS takes three of them.
-bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum, double& dValue)
+[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum,
+                                         double& dValue)
 {
     if (nIndex + 1 < N)
         return false;
     const double dSum = PriceSum(kd, sum, nIndex, N);
-    if (!(dSum / N >= 0.0001))
+    // The mean's floor compared on the sum: the bar's one division is the ratio's.
+    if (!(dSum >= 0.0001 * N))
         return false;
     dValue = dNow * N / dSum;
     return true;
@@ -37,11 +41,11 @@ bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& s
 
 // ROC of period N at nIndex in percent, dNow being the price at nIndex. KST weights several of
 // them.
-bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
+[[gnu::always_inline]] inline bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
 {
     if (nIndex < N)
         return false;
-    const double dThen = kd.MaindataAt(nIndex - N);
+    const double dThen = kd.GetData()[nIndex - N].m_fClose;
     if (!(dThen > 0.0) || !(dNow > 0.0))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
@@ -51,7 +55,7 @@ bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
 // The sum of f(i) over i = nFirst..nLast in four interleaved parts, so that each addition need
 // not wait for the one before it.
 template <typename F>
-double SumInFourParts(int nFirst, int nLast, F&& f)
+[[gnu::always_inline]] inline double SumInFourParts(int nFirst, int nLast, F&& f)
 {
     double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
     int i = nFirst;
@@ -75,15 +79,8 @@ void CLineMeanWalk::Start(int n)
     m_adValue.assign(static_cast<std::size_t>(n), 0.0);
     m_nNext = m_nCount = m_nSteps = 0;
     m_dSum = 0.0;
+    m_dPerValue = 1.0 / n;
     nBar = -1;
-}
-
-void CLineMeanWalk::Resum()
-{
-    m_nSteps = 0;
-    m_dSum = 0.0;
-    for (int k = 0; k < m_nCount; ++k)
-        m_dSum += m_adValue[static_cast<std::size_t>(k)];
 }
 
 // --- BIAS ---------------------------------------------------------------------------------------
@@ -94,17 +91,18 @@ CBIAS::CBIAS(CKData* pKData) : CMomentumWalk(pKData, 10)
 
 BOOL CBIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillLine<&CBIAS::LineAt>(nStart, nEnd, pdMin, pdMax);
 }
 
-bool CBIAS::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CBIAS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
     const int N = m_nPeriod;
-    const double dSum = PriceSum(*m_pKData, Window(0), nIndex, N);
-    // (P - MA)·100/MA with the sum in place of the mean: one division on the way to the value.
-    dValue = dSum / N > 0.0001 ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
+    const double dSum = PriceSum(*m_pKData, aw[0], nIndex, N);
+    // (P - MA)·100/MA with the sum in place of the mean, its floor too: one division on the way to
+    // the value.
+    dValue = dSum > 0.0001 * N ? (Price(nIndex) * N - dSum) * 100.0 / dSum : 0.0;
     return std::isfinite(dSum);
 }
 
@@ -112,7 +110,7 @@ BOOL CBIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CBIAS::LineAt>(pdValue, nIndex);
 }
 
 int CBIAS::SignalAt(int nIndex, int* pnReason)
@@ -127,7 +125,7 @@ int CBIAS::SignalAt(int nIndex, int* pnReason)
 
 // --- 3-6BIAS ------------------------------------------------------------------------------------
 
-C36BIAS::C36BIAS(CKData* pKData) : CTechnique(pKData)
+C36BIAS::C36BIAS(CKData* pKData) : CMomentumWalk(pKData)
 {
     C36BIAS::LoadDefaultParams();
 }
@@ -145,23 +143,18 @@ BOOL C36BIAS::CheckParams()
 
 BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillLine<&C36BIAS::LineAt>(nStart, nEnd, pdMin, pdMax);
 }
 
-bool C36BIAS::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool C36BIAS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex < 5)
         return false;
-    // The six prices are read once; both sums run from the oldest bar of their window.
-    double adPrice[6];
-    for (int k = 0; k < 6; ++k)
-        adPrice[k] = Price(nIndex - 5 + k);
-    double dSum3 = 0.0, dSum6 = 0.0;
-    for (int k = 0; k < 6; ++k) {
-        dSum6 += adPrice[k];
-        if (k >= 3)
-            dSum3 += adPrice[k];
-    }
+    // The six closes straight from the bars; both sums run from the oldest bar of their window.
+    const kdata_t* p = m_pKData->GetData() + (nIndex - 5);
+    const double dSum3 = static_cast<double>(p[3].m_fClose) + p[4].m_fClose + p[5].m_fClose;
+    const double dSum6 = static_cast<double>(p[0].m_fClose) + p[1].m_fClose + p[2].m_fClose + p[3].m_fClose +
+                         p[4].m_fClose + p[5].m_fClose;
     dValue = dSum3 / 3 - dSum6 / 6;
     return true;
 }
@@ -170,7 +163,7 @@ BOOL C36BIAS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 5)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&C36BIAS::LineAt>(pdValue, nIndex);
 }
 
 int C36BIAS::SignalAt(int nIndex, int* pnReason)
@@ -191,10 +184,10 @@ CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CMTM::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CMTM::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CMTM::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex < m_nPeriod)
         return false;
@@ -209,13 +202,12 @@ BOOL CMTM::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CMTM::LineAt>(pdValue, nIndex);
 }
 
 BOOL CMTM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CMTM::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CMTM::SignalAt(int nIndex, int* pnReason)
@@ -232,10 +224,10 @@ CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CROC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CROC::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CROC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     return RocAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, dValue);
 }
@@ -244,13 +236,12 @@ BOOL CROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CROC::LineAt>(pdValue, nIndex);
 }
 
 BOOL CROC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CROC::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CROC::SignalAt(int nIndex, int* pnReason)
@@ -284,10 +275,16 @@ BOOL CCCI::CheckParams()
 
 BOOL CCCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CCCI::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CCCI::LineAt(int nIndex, double& dValue)
+void CCCI::ReleaseCache()
+{
+    CMomentumWalk::ReleaseCache();
+    m_typical.Clear();
+}
+
+[[gnu::always_inline]] inline bool CCCI::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const int N = m_nPeriod;
     if (nIndex + 1 < N)
@@ -295,14 +292,27 @@ bool CCCI::LineAt(int nIndex, double& dValue)
     const kdata_t* pBars = m_pKData->GetData();
     // The typical price counts the close twice.
     auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
-    const double dMean = Window(0).At(nIndex, N, typical) / N;
+    // The typical prices of the window, kept by bar: walking up, the bar adds its own; anywhere else
+    // the window's are computed afresh.
+    tech::CTermRing& tp = m_typical;
+    if (tp.nBar == nIndex - 1 && tp.Fits(N)) {
+        tp[nIndex] = typical(nIndex);
+    } else {
+        tp.Start(N);
+        for (int i = nIndex - N + 1; i <= nIndex; ++i)
+            tp[i] = typical(i);
+    }
+    tp.nBar = nIndex;
+    // Both means by one reciprocal: the divisions would wait on each other within the bar.
+    const double dPerBar = 1.0 / N;
+    const double dMean = aw[0].At(nIndex, N, typical) * dPerBar;
     // The deviation is taken from the mean of this bar: no running sum holds it, the window is
     // summed at every bar.
     const double dDeviation =
-        SumInFourParts(nIndex - N + 1, nIndex, [&](int i) { return std::fabs(typical(i) - dMean); }) / N;
+        SumInFourParts(nIndex - N + 1, nIndex, [&tp, dMean](int i) { return std::fabs(tp[i] - dMean); }) * dPerBar;
     if (!(dDeviation >= 0.0001))
         return false;
-    dValue = (typical(nIndex) - dMean) / (m_dFactor * dDeviation);
+    dValue = (tp[nIndex] - dMean) / (m_dFactor * dDeviation);
     return true;
 }
 
@@ -310,13 +320,12 @@ BOOL CCCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CCCI::LineAt>(pdValue, nIndex);
 }
 
 BOOL CCCI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CCCI::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CCCI::SignalAt(int nIndex, int* pnReason)
@@ -354,10 +363,10 @@ BOOL CCV::CheckParams()
 
 BOOL CCV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillLine<&CCV::LineAt>(nStart, nEnd, pdMin, pdMax);
 }
 
-bool CCV::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CCV::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const int N = m_nPeriod;
     if (nIndex + 2 < N + m_nShiftPeriod)
@@ -365,9 +374,9 @@ bool CCV::LineAt(int nIndex, double& dValue)
     const kdata_t* pBars = m_pKData->GetData();
     auto range = [pBars](int i) { return double(pBars[i].m_fHigh) - pBars[i].m_fLow; };
     // Two windows, each stepping along a walk; the ratio of the means is that of the sums.
-    const double dNow = Window(0).At(nIndex, N, range);
-    const double dThen = Window(1).At(nIndex - m_nShiftPeriod + 1, N, range);
-    if (!(std::fabs(dThen / N) >= 0.0001))
+    const double dNow = aw[0].At(nIndex, N, range);
+    const double dThen = aw[1].At(nIndex - m_nShiftPeriod + 1, N, range);
+    if (!(std::fabs(dThen) >= 0.0001 * N))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
     return true;
@@ -377,7 +386,7 @@ BOOL CCV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 2 < m_nPeriod + m_nShiftPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CCV::LineAt>(pdValue, nIndex);
 }
 
 int CCV::SignalAt(int nIndex, int* pnReason)
@@ -399,25 +408,24 @@ COSC::COSC(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 
 BOOL COSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&COSC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool COSC::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool COSC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
-    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, Window(0), dValue);
+    return OscAt(*m_pKData, nIndex, Price(nIndex), m_nPeriod, aw[0], dValue);
 }
 
 BOOL COSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&COSC::LineAt>(pdValue, nIndex);
 }
 
 BOOL COSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&COSC::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int COSC::SignalAt(int nIndex, int* pnReason)
@@ -451,34 +459,29 @@ BOOL CUOS::CheckParams()
 
 BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CUOS::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CUOS::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CUOS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
+    const CKData& kd = *m_pKData;
     const double dNow = Price(nIndex);
-    double dSum = 0.0;
-    int nKey = 0;
-    for (int nPeriod : {m_nPeriod1, m_nPeriod2, m_nPeriod3}) {
-        double dOsc = 0.0;
-        if (!OscAt(*m_pKData, nIndex, dNow, nPeriod, Window(nKey++), dOsc))
-            return false;
-        dSum += dOsc;
-    }
-    dValue = dSum / 3.0;
+    double adOsc[3] = {};
+    if (!OscAt(kd, nIndex, dNow, m_nPeriod1, aw[0], adOsc[0]) ||
+        !OscAt(kd, nIndex, dNow, m_nPeriod2, aw[1], adOsc[1]) || !OscAt(kd, nIndex, dNow, m_nPeriod3, aw[2], adOsc[2]))
+        return false;
+    dValue = (adOsc[0] + adOsc[1] + adOsc[2]) / 3.0;
     return true;
 }
 
 BOOL CUOS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return PrepareCompute(nIndex) && ComputeLine<&CUOS::LineAt>(pdValue, nIndex);
 }
 
 BOOL CUOS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CUOS::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CUOS::SignalAt(int nIndex, int* pnReason)
@@ -512,15 +515,15 @@ BOOL CMAOSC::CheckParams()
 
 BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CMAOSC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CMAOSC::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CMAOSC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return false;
-    dValue = MeanPrice(*m_pKData, Window(0), nIndex, m_nShortPeriod) -
-             MeanPrice(*m_pKData, Window(1), nIndex, m_nLongPeriod);
+    dValue = MeanPrice(*m_pKData, aw[0], nIndex, m_nShortPeriod) -
+             MeanPrice(*m_pKData, aw[1], nIndex, m_nLongPeriod);
     return true;
 }
 
@@ -528,13 +531,12 @@ BOOL CMAOSC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CMAOSC::LineAt>(pdValue, nIndex);
 }
 
 BOOL CMAOSC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CMAOSC::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CMAOSC::SignalAt(int nIndex, int* pnReason)
@@ -552,14 +554,14 @@ CDPO::CDPO(CKData* pKData) : CMomentumWalk(pKData, 10, 6)
 
 BOOL CDPO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CDPO::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CDPO::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CDPO::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     if (nIndex < 3 * m_nPeriod - 2)
         return false;
-    dValue = Price(nIndex) - MeanPrice(*m_pKData, Window(0), nIndex - m_nPeriod + 1, 2 * m_nPeriod);
+    dValue = Price(nIndex) - MeanPrice(*m_pKData, aw[0], nIndex - m_nPeriod + 1, 2 * m_nPeriod);
     return true;
 }
 
@@ -567,13 +569,12 @@ BOOL CDPO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < 3 * m_nPeriod - 2)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CDPO::LineAt>(pdValue, nIndex);
 }
 
 BOOL CDPO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CDPO::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CDPO::SignalAt(int nIndex, int* pnReason)
@@ -591,21 +592,24 @@ CKST::CKST(CKData* pKData) : CMomentumWalk(pKData)
 
 BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillAveraged<&CKST::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
-bool CKST::LineAt(int nIndex, double& dValue)
+[[gnu::always_inline]] inline bool CKST::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
+    const CKData& kd = *m_pKData;
     const double dNow = Price(nIndex);
-    double dSum = 0.0, dWeights = 0.0;
-    for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
+    const DWORD* pdwPeriod = m_adwPeriods.GetData();
+    const int nCount = m_adwPeriods.GetSize();
+    double dSum = 0.0;
+    for (int k = 0; k < nCount; ++k) {
         double dRoc = 0.0;
-        if (!RocAt(*m_pKData, nIndex, dNow, static_cast<int>(m_adwPeriods[k]), dRoc))
+        if (!RocAt(kd, nIndex, dNow, static_cast<int>(pdwPeriod[k]), dRoc))
             return false;
         dSum += (k + 1) * dRoc;
-        dWeights += k + 1;
     }
-    dValue = dSum / dWeights;
+    // The weights 1 + 2 + .. + k.
+    dValue = dSum / (nCount * (nCount + 1) / 2);
     return true;
 }
 
@@ -613,13 +617,12 @@ BOOL CKST::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < LongestPeriod())
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return LineAt(nIndex, v[0]); });
+    return ComputeLine<&CKST::LineAt>(pdValue, nIndex);
 }
 
 BOOL CKST::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) &&
-           ComputeAveraged(p1, p2, nIndex, m_nAvgPeriod, [this](int i, double& d) { return LineAt(i, d); });
+    return PrepareCompute(nIndex) && ComputeAveraged<&CKST::LineAt>(p1, p2, nIndex, m_nAvgPeriod);
 }
 
 int CKST::SignalAt(int nIndex, int* pnReason)

@@ -17,8 +17,10 @@
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 // --- What a walk keeps --------------------------------------------------------------------------
@@ -35,12 +37,10 @@ public:
     {
         const int n = Period();
         double& dSlot = m_adValue[static_cast<std::size_t>(m_nNext)];
-        if (m_nCount == n)
-            m_dSum -= dSlot;
-        else
-            ++m_nCount;
+        // The slot holds 0 while the ring fills: one addition on the running sum per value.
+        m_dSum += d - dSlot;
         dSlot = d;
-        m_dSum += d;
+        m_nCount += m_nCount < n;
         if (++m_nNext == n)
             m_nNext = 0;
         // Summed afresh now and then, so that rounding cannot build up along a long walk.
@@ -48,18 +48,31 @@ public:
             Resum();
     }
     int Period() const { return static_cast<int>(m_adValue.size()); }
+    // TRUE when the walk passed the bar before nIndex keeping the values for a mean of n.
+    bool Continues(int nIndex, int n) const { return nBar >= 0 && nBar == nIndex - 1 && Period() == n; }
     bool Full() const { return m_nCount >= Period(); }
-    double Mean() const { return m_dSum / Period(); }
+    double Mean() const { return m_dSum * m_dPerValue; }
 
 private:
-    void Resum();
+    // Inline, as all of a step is, so that a walk may keep the whole of it in registers.
+    void Resum()
+    {
+        m_nSteps = 0;
+        m_dSum = 0.0;
+        for (int k = 0; k < m_nCount; ++k)
+            m_dSum += m_adValue[static_cast<std::size_t>(k)];
+    }
 
     std::vector<double> m_adValue; // a ring; m_nNext is the oldest once it is full
     int m_nNext = 0;
     int m_nCount = 0;
     int m_nSteps = 0;
     double m_dSum = 0.0;
+    double m_dPerValue = 0.0; // 1/n, for the mean
 };
+
+// The window sums of a class along an upward walk: one for each window of its own, up to three.
+using CMomentumWindows = std::array<tech::CWindowSum, 3>;
 
 // What the classes of this file keep along an upward walk, all of it dropped with the cache: the
 // window sums of line 1, and for a line-plus-average class the values of line 1 met so far.
@@ -68,6 +81,15 @@ private:
 // bars at which line 1 computes. Walking up, a bar adds its own value of line 1 to those kept
 // instead of walking back over the bars before it; anywhere else the walk back is made, by the
 // class's ComputeLines1.
+//
+// A class's GetValueRange fills its range in one loop (FillLine, FillAveraged): the parameters are
+// checked once, and each bar takes the cached lines or the same step the per-bar computation
+// takes. The loop steps its own copy of the windows, which the cache stores cannot reach, and
+// leaves it for the computations after it.
+//
+// The class gives line 1 as a member pLine(windows, i, d), which computes line 1 at bar i into d
+// with its first-bar rule, the cache aside, and answers whether it has a value. The step of a bar
+// is inlined into the loops of the walks, so that the windows the fill copies stay in registers.
 template <class TBase>
 class CMomentumWalk : public TBase {
 public:
@@ -82,55 +104,156 @@ public:
     }
 
 protected:
-    // The window sums of a class, k = 0 .. 2: one for each window of its own.
-    tech::CWindowSum& Window(int k) { return m_aWindow[static_cast<std::size_t>(k)]; }
-    // The two lines at nIndex after PrepareCompute; lineAt(i, d) computes line 1 at bar i into d
-    // without the cache and answers whether it has a value.
-    template <typename Line>
-    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt);
+    // Line 1 at nIndex through the cache after PrepareCompute.
+    template <auto pLine>
+    BOOL ComputeLine(double* pdValue, int nIndex)
+    {
+        return this->template ComputeCached<1>(
+            nIndex, {pdValue}, [&](std::array<double, 1>& v) { return Line<pLine>(m_aWindow, nIndex, v[0]); });
+    }
+    // The two lines at nIndex through the cache after PrepareCompute.
+    template <auto pLine>
+    BOOL ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg)
+    {
+        if (nAvg < 1 || nIndex + 1 < nAvg)
+            return FALSE;
+        return this->template ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
+            return AveragedAt<pLine>(m_lineMet, m_aWindow, nIndex, nAvg, v);
+        });
+    }
+    // The value range of the one-line computation over nStart..nEnd with every bar computed and
+    // cached, as the walk of LineRangeOf<1> gives it.
+    template <auto pLine>
+    BOOL FillLine(int nStart, int nEnd, double* pdMin, double* pdMax);
+    // The same for a line-plus-average class, as the walk of LineRangeOf<2> gives it. nAvg is the
+    // class's average period, read once the parameters are checked.
+    template <auto pLine>
+    BOOL FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg);
 
 private:
-    std::array<tech::CWindowSum, 3> m_aWindow;
+    template <typename>
+    struct LineOwner;
+    template <class T>
+    struct LineOwner<bool (T::*)(CMomentumWindows&, int, double&)> {
+        using type = T;
+    };
+    // The class's line 1 at bar i, called directly (pLine is known where the walk is compiled).
+    template <auto pLine>
+    [[gnu::always_inline]] bool Line(CMomentumWindows& aw, int i, double& d)
+    {
+        using T = typename LineOwner<decltype(pLine)>::type;
+        return (static_cast<T&>(*this).*pLine)(aw, i, d);
+    }
+    // Both lines at nIndex into v, the cache aside, stepping met and aw; FALSE when the bar has no
+    // average (line 1 is then stored alone when it has a value).
+    template <auto pLine>
+    [[gnu::always_inline]] bool AveragedAt(CLineMeanWalk& met, CMomentumWindows& aw, int nIndex, int nAvg,
+                                           std::array<double, 2>& v);
+    // Where a walk starts: the values of line 1 met up to nIndex, dLine being line 1 at nIndex and
+    // those before walked back through ComputeLines1. Out of the walk's way, and answered by value,
+    // so that the walk's own copy need not leave its registers.
+    [[gnu::cold]] CLineMeanWalk MetUpTo(int nIndex, int nAvg, double dLine);
+    // The range walk's start: FALSE for a range that is not one, else nEnd clipped to the bars and
+    // the parameters checked when a bar is to be computed, as the first computation would.
+    bool StartFill(int nStart, int& nEnd)
+    {
+        if (!this->ClipRange(nStart, nEnd))
+            return false;
+        if (nStart <= nEnd)
+            this->LoadDefaultsIfInvalid();
+        return true;
+    }
+
+    CMomentumWindows m_aWindow;
     CLineMeanWalk m_lineMet;
 };
 
 template <class TBase>
-template <typename Line>
-BOOL CMomentumWalk<TBase>::ComputeAveraged(double* p1, double* p2, int nIndex, int nAvg, Line&& lineAt)
+template <auto pLine>
+inline bool CMomentumWalk<TBase>::AveragedAt(CLineMeanWalk& met, CMomentumWindows& aw, int nIndex, int nAvg,
+                                             std::array<double, 2>& v)
 {
-    if (nAvg < 1 || nIndex + 1 < nAvg)
-        return FALSE;
-    return this->template ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        CLineMeanWalk& met = m_lineMet;
-        if (met.nBar >= 0 && met.nBar == nIndex - 1 && met.Period() == nAvg) {
-            // A bar whose own line does not compute has no average either; the walk goes on past it.
-            met.nBar = nIndex;
-            if (!lineAt(nIndex, v[0]) || !std::isfinite(v[0]))
-                return false;
-            met.Push(v[0]);
-        } else {
-            met.nBar = -1;
-            if (!this->ComputeLines1(&v[0], nIndex, FALSE))
-                return false;
-            std::vector<double> adMet = {v[0]}; // newest first
-            for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
-                double d = 0.0;
-                if (this->ComputeLines1(&d, j, FALSE))
-                    adMet.push_back(d);
-            }
-            met.Start(nAvg);
-            for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-                met.Push(*it);
-            met.nBar = nIndex;
-        }
-        if (!met.Full()) {
-            // Line 1 has its value all the same.
-            this->WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (met.Continues(nIndex, nAvg)) {
+        // A bar whose own line does not compute has no average either; the walk goes on past it.
+        met.nBar = nIndex;
+        if (!Line<pLine>(aw, nIndex, v[0]) || !std::isfinite(v[0]))
             return false;
+        met.Push(v[0]);
+    } else {
+        met.nBar = -1;
+        if (!this->ComputeLines1(&v[0], nIndex, FALSE))
+            return false;
+        met = MetUpTo(nIndex, nAvg, v[0]);
+    }
+    if (!met.Full()) {
+        // Line 1 has its value all the same.
+        this->WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+        return false;
+    }
+    v[1] = met.Mean();
+    return true;
+}
+
+template <class TBase>
+CLineMeanWalk CMomentumWalk<TBase>::MetUpTo(int nIndex, int nAvg, double dLine)
+{
+    std::vector<double> adMet = {dLine}; // newest first
+    for (int j = nIndex - 1; j >= 0 && static_cast<int>(adMet.size()) < nAvg; --j) {
+        double d = 0.0;
+        if (this->ComputeLines1(&d, j, FALSE))
+            adMet.push_back(d);
+    }
+    CLineMeanWalk met;
+    met.Start(nAvg);
+    for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+        met.Push(*it);
+    met.nBar = nIndex;
+    return met;
+}
+
+template <class TBase>
+template <auto pLine>
+BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    if (!StartFill(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    CMomentumWindows aw = m_aWindow;
+    double d = 0.0;
+    for (int i = nStart; i <= nEnd; ++i) {
+        if (this->template CachedLinesAt<1>(i, &d) || (Line<pLine>(aw, i, d) && this->template StoreComputed<1>(i, &d)))
+            range.template Add<1>(&d);
+    }
+    m_aWindow = aw;
+    return range.Finish(pdMin, pdMax);
+}
+
+template <class TBase>
+template <auto pLine>
+BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg)
+{
+    if (!StartFill(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    CMomentumWindows aw = m_aWindow;
+    CLineMeanWalk met = std::move(m_lineMet);
+    std::array<double, 2> v{};
+    // No bar before nAvg - 1 has an average, and the walk of line 1's values starts no earlier.
+    for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd; ++i) {
+        if (this->template CachedLinesAt<2>(i, v.data())) {
+            // The cached bar's line 1 joins the values met, so that the walk need not restart.
+            if (met.Continues(i, nAvg)) {
+                met.nBar = i;
+                met.Push(v[0]);
+            }
+            range.template Add<2>(v.data());
+        } else if (AveragedAt<pLine>(met, aw, i, nAvg, v) && this->template StoreComputed<2>(i, v.data())) {
+            range.template Add<2>(v.data());
         }
-        v[1] = met.Mean();
-        return true;
-    });
+    }
+    m_aWindow = aw;
+    m_lineMet = std::move(met);
+    return range.Finish(pdMin, pdMax);
 }
 
 // 100·(P - MA)/MA with MA the mean of N prices; 0 when MA is at most 0.0001.
@@ -144,11 +267,11 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Mean of the last 3 prices minus the mean of the last 6, from bar 5.
-class C36BIAS final : public CTechnique {
+class C36BIAS final : public CMomentumWalk<CTechnique> {
 public:
     explicit C36BIAS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -162,7 +285,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Momentum as a ratio in percent: 100·P/P(N bars back), 100 when unchanged.
@@ -178,7 +301,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Rate of change: 100·(P - P(N bars back))/P(N bars back).
@@ -193,7 +316,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Commodity channel index of the typical price (2·C + H + L)/4: (TP - mean)/(factor · mean
@@ -203,6 +326,7 @@ public:
     explicit CCCI(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    void ReleaseCache() override;
     // Below -100 while crossing above its average: buy; above 100 while crossing below: sell.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -216,7 +340,9 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
+
+    tech::CTermRing m_typical; // the typical prices of the window the walk passed
 };
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
@@ -237,7 +363,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // The price as a ratio to its N-bar mean (1 at the mean).
@@ -251,7 +377,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // The mean of three OSC ratios of different periods.
@@ -273,7 +399,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Mean of the last S prices minus the mean of the last L.
@@ -294,7 +420,7 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Detrended price: P minus the mean of the 2N prices ending N - 1 bars back, from bar 3N - 2.
@@ -308,7 +434,7 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };
 
 // Know-sure-thing: the ROCs of the periods of the list weighted 1, 2, .. k in list order.
@@ -321,5 +447,5 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    bool LineAt(int nIndex, double& dValue);
+    bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 };

@@ -497,4 +497,34 @@ TEST(MomentumParameters, InvalidParametersBecomeTheDefaults)
     EXPECT_EQ(bias.m_nBuyIntensity, 10);
 }
 
+// A fill that meets invalid parameters fills with the defaults, as a computation does: the chart of
+// a class left with an average period of 0 must not come out empty.
+template <class T, typename Spoil>
+void ExpectFillWithTheDefaults(CKData& kd, Spoil&& spoil)
+{
+    T spoilt(&kd), fresh(&kd);
+    spoil(spoilt);
+    const int nLast = kd.GetSize() - 1;
+    double adRange[2][2] = {};
+    ASSERT_TRUE(spoilt.GetValueRange(0, nLast, &adRange[0][0], &adRange[0][1]));
+    ASSERT_TRUE(fresh.GetValueRange(0, nLast, &adRange[1][0], &adRange[1][1]));
+    EXPECT_DOUBLE_EQ(adRange[0][0], adRange[1][0]);
+    EXPECT_DOUBLE_EQ(adRange[0][1], adRange[1][1]);
+    double adLines[2][2] = {};
+    ASSERT_TRUE(spoilt.ComputeLines2(&adLines[0][0], &adLines[0][1], nLast, FALSE));
+    ASSERT_TRUE(fresh.ComputeLines2(&adLines[1][0], &adLines[1][1], nLast, FALSE));
+    EXPECT_DOUBLE_EQ(adLines[0][0], adLines[1][0]);
+    EXPECT_DOUBLE_EQ(adLines[0][1], adLines[1][1]);
+}
+
+TEST(MomentumParameters, AFillWithInvalidParametersFillsWithTheDefaults)
+{
+    CKData kd = RandomBars(200);
+    ExpectFillWithTheDefaults<CMTM>(kd, [](CMTM& t) { t.m_nAvgPeriod = 0; });
+    ExpectFillWithTheDefaults<COSC>(kd, [](COSC& t) { t.m_nAvgPeriod = 2000; });
+    ExpectFillWithTheDefaults<CCCI>(kd, [](CCCI& t) { t.m_dFactor = -1.0, t.m_nAvgPeriod = 3; });
+    ExpectFillWithTheDefaults<CUOS>(kd, [](CUOS& t) { t.m_nAvgPeriod = 0, t.m_nPeriod3 = 3; });
+    ExpectFillWithTheDefaults<CKST>(kd, [](CKST& t) { t.m_adwPeriods.Add(0), t.m_nAvgPeriod = 1; });
+}
+
 } // namespace
