@@ -327,9 +327,40 @@ BOOL CDPSM::CheckParams()
     return IsPeriod(m_nAmountPeriod) && IsPeriod(m_nClosePeriod) && IsPeriod(m_nEMAPeriod);
 }
 
+CDPSM::LineSteps::LineSteps(int N, int nClosePeriod)
+    : line1(trend::CSmoothing::Of(1.0, N - 1.0, N + 1.0)), line2(trend::CSmoothing::Ema(N)), dPerClose(1.0 / nClosePeriod)
+{
+}
+
+int CDPSM::FirstBar() const
+{
+    // A weight outside 1..m_nAmountPeriod does not smooth: 0 never takes an amount in, and a
+    // negative one makes the smoothing grow without bound.
+    if (m_nAmountWeight < 1 || m_nAmountPeriod < m_nAmountWeight)
+        return -1;
+    return std::max({m_nClosePeriod, m_nAmountPeriod - 1, m_nEMAPeriod - 1});
+}
+
 BOOL CDPSM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData) {
+        LoadDefaultsIfInvalid();
+        const LineSteps steps(m_nEMAPeriod, m_nClosePeriod);
+        std::array<double, 2> v{};
+        bool bBefore = false; // v holds the lines at the bar before
+        for (int i = FirstBar() < 0 ? nEnd + 1 : std::max(nStart, FirstBar()); i <= nEnd; ++i) {
+            if (CachedLinesAt<2>(i, v.data()))
+                bBefore = true;
+            else
+                bBefore = LinesAt(i, bBefore, steps, v) && StoreComputed<2>(i, v.data());
+            if (bBefore)
+                range.Add<2>(v.data());
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 double CDPSM::SmoothedAmount(int j) const
@@ -353,33 +384,39 @@ void CDPSM::ReleaseCache()
 {
     CTechnique::ReleaseCache();
     m_amountWalk = AmountWalk();
+    m_closes = tech::CWindowSum();
 }
 
 double CDPSM::WalkedAmount(int j)
 {
     AmountWalk& a = m_amountWalk;
     const int P = m_nAmountPeriod, w = m_nAmountWeight;
-    const double q = double(P - w) / P;
     if (a.P != P || a.w != w) {
         a = AmountWalk();
         a.P = P;
         a.w = w;
-        a.k = tech::DecayBars(q);
+        a.q = double(P - w) / P;
+        a.dTake = double(w) / P;
+        a.k = tech::DecayBars(a.q);
         a.adPow.resize(static_cast<std::size_t>(a.k) + 2);
         for (std::size_t n = 0; n < a.adPow.size(); ++n)
-            a.adPow[n] = std::pow(q, static_cast<double>(n));
+            a.adPow[n] = std::pow(a.q, static_cast<double>(n));
     }
-    auto amount = [&](int i) { return static_cast<double>(Bar(i).m_fAmount); };
+    const kdata_t* pBars = m_pKData->GetData();
+    auto amount = [pBars](int i) { return static_cast<double>(pBars[i].m_fAmount); };
     auto pow = [&](int n) { return a.adPow[std::min(static_cast<std::size_t>(n), a.adPow.size() - 1)]; };
     const int nFirst = std::max(0, j - (a.k - 1));
     if (a.nBar == j - 1 && j > 0) {
-        a.dSum = q * a.dSum + amount(j);
+        // The amount that comes in and those that leave are put together before the running
+        // sum takes them, so that a step waits on one product and one sum.
+        double dIn = amount(j);
         for (; a.nFirst < nFirst; ++a.nFirst)
-            a.dSum -= pow(j - a.nFirst) * amount(a.nFirst);
+            dIn -= pow(j - a.nFirst) * amount(a.nFirst);
+        a.dSum = a.q * a.dSum + dIn;
     } else {
         a.dSum = 0.0;
         for (int i = nFirst; i <= j; ++i)
-            a.dSum = q * a.dSum + amount(i);
+            a.dSum = a.q * a.dSum + amount(i);
         a.nFirst = nFirst;
     }
     if (!std::isfinite(a.dSum)) {
@@ -388,56 +425,66 @@ double CDPSM::WalkedAmount(int j)
     }
     a.nBar = j;
     // The first amount of the window set the smoothing to itself, every later one took w/P.
-    return double(w) / P * a.dSum + pow(j - nFirst + 1) * amount(nFirst);
+    return a.dTake * a.dSum + pow(j - nFirst + 1) * amount(nFirst);
 }
 
-BOOL CDPSM::LifeValueAt(int j, double* pdG, bool bWalking)
+BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking)
 {
     const kdata_t* pBars = m_pKData->GetData();
     auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
-    const double dClose5 = (bWalking ? WindowSum(0).At(j - 1, m_nClosePeriod, close)
-                                     : tech::SumOver(j - m_nClosePeriod, j - 1, close)) /
-                           m_nClosePeriod;
+    const double dClose5 = (bWalking ? m_closes.At(j - 1, m_nClosePeriod, close)
+                                     : tech::SumOver(j - m_nClosePeriod, j - 1, close)) *
+                           steps.dPerClose;
     if (!(dClose5 >= 0.0001))
         return FALSE;
-    return tech::Emit(pdG, 2.0 * ((bWalking ? WalkedAmount(j) : SmoothedAmount(j)) / 1000.0) / (10.0 * dClose5));
+    // G = 2 × (A / 1000) / (10 × C5), with its constants put together: one division a bar.
+    const double dAmount = bWalking ? WalkedAmount(j) : SmoothedAmount(j);
+    return tech::Emit(pdG, dAmount * (2.0 / 1000.0 / 10.0) / dClose5);
+}
+
+bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v)
+{
+    auto step = [&steps](const std::array<double, 2>& before, double g, double dClose) {
+        return std::array<double, 2>{steps.line1.Step(before[0], g), steps.line2.Step(before[1], dClose)};
+    };
+    const double dClose = Bar(nIndex).m_fClose;
+    double dG = 0.0;
+    if (!LifeValueAt(nIndex, steps, &dG, bStep) || !std::isfinite(dClose))
+        return false;
+    if (bStep) {
+        v = step(v, dG, dClose);
+        return true;
+    }
+    // Cold: both averages from the start bar of their warm-up, not before the first bar that
+    // has a G; bars without one (or without a close) are passed over.
+    const int N = m_nEMAPeriod;
+    bool bStarted = false;
+    std::array<double, 2> adCold{};
+    for (int j = tech::WarmupStart(nIndex, double(N - 1) / (N + 1), m_nClosePeriod); j <= nIndex; ++j) {
+        double g = dG;
+        const double c = Bar(j).m_fClose;
+        if ((j < nIndex && !LifeValueAt(j, steps, &g)) || !std::isfinite(c))
+            continue;
+        adCold = bStarted ? step(adCold, g, c) : std::array<double, 2>{g / 2.0, c};
+        bStarted = true;
+    }
+    if (bStarted)
+        v = adCold;
+    return bStarted;
 }
 
 BOOL CDPSM::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    const int N = m_nEMAPeriod, nClose = m_nClosePeriod;
-    // A weight outside 1..m_nAmountPeriod does not smooth: 0 never takes an amount in, and a
-    // negative one makes the smoothing grow without bound.
-    if (nIndex < nClose || nIndex < m_nAmountPeriod - 1 || nIndex < N - 1 || m_nAmountWeight < 1 ||
-        m_nAmountPeriod < m_nAmountWeight)
+    const int nFirst = FirstBar();
+    if (nFirst < 0 || nIndex < nFirst)
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        auto step = [N](double dLine1, double dLine2, double g, double dClose) {
-            return std::array<double, 2>{((N - 1) * dLine1 + g) / (N + 1), tech::EmaStep(dLine2, dClose, N)};
-        };
-        const double dClose = Bar(nIndex).m_fClose;
         const bool bStep = bUseLast && p1 && p2 && HasValueBefore(nIndex, 2);
-        double dG = 0.0;
-        if (!LifeValueAt(nIndex, &dG, bStep) || !std::isfinite(dClose))
-            return FALSE;
-        if (bStep) {
-            v = step(*p1, *p2, dG, dClose);
-            return TRUE;
-        }
-        // Cold: both averages from the start bar of their warm-up, not before the first bar that
-        // has a G; bars without one (or without a close) are passed over.
-        bool bStarted = false;
-        for (int j = tech::WarmupStart(nIndex, double(N - 1) / (N + 1), nClose); j <= nIndex; ++j) {
-            double g = dG;
-            const double c = Bar(j).m_fClose;
-            if ((j < nIndex && !LifeValueAt(j, &g)) || !std::isfinite(c))
-                continue;
-            v = bStarted ? step(v[0], v[1], g, c) : std::array<double, 2>{g / 2.0, c};
-            bStarted = true;
-        }
-        return bStarted ? TRUE : FALSE;
+        if (bStep)
+            v = {*p1, *p2};
+        return LinesAt(nIndex, bStep, LineSteps(m_nEMAPeriod, m_nClosePeriod), v);
     });
 }
 

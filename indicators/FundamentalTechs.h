@@ -7,6 +7,7 @@
 #pragma once
 
 #include "indicators/Technique.h"
+#include "indicators/TrendSteps.h"
 
 // P/E and 10 × close / net assets per share, from m_pFinance. Line 1 is the dynamic
 // price-earnings ratio of CalcPERatio, 0 where it has none; no value at all without a finance
@@ -128,6 +129,7 @@ public:
     explicit CDPSM(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     void ReleaseCache() override;
@@ -138,9 +140,22 @@ public:
     int m_nAmountWeight; // 1; not checked by CheckParams
 
 private:
+    // The steps of the two lines: line 1 ((N - 1)·line 1 + G)/(N + 1), line 2 the exponential
+    // average of the close; and 1/m_nClosePeriod, which makes the close mean of a sum.
+    struct LineSteps {
+        LineSteps(int N, int nClosePeriod);
+        trend::CSmoothing line1, line2;
+        double dPerClose;
+    };
+    // The first bar with a value, or -1 when the amount weight does not smooth.
+    int FirstBar() const;
+    // Both lines at nIndex into v, a bar from FirstBar on. With bStep, v holds them at nIndex - 1
+    // and takes one step; else they are computed cold. FALSE (v unchanged) where the bar has no
+    // value.
+    bool LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v);
     // G at bar j, FALSE where it has no value; with bWalking the smoothed amount and the close
     // mean step the sums kept for bar j - 1.
-    BOOL LifeValueAt(int j, double* pdG, bool bWalking = false);
+    BOOL LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking = false);
     // The smoothed amount at bar j (not yet divided by 1000), walked over its warm-up window.
     double SmoothedAmount(int j) const;
     // The same from a sum kept along an upward walk: the amounts of the window by their weights
@@ -153,10 +168,14 @@ private:
         int P = 0, w = 0;
         int k = 1;     // bars of the warm-up window
         int nFirst = 0;
+        double q = 0.0;     // (P - w)/P
+        double dTake = 0.0; // w/P
         double dSum = 0.0;
         std::vector<double> adPow;
     };
     AmountWalk m_amountWalk;
+    // The closes of the m_nClosePeriod bars before the bar, summed along an upward walk.
+    tech::CWindowSum m_closes;
 };
 
 // Support and resistance: it only marks indicator 10 in the indicator set; the chart computes
