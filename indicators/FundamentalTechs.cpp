@@ -151,7 +151,17 @@ void CCCKK::CopyParamsFrom(const CCCKK& other)
 
 BOOL CCCKK::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData) {
+        LoadDefaultsIfInvalid();
+        std::array<double, 3> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (CachedLinesAt<3>(i, v.data()) || (LinesAt(i, v) && StoreComputed<3>(i, v.data())))
+                range.Add<3>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
@@ -161,25 +171,61 @@ BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
     return MidRatioAt(nIndex, pdValue);
 }
 
+std::array<double, 2> CCCKK::MidSumsAt(int nBar)
+{
+    // The terms of bar i: how far its high rose above the mid price of the bar before and how
+    // far its low fell below it. The bars before bar 1 add nothing, which cuts the window at bar
+    // 1 like the direct sum.
+    const kdata_t* pBars = m_pKData->GetData();
+    auto terms = [pBars](int i) {
+        if (i < 1)
+            return std::array<double, 2>{0.0, 0.0};
+        const double dMid = (double(pBars[i - 1].m_fHigh) + pBars[i - 1].m_fLow) / 2.0;
+        return std::array<double, 2>{std::max(0.0, pBars[i].m_fHigh - dMid), std::max(0.0, dMid - pBars[i].m_fLow)};
+    };
+    auto finite = [](const std::array<double, 2>& t) { return std::isfinite(t[0]) && std::isfinite(t[1]); };
+    const int n = m_nCRPeriod;
+    MidSums& s = m_midSums;
+    if (nBar == s.nBar + 1 && n == s.nPeriod && s.nSteps < 512) {
+        const auto in = terms(nBar), out = terms(nBar - n);
+        if (finite(in) && finite(out)) {
+            s.dUp += in[0] - out[0];
+            s.dDown += in[1] - out[1];
+        } else {
+            s.nBad += (finite(in) ? 0 : 1) - (finite(out) ? 0 : 1);
+            // Held terms may have been dropped from the sums: they are summed afresh below.
+            s.nSteps = 512;
+        }
+        ++s.nSteps;
+        s.nBar = nBar;
+    } else if (nBar != s.nBar || n != s.nPeriod) {
+        s.nSteps = 512;
+    }
+    if (s.nSteps >= 512 || s.nBad > 0) {
+        // Afresh, oldest first; rounding cannot build up along a long walk.
+        s = MidSums{nBar, n, s.nBad > 0 ? 512 : 0, 0, 0.0, 0.0};
+        for (int i = nBar - n + 1; i <= nBar; ++i) {
+            const auto t = terms(i);
+            s.nBad += finite(t) ? 0 : 1;
+            s.dUp += t[0];
+            s.dDown += t[1];
+        }
+        if (s.nBad == 0)
+            s.nSteps = 0;
+    }
+    return {s.dUp, s.dDown};
+}
+
 BOOL CCCKK::MidRatioAt(int nIndex, double* pdValue)
 {
     // A walk asks for each bar twice (as the bar and as the bar before the next one).
     RatioAt& last = m_lastRatio;
     if (last.nBar != nIndex || last.nPeriod != m_nCRPeriod) {
-        // U and D as running sums over the window; the bars before bar 1 add nothing, which cuts
-        // the window at bar 1 like the direct sum.
-        const kdata_t* pBars = m_pKData->GetData();
-        auto mid = [pBars](int i) { return (double(pBars[i].m_fHigh) + pBars[i].m_fLow) / 2.0; };
-        const double dUp = m_upSum.At(nIndex, m_nCRPeriod, [&](int i) {
-            return i < 1 ? 0.0 : std::max(0.0, pBars[i].m_fHigh - mid(i - 1));
-        });
-        const double dDown = m_downSum.At(nIndex, m_nCRPeriod, [&](int i) {
-            return i < 1 ? 0.0 : std::max(0.0, mid(i - 1) - pBars[i].m_fLow);
-        });
+        const auto sums = MidSumsAt(nIndex);
         last.nBar = nIndex;
         last.nPeriod = m_nCRPeriod;
-        last.dValue = 100.0 * dUp / dDown;
-        last.bValue = dDown >= kFlat && std::isfinite(last.dValue);
+        last.dValue = 100.0 * sums[0] / sums[1];
+        last.bValue = sums[1] >= kFlat && std::isfinite(last.dValue);
     }
     if (!last.bValue)
         return FALSE;
@@ -194,8 +240,17 @@ BOOL CCCKK::RsvAt(int j, double* pdRsv)
     if (j + 1 < n)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dHigh = m_highs.At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
-    const double dLow = m_lows.At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
+    // A short window is scanned: a few compares cost less than the running extremes' queues,
+    // whose pops follow the prices in no order a predictor could learn.
+    constexpr int kScanBars = 16;
+    double dHigh = 0.0, dLow = 0.0;
+    if (n <= kScanBars) {
+        dHigh = tech::HighestHigh(pBars, j - n + 1, j);
+        dLow = tech::LowestLow(pBars, j - n + 1, j);
+    } else {
+        dHigh = m_highs.At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
+        dLow = m_lows.At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
+    }
     if (dHigh - dLow < kFlat)
         return tech::Emit(pdRsv, 100.0);
     return tech::Emit(pdRsv, (pBars[j].m_fClose - dLow) * 100.0 / (dHigh - dLow));
@@ -206,9 +261,8 @@ void CCCKK::ReleaseCache()
     CTechnique::ReleaseCache();
     m_rsvWalk = RsvWalk();
     m_lastRatio = RatioAt();
+    m_midSums = MidSums();
     // Fresh windows: a reset one would take bar 0 for the step after its last bar.
-    m_upSum = tech::CWindowSum();
-    m_downSum = tech::CWindowSum();
     m_highs = tech::CWindowMax();
     m_lows = tech::CWindowMin();
 }
@@ -232,8 +286,8 @@ void CCCKK::MoveRsvWalkTo(int j)
         // and adds the newest. Summed afresh every p steps, before the divisions by q can have
         // grown the rounding by more than e.
         if (bFull && p > 1 && w.nSteps < p) {
-            w.dWeighted = (w.dWeighted - dLeft) / w.q + w.dNewestWeight * dRsv;
-            w.dK = 50.0 * w.dStartWeight + w.dWeighted / p;
+            w.dWeighted = (w.dWeighted - dLeft) * w.dPerQ + w.dNewestWeight * dRsv;
+            w.dK = 50.0 * w.dStartWeight + w.dWeighted * w.dPerP;
             ++w.nSteps;
             return;
         }
@@ -243,6 +297,8 @@ void CCCKK::MoveRsvWalkTo(int j)
         w.adRsv.assign(static_cast<std::size_t>(p), 0.0);
         w.nKDPeriod = m_nKDPeriod;
         w.q = double(p - 1) / p;
+        w.dPerQ = 1.0 / w.q;
+        w.dPerP = 1.0 / p;
         w.dStartWeight = std::pow(w.q, p);
         w.dNewestWeight = std::pow(w.q, p - 1);
         std::vector<double> adNewestFirst;
@@ -282,29 +338,31 @@ double CCCKK::SmoothedK(int nFrom)
     return m_rsvWalk.dK;
 }
 
+bool CCCKK::LinesAt(int nIndex, std::array<double, 3>& v)
+{
+    // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal
+    // there. The bar before first, so that the running sums take one step per bar upward.
+    double c = 0.0, g = 0.0;
+    if (!MidRatioAt(nIndex - 1, &g) || !MidRatioAt(nIndex, &c))
+        return false;
+    const double kp = SmoothedK(nIndex - 1);
+    const double k = SmoothedK(nIndex);
+    // The tests combined without branching: how the ratio and K moved is a coin toss to a
+    // predictor.
+    const bool bFlat = (std::fabs(c) < kFlat) | (std::fabs(k) < kFlat) | (std::fabs(k - kp) < kFlat);
+    const bool bRatioMoved = (c - g > kRatioMove) | ((g - c > 0.0) & (g - c < kRatioMove));
+    const bool bKMoved = ((kp - k > 0.0) & (kp - k < kKMove)) | (k - kp > kKMove);
+    const bool bApart = (k - kp) * (c - g) < 0.0;
+    const bool bPattern = !bFlat & bRatioMoved & bKMoved & (c < kRatioCeiling) & bApart;
+    v = {bPattern ? 1.0 : -1.0, c, k};
+    return true;
+}
+
 BOOL CCCKK::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal
-        // there. The bar before first, so that the running sums take one step per bar upward.
-        double c = 0.0, g = 0.0;
-        if (!MidRatioAt(nIndex - 1, &g) || !MidRatioAt(nIndex, &c))
-            return FALSE;
-        const double kp = SmoothedK(nIndex - 1);
-        const double k = SmoothedK(nIndex);
-        double dSignal = -1.0;
-        if (!(std::fabs(c) < kFlat || std::fabs(k) < kFlat || std::fabs(k - kp) < kFlat)) {
-            const bool bRatioMoved = c - g > kRatioMove || (g - c > 0.0 && g - c < kRatioMove);
-            const bool bKMoved = (kp - k > 0.0 && kp - k < kKMove) || k - kp > kKMove;
-            const bool bApart = (k - kp) * (c - g) < 0.0;
-            if (bRatioMoved && bKMoved && c < kRatioCeiling && bApart)
-                dSignal = 1.0;
-        }
-        v = {dSignal, c, k};
-        return TRUE;
-    });
+    return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) { return LinesAt(nIndex, v); });
 }
 
 // --- DPSM ---------------------------------------------------------------------------------------

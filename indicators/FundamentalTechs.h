@@ -47,6 +47,7 @@ public:
     explicit CCCKK(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: signal (+1 or -1), the mid ratio and K at nIndex.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
@@ -74,6 +75,8 @@ public:
     int m_nKDSellIntensity;  // -10
 
 private:
+    // The three lines at nIndex into v; FALSE where the bar has none.
+    bool LinesAt(int nIndex, std::array<double, 3>& v);
     // The mid ratio at nIndex from running sums of U and D (an upward walk takes one step per bar).
     BOOL MidRatioAt(int nIndex, double* pdValue);
     // The raw stochastic value of the m_nKDPeriod bars ending at j (100 for a flat window).
@@ -93,6 +96,8 @@ private:
         std::size_t nCount = 0;
         double dK = 50.0;           // K at nBar
         double q = 0.0;             // (p - 1)/p
+        double dPerQ = 0.0;         // 1/q
+        double dPerP = 0.0;         // 1/p
         double dStartWeight = 0.0;  // q^p, what is left of the start of 50
         double dNewestWeight = 0.0; // q^(p - 1)
         double dWeighted = 0.0;     // the RSVs by their weights, oldest 1, newest q^(p - 1)
@@ -109,8 +114,21 @@ private:
         double dValue = 0.0;
     };
     RatioAt m_lastRatio;
-    // Running windows of a walk: U and D of the ratio, highs and lows of the stochastic window.
-    tech::CWindowSum m_upSum, m_downSum;
+    // U and D of the ratio over the m_nCRPeriod bars ending at nBar, kept along a walk: asked for
+    // the bar after the one held, with the same window, they take in the new bar's terms and let
+    // the leaving bar's go; asked for anything else they are summed afresh, oldest first, as a
+    // direct computation does. While a term that is not finite is held the sums are direct.
+    struct MidSums {
+        int nBar = -1;
+        int nPeriod = 0;
+        int nSteps = 0; // steps since summed afresh
+        int nBad = 0;   // terms held that are not finite
+        double dUp = 0.0, dDown = 0.0;
+    };
+    // U and D at nBar.
+    std::array<double, 2> MidSumsAt(int nBar);
+    MidSums m_midSums;
+    // Highs and lows of the stochastic window along a walk, for windows too long to scan.
     tech::CWindowMax m_highs;
     tech::CWindowMin m_lows;
 };
