@@ -20,23 +20,40 @@ BOOL CSYLSJL::CheckParams()
 
 BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData && HasRatios()) {
+        std::array<double, 2> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, v), StoreComputed<2>(i, v.data())))
+                range.Add<2>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+bool CSYLSJL::HasRatios() const
+{
+    if (!m_pFinance)
+        return false;
+    return std::fabs(m_pFinance->m_fNetAssetsPerShare) >= 0.000001 && std::fabs(m_pFinance->m_fEps) >= 0.000001;
+}
+
+void CSYLSJL::LinesAt(int nIndex, std::array<double, 2>& v) const
+{
+    const float fClose = Bar(nIndex).m_fClose;
+    double dPE = 0.0;
+    if (!CalcPERatio(&dPE, fClose, *m_pFinance))
+        dPE = 0.0;
+    v = {dPE, 10.0 * fClose / m_pFinance->m_fNetAssetsPerShare};
 }
 
 BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
-    if (!PrepareCompute(nIndex) || !m_pFinance)
-        return FALSE;
-    const stockfinance_t& finance = *m_pFinance;
-    const double dNetAssets = finance.m_fNetAssetsPerShare;
-    if (!(std::fabs(dNetAssets) >= 0.000001) || !(std::fabs(finance.m_fEps) >= 0.000001))
+    if (!PrepareCompute(nIndex) || !HasRatios())
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        const float fClose = Bar(nIndex).m_fClose;
-        double dPE = 0.0;
-        if (!CalcPERatio(&dPE, fClose, finance))
-            dPE = 0.0;
-        v = {dPE, 10.0 * fClose / dNetAssets};
+        LinesAt(nIndex, v);
         return TRUE;
     });
 }
@@ -54,42 +71,67 @@ BOOL CHSLZJLX::CheckParams()
 
 BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    double dShares = 0.0;
+    if (m_pKData && SharesOf(&dShares)) {
+        std::array<double, 2> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, dShares, v) && StoreComputed<2>(i, v.data())))
+                range.Add<2>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+bool CHSLZJLX::SharesOf(double* pdShares) const
+{
+    if (!m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
+        return false;
+    *pdShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
+    return *pdShares > 0.0001;
+}
+
+bool CHSLZJLX::LinesAt(int nIndex, double dShares, std::array<double, 2>& v)
+{
+    const int r = RecordOf(nIndex);
+    if (r < 0)
+        return false;
+    v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
+    return true;
 }
 
 int CHSLZJLX::RecordOf(int nIndex)
 {
-    // Bars met upward come in date order: the record after the one found last is tried first,
-    // and taken when it is where the search would land.
+    // Bars met upward come in date order, though a repaint skips the bars it finds cached and
+    // comes back only to those without a record: the record after the place of the date found
+    // last is tried first, then those after it in steps that double. The place is kept whether
+    // or not the date had a record.
     const int nCount = m_pFundFlow->GetSize();
     const amount_day_data_t* pRecords = m_pFundFlow->GetData();
     const DWORD dwDate = Bar(nIndex).m_date;
+    auto before = [dwDate](const amount_day_data_t& r) { return r.m_date < dwDate; };
+    int nLow = 0, nHigh = nCount;
     const int h = m_nRecordHint;
-    int r = -1;
-    if (h >= 0 && h <= nCount && (h == 0 || pRecords[h - 1].m_date < dwDate) &&
-        (h == nCount || pRecords[h].m_date >= dwDate))
-        r = h < nCount && pRecords[h].m_date == dwDate ? h : -1;
-    else
-        r = FindFundFlowIndex(m_pFundFlow, nCount, dwDate);
-    if (r >= 0)
-        m_nRecordHint = r + 1;
-    return r;
+    if (h >= 0 && h <= nCount && (h == 0 || before(pRecords[h - 1]))) {
+        nLow = h;
+        int nStep = 1;
+        for (; nLow + nStep <= nCount && before(pRecords[nLow + nStep - 1]); nStep *= 2)
+            nLow += nStep;
+        nHigh = std::min(nCount, nLow + nStep);
+    }
+    const int nPlace = static_cast<int>(std::partition_point(pRecords + nLow, pRecords + nHigh, before) - pRecords);
+    const bool bFound = nPlace < nCount && pRecords[nPlace].m_date == dwDate;
+    m_nRecordHint = bFound ? nPlace + 1 : nPlace;
+    return bFound ? nPlace : -1;
 }
 
 BOOL CHSLZJLX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
-    if (!PrepareCompute(nIndex) || !m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
+    double dShares = 0.0;
+    if (!PrepareCompute(nIndex) || !SharesOf(&dShares))
         return FALSE;
-    const double dShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
-    if (!(dShares > 0.0001))
-        return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        const int r = RecordOf(nIndex);
-        if (r < 0)
-            return FALSE;
-        v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
-        return TRUE;
-    });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return LinesAt(nIndex, dShares, v); });
 }
 
 // --- CCKK ---------------------------------------------------------------------------------------

@@ -16,8 +16,15 @@ class CSYLSJL final : public CTechnique {
 public:
     explicit CSYLSJL(CKData* pKData = nullptr);
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+private:
+    // A finance record whose earnings and net assets per share can divide: bars can have values.
+    bool HasRatios() const;
+    // Both lines at nIndex into v, with HasRatios.
+    void LinesAt(int nIndex, std::array<double, 2>& v) const;
 };
 
 // Turnover V × 10000 / (A-share + B-share capital) of m_pFinance, and 100 × the strength Q of
@@ -28,10 +35,16 @@ class CHSLZJLX final : public CTechnique {
 public:
     explicit CHSLZJLX(CKData* pKData = nullptr);
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
+    // The turnover base, the sum of the share counts: FALSE (no bar has a value) without records,
+    // without a finance record or with a base not above 0.0001.
+    bool SharesOf(double* pdShares) const;
+    // Both lines at nIndex into v; FALSE without a record of the bar's date.
+    bool LinesAt(int nIndex, double dShares, std::array<double, 2>& v);
     // The index of the fund-flow record of the bar's date, -1 for none.
     int RecordOf(int nIndex);
 
