@@ -108,12 +108,13 @@ BOOL COBV::SeedObv(double& dObv) const
 BOOL COBV::StepObv(int i, double& dObv) const
 {
     const double dVolume = Bar(i).m_fVolume, dNow = Bar(i).m_fClose, dBefore = Bar(i - 1).m_fClose;
-    if (!std::isfinite(dVolume) || !std::isfinite(dNow) || !std::isfinite(dBefore))
+    // One test for the three: the sum of floats is finite exactly when each of them is.
+    if (!std::isfinite(dVolume + dNow + dBefore))
         return FALSE;
     // The direction as 1, 0 or -1 instead of a branch: up and down bars come in no order a
     // predictor could learn. Adding 0 or ± the volume gives the sums exactly.
-    const int nDirection = (dNow > dBefore) - (dNow < dBefore);
-    dObv += nDirection * dVolume;
+    const double dDirection = double(dNow > dBefore) - double(dNow < dBefore);
+    dObv += dDirection * dVolume;
     return TRUE;
 }
 
@@ -179,7 +180,7 @@ void CMOBV::CObvWindows::Resum()
 }
 
 template <typename F>
-std::array<double, 2> CMOBV::CObvWindows::At(int nBar, int nShort, int nLong, double dObv, F&& obv)
+std::array<double, 2> CMOBV::CObvWindows::MeansAt(int nBar, int nShort, int nLong, double dObv, F&& obv)
 {
     if (nBar == m_nBar + 1 && nShort == m_nShort && nLong == m_nLong) {
         Slot(nBar) = dObv;
@@ -201,9 +202,11 @@ std::array<double, 2> CMOBV::CObvWindows::At(int nBar, int nShort, int nLong, do
         m_nBar = nBar;
         m_nShort = nShort;
         m_nLong = nLong;
+        m_dPerShort = 1.0 / nShort;
+        m_dPerLong = 1.0 / nLong;
         Resum();
     }
-    return {m_short.Value(), m_long.Value()};
+    return {m_short.Value() * m_dPerShort, m_long.Value() * m_dPerLong};
 }
 
 CMOBV::CMOBV(CKData* pKData) : COBV(pKData)
@@ -254,9 +257,9 @@ bool CMOBV::LinesAt(int nIndex, bool& bStep, double& dObv, std::array<double, 3>
             dAt = std::numeric_limits<double>::quiet_NaN();
         return dAt;
     };
-    const auto sums = m_windows.At(nIndex, m_nShortPeriod, m_nLongPeriod,
-                                   bObv ? d : std::numeric_limits<double>::quiet_NaN(), obv);
-    v = {d, sums[0] / m_nShortPeriod, sums[1] / m_nLongPeriod};
+    const auto means = m_windows.MeansAt(nIndex, m_nShortPeriod, m_nLongPeriod,
+                                         bObv ? d : std::numeric_limits<double>::quiet_NaN(), obv);
+    v = {d, means[0], means[1]};
     return bObv;
 }
 

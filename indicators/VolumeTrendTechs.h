@@ -98,9 +98,10 @@ private:
     class CObvWindows {
     public:
         void Reset() { m_nBar = -1; }
-        // The sums over the nShort and the nLong bars ending at nBar: dObv at nBar, obv(j) before.
+        // The means over the nShort and the nLong bars ending at nBar (the sums times the
+        // kept reciprocals of the periods): dObv at nBar, obv(j) before.
         template <typename F>
-        std::array<double, 2> At(int nBar, int nShort, int nLong, double dObv, F&& obv);
+        std::array<double, 2> MeansAt(int nBar, int nShort, int nLong, double dObv, F&& obv);
 
     private:
         struct CSum {
@@ -114,6 +115,7 @@ private:
 
         int m_nBar = -1;
         int m_nShort = 0, m_nLong = 0;
+        double m_dPerShort = 0.0, m_dPerLong = 0.0;
         int m_nSteps = 0;
         std::vector<double> m_adObv;
         std::size_t m_nMask = 0;
