@@ -228,32 +228,27 @@ std::array<double, 2> CCCKK::MidSumsAt(int nBar)
     auto finite = [](const std::array<double, 2>& t) { return std::isfinite(t[0]) && std::isfinite(t[1]); };
     const int n = m_nCRPeriod;
     MidSums& s = m_midSums;
-    if (nBar == s.nBar + 1 && n == s.nPeriod && s.nSteps < 512) {
+    if (nBar == s.nBar + 1 && n == s.nPeriod && s.nBad == 0 && s.nSteps < 512) {
         const auto in = terms(nBar), out = terms(nBar - n);
         if (finite(in) && finite(out)) {
             s.dUp += in[0] - out[0];
             s.dDown += in[1] - out[1];
-        } else {
-            s.nBad += (finite(in) ? 0 : 1) - (finite(out) ? 0 : 1);
-            // Held terms may have been dropped from the sums: they are summed afresh below.
-            s.nSteps = 512;
+            ++s.nSteps;
+            s.nBar = nBar;
+            return {s.dUp, s.dDown};
         }
-        ++s.nSteps;
-        s.nBar = nBar;
-    } else if (nBar != s.nBar || n != s.nPeriod) {
-        s.nSteps = 512;
+    } else if (nBar == s.nBar && n == s.nPeriod) {
+        return {s.dUp, s.dDown};
     }
-    if (s.nSteps >= 512 || s.nBad > 0) {
-        // Afresh, oldest first; rounding cannot build up along a long walk.
-        s = MidSums{nBar, n, s.nBad > 0 ? 512 : 0, 0, 0.0, 0.0};
-        for (int i = nBar - n + 1; i <= nBar; ++i) {
-            const auto t = terms(i);
-            s.nBad += finite(t) ? 0 : 1;
-            s.dUp += t[0];
-            s.dDown += t[1];
-        }
-        if (s.nBad == 0)
-            s.nSteps = 0;
+    // Afresh, oldest first: at the first bar of a walk, while a term that is not finite is held
+    // (the sums are then what a direct sum gives), and every few hundred steps, so that rounding
+    // cannot build up along a long walk.
+    s = MidSums{nBar, n, 0, 0, 0.0, 0.0};
+    for (int i = nBar - n + 1; i <= nBar; ++i) {
+        const auto t = terms(i);
+        s.nBad += finite(t) ? 0 : 1;
+        s.dUp += t[0];
+        s.dDown += t[1];
     }
     return {s.dUp, s.dDown};
 }
