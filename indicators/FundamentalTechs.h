@@ -7,6 +7,7 @@
 #pragma once
 
 #include "indicators/Technique.h"
+#include "indicators/TrendSteps.h"
 
 // P/E and 10 × close / net assets per share, from m_pFinance. Line 1 is the dynamic
 // price-earnings ratio of CalcPERatio, 0 where it has none; no value at all without a finance
@@ -15,8 +16,15 @@ class CSYLSJL final : public CTechnique {
 public:
     explicit CSYLSJL(CKData* pKData = nullptr);
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+private:
+    // A finance record whose earnings and net assets per share can divide: bars can have values.
+    bool HasRatios() const;
+    // Both lines at nIndex into v, with HasRatios.
+    void LinesAt(int nIndex, std::array<double, 2>& v) const;
 };
 
 // Turnover V × 10000 / (A-share + B-share capital) of m_pFinance, and 100 × the strength Q of
@@ -27,10 +35,16 @@ class CHSLZJLX final : public CTechnique {
 public:
     explicit CHSLZJLX(CKData* pKData = nullptr);
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
+    // The turnover base, the sum of the share counts: FALSE (no bar has a value) without records,
+    // without a finance record or with a base not above 0.0001.
+    bool SharesOf(double* pdShares) const;
+    // Both lines at nIndex into v; FALSE without a record of the bar's date.
+    bool LinesAt(int nIndex, double dShares, std::array<double, 2>& v);
     // The index of the fund-flow record of the bar's date, -1 for none.
     int RecordOf(int nIndex);
 
@@ -46,6 +60,7 @@ public:
     explicit CCCKK(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: signal (+1 or -1), the mid ratio and K at nIndex.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
@@ -73,6 +88,8 @@ public:
     int m_nKDSellIntensity;  // -10
 
 private:
+    // The three lines at nIndex into v; FALSE where the bar has none.
+    bool LinesAt(int nIndex, std::array<double, 3>& v);
     // The mid ratio at nIndex from running sums of U and D (an upward walk takes one step per bar).
     BOOL MidRatioAt(int nIndex, double* pdValue);
     // The raw stochastic value of the m_nKDPeriod bars ending at j (100 for a flat window).
@@ -92,6 +109,8 @@ private:
         std::size_t nCount = 0;
         double dK = 50.0;           // K at nBar
         double q = 0.0;             // (p - 1)/p
+        double dPerQ = 0.0;         // 1/q
+        double dPerP = 0.0;         // 1/p
         double dStartWeight = 0.0;  // q^p, what is left of the start of 50
         double dNewestWeight = 0.0; // q^(p - 1)
         double dWeighted = 0.0;     // the RSVs by their weights, oldest 1, newest q^(p - 1)
@@ -108,8 +127,21 @@ private:
         double dValue = 0.0;
     };
     RatioAt m_lastRatio;
-    // Running windows of a walk: U and D of the ratio, highs and lows of the stochastic window.
-    tech::CWindowSum m_upSum, m_downSum;
+    // U and D of the ratio over the m_nCRPeriod bars ending at nBar, kept along a walk: asked for
+    // the bar after the one held, with the same window, they take in the new bar's terms and let
+    // the leaving bar's go; asked for anything else they are summed afresh, oldest first, as a
+    // direct computation does. While a term that is not finite is held the sums are direct.
+    struct MidSums {
+        int nBar = -1;
+        int nPeriod = 0;
+        int nSteps = 0; // steps since summed afresh
+        int nBad = 0;   // terms held that are not finite
+        double dUp = 0.0, dDown = 0.0;
+    };
+    // U and D at nBar.
+    std::array<double, 2> MidSumsAt(int nBar);
+    MidSums m_midSums;
+    // Highs and lows of the stochastic window along a walk, for windows too long to scan.
     tech::CWindowMax m_highs;
     tech::CWindowMin m_lows;
 };
@@ -128,6 +160,7 @@ public:
     explicit CDPSM(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
     BOOL CheckParams() override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
     void ReleaseCache() override;
@@ -138,9 +171,22 @@ public:
     int m_nAmountWeight; // 1; not checked by CheckParams
 
 private:
+    // The steps of the two lines: line 1 ((N - 1)·line 1 + G)/(N + 1), line 2 the exponential
+    // average of the close; and 1/m_nClosePeriod, which makes the close mean of a sum.
+    struct LineSteps {
+        LineSteps(int N, int nClosePeriod);
+        trend::CSmoothing line1, line2;
+        double dPerClose;
+    };
+    // The first bar with a value, or -1 when the amount weight does not smooth.
+    int FirstBar() const;
+    // Both lines at nIndex into v, a bar from FirstBar on. With bStep, v holds them at nIndex - 1
+    // and takes one step; else they are computed cold. FALSE (v unchanged) where the bar has no
+    // value.
+    bool LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v);
     // G at bar j, FALSE where it has no value; with bWalking the smoothed amount and the close
     // mean step the sums kept for bar j - 1.
-    BOOL LifeValueAt(int j, double* pdG, bool bWalking = false);
+    BOOL LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking = false);
     // The smoothed amount at bar j (not yet divided by 1000), walked over its warm-up window.
     double SmoothedAmount(int j) const;
     // The same from a sum kept along an upward walk: the amounts of the window by their weights
@@ -153,10 +199,14 @@ private:
         int P = 0, w = 0;
         int k = 1;     // bars of the warm-up window
         int nFirst = 0;
+        double q = 0.0;     // (P - w)/P
+        double dTake = 0.0; // w/P
         double dSum = 0.0;
         std::vector<double> adPow;
     };
     AmountWalk m_amountWalk;
+    // The closes of the m_nClosePeriod bars before the bar, summed along an upward walk.
+    tech::CWindowSum m_closes;
 };
 
 // Support and resistance: it only marks indicator 10 in the indicator set; the chart computes

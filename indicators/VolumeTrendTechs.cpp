@@ -1,16 +1,31 @@
 // Sections: the volume index shared by NVI and PVI; CNVI; CPVI; COBV; CMOBV.
 #include "indicators/VolumeTrendTechs.h"
 
-#include "indicators/TechMath.h"
-
 #include <algorithm>
+#include <bit>
 #include <limits>
-
-namespace {
 
 // --- The volume index shared by NVI and PVI -----------------------------------------------------
 
-enum class VolumeMove { Fell, Rose };
+CVolumeIndexTechnique::CVolumeIndexTechnique(CKData* pKData, bool bOnFall)
+    : CPeriodSignalTechnique(pKData, 25), m_bOnFall(bOnFall)
+{
+}
+
+BOOL CVolumeIndexTechnique::StepIndex(int i, const trend::CSmoothing& average, std::array<double, 2>& v) const
+{
+    const kdata_t& before = Bar(i - 1);
+    const kdata_t& now = Bar(i);
+    const bool bMoved = m_bOnFall ? before.m_fVolume > now.m_fVolume : before.m_fVolume < now.m_fVolume;
+    const double dBefore = before.m_fClose, dNow = now.m_fClose;
+    // The price ratio is taken apart from the running index, so that a step waits on one product.
+    const double dRatio = dNow / dBefore;
+    v[0] *= bMoved && dBefore > 0.0001 && dNow > 0.0001 ? dRatio : 1.0;
+    v[1] = average.Step(v[1], v[0]);
+    return TRUE;
+}
+
+namespace {
 
 BOOL SeedVolumeIndex(int, std::array<double, 2>& v)
 {
@@ -18,71 +33,51 @@ BOOL SeedVolumeIndex(int, std::array<double, 2>& v)
     return TRUE;
 }
 
-// Index and its average at bar i > 0 from their values at i - 1: the index follows the price on
-// the bars whose volume moved the given way.
-BOOL StepVolumeIndex(const CKData& kd, int i, VolumeMove move, int N, std::array<double, 2>& v)
-{
-    const double dVolumeBefore = kd.ElementAt(i - 1).m_fVolume, dVolume = kd.ElementAt(i).m_fVolume;
-    const double dBefore = kd.MaindataAt(i - 1), dNow = kd.MaindataAt(i);
-    const bool bMoved = move == VolumeMove::Fell ? dVolumeBefore > dVolume : dVolumeBefore < dVolume;
-    if (bMoved && dBefore > 0.0001 && dNow > 0.0001)
-        v[0] = v[0] * dNow / dBefore;
-    v[1] = tech::EmaStep(v[1], v[0], N);
-    return TRUE;
-}
-
 } // namespace
 
-// --- CNVI ---------------------------------------------------------------------------------------
-
-CNVI::CNVI(CKData* pKData) : CPeriodSignalTechnique(pKData, 25)
+BOOL CVolumeIndexTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData) {
+        LoadDefaultsIfInvalid();
+        const trend::CSmoothing average = trend::CSmoothing::Ema(m_nPeriod);
+        trend::WalkSeries<2>(
+            std::max(nStart, m_nPeriod - 1), nEnd,
+            [&](int i, std::array<double, 2>& v) { return CachedLinesAt<2>(i, v.data()); }, SeedVolumeIndex,
+            [&](int i, std::array<double, 2>& v) { return StepIndex(i, average, v); },
+            [&](int i, const std::array<double, 2>& v) { return StoreComputed<2>(i, v.data()); },
+            [&](const std::array<double, 2>& v) { range.Add<2>(v.data()); });
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
-BOOL CNVI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
-BOOL CNVI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+BOOL CVolumeIndexTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
-    return ComputeRunning<2>(nIndex, {p1, p2}, bUseLast, SeedVolumeIndex, [&](int i, std::array<double, 2>& v) {
-        return StepVolumeIndex(*m_pKData, i, VolumeMove::Fell, m_nPeriod, v);
-    });
+    const trend::CSmoothing average = trend::CSmoothing::Ema(m_nPeriod);
+    return ComputeRunning<2>(nIndex, {p1, p2}, bUseLast, SeedVolumeIndex,
+                             [&](int i, std::array<double, 2>& v) { return StepIndex(i, average, v); });
 }
 
-int CNVI::SignalAt(int nIndex, int* pnReason)
+int CVolumeIndexTechnique::SignalAt(int nIndex, int* pnReason)
 {
     FillCache(0, -1, FALSE);
     return SignalByLineCross(nIndex, m_nBuyIntensity, m_nSellIntensity, pnReason);
+}
+
+// --- CNVI ---------------------------------------------------------------------------------------
+
+CNVI::CNVI(CKData* pKData) : CVolumeIndexTechnique(pKData, true)
+{
 }
 
 // --- CPVI ---------------------------------------------------------------------------------------
 
-CPVI::CPVI(CKData* pKData) : CPeriodSignalTechnique(pKData, 25)
+CPVI::CPVI(CKData* pKData) : CVolumeIndexTechnique(pKData, false)
 {
-}
-
-BOOL CPVI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
-BOOL CPVI::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
-{
-    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
-        return FALSE;
-    return ComputeRunning<2>(nIndex, {p1, p2}, bUseLast, SeedVolumeIndex, [&](int i, std::array<double, 2>& v) {
-        return StepVolumeIndex(*m_pKData, i, VolumeMove::Rose, m_nPeriod, v);
-    });
-}
-
-int CPVI::SignalAt(int nIndex, int* pnReason)
-{
-    FillCache(0, -1, FALSE);
-    return SignalByLineCross(nIndex, m_nBuyIntensity, m_nSellIntensity, pnReason);
 }
 
 // --- COBV ---------------------------------------------------------------------------------------
@@ -103,34 +98,51 @@ BOOL COBV::CheckParams()
     return IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
-BOOL COBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+BOOL COBV::SeedObv(double& dObv) const
 {
-    return LineRange1(nStart, nEnd, pdMin, pdMax);
+    const double dVolume = Bar(0).m_fVolume;
+    dObv = std::isfinite(dVolume) ? dVolume : 0.0;
+    return std::isfinite(dVolume);
 }
 
 BOOL COBV::StepObv(int i, double& dObv) const
 {
-    const double dVolume = Bar(i).m_fVolume, dNow = Price(i), dBefore = Price(i - 1);
-    if (!std::isfinite(dVolume) || !std::isfinite(dNow) || !std::isfinite(dBefore))
+    const double dVolume = Bar(i).m_fVolume, dNow = Bar(i).m_fClose, dBefore = Bar(i - 1).m_fClose;
+    // One test for the three: the sum of floats is finite exactly when each of them is.
+    if (!std::isfinite(dVolume + dNow + dBefore))
         return FALSE;
-    if (dNow > dBefore)
-        dObv += dVolume;
-    else if (dNow < dBefore)
-        dObv -= dVolume;
+    // The direction as 1, 0 or -1 instead of a branch: up and down bars come in no order a
+    // predictor could learn. Adding 0 or ± the volume gives the sums exactly.
+    const double dDirection = double(dNow > dBefore) - double(dNow < dBefore);
+    dObv += dDirection * dVolume;
     return TRUE;
+}
+
+BOOL COBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+{
+    // COBV's own line, also on a derived object: line 1 of the cache is OBV there too.
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData) {
+        LoadDefaultsIfInvalid();
+        trend::WalkSeries<1>(
+            nStart, nEnd, [&](int i, std::array<double, 1>& v) { return CachedLinesAt<1>(i, v.data()); },
+            [&](int, std::array<double, 1>& v) { return SeedObv(v[0]); },
+            [&](int i, std::array<double, 1>& v) { return StepObv(i, v[0]); },
+            [&](int i, const std::array<double, 1>& v) { return StoreComputed<1>(i, v.data()); },
+            [&](const std::array<double, 1>& v) { range.Add<1>(v.data()); });
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 BOOL COBV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    auto seed = [&](int, std::array<double, 1>& v) {
-        const double dVolume = Bar(0).m_fVolume;
-        v[0] = std::isfinite(dVolume) ? dVolume : 0.0;
-        return std::isfinite(dVolume);
-    };
-    return ComputeRunning<1>(nIndex, {pdValue}, bUseLast, seed,
-                             [&](int i, std::array<double, 1>& v) { return StepObv(i, v[0]); });
+    return ComputeRunning<1>(
+        nIndex, {pdValue}, bUseLast, [&](int, std::array<double, 1>& v) { return SeedObv(v[0]); },
+        [&](int i, std::array<double, 1>& v) { return StepObv(i, v[0]); });
 }
 
 int COBV::SignalAt(int nIndex, int* pnReason)
@@ -143,6 +155,60 @@ int COBV::SignalAt(int nIndex, int* pnReason)
 
 // --- CMOBV --------------------------------------------------------------------------------------
 
+void CMOBV::CObvWindows::CSum::Add(double d, double dSign)
+{
+    if (std::isfinite(d))
+        dSum += dSign * d;
+    else
+        nBad += dSign > 0.0 ? 1 : -1;
+}
+
+double CMOBV::CObvWindows::CSum::Value() const
+{
+    return nBad == 0 ? dSum : std::numeric_limits<double>::quiet_NaN();
+}
+
+void CMOBV::CObvWindows::Resum()
+{
+    m_short = CSum();
+    m_long = CSum();
+    for (int j = m_nBar - m_nShort + 1; j <= m_nBar; ++j)
+        m_short.Add(Slot(j), 1.0);
+    for (int j = m_nBar - m_nLong + 1; j <= m_nBar; ++j)
+        m_long.Add(Slot(j), 1.0);
+    m_nSteps = 0;
+}
+
+template <typename F>
+std::array<double, 2> CMOBV::CObvWindows::MeansAt(int nBar, int nShort, int nLong, double dObv, F&& obv)
+{
+    if (nBar == m_nBar + 1 && nShort == m_nShort && nLong == m_nLong) {
+        Slot(nBar) = dObv;
+        m_short.Add(dObv, 1.0);
+        m_short.Add(Slot(nBar - nShort), -1.0);
+        m_long.Add(dObv, 1.0);
+        m_long.Add(Slot(nBar - nLong), -1.0);
+        m_nBar = nBar;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++m_nSteps >= 512)
+            Resum();
+    } else if (nBar != m_nBar || nShort != m_nShort || nLong != m_nLong) {
+        const int nWindow = std::max(nShort, nLong);
+        m_adObv.assign(std::bit_ceil(static_cast<std::size_t>(nWindow) + 1), 0.0);
+        m_nMask = m_adObv.size() - 1;
+        for (int j = nBar - nWindow + 1; j < nBar; ++j)
+            Slot(j) = obv(j);
+        Slot(nBar) = dObv;
+        m_nBar = nBar;
+        m_nShort = nShort;
+        m_nLong = nLong;
+        m_dPerShort = 1.0 / nShort;
+        m_dPerLong = 1.0 / nLong;
+        Resum();
+    }
+    return {m_short.Value() * m_dPerShort, m_long.Value() * m_dPerLong};
+}
+
 CMOBV::CMOBV(CKData* pKData) : COBV(pKData)
 {
     CMOBV::LoadDefaultParams();
@@ -151,8 +217,7 @@ CMOBV::CMOBV(CKData* pKData) : COBV(pKData)
 void CMOBV::ReleaseCache()
 {
     COBV::ReleaseCache();
-    m_shortWindow.Reset();
-    m_longWindow.Reset();
+    m_windows.Reset();
 }
 
 void CMOBV::LoadDefaultParams()
@@ -170,9 +235,55 @@ BOOL CMOBV::CheckParams()
            IsIntensity(m_nCrossBuyIntensity) && IsIntensity(m_nCrossSellIntensity);
 }
 
+bool CMOBV::LinesAt(int nIndex, bool& bStep, double& dObv, std::array<double, 3>& v)
+{
+    double d = dObv;
+    bool bObv = false;
+    if (bStep) {
+        // A bar without OBV leaves the running value for the next one.
+        bObv = StepObv(nIndex, d);
+        if (bObv)
+            dObv = d;
+    } else {
+        bObv = COBV::ComputeLines1(&d, nIndex, FALSE);
+        bStep = bObv;
+        dObv = d;
+    }
+    // OBV at the bars of the windows before nIndex: the OBV line's cache, else its computation;
+    // none where a bar has none. Walking up, the windows ask only for nIndex.
+    auto obv = [&](int j) {
+        double dAt = 0.0;
+        if (!ReadCache(j, &dAt, nullptr, nullptr, nullptr, nullptr, nullptr) && !COBV::ComputeLines1(&dAt, j, FALSE))
+            dAt = std::numeric_limits<double>::quiet_NaN();
+        return dAt;
+    };
+    const auto means = m_windows.MeansAt(nIndex, m_nShortPeriod, m_nLongPeriod,
+                                         bObv ? d : std::numeric_limits<double>::quiet_NaN(), obv);
+    v = {d, means[0], means[1]};
+    return bObv;
+}
+
 BOOL CMOBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    if (!ClipRange(nStart, nEnd))
+        return FALSE;
+    CRangeAccumulator range;
+    if (m_pKData) {
+        LoadDefaultsIfInvalid();
+        bool bStep = false; // dObv holds OBV's running value at the bar before
+        double dObv = 0.0;
+        std::array<double, 3> v{};
+        for (int i = std::max(nStart, std::max(m_nShortPeriod, m_nLongPeriod) - 1); i <= nEnd; ++i) {
+            if (CachedLinesAt<3>(i, v.data())) {
+                range.Add<3>(v.data());
+                dObv = v[0];
+                bStep = true;
+            } else if (LinesAt(i, bStep, dObv, v) && StoreComputed<3>(i, v.data())) {
+                range.Add<3>(v.data());
+            }
+        }
+    }
+    return range.Finish(pdMin, pdMax);
 }
 
 BOOL CMOBV::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
@@ -180,28 +291,9 @@ BOOL CMOBV::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
     if (!PrepareCompute(nIndex) || nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return FALSE;
     return ComputeCached<3>(nIndex, {p1, p2, p3}, [&](std::array<double, 3>& v) {
-        double dObv = 0.0;
-        if (bUseLast && p1 && HasValueBefore(nIndex, 3)) {
-            dObv = *p1;
-            if (!StepObv(nIndex, dObv))
-                return FALSE;
-        } else if (!COBV::ComputeLines1(&dObv, nIndex, FALSE)) {
-            return FALSE;
-        }
-        // OBV at the bars of the windows (the OBV line's cache, else its computation), none where
-        // a bar has none. Walking up, the windows ask only for nIndex.
-        auto obv = [&](int j) {
-            double d = 0.0;
-            if (j == nIndex)
-                d = dObv;
-            else if (!ReadCache(j, &d, nullptr, nullptr, nullptr, nullptr, nullptr) && !COBV::ComputeLines1(&d, j, FALSE))
-                d = std::numeric_limits<double>::quiet_NaN();
-            return std::array<double, 1>{d};
-        };
-        const double dShort = m_shortWindow.At(nIndex, m_nShortPeriod, obv)[0];
-        const double dLong = m_longWindow.At(nIndex, m_nLongPeriod, obv)[0];
-        v = {dObv, dShort / m_nShortPeriod, dLong / m_nLongPeriod};
-        return TRUE;
+        bool bStep = bUseLast && p1 && HasValueBefore(nIndex, 3);
+        double dObv = bStep ? *p1 : 0.0;
+        return LinesAt(nIndex, bStep, dObv, v);
     });
 }
 

@@ -5,27 +5,41 @@
 #pragma once
 
 #include "indicators/PeriodSignalTechnique.h"
+#include "indicators/TrendSteps.h"
 
-// Negative volume index: from 100, multiplied by P/Pp on every bar whose volume fell (both
-// prices above 0.0001); line 2 its exponential average of period N.
-// Default period: 25.
-class CNVI final : public CPeriodSignalTechnique {
+// The volume index NVI and PVI share: from 100, multiplied by P/Pp on every bar whose volume
+// moved the class's way (both prices above 0.0001); line 2 its exponential average of period N.
+class CVolumeIndexTechnique : public CPeriodSignalTechnique {
 public:
-    explicit CNVI(CKData* pKData = nullptr);
     // The line crossing its average: up gives a buy, down a sell.
     int SignalAt(int nIndex, int* pnReason) override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+
+protected:
+    // bOnFall: the index moves on the bars whose volume fell (NVI), else on those where it rose.
+    CVolumeIndexTechnique(CKData* pKData, bool bOnFall);
+
+private:
+    // Index and average at bar i > 0 from their values at i - 1.
+    BOOL StepIndex(int i, const trend::CSmoothing& average, std::array<double, 2>& v) const;
+
+    bool m_bOnFall;
 };
 
-// Positive volume index: NVI's computation on the bars whose volume rose.
+// Negative volume index: the index moves on the bars whose volume fell.
 // Default period: 25.
-class CPVI final : public CPeriodSignalTechnique {
+class CNVI final : public CVolumeIndexTechnique {
+public:
+    explicit CNVI(CKData* pKData = nullptr);
+};
+
+// Positive volume index: the index moves on the bars whose volume rose.
+// Default period: 25.
+class CPVI final : public CVolumeIndexTechnique {
 public:
     explicit CPVI(CKData* pKData = nullptr);
-    int SignalAt(int nIndex, int* pnReason) override;
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
-    BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 };
 
 // On-balance volume: V(0) at bar 0, then plus the volume of a bar whose price rose, minus that of
@@ -37,6 +51,7 @@ public:
     BOOL CheckParams() override;
     // Divergences of the line against the price.
     int SignalAt(int nIndex, int* pnReason) override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
@@ -47,6 +62,10 @@ protected:
     // One step of the line at bar i > 0 from its value at i - 1; FALSE for a bar whose volume or
     // whose price or previous price is not a number (the line keeps its value).
     BOOL StepObv(int i, double& dObv) const;
+
+private:
+    // OBV at bar 0: its volume; FALSE (and 0) when that is not a number.
+    BOOL SeedObv(double& dObv) const;
 };
 
 // OBV with its means over the short and the long period; it shares the OBV line (line 1) with
@@ -60,6 +79,7 @@ public:
     // In the lower half of the 120-bar price range, OBV crossing above its short mean or the
     // short mean crossing above the long one: buy; in the upper half, the crosses below: sell.
     int SignalAt(int nIndex, int* pnReason) override;
+    // Walks the bars once, straight into the cache.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: OBV, its short mean, its long mean.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
@@ -70,7 +90,42 @@ public:
     int m_nCrossSellIntensity;  // -10
 
 private:
-    // OBV summed over the short and over the long period along an upward walk.
-    tech::CTermWindow<1> m_shortWindow;
-    tech::CTermWindow<1> m_longWindow;
+    // OBV at the newest bars of a walk, in a ring by bar, with its sums over the short and the
+    // long window. Asked for the bar after the one it holds, with the same periods, it takes in
+    // the new bar's OBV and lets the bars that leave the windows go; asked for anything else it
+    // sums the windows afresh, oldest first, as a direct computation does. A bar without OBV
+    // (given as not a number) leaves the windows that hold it without a sum.
+    class CObvWindows {
+    public:
+        void Reset() { m_nBar = -1; }
+        // The means over the nShort and the nLong bars ending at nBar (the sums times the
+        // kept reciprocals of the periods): dObv at nBar, obv(j) before.
+        template <typename F>
+        std::array<double, 2> MeansAt(int nBar, int nShort, int nLong, double dObv, F&& obv);
+
+    private:
+        struct CSum {
+            double dSum = 0.0;
+            int nBad = 0; // values held that are not finite
+            void Add(double d, double dSign);
+            double Value() const;
+        };
+        double& Slot(int nBar) { return m_adObv[static_cast<std::size_t>(nBar) & m_nMask]; }
+        void Resum();
+
+        int m_nBar = -1;
+        int m_nShort = 0, m_nLong = 0;
+        double m_dPerShort = 0.0, m_dPerLong = 0.0;
+        int m_nSteps = 0;
+        std::vector<double> m_adObv;
+        std::size_t m_nMask = 0;
+        CSum m_short, m_long;
+    };
+
+    // The three lines at nIndex. With bStep, dObv holds OBV's running value at nIndex - 1 and
+    // takes one step; else OBV is computed cold. Afterwards dObv holds the running value at
+    // nIndex when bStep is (still) set. FALSE when OBV or a mean has no value at nIndex.
+    bool LinesAt(int nIndex, bool& bStep, double& dObv, std::array<double, 3>& v);
+
+    CObvWindows m_windows;
 };

@@ -197,12 +197,13 @@ TEST(AnomalyIndicator, ConsecutiveBarsUseTheRatioNotTheStoredSignal)
 TEST(AnomalyIndicator, AWalkGivesTheColdValuesWithOtherWindows)
 {
     // The ratio's sums, the stochastic extremes and the RSVs that K smooths are carried from bar
-    // to bar along a walk; a fresh object computes each bar on its own.
+    // to bar along a walk and along a fill of all bars; a fresh object computes each bar on its
+    // own. A stochastic window of 20 is too long to scan and runs in queues.
     CKData kd = RandomBars(160, 21);
     kd.ElementAt(70).m_fClose = std::numeric_limits<float>::quiet_NaN(); // a bar without RSV
     const struct {
         int nCR, nKD, nSmooth;
-    } cases[] = {{1, 1, 1}, {3, 2, 2}, {26, 9, 3}, {5, 12, 7}};
+    } cases[] = {{1, 1, 1}, {3, 2, 2}, {26, 9, 3}, {5, 12, 7}, {4, 20, 5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nCR << ", " << c.nKD << ", " << c.nSmooth);
         auto setup = [&](CCCKK& t) {
@@ -210,18 +211,23 @@ TEST(AnomalyIndicator, AWalkGivesTheColdValuesWithOtherWindows)
             t.m_nKDPeriod = c.nKD;
             t.m_nKSmooth = c.nSmooth;
         };
-        CCCKK walked(&kd);
+        CCCKK walked(&kd), filled(&kd);
         setup(walked);
+        setup(filled);
+        filled.FillCache(0, -1, FALSE);
         bool bAny = false;
         for (int i = 0; i < kd.GetSize(); ++i) {
             CCCKK cold(&kd);
             setup(cold);
-            double a[3] = {}, b[3] = {};
+            double a[3] = {}, b[3] = {}, f[3] = {};
             const BOOL bWalked = walked.ComputeLines3(&a[0], &a[1], &a[2], i, bAny);
             bAny = bAny || bWalked;
             ASSERT_EQ(bWalked, cold.ComputeLines3(&b[0], &b[1], &b[2], i, FALSE)) << "bar " << i;
-            for (int k = 0; bWalked && k < 3; ++k)
+            ASSERT_EQ(bWalked, filled.ComputeLines3(&f[0], &f[1], &f[2], i, FALSE)) << "bar " << i;
+            for (int k = 0; bWalked && k < 3; ++k) {
                 ASSERT_NEAR(a[k], b[k], 1e-9 * std::max(1.0, std::fabs(b[k]))) << "bar " << i << " line " << k + 1;
+                ASSERT_NEAR(f[k], b[k], 1e-9 * std::max(1.0, std::fabs(b[k]))) << "bar " << i << " line " << k + 1;
+            }
         }
         EXPECT_TRUE(bAny);
     }
@@ -346,6 +352,41 @@ TEST(IndexLifeline, WeightsAndClosesWithoutASmoothingGiveNoValue)
     bad.m_nClosePeriod = 0; // invalid: the defaults
     EXPECT_TRUE(bad.ComputeLines2(&d1, &d2, 25, FALSE));
     EXPECT_EQ(bad.m_nClosePeriod, 5);
+}
+
+TEST(IndexLifeline, AFillGivesTheWalkedValuesWithOtherParameters)
+{
+    // The fill steps both lines, the amount smoothing and the close mean as a walk does, from a
+    // cold start at its first bar; an amount that is not a number sends the smoothing back to
+    // its direct walk.
+    CKData kd = RandomBars(200, 23);
+    kd.ElementAt(90).m_fAmount = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        int nAmount, nClose, nEMA, nWeight;
+    } cases[] = {{10, 5, 12, 1}, {6, 3, 7, 2}, {1, 1, 1, 1}, {20, 8, 30, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nAmount << ", " << c.nClose << ", " << c.nEMA << ", " << c.nWeight);
+        auto setup = [&](CDPSM& t) {
+            t.m_nAmountPeriod = c.nAmount;
+            t.m_nClosePeriod = c.nClose;
+            t.m_nEMAPeriod = c.nEMA;
+            t.m_nAmountWeight = c.nWeight;
+        };
+        CDPSM walked(&kd), filled(&kd);
+        setup(walked);
+        setup(filled);
+        EXPECT_TRUE(filled.FillCache(0, -1, FALSE));
+        bool bAny = false;
+        double a[2] = {}, f[2] = {};
+        for (int i = 0; i < kd.GetSize(); ++i) {
+            const BOOL bWalked = walked.ComputeLines2(&a[0], &a[1], i, bAny);
+            bAny = bAny || bWalked;
+            ASSERT_EQ(bWalked, filled.ComputeLines2(&f[0], &f[1], i, FALSE)) << "bar " << i;
+            for (int k = 0; bWalked && k < 2; ++k)
+                ASSERT_NEAR(f[k], a[k], 1e-9 * std::max(1.0, std::fabs(a[k]))) << "bar " << i << " line " << k + 1;
+        }
+        EXPECT_TRUE(bAny);
+    }
 }
 
 TEST(SupportAndResistance, ComputesNothingItself)

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -200,6 +204,66 @@ TEST(Mobv, CrossesInTheHalvesOfThePriceRange)
     CMOBV mobv(&early);
     int nReason = 0;
     EXPECT_EQ(mobv.SignalAt(145, &nReason), 0) << "the price band needs bar 146";
+}
+
+TEST(VolumeTrendFill, AFillGivesTheColdValuesWithOtherPeriods)
+{
+    // A fill walks the running lines and MOBV's windows once over the bars; a bar whose close is
+    // not a number has no OBV, and MOBV none while a window holds it. Each bar computed by a
+    // fresh object must read back the same.
+    CKData kd = RandomBars(150, 33);
+    kd.ElementAt(60).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    auto mobv = [](int nShort, int nLong) {
+        return [=](CKData* pKData) {
+            auto t = std::make_unique<CMOBV>(pKData);
+            t->m_nShortPeriod = nShort;
+            t->m_nLongPeriod = nLong;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    auto volumeIndex = [](bool bOnFall, int nPeriod) {
+        return [=](CKData* pKData) {
+            std::unique_ptr<CVolumeIndexTechnique> t;
+            if (bOnFall)
+                t = std::make_unique<CNVI>(pKData);
+            else
+                t = std::make_unique<CPVI>(pKData);
+            t->m_nPeriod = nPeriod;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    const struct {
+        const char* szName;
+        int nLines;
+        std::function<std::unique_ptr<CTechnique>(CKData*)> make;
+    } cases[] = {
+        {"MOBV 30, 5", 3, mobv(30, 5)},
+        {"MOBV 1, 1", 3, mobv(1, 1)},
+        {"MOBV 12, 26", 3, mobv(12, 26)},
+        {"NVI 1", 2, volumeIndex(true, 1)},
+        {"PVI 7", 2, volumeIndex(false, 7)},
+        {"OBV", 1, [](CKData* pKData) { return std::unique_ptr<CTechnique>(std::make_unique<COBV>(pKData)); }},
+    };
+    auto compute = [](CTechnique& t, int nLines, int i, double* v) {
+        return nLines == 1 ? t.ComputeLines1(&v[0], i, FALSE)
+               : nLines == 2 ? t.ComputeLines2(&v[0], &v[1], i, FALSE)
+                             : t.ComputeLines3(&v[0], &v[1], &v[2], i, FALSE);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        auto filled = c.make(&kd);
+        EXPECT_TRUE(filled->FillCache(0, -1, FALSE));
+        int nValues = 0;
+        for (int i = 0; i < kd.GetSize(); ++i) {
+            double f[3] = {}, r[3] = {};
+            const BOOL bCold = compute(*c.make(&kd), c.nLines, i, r);
+            ASSERT_EQ(bCold, compute(*filled, c.nLines, i, f)) << "bar " << i;
+            nValues += bCold ? 1 : 0;
+            for (int k = 0; bCold && k < c.nLines; ++k)
+                ASSERT_NEAR(f[k], r[k], 1e-9 * std::max(1.0, std::fabs(r[k]))) << "bar " << i << " line " << k + 1;
+        }
+        EXPECT_GT(nValues, 60);
+    }
 }
 
 TEST(VolumeTrendParameters, InvalidParametersBecomeTheDefaults)
