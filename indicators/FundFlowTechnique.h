@@ -41,12 +41,10 @@ inline constexpr auto MainForce = [](const amount_day_data_t& r) { return Net(r,
 // Small money: retail and medium.
 inline constexpr auto Small = [](const amount_day_data_t& r) { return Net(r, 0) + Net(r, 1); };
 inline constexpr auto TotalNet = [](const amount_day_data_t& r) { return MainForce(r) + Small(r); };
-// Strength: the sum of the five further values.
+// Strength: the sum of the five further values, written out so that no loop is left per record.
 inline constexpr auto Strength = [](const amount_day_data_t& r) {
-    double d = 0.0;
-    for (float f : r.m_fStrength)
-        d += f;
-    return d;
+    const float* f = r.m_fStrength;
+    return double(f[0]) + f[1] + f[2] + f[3] + f[4];
 };
 // Big-order value: the further values of the three main-force classes.
 inline constexpr auto BigOrder = [](const amount_day_data_t& r) {
@@ -117,8 +115,9 @@ protected:
     // the same calc: the parameters checked once, the cached bars read, the others computed and
     // stored, each with bUseLast TRUE once a bar of the walk has computed. Answers the extremes
     // of the lines met. The walk is left as the computation of single bars would leave it.
+    // Everything it calls is inlined into its loop, so that the walk's copy stays in registers.
     template <std::size_t N, typename Walk, typename Calc>
-    CRangeAccumulator FlowRange(int nStart, int nEnd, Walk& walk, Calc&& calc);
+    [[gnu::flatten]] CRangeAccumulator FlowRange(int nStart, int nEnd, Walk& walk, Calc&& calc);
     // What LineRangeOf<N> gives, through FlowRange.
     template <std::size_t N, typename Walk, typename Calc>
     BOOL FlowLineRange(int nStart, int nEnd, double* pdMin, double* pdMax, Walk& walk, Calc&& calc)
