@@ -48,12 +48,15 @@ bool CFundFlowTechnique::RecordsAscend(int nChecks)
         const amount_day_data_t* pFirst = m_pFundFlow->GetData();
         const int nCount = m_pFundFlow->GetSize();
         const int nTo = nCount - 1 - m_nAscendingTo > nChecks ? m_nAscendingTo + nChecks : nCount - 1;
-        for (; m_nAscendingTo < nTo; ++m_nAscendingTo)
-            if (pFirst[m_nAscendingTo + 1].m_date < pFirst[m_nAscendingTo].m_date) {
-                m_nAscending = 0;
-                return false;
-            }
-        if (m_nAscendingTo >= nCount - 1)
+        // A local index and date, so that the loop is a load and a compare per record.
+        int j = m_nAscendingTo;
+        DWORD dwDate = j < nCount ? pFirst[j].m_date : 0;
+        for (; j < nTo && pFirst[j + 1].m_date >= dwDate; ++j)
+            dwDate = pFirst[j + 1].m_date;
+        m_nAscendingTo = j;
+        if (j < nTo)
+            m_nAscending = 0;
+        else if (j >= nCount - 1)
             m_nAscending = 1;
     }
     return m_nAscending == 1;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 // Index of the record whose date code equals dwDate among the first nCount records (at most
 // the records held), by binary search over records ascending by date; -1 without records or
@@ -118,6 +119,16 @@ protected:
     // Everything it calls is inlined into its loop, so that the walk's copy stays in registers.
     template <std::size_t N, typename Walk, typename Calc>
     [[gnu::flatten]] CRangeAccumulator FlowRange(int nStart, int nEnd, Walk& walk, Calc&& calc);
+    // range.Add<N>(v) with its lines written out, as the fill's loop adds them at every bar.
+    template <std::size_t N>
+    static void AddToRange(CRangeAccumulator& range, const std::array<double, N>& v)
+    {
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            ((range.dMin = v[k] < range.dMin ? v[k] : range.dMin), ...);
+            ((range.dMax = v[k] > range.dMax ? v[k] : range.dMax), ...);
+        }(std::make_index_sequence<N>{});
+        range.bAny = true;
+    }
     // What LineRangeOf<N> gives, through FlowRange.
     template <std::size_t N, typename Walk, typename Calc>
     BOOL FlowLineRange(int nStart, int nEnd, double* pdMin, double* pdMax, Walk& walk, Calc&& calc)
@@ -245,7 +256,7 @@ CTechnique::CRangeAccumulator CFundFlowTechnique::FlowRange(int nStart, int nEnd
             if (!StoreComputed<nLines>(i, v.data()))
                 continue;
         }
-        range.template Add<nLines>(v.data());
+        AddToRange(range, v);
     }
     if (bAscending)
         m_place = place;

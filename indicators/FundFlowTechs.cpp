@@ -3,6 +3,7 @@
 
 #include "indicators/TechMath.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -223,7 +224,8 @@ void CDDLD::StartWalk(AverageWalk& w, int r)
     w.dStep = 2.0 / (N + 1);
     w.nDecay = tech::DecayBars(w.dWeight);
     w.dWeightOut = std::pow(w.dWeight, w.nDecay);
-    w.adAverage.assign(static_cast<std::size_t>(w.nKeep), 0.0);
+    w.adAverage.assign(std::bit_ceil(static_cast<std::size_t>(w.nKeep)), 0.0);
+    w.nMask = w.adAverage.size() - 1;
     // S and E directly at the first record kept, then steps up to r.
     const int q = std::max(0, r - (w.nKeep - 1));
     const int nFirst = tech::WarmupStart(q, w.dWeight, 0);
@@ -239,7 +241,7 @@ void CDDLD::StartWalk(AverageWalk& w, int r)
     w.dWeightNow = std::pow(w.dWeight, q - nFirst + 1);
     w.nRecord = q;
     const double b = flow::BigOrder(w.Record(q));
-    w.adAverage[static_cast<std::size_t>(q % w.nKeep)] =
+    w.AverageAt(q) =
         w.nLastBad >= nFirst ? std::numeric_limits<double>::quiet_NaN() : w.dWeightNow * b + w.dStep * w.dSum;
     // The means start afresh over the averages kept.
     w.windows = {};
@@ -265,7 +267,7 @@ void CDDLD::StepWalk(AverageWalk& w)
     }
     // A value that is not finite in the warm-up makes E one without value, as a direct sum does.
     const int nWarmup = std::min(q + 1, w.nDecay);
-    w.adAverage[static_cast<std::size_t>(q % w.nKeep)] =
+    w.AverageAt(q) =
         q - w.nLastBad < nWarmup ? std::numeric_limits<double>::quiet_NaN() : w.dWeightNow * b + w.dStep * w.dSum;
 }
 

@@ -109,9 +109,12 @@ private:
         double dWeightNow = 0.0; // w^m for the warm-up of nRecord
         double dSum = 0.0;       // S(nRecord) over the records whose B is finite
         int nLastBad = 0;        // the last record whose B is not finite, far back when none
-        std::vector<double> adAverage; // E(q) at q % nKeep, for the last nKeep records
+        // E(q) for the last nKeep records at q & nMask: a ring a power of two wide, so that a
+        // slot is a mask away rather than a division.
+        std::vector<double> adAverage;
+        std::size_t nMask = 0;
 
-        double AverageAt(int q) const { return adAverage[static_cast<std::size_t>(q % nKeep)]; }
+        double& AverageAt(int q) { return adAverage[static_cast<std::size_t>(q) & nMask]; }
     };
     void StartWalk(AverageWalk& w, int r);
     static void StepWalk(AverageWalk& w);
