@@ -4,19 +4,6 @@
 
 #include <cstring>
 
-namespace {
-
-// The number of the first nCount records dated before dwDate, by binary search: where a record
-// of that date stands when the records ascend by date.
-int DateBound(const amount_day_data_t* pFirst, int nCount, DWORD dwDate)
-{
-    const amount_day_data_t* it = std::partition_point(
-        pFirst, pFirst + nCount, [dwDate](const amount_day_data_t& r) { return r.m_date < dwDate; });
-    return static_cast<int>(it - pFirst);
-}
-
-} // namespace
-
 int FindFundFlowIndex(const CFundFlowData* pRecords, int nCount, DWORD dwDate)
 {
     if (!pRecords)
@@ -25,7 +12,7 @@ int FindFundFlowIndex(const CFundFlowData* pRecords, int nCount, DWORD dwDate)
     if (nCount <= 0)
         return -1;
     const amount_day_data_t* pFirst = pRecords->GetData();
-    const int nBound = DateBound(pFirst, nCount, dwDate);
+    const int nBound = FundFlowDateBound(pFirst, nCount, dwDate);
     return nBound < nCount && pFirst[nBound].m_date == dwDate ? nBound : -1;
 }
 
@@ -38,27 +25,38 @@ void CFundFlowTechnique::ReleaseCache()
 void CFundFlowTechnique::ResetWalk()
 {
     // Fresh windows: a reset one would still step from its old sum to the first record.
-    ResetWindows();
+    m_flow.windows = {};
     m_pWalkRecords = nullptr;
     m_nWalkRecords = -1;
     m_nAscending = -1;
     m_nAscendingTo = 0;
-    m_nLastBound = -1;
+    m_place = {};
 }
 
-bool CFundFlowTechnique::RecordsAscend()
+void CFundFlowTechnique::WalkRecords(const amount_day_data_t* pFirst, int nCount)
 {
-    constexpr int kChecksPerSearch = 16;
+    if (pFirst != m_pWalkRecords || nCount != m_nWalkRecords) {
+        ResetWalk();
+        m_pWalkRecords = pFirst;
+        m_nWalkRecords = nCount;
+    }
+}
+
+bool CFundFlowTechnique::RecordsAscend(int nChecks)
+{
     if (m_nAscending < 0) {
         const amount_day_data_t* pFirst = m_pFundFlow->GetData();
         const int nCount = m_pFundFlow->GetSize();
-        const int nTo = std::min(nCount - 1, m_nAscendingTo + kChecksPerSearch);
-        for (; m_nAscendingTo < nTo; ++m_nAscendingTo)
-            if (pFirst[m_nAscendingTo + 1].m_date < pFirst[m_nAscendingTo].m_date) {
-                m_nAscending = 0;
-                return false;
-            }
-        if (m_nAscendingTo >= nCount - 1)
+        const int nTo = nCount - 1 - m_nAscendingTo > nChecks ? m_nAscendingTo + nChecks : nCount - 1;
+        // A local index and date, so that the loop is a load and a compare per record.
+        int j = m_nAscendingTo;
+        DWORD dwDate = j < nCount ? pFirst[j].m_date : 0;
+        for (; j < nTo && pFirst[j + 1].m_date >= dwDate; ++j)
+            dwDate = pFirst[j + 1].m_date;
+        m_nAscendingTo = j;
+        if (j < nTo)
+            m_nAscending = 0;
+        else if (j >= nCount - 1)
             m_nAscending = 1;
     }
     return m_nAscending == 1;
@@ -68,44 +66,28 @@ int CFundFlowTechnique::SearchRecordOfBar(int nIndex)
 {
     const amount_day_data_t* pFirst = m_pFundFlow->GetData();
     const int nCount = m_pFundFlow->GetSize();
-    if (pFirst != m_pWalkRecords || nCount != m_nWalkRecords) {
-        // Other records than the walk read: nothing it kept holds for them.
-        ResetWalk();
-        m_pWalkRecords = pFirst;
-        m_nWalkRecords = nCount;
-    }
+    WalkRecords(pFirst, nCount);
     if (nCount <= 0)
         return -1;
     const DWORD dwDate = Bar(nIndex).m_date;
-    int nBound = 0;
-    if (m_nLastBound >= 0 && dwDate >= m_dwLastDate && RecordsAscend()) {
-        // The next bar's record is usually the next record: a few looks forward, else the search
-        // over the records after the last bar's place.
-        nBound = m_nLastBound;
-        for (int nLooks = 0; nBound < nCount && pFirst[nBound].m_date < dwDate; ++nBound)
-            if (++nLooks > 4) {
-                nBound += DateBound(pFirst + nBound, nCount - nBound, dwDate);
-                break;
-            }
-    } else {
-        nBound = DateBound(pFirst, nCount, dwDate);
-    }
-    m_dwLastDate = dwDate;
-    m_nLastBound = nBound;
-    return nBound < nCount && pFirst[nBound].m_date == dwDate ? nBound : -1;
+    if (RecordsAscend(16))
+        return m_place.Step(pFirst, nCount, dwDate);
+    // Records not known to ascend: the binary search over them all decides, as it does cold.
+    // Its place serves the steps once they are known to ascend.
+    m_place = {dwDate, FundFlowDateBound(pFirst, nCount, dwDate)};
+    return m_place.nBound < nCount && pFirst[m_place.nBound].m_date == dwDate ? m_place.nBound : -1;
 }
 
-double CFundFlowTechnique::NewAmountScale(int nIndex)
+double CFundFlowTechnique::CFlowWalk::NewAmountScale(const kdata_t& bar)
 {
     // The bar's market and the first six characters of its code decide; the record's code need
     // not be terminated.
-    const kdata_t& bar = Bar(nIndex);
     char szCode[7] = {};
     std::memcpy(szCode, bar.m_szCode, 6);
-    m_dScale = GetIndexKind(MakeStockKey(bar.m_dwMarket, szCode)) != 0 ? 0.000001 : 0.0001;
-    m_dwScaleMarket = bar.m_dwMarket;
-    std::memcpy(m_szScaleCode, bar.m_szCode, 6);
-    return m_dScale;
+    dScale = GetIndexKind(MakeStockKey(bar.m_dwMarket, szCode)) != 0 ? 0.000001 : 0.0001;
+    dwScaleMarket = bar.m_dwMarket;
+    std::memcpy(szScaleCode, bar.m_szCode, 6);
+    return dScale;
 }
 
 CFlowPeriodTechnique::CFlowPeriodTechnique(CKData* pKData, int nDefaultPeriod)

@@ -3,6 +3,7 @@
 
 #include "indicators/TechMath.h"
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -31,41 +32,50 @@ BOOL CFlowAverageTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, d
 }
 
 template <typename F>
-BOOL CFlowAverageTechnique::ComputeAverages(double* p1, double* p2, double* p3, int nIndex, F&& f, double dScale)
+auto CFlowAverageTechnique::AverageLines(F f, double dScale)
 {
-    return ComputeFlow<3>(nIndex, {p1, p2, p3}, [&](int r, std::array<double, 3>& v) {
-        const double k = dScale != 0.0 ? dScale : AmountScale(nIndex);
-        v = {k * f(Record(r)), k * RunningMean(0, r, m_nShortPeriod, f), k * RunningMean(1, r, m_nLongPeriod, f)};
-        return TRUE;
-    });
+    return [this, f, dScale](CFlowWalk& w, const kdata_t& bar, int r, std::array<double, 3>& v, BOOL) {
+        const double k = dScale != 0.0 ? dScale : w.AmountScale(bar);
+        v = {k * f(w.Record(r)), k * w.Mean(0, r, m_nShortPeriod, f), k * w.Mean(1, r, m_nLongPeriod, f)};
+    };
 }
 
 CZJL::CZJL(CKData* pKData) : CFlowAverageTechnique(pKData)
 {
 }
 
-BOOL CZJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CZJL::Lines()
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    return AverageLines(flow::TotalNet, 0.0);
 }
 
-BOOL CZJL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+BOOL CZJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeAverages(p1, p2, p3, nIndex, flow::TotalNet, 0.0);
+    return FlowLineRange<3>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CZJL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<3>(nIndex, {p1, p2, p3}, bUseLast, Flow(), Lines());
 }
 
 CZJQD::CZJQD(CKData* pKData) : CFlowAverageTechnique(pKData)
 {
 }
 
-BOOL CZJQD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CZJQD::Lines()
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    return AverageLines(flow::Strength, 100.0);
 }
 
-BOOL CZJQD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+BOOL CZJQD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeAverages(p1, p2, p3, nIndex, flow::Strength, 100.0);
+    return FlowLineRange<3>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CZJQD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<3>(nIndex, {p1, p2, p3}, bUseLast, Flow(), Lines());
 }
 
 // --- ZJX ----------------------------------------------------------------------------------------
@@ -79,18 +89,22 @@ BOOL CZJX::CheckParams()
     return TRUE;
 }
 
-BOOL CZJX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CZJX::Lines()
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return [](CFlowWalk& w, const kdata_t& bar, int r, std::array<double, 2>& v, BOOL) {
+        const double k = w.AmountScale(bar);
+        v = {k * flow::MainForce(w.Record(r)), k * flow::Small(w.Record(r))};
+    };
 }
 
-BOOL CZJX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+BOOL CZJX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
-        const double k = AmountScale(nIndex);
-        v = {k * flow::MainForce(Record(r)), k * flow::Small(Record(r))};
-        return TRUE;
-    });
+    return FlowLineRange<2>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CZJX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<2>(nIndex, {p1, p2}, bUseLast, Flow(), Lines());
 }
 
 // --- DDLD ---------------------------------------------------------------------------------------
@@ -125,32 +139,36 @@ BOOL CDDLD::CheckParams()
     return IsPeriod(m_nPeriod) && IsPeriod(m_nShortPeriod) && IsPeriod(m_nLongPeriod);
 }
 
+auto CDDLD::Lines()
+{
+    return [this](AverageWalk& w, const kdata_t&, int r, std::array<double, 4>& v, BOOL bUseLast) {
+        const int nKeep = std::max(m_nShortPeriod, m_nLongPeriod) + 1;
+        const bool bWalking = w.nRecord >= 0 && w.nPeriod == m_nPeriod && w.nKeep == nKeep;
+        if (bWalking && r >= w.nRecord && r - w.nRecord <= w.nDecay + nKeep) {
+            while (w.nRecord < r)
+                StepWalk(w);
+        } else if (bUseLast) {
+            StartWalk(w, r);
+        } else {
+            ComputeCold(r, v);
+            return;
+        }
+        // The means sum E of the records kept, one step per record along the walk.
+        auto average = [&w](int q) { return q < 0 ? 0.0 : w.AverageAt(q); };
+        v = {100.0 * flow::BigOrder(w.Record(r)), 1000.0 * w.AverageAt(r),
+             1000.0 * w.windows[0].At(r, m_nShortPeriod, average) / RecordsTaken(r, m_nShortPeriod),
+             1000.0 * w.windows[1].At(r, m_nLongPeriod, average) / RecordsTaken(r, m_nLongPeriod)};
+    };
+}
+
 BOOL CDDLD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<4>(*this, nStart, nEnd, pdMin, pdMax);
+    return FlowLineRange<4>(nStart, nEnd, pdMin, pdMax, m_walk, Lines());
 }
 
 BOOL CDDLD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast)
 {
-    return ComputeFlow<4>(nIndex, {p1, p2, p3, p4}, [&](int r, std::array<double, 4>& v) {
-        const int nKeep = std::max(m_nShortPeriod, m_nLongPeriod) + 1;
-        const bool bWalking = m_walk.nRecord >= 0 && m_walk.nPeriod == m_nPeriod && m_walk.nKeep == nKeep;
-        if (bWalking && r >= m_walk.nRecord && r - m_walk.nRecord <= m_walk.nDecay + nKeep) {
-            while (m_walk.nRecord < r)
-                StepWalk();
-        } else if (bUseLast) {
-            StartWalk(r);
-        } else {
-            ComputeCold(r, v);
-            return TRUE;
-        }
-        // The means sum E of the records kept, one step per record along the walk.
-        auto average = [this](int q) { return q < 0 ? 0.0 : AverageAt(q); };
-        v = {100.0 * flow::BigOrder(Record(r)), 1000.0 * AverageAt(r),
-             1000.0 * Window(0).At(r, m_nShortPeriod, average) / RecordsTaken(r, m_nShortPeriod),
-             1000.0 * Window(1).At(r, m_nLongPeriod, average) / RecordsTaken(r, m_nLongPeriod)};
-        return TRUE;
-    });
+    return ComputeFlow<4>(nIndex, {p1, p2, p3, p4}, bUseLast, m_walk, Lines());
 }
 
 void CDDLD::ComputeCold(int r, std::array<double, 4>& v)
@@ -194,11 +212,11 @@ void CDDLD::ResetWalk()
 {
     CFundFlowTechnique::ResetWalk();
     m_walk.nRecord = -1;
+    m_walk.windows = {};
 }
 
-void CDDLD::StartWalk(int r)
+void CDDLD::StartWalk(AverageWalk& w, int r)
 {
-    AverageWalk& w = m_walk;
     const int N = m_nPeriod;
     w.nPeriod = N;
     w.nKeep = std::max(m_nShortPeriod, m_nLongPeriod) + 1;
@@ -206,14 +224,15 @@ void CDDLD::StartWalk(int r)
     w.dStep = 2.0 / (N + 1);
     w.nDecay = tech::DecayBars(w.dWeight);
     w.dWeightOut = std::pow(w.dWeight, w.nDecay);
-    w.adAverage.assign(static_cast<std::size_t>(w.nKeep), 0.0);
+    w.adAverage.assign(std::bit_ceil(static_cast<std::size_t>(w.nKeep)), 0.0);
+    w.nMask = w.adAverage.size() - 1;
     // S and E directly at the first record kept, then steps up to r.
     const int q = std::max(0, r - (w.nKeep - 1));
     const int nFirst = tech::WarmupStart(q, w.dWeight, 0);
     w.dSum = 0.0;
     w.nLastBad = nFirst - w.nDecay - 1;
     for (int j = nFirst; j <= q; ++j) {
-        const double b = flow::BigOrder(Record(j));
+        const double b = flow::BigOrder(w.Record(j));
         const bool bFinite = std::isfinite(b);
         w.dSum = w.dWeight * w.dSum + (bFinite ? b : 0.0);
         if (!bFinite)
@@ -221,27 +240,26 @@ void CDDLD::StartWalk(int r)
     }
     w.dWeightNow = std::pow(w.dWeight, q - nFirst + 1);
     w.nRecord = q;
-    const double b = flow::BigOrder(Record(q));
-    w.adAverage[static_cast<std::size_t>(q % w.nKeep)] =
+    const double b = flow::BigOrder(w.Record(q));
+    w.AverageAt(q) =
         w.nLastBad >= nFirst ? std::numeric_limits<double>::quiet_NaN() : w.dWeightNow * b + w.dStep * w.dSum;
     // The means start afresh over the averages kept.
-    ResetWindows();
+    w.windows = {};
     while (w.nRecord < r)
-        StepWalk();
+        StepWalk(w);
 }
 
-void CDDLD::StepWalk()
+void CDDLD::StepWalk(AverageWalk& w)
 {
-    AverageWalk& w = m_walk;
     const int q = ++w.nRecord;
-    const double b = flow::BigOrder(Record(q));
+    const double b = flow::BigOrder(w.Record(q));
     const bool bFinite = std::isfinite(b);
     w.dSum = w.dWeight * w.dSum + (bFinite ? b : 0.0);
     if (!bFinite)
         w.nLastBad = q;
     if (q >= w.nDecay) {
         // The record that left the warm-up, with the weight it has reached.
-        const double bOut = flow::BigOrder(Record(q - w.nDecay));
+        const double bOut = flow::BigOrder(w.Record(q - w.nDecay));
         if (std::isfinite(bOut))
             w.dSum -= w.dWeightOut * bOut;
     } else {
@@ -249,7 +267,7 @@ void CDDLD::StepWalk()
     }
     // A value that is not finite in the warm-up makes E one without value, as a direct sum does.
     const int nWarmup = std::min(q + 1, w.nDecay);
-    w.adAverage[static_cast<std::size_t>(q % w.nKeep)] =
+    w.AverageAt(q) =
         q - w.nLastBad < nWarmup ? std::numeric_limits<double>::quiet_NaN() : w.dWeightNow * b + w.dStep * w.dSum;
 }
 
@@ -274,21 +292,25 @@ CZJTD::CZJTD(CKData* pKData) : CFlowPeriodTechnique(pKData, 6)
 {
 }
 
-BOOL CZJTD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CZJTD::Lines()
 {
-    return LineRangeOf<3>(*this, nStart, nEnd, pdMin, pdMax);
+    return [this](CFlowWalk& w, const kdata_t& bar, int r, std::array<double, 3>& v, BOOL) {
+        const double k = w.AmountScale(bar);
+        const int n = m_nPeriod;
+        v = {k * w.Mean(0, r, n, flow::MainForce),
+             k * w.Mean(1, r, n, [](const amount_day_data_t& d) { return flow::Net(d, 1); }),
+             k * w.Mean(2, r, n, [](const amount_day_data_t& d) { return flow::Net(d, 0); })};
+    };
 }
 
-BOOL CZJTD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL /*bUseLast*/)
+BOOL CZJTD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeFlow<3>(nIndex, {p1, p2, p3}, [&](int r, std::array<double, 3>& v) {
-        const double k = AmountScale(nIndex);
-        const int n = m_nPeriod;
-        v = {k * RunningMean(0, r, n, flow::MainForce),
-             k * RunningMean(1, r, n, [](const amount_day_data_t& d) { return flow::Net(d, 1); }),
-             k * RunningMean(2, r, n, [](const amount_day_data_t& d) { return flow::Net(d, 0); })};
-        return TRUE;
-    });
+    return FlowLineRange<3>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CZJTD::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<3>(nIndex, {p1, p2, p3}, bUseLast, Flow(), Lines());
 }
 
 // --- ZJC ----------------------------------------------------------------------------------------
@@ -302,17 +324,21 @@ BOOL CZJC::CheckParams()
     return TRUE;
 }
 
-BOOL CZJC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CZJC::Lines()
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return [](CFlowWalk& w, const kdata_t& bar, int r, std::array<double, 1>& v, BOOL) {
+        v[0] = w.AmountScale(bar) * (flow::MainForce(w.Record(r)) - flow::Small(w.Record(r)));
+    };
 }
 
-BOOL CZJC::ComputeLines1(double* pdValue, int nIndex, BOOL /*bUseLast*/)
+BOOL CZJC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeFlow<1>(nIndex, {pdValue}, [&](int r, std::array<double, 1>& v) {
-        v[0] = AmountScale(nIndex) * (flow::MainForce(Record(r)) - flow::Small(Record(r)));
-        return TRUE;
-    });
+    return FlowLineRange<1>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CZJC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<1>(nIndex, {pdValue}, bUseLast, Flow(), Lines());
 }
 
 // --- ZLCMJZD ------------------------------------------------------------------------------------
@@ -321,34 +347,32 @@ CZLCMJZD::CZLCMJZD(CKData* pKData) : CFlowPeriodTechnique(pKData, 30)
 {
 }
 
+auto CZLCMJZD::Lines()
+{
+    return [this](CFlowWalk& w, const kdata_t&, int r, std::array<double, 1>& v, BOOL) {
+        v[0] = 100.0 * w.Mean(0, r, m_nPeriod, flow::BigOrder);
+    };
+}
+
 BOOL CZLCMJZD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     const int nCount = BarCount();
     if (!m_pKData || nStart < 0 || nStart >= nCount || nEnd < 0 || nEnd >= nCount)
         return FALSE;
-    double dMin = 0.0, dMax = 0.0, dValue = 0.0;
-    bool bAny = false;
-    for (int i = nStart; i <= nEnd; ++i) {
-        if (!ComputeLines1(&dValue, i, bAny))
-            continue;
-        dMin = bAny ? std::min(dMin, dValue) : dValue;
-        dMax = bAny ? std::max(dMax, dValue) : dValue;
-        bAny = true;
-    }
-    tech::PadRangeOffZero(dMin, dMax);
+    CRangeAccumulator range = FlowRange<1>(nStart, nEnd, Flow(), Lines());
+    if (!range.bAny)
+        range.dMin = range.dMax = 0.0;
+    tech::PadRangeOffZero(range.dMin, range.dMax);
     if (pdMin)
-        *pdMin = dMin;
+        *pdMin = range.dMin;
     if (pdMax)
-        *pdMax = dMax;
-    return bAny;
+        *pdMax = range.dMax;
+    return range.bAny;
 }
 
-BOOL CZLCMJZD::ComputeLines1(double* pdValue, int nIndex, BOOL /*bUseLast*/)
+BOOL CZLCMJZD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    return ComputeFlow<1>(nIndex, {pdValue}, [&](int r, std::array<double, 1>& v) {
-        v[0] = 100.0 * RunningMean(0, r, m_nPeriod, flow::BigOrder);
-        return TRUE;
-    });
+    return ComputeFlow<1>(nIndex, {pdValue}, bUseLast, Flow(), Lines());
 }
 
 // --- DKBY ---------------------------------------------------------------------------------------
@@ -357,18 +381,22 @@ CDKBY::CDKBY(CKData* pKData) : CFlowPeriodTechnique(pKData, 20)
 {
 }
 
-BOOL CDKBY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CDKBY::Lines()
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return [this](CFlowWalk& w, const kdata_t& bar, int r, std::array<double, 2>& v, BOOL) {
+        const double k = w.AmountScale(bar);
+        v = {k * w.Sum(0, r, m_nPeriod, flow::MainForce), k * w.Sum(1, r, m_nPeriod, flow::Small)};
+    };
 }
 
-BOOL CDKBY::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+BOOL CDKBY::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
-        const double k = AmountScale(nIndex);
-        v = {k * RunningSum(0, r, m_nPeriod, flow::MainForce), k * RunningSum(1, r, m_nPeriod, flow::Small)};
-        return TRUE;
-    });
+    return FlowLineRange<2>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CDKBY::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<2>(nIndex, {p1, p2}, bUseLast, Flow(), Lines());
 }
 
 // --- The class lines ----------------------------------------------------------------------------
@@ -379,62 +407,41 @@ CClassFlowTechnique::CClassFlowTechnique(CKData* pKData, int nClass)
     ASSERT(nClass >= 0 && nClass < 5);
 }
 
-BOOL CClassFlowTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
+auto CClassFlowTechnique::Lines()
 {
-    return LineRange2(nStart, nEnd, pdMin, pdMax);
+    return [this, nClass = m_nClass](CFlowWalk& w, const kdata_t& bar, int r, std::array<double, 2>& v, BOOL) {
+        const double k = w.AmountScale(bar);
+        auto net = [nClass](const amount_day_data_t& d) { return flow::Net(d, nClass); };
+        v = {k * net(w.Record(r)), k * w.Sum(0, r, m_nPeriod, net)};
+    };
 }
 
-BOOL CClassFlowTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
+BOOL CClassFlowTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return ComputeFlow<2>(nIndex, {p1, p2}, [&](int r, std::array<double, 2>& v) {
-        const double k = AmountScale(nIndex);
-        auto net = [this](const amount_day_data_t& d) { return flow::Net(d, m_nClass); };
-        v = {k * net(Record(r)), k * RunningSum(0, r, m_nPeriod, net)};
-        return TRUE;
-    });
+    return FlowLineRange<2>(nStart, nEnd, pdMin, pdMax, Flow(), Lines());
+}
+
+BOOL CClassFlowTechnique::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
+{
+    return ComputeFlow<2>(nIndex, {p1, p2}, bUseLast, Flow(), Lines());
 }
 
 CCJJGX::CCJJGX(CKData* pKData) : CClassFlowTechnique(pKData, 4)
 {
 }
 
-BOOL CCJJGX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
 CJGX::CJGX(CKData* pKData) : CClassFlowTechnique(pKData, 3)
 {
-}
-
-BOOL CJGX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }
 
 CDHX::CDHX(CKData* pKData) : CClassFlowTechnique(pKData, 2)
 {
 }
 
-BOOL CDHX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
 CZHX::CZHX(CKData* pKData) : CClassFlowTechnique(pKData, 1)
 {
 }
 
-BOOL CZHX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
-}
-
 CSHX::CSHX(CKData* pKData) : CClassFlowTechnique(pKData, 0)
 {
-}
-
-BOOL CSHX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
-{
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
 }

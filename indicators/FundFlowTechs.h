@@ -7,6 +7,10 @@
 // last n records up to the bar's record, fewer at the start of the records). Lines built from
 // net flows are in the amount scale of CFundFlowTechnique. None of them gives a signal.
 //
+// Each class states the lines of a bar from its record once, in its Lines: the computation of one
+// bar (ComputeFlow) and the fill of a whole range in one loop (FlowRange, the value range) both
+// call it, so that they cannot compute apart.
+//
 // Sections of this file: ZJL and ZJQD; ZJX; DDLD; ZJTD; ZJC; ZLCMJZD; DKBY; the class lines.
 #pragma once
 
@@ -27,10 +31,10 @@ public:
 
 protected:
     explicit CFlowAverageTechnique(CKData* pKData);
-    // Lines: f(record) × dScale and its short and long means × dScale; dScale 0 means the
-    // amount scale.
+    // The lines of a bar (as the classes' Lines give them): f(record) × dScale and its short and
+    // long means × dScale; dScale 0 means the amount scale.
     template <typename F>
-    BOOL ComputeAverages(double* p1, double* p2, double* p3, int nIndex, F&& f, double dScale);
+    auto AverageLines(F f, double dScale);
 };
 
 // Total net flow T of the five classes and its means; amount scale.
@@ -39,6 +43,8 @@ public:
     explicit CZJL(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // 100 × strength Q (R1 + .. + R5) and its means.
@@ -47,6 +53,8 @@ public:
     explicit CZJQD(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // Main force M (N3 + N4 + N5) and small money S (N1 + N2); amount scale.
@@ -56,6 +64,8 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // Big-order strength from B = R3 + R4 + R5: 100 × B, 1000 × E with E the exponential average of
@@ -83,12 +93,14 @@ protected:
     void ResetWalk() override;
 
 private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
     // The lines at record r, each average computed by itself as defined.
     void ComputeCold(int r, std::array<double, 4>& v);
     // What an upward walk over the records keeps so that E takes one step per record: E(i) is
     // w^m·B(i) + a·S(i), with S(i) the sum of w^(i-j)·B(j) over the m records of its warm-up, which
-    // steps as S(i) = w·S(i-1) + B(i) - w^k·B(i-k) once the warm-up spans its full k records.
-    struct AverageWalk {
+    // steps as S(i) = w·S(i-1) + B(i) - w^k·B(i-k) once the warm-up spans its full k records. The
+    // means of E run in windows 0 (short) and 1 (long).
+    struct AverageWalk : CFlowWalk {
         int nRecord = -1; // the record the walk stands at, -1: none
         int nPeriod = 0;  // m_nPeriod it walks with
         int nKeep = 0;    // E kept for the means: max(m_nShortPeriod, m_nLongPeriod) + 1
@@ -97,11 +109,15 @@ private:
         double dWeightNow = 0.0; // w^m for the warm-up of nRecord
         double dSum = 0.0;       // S(nRecord) over the records whose B is finite
         int nLastBad = 0;        // the last record whose B is not finite, far back when none
-        std::vector<double> adAverage; // E(q) at q % nKeep, for the last nKeep records
+        // E(q) for the last nKeep records at q & nMask: a ring a power of two wide, so that a
+        // slot is a mask away rather than a division.
+        std::vector<double> adAverage;
+        std::size_t nMask = 0;
+
+        double& AverageAt(int q) { return adAverage[static_cast<std::size_t>(q) & nMask]; }
     };
-    void StartWalk(int r);
-    void StepWalk();
-    double AverageAt(int q) const { return m_walk.adAverage[static_cast<std::size_t>(q % m_walk.nKeep)]; }
+    void StartWalk(AverageWalk& w, int r);
+    static void StepWalk(AverageWalk& w);
 
     AverageWalk m_walk;
 };
@@ -114,6 +130,8 @@ public:
     explicit CZJTD(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // Main force minus small money, M - S; amount scale.
@@ -123,6 +141,8 @@ public:
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // Main-force concentration: 100 × the mean of B over m_nPeriod records.
@@ -134,6 +154,8 @@ public:
     // (else 0.05); FALSE without bars, with a bound outside them, or when no bar computed.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // Long-short game: the sums (not means) of M and of S over m_nPeriod records; amount scale.
@@ -143,10 +165,13 @@ public:
     explicit CDKBY(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
+private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
 };
 
 // The net flow of one investor class and its sum over m_nPeriod records; amount scale.
-// Default period: 20.
+// Default period: 20. The classes of the five investor classes compute as this class does (none
+// overrides its computation), so that its value range fills their lines in one loop.
 class CClassFlowTechnique : public CFlowPeriodTechnique {
 public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -157,6 +182,8 @@ protected:
     CClassFlowTechnique(CKData* pKData, int nClass);
 
 private:
+    auto Lines(); // the lines of a bar from its record (see the head of the file)
+
     int m_nClass;
 };
 
@@ -164,33 +191,28 @@ private:
 class CCJJGX final : public CClassFlowTechnique {
 public:
     explicit CCJJGX(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Institution flow N4.
 class CJGX final : public CClassFlowTechnique {
 public:
     explicit CJGX(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Large-holder flow N3.
 class CDHX final : public CClassFlowTechnique {
 public:
     explicit CDHX(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Medium-holder flow N2.
 class CZHX final : public CClassFlowTechnique {
 public:
     explicit CZHX(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };
 
 // Retail flow N1.
 class CSHX final : public CClassFlowTechnique {
 public:
     explicit CSHX(CKData* pKData = nullptr);
-    BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
 };

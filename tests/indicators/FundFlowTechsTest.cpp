@@ -430,6 +430,41 @@ TEST_F(FundFlowWalks, EndWhereTheColdComputationDoes)
     }
 }
 
+TEST_F(FundFlowWalks, AFillAfterTheRecordsAreReplacedReadsTheNewOnes)
+{
+    // A walk over the first bars with one stock's records, then other records of the same count
+    // (as when the owner hands over a fresh copy): the fill of the bars after them must not step
+    // on from the windows or the averages the walk kept over the old records.
+    CFundFlowData other = m_ff;
+    for (int r = 0; r < other.GetSize(); ++r)
+        for (int k = 0; k < 5; ++k) {
+            other.ElementAt(r).m_fNetInflow[k] *= -2.0f;
+            other.ElementAt(r).m_fStrength[k] += 0.5f;
+        }
+    const int nWalked = 150, nBars = m_kd.GetSize();
+    for (const FlowClass& c : FlowClasses()) {
+        SCOPED_TRACE(c.szName);
+        auto t = c.create();
+        t->m_pKData = &m_kd;
+        t->m_pFundFlow = &m_ff;
+        std::array<double, 4> v{};
+        for (int i = 0; i < nWalked; ++i)
+            Lines(*t, c.nLines, i, v, i > 0);
+        t->m_pFundFlow = &other;
+        ASSERT_TRUE(t->FillCache(nWalked, -1, FALSE));
+        for (int i : {nWalked, nWalked + 1, nWalked + 40, nBars - 1}) {
+            auto cold = c.create();
+            cold->m_pKData = &m_kd;
+            cold->m_pFundFlow = &other;
+            std::array<double, 4> expected{}, got{};
+            ASSERT_EQ(Lines(*cold, c.nLines, i, expected), Lines(*t, c.nLines, i, got)) << "bar " << i;
+            for (std::size_t k = 0; k < static_cast<std::size_t>(c.nLines); ++k)
+                EXPECT_NEAR(got[k], expected[k], 1e-9 * std::max(1.0, std::fabs(expected[k])))
+                    << "bar " << i << " line " << k + 1;
+        }
+    }
+}
+
 TEST(FundFlowScale, MillionsOnAnIndexTenThousandsOnAStock)
 {
     struct Case {
