@@ -6,7 +6,7 @@
 
 // --- VR -----------------------------------------------------------------------------------------
 
-CVR::CVR(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
+CVR::CVR(CKData* pKData) : CRangeFill(pKData, 12)
 {
 }
 
@@ -18,23 +18,27 @@ void CVR::ReleaseCache()
 
 BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const auto [dUp, dDown, dAll] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const double dVolume = Bar(b).m_fVolume, dNow = Price(b), dBefore = Price(b - 1);
-            return std::array<double, 3>{dNow > dBefore ? dVolume : 0.0, dNow < dBefore ? dVolume : 0.0, dVolume};
-        });
-        if (!(dDown + dAll / 2.0 >= 0.0001))
-            return FALSE;
-        v[0] = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
-        return TRUE;
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CVR::ValueAt(int nIndex, double& dVR)
+{
+    if (nIndex < m_nPeriod)
+        return false;
+    const auto& [dUp, dDown, dAll] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        const double dVolume = Bar(b).m_fVolume, dNow = Bar(b).m_fClose, dBefore = Bar(b - 1).m_fClose;
+        return std::array<double, 3>{volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume),
+                                     dVolume};
     });
+    if (!(dDown + dAll / 2.0 >= 0.0001))
+        return false;
+    dVR = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
+    return true;
 }
 
 int CVR::SignalAt(int nIndex, int* pnReason)
@@ -54,26 +58,29 @@ int CVR::SignalAt(int nIndex, int* pnReason)
 
 // --- VROC ---------------------------------------------------------------------------------------
 
-CVROC::CVROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+CVROC::CVROC(CKData* pKData) : CRangeFill(pKData, 10, 10)
 {
 }
 
 BOOL CVROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWithAverage(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 BOOL CVROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const double dThen = Bar(nIndex - m_nPeriod).m_fVolume, dNow = Bar(nIndex).m_fVolume;
-        if (!(dThen > 0.0) || !(dNow > 0.0))
-            return FALSE;
-        v[0] = (dNow - dThen) * 100.0 / dThen;
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CVROC::ValueAt(int nIndex, double& dVROC) const
+{
+    if (nIndex < m_nPeriod)
+        return false;
+    const double dThen = Bar(nIndex - m_nPeriod).m_fVolume, dNow = Bar(nIndex).m_fVolume;
+    if (!(dThen > 0.0) || !(dNow > 0.0))
+        return false;
+    dVROC = (dNow - dThen) * 100.0 / dThen;
+    return true;
 }
 
 int CVROC::SignalAt(int nIndex, int* pnReason)
@@ -116,10 +123,10 @@ BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         auto typical = [&](const kdata_t& bar) { return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) / 3.0; };
-        const auto [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        const auto& [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const double dNow = typical(Bar(b)), dBefore = typical(Bar(b - 1));
             const double dFlow = dNow * Bar(b).m_fVolume;
-            return std::array<double, 2>{dNow > dBefore ? dFlow : 0.0, dNow < dBefore ? dFlow : 0.0};
+            return std::array<double, 2>{volflow::When(dNow > dBefore, dFlow), volflow::When(dNow < dBefore, dFlow)};
         });
         if (!(std::fabs(dPositive + dNegative) >= 0.0001))
             return FALSE;
@@ -140,7 +147,7 @@ int CMFI::SignalAt(int nIndex, int* pnReason)
 
 // --- WVAD ---------------------------------------------------------------------------------------
 
-CWVAD::CWVAD(CKData* pKData) : CPeriodSignalTechnique(pKData, 24)
+CWVAD::CWVAD(CKData* pKData) : CRangeFill(pKData, 24)
 {
 }
 
@@ -152,23 +159,26 @@ void CWVAD::ReleaseCache()
 
 BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const kdata_t& bar = Bar(b);
-            return std::array<double, 1>{
-                bar.m_fHigh > bar.m_fLow
-                    ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
-                    : 0.0};
-        });
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CWVAD::ValueAt(int nIndex, double& dWVAD)
+{
+    if (nIndex + 1 < m_nPeriod)
+        return false;
+    dWVAD = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        const kdata_t& bar = Bar(b);
+        return std::array<double, 1>{
+            bar.m_fHigh > bar.m_fLow
+                ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
+                : 0.0};
+    })[0];
+    return true;
 }
 
 int CWVAD::SignalAt(int nIndex, int* pnReason)
@@ -186,13 +196,13 @@ int CWVAD::SignalAt(int nIndex, int* pnReason)
 
 // --- EMV ----------------------------------------------------------------------------------------
 
-CEMV::CEMV(CKData* pKData) : CAveragedLineTechnique(pKData, 14, 9)
+CEMV::CEMV(CKData* pKData) : CRangeFill(pKData, 14, 9)
 {
 }
 
 BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWithAverage(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 void CEMV::ReleaseCache()
@@ -203,24 +213,27 @@ void CEMV::ReleaseCache()
 
 BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // Per bar: its ease of movement, and 1 for a bar without volume, which has none (a volume at
-        // or below 0.0001 counts as none).
-        const auto [dSum, dWithoutVolume] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const kdata_t& bar = Bar(b);
-            const kdata_t& prev = Bar(b - 1);
-            if (!(bar.m_fVolume > 0.0001f))
-                return std::array<double, 2>{0.0, 1.0};
-            const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
-            return std::array<double, 2>{dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
-        });
-        if (dWithoutVolume != 0.0)
-            return FALSE;
-        v[0] = dSum / m_nPeriod;
-        return TRUE;
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CEMV::ValueAt(int nIndex, double& dEMV)
+{
+    if (nIndex < m_nPeriod)
+        return false;
+    // Per bar: its ease of movement, and 1 for a bar without volume, which has none (a volume at
+    // or below 0.0001 counts as none).
+    const auto& [dSum, dWithoutVolume] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        const kdata_t& bar = Bar(b);
+        const kdata_t& prev = Bar(b - 1);
+        if (!(bar.m_fVolume > 0.0001f))
+            return std::array<double, 2>{0.0, 1.0};
+        const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
+        return std::array<double, 2>{dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
     });
+    if (dWithoutVolume != 0.0)
+        return false;
+    dEMV = dSum / m_nPeriod;
+    return true;
 }
 
 int CEMV::SignalAt(int nIndex, int* pnReason)
@@ -271,12 +284,15 @@ BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // Per bar: volume and count of a rise or no change, volume and count of a fall.
-        const auto [dUp, nUp, dDown, nDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        // Per bar: volume and count of a rise or no change, volume of a fall; the falls are the
+        // other bars of the window.
+        const auto& [dUp, nUp, dDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const double dVolume = Bar(b).m_fVolume;
-            return Price(b - 1) <= Price(b) ? std::array<double, 4>{dVolume, 1.0, 0.0, 0.0}
-                                            : std::array<double, 4>{0.0, 0.0, dVolume, 1.0};
+            const bool bRise = Bar(b - 1).m_fClose <= Bar(b).m_fClose;
+            return std::array<double, 3>{volflow::When(bRise, dVolume), volflow::When(bRise, 1.0),
+                                         volflow::When(!bRise, dVolume)};
         });
+        const double nDown = m_nPeriod - nUp;
         const double dAvgUp = nUp > 0 ? dUp / nUp : dUp;
         const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
         v[0] = dAvgDown < 0.0001 ? 100.0 : 100.0 - 100.0 / (dAvgUp / dAvgDown + 1.0);
@@ -325,9 +341,9 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < 1)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const auto [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
+        const auto& [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
             const double dVolume = Bar(b).m_fVolume;
-            return std::array<double, 2>{dVolume, Bar(b).m_fVolume > Bar(b - 1).m_fVolume ? dVolume : 0.0};
+            return std::array<double, 2>{dVolume, volflow::When(Bar(b).m_fVolume > Bar(b - 1).m_fVolume, dVolume)};
         });
         v[0] = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
         return TRUE;
@@ -336,7 +352,7 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 // --- A/D ----------------------------------------------------------------------------------------
 
-CAD::CAD(CKData* pKData) : CTechnique(pKData)
+CAD::CAD(CKData* pKData) : CRangeFill(pKData)
 {
     CAD::LoadDefaultParams();
 }
@@ -359,29 +375,32 @@ BOOL CAD::CheckParams()
 
 BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const kdata_t& bar = Bar(b);
-            const double dRange = double(bar.m_fHigh) - bar.m_fLow;
-            if (!(dRange > 0.0001))
-                return std::array<double, 1>{0.0};
-            return std::array<double, 1>{
-                ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
-        });
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CAD::ValueAt(int nIndex, double& dAD)
+{
+    if (nIndex + 1 < m_nPeriod)
+        return false;
+    dAD = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        const kdata_t& bar = Bar(b);
+        const double dRange = double(bar.m_fHigh) - bar.m_fLow;
+        if (!(dRange > 0.0001))
+            return std::array<double, 1>{0.0};
+        return std::array<double, 1>{
+            ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
+    })[0];
+    return true;
 }
 
 // --- CI -----------------------------------------------------------------------------------------
 
-CCI::CCI(CKData* pKData) : CTechnique(pKData)
+CCI::CCI(CKData* pKData) : CRangeFill(pKData)
 {
 }
 
@@ -392,26 +411,27 @@ BOOL CCI::CheckParams()
 
 BOOL CCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex))
-        return FALSE;
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CCI::ValueAt(int nIndex, double& dCI) const
+{
     const kdata_t& bar = Bar(nIndex);
     const double dRange = double(bar.m_fHigh) - bar.m_fLow;
     if (!(dRange >= 0.0001))
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = (double(bar.m_fClose) - bar.m_fOpen) / dRange * bar.m_fVolume;
-        return TRUE;
-    });
+        return false;
+    dCI = (double(bar.m_fClose) - bar.m_fOpen) / dRange * bar.m_fVolume;
+    return true;
 }
 
 // --- MASS ---------------------------------------------------------------------------------------
 
-CMASS::CMASS(CKData* pKData) : CTechnique(pKData)
+CMASS::CMASS(CKData* pKData) : CRangeFill(pKData)
 {
     CMASS::LoadDefaultParams();
 }
@@ -430,7 +450,7 @@ BOOL CMASS::CheckParams()
 
 BOOL CMASS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWithAverage(nStart, nEnd, pdMin, pdMax, m_nPeriod3, [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 void CMASS::ReleaseCache()
@@ -520,9 +540,12 @@ BOOL CMASS::DirectMass(int nIndex, double& dMass) const
 
 BOOL CMASS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < 2 * m_nPeriod1 + m_nPeriod2 - 3)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return WalkMass(nIndex, v[0]); });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CMASS::ValueAt(int nIndex, double& dMass)
+{
+    return nIndex >= 2 * m_nPeriod1 + m_nPeriod2 - 3 && WalkMass(nIndex, dMass);
 }
 
 BOOL CMASS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)

@@ -3,24 +3,244 @@
 // CVRSI (id 25 "VRSI"), CNVRSI (id 26 "NVRSI"), CAD (id 27 "A/D"), CCI (id 28 "CI", the
 // accumulation index, not the commodity channel index CCCI) and CMASS (id 29 "MASS"). Volumes
 // and amounts are taken in the units the bars carry. The windowed classes keep their window sums
-// along an upward walk (tech::CTermWindow), so that each bar takes one
-// step; a computation at any other bar sums its window directly.
+// along an upward walk (volflow::CBarWindow), so that each bar takes one step; a computation at
+// any other bar sums its window directly. The classes whose scale is their own range fill a whole
+// range in one loop (volflow::CRangeFill), with the parameters checked once.
 //
-// Sections of this file: the window sums; VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
+// Sections of this file: the window sums and the range fill; VR; VROC; MFI; WVAD; EMV; VRSI;
+// NVRSI; A/D; CI; MASS.
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
+
+namespace volflow {
+
+// d when b holds, else 0, chosen without a branch: whether a bar rose or fell is a coin toss to
+// the branch predictor, and the windows of this file ask it at every bar.
+inline double When(bool b, double d)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & (std::uint64_t{0} - b));
+}
+
+// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. The
+// terms of the bars in the window sit in a ring by bar number: a step to the next bar adds the
+// terms of the bar that comes in and takes off those of the bar that leaves, read back from the
+// ring. Asked for any other bar or window it sums its n bars afresh, oldest first, as a direct
+// computation does. A bar with a term that is not finite is counted instead of added; while the
+// window holds one, the answer is the direct sum of the window (infinite or not a number). Every
+// few hundred steps the window is summed afresh, so that rounding cannot build up along a long
+// walk.
+template <std::size_t K>
+class CBarWindow {
+public:
+    using Terms = std::array<double, K>;
+
+    // Forgets the window: the next question sums it afresh.
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
+
+    // terms(b) gives the K terms of bar b; it is asked only for bars that come into the window.
+    template <typename F>
+    const Terms& At(int nLast, int n, F&& terms)
+    {
+        if (nLast != m_nLast || n != m_nWindow) {
+            if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
+                Terms& slot = m_aRing[Slot(nLast)];
+                const Terms& leaving = m_aRing[Slot(nLast - n)];
+                const Terms entering = terms(nLast);
+                if (IsFinite(entering) && IsFinite(leaving)) {
+                    [&]<std::size_t... k>(std::index_sequence<k...>) {
+                        ((m_adSum[k] += entering[k] - leaving[k]), ...);
+                    }(std::make_index_sequence<K>());
+                } else {
+                    Add(leaving, -1.0);
+                    Add(entering, 1.0);
+                }
+                slot = entering;
+                ++m_nSteps;
+            } else {
+                if (m_aRing.size() < static_cast<std::size_t>(n)) {
+                    m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+                    m_nMask = m_aRing.size() - 1;
+                }
+                m_adSum = {};
+                m_nBad = 0;
+                m_nSteps = 0;
+                for (int b = nLast - n + 1; b <= nLast; ++b) {
+                    Terms& slot = m_aRing[Slot(b)];
+                    slot = terms(b);
+                    Add(slot, 1.0);
+                }
+            }
+            m_nLast = nLast;
+            m_nWindow = n;
+        }
+        if (m_nBad == 0)
+            return m_adSum;
+        m_adDirect = DirectSums();
+        return m_adDirect;
+    }
+
+private:
+    static constexpr int kStepsBeforeResum = 512;
+
+    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) & m_nMask; }
+    // d - d is 0 for a finite d and not a number otherwise.
+    static bool IsFinite(const Terms& t)
+    {
+        return [&]<std::size_t... k>(std::index_sequence<k...>) {
+            return ((t[k] - t[k]) + ...) == 0.0;
+        }(std::make_index_sequence<K>());
+    }
+    void Add(const Terms& t, double dSign)
+    {
+        if (!IsFinite(t)) {
+            m_nBad += dSign > 0.0 ? 1 : -1;
+            return;
+        }
+        for (std::size_t k = 0; k < K; ++k)
+            m_adSum[k] += dSign * t[k];
+    }
+    // The sums of the window's terms added up oldest first.
+    Terms DirectSums() const
+    {
+        Terms s{};
+        for (int b = m_nLast - m_nWindow + 1; b <= m_nLast; ++b)
+            for (std::size_t k = 0; k < K; ++k)
+                s[k] += m_aRing[Slot(b)][k];
+        return s;
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nSteps = 0;
+    int m_nBad = 0;
+    Terms m_adSum{};            // the running sums of the finite terms
+    Terms m_adDirect{};         // the direct sums answered while the window holds a term not finite
+    std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
+    std::size_t m_nMask = 0;
+};
+
+// A class's GetValueRange over all its lines in one loop instead of one line computation per bar:
+// the parameters are checked once, and the class's own step computes each bar that is not cached
+// yet, as its line computation would. It gives what the range walk over that computation gives.
+template <class TBase>
+class CRangeFill : public TBase {
+protected:
+    using TBase::TBase;
+
+    // The line computation of a one-line class around value(i, d), its line at bar i (FALSE for
+    // a bar without value).
+    template <typename F>
+    BOOL ComputeLine(double* pdValue, int nIndex, F&& value)
+    {
+        return this->PrepareCompute(nIndex) &&
+               this->template ComputeCached<1>(nIndex, {pdValue},
+                                               [&](std::array<double, 1>& v) { return value(nIndex, v[0]); });
+    }
+    // N lines: value(i, v) computes the N values of bar i (FALSE for a bar without value).
+    template <int N, typename F>
+    BOOL FillRange(int nStart, int nEnd, double* pdMin, double* pdMax, F&& value);
+    // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
+    // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
+    // the parameters are checked.
+    template <typename F>
+    BOOL FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod, F&& line);
+
+private:
+    // The parameters checked, as every line computation checks them, when the clipped range
+    // holds a bar: FALSE when it holds none.
+    bool BeginFill(int nStart, int nEnd)
+    {
+        if (nStart > nEnd)
+            return false;
+        this->LoadDefaultsIfInvalid();
+        return true;
+    }
+    // Line 1 at bar i, cached or computed and stored.
+    template <typename F>
+    bool LineOneAt(int i, double& d, F&& line)
+    {
+        return this->template CachedLinesAt<1>(i, &d) || (line(i, d) && this->template StoreComputed<1>(i, &d));
+    }
+};
+
+template <class TBase>
+template <int N, typename F>
+BOOL CRangeFill<TBase>::FillRange(int nStart, int nEnd, double* pdMin, double* pdMax, F&& value)
+{
+    if (!this->ClipRange(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    if (BeginFill(nStart, nEnd)) {
+        std::array<double, N> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (this->template CachedLinesAt<N>(i, v.data()) ||
+                (value(i, v) && this->template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+template <class TBase>
+template <typename F>
+BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod,
+                                        F&& line)
+{
+    if (!this->ClipRange(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    if (BeginFill(nStart, nEnd)) {
+        const int M = nAvgPeriod;
+        // The values of line 1 at the bars before nStart that the first averages take in.
+        std::vector<double> adMet; // newest first
+        for (int j = nStart - 1; j >= 0 && static_cast<int>(adMet.size()) + 1 < M; --j) {
+            double d = 0.0;
+            if (LineOneAt(j, d, line))
+                adMet.push_back(d);
+        }
+        tech::CRecentValues average;
+        average.Start(M, &M, 1);
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            average.Push(*it);
+        std::array<double, 2> v{};
+        for (int i = nStart; i <= nEnd; ++i) {
+            if (this->template CachedLinesAt<2>(i, v.data())) {
+                average.Push(v[0]);
+                range.template Add<2>(v.data());
+                continue;
+            }
+            if (!LineOneAt(i, v[0], line))
+                continue;
+            average.Push(v[0]);
+            if (average.Count() < M)
+                continue;
+            v[1] = average.Sum(0) / M;
+            if (this->template StoreComputed<2>(i, v.data()))
+                range.template Add<2>(v.data());
+        }
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+} // namespace volflow
 
 // Volume ratio: 100·(U + T/2)/(D + T/2) over N bars, with U and D the volume of the rising and the
 // falling bars and T the volume of all of them.
 // Default period: 12.
-class CVR final : public CPeriodSignalTechnique {
+class CVR final : public volflow::CRangeFill<CPeriodSignalTechnique> {
 public:
     explicit CVR(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -30,18 +250,25 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<3> m_window; // rising, falling and all volume
+    // VR at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dVR);
+
+    volflow::CBarWindow<3> m_window; // rising, falling and all volume
 };
 
 // Volume rate of change: 100·(V - V(N bars back))/V(N bars back); line 2 its average.
 // Defaults: period 10, average period 10.
-class CVROC final : public CAveragedLineTechnique {
+class CVROC final : public volflow::CRangeFill<CAveragedLineTechnique> {
 public:
     explicit CVROC(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Divergences of both lines against the price, once 120 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    // VROC at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dVROC) const;
 };
 
 // Money flow index of the typical price (H + L + C)/3 over N bars.
@@ -56,12 +283,12 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<2> m_window; // positive and negative money flow
+    volflow::CBarWindow<2> m_window; // positive and negative money flow
 };
 
 // Williams variable accumulation distribution: sum of (C - O)·V/(H - L) over the N bars with a range.
 // Default period: 24.
-class CWVAD final : public CPeriodSignalTechnique {
+class CWVAD final : public volflow::CRangeFill<CPeriodSignalTechnique> {
 public:
     explicit CWVAD(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -71,13 +298,16 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<1> m_window; // the accumulation terms
+    // WVAD at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dWVAD);
+
+    volflow::CBarWindow<1> m_window; // the accumulation terms
 };
 
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
 // window has no volume.
 // Defaults: period 14, average period 9.
-class CEMV final : public CAveragedLineTechnique {
+class CEMV final : public volflow::CRangeFill<CAveragedLineTechnique> {
 public:
     explicit CEMV(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -86,7 +316,10 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<2> m_window; // the movement terms, the bars without volume
+    // EMV at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dEMV);
+
+    volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
 };
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
@@ -109,7 +342,7 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
-    tech::CTermWindow<4> m_window; // volume and count of the rises, of the falls
+    volflow::CBarWindow<3> m_window; // volume and count of the rises, volume of the falls
 };
 
 // Share in percent of the volume traded on bars whose volume rose, over N bars; 50 without trading.
@@ -120,12 +353,12 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<2> m_volumeWindow; // all volume, the volume on rising volume
+    volflow::CBarWindow<2> m_volumeWindow; // all volume, the volume on rising volume
 };
 
 // Accumulation/distribution over N bars: sum of ((C - L) - (H - C))·V/(H - L) over the bars with
 // a range above 0.0001.
-class CAD final : public CTechnique {
+class CAD final : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CAD(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -137,21 +370,28 @@ public:
     int m_nPeriod; // 8
 
 private:
-    tech::CTermWindow<1> m_window; // the accumulation terms
+    // A/D at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dAD);
+
+    volflow::CBarWindow<1> m_window; // the accumulation terms
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.
-class CCI final : public CTechnique {
+class CCI final : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CCI(CKData* pKData = nullptr);
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    // CI at bar nIndex.
+    bool ValueAt(int nIndex, double& dCI) const;
 };
 
 // Mass index: AHL = mean of H - L over N1 bars, BHL = mean of AHL over N1 bars, MASS = sum of
 // AHL/BHL over N2 bars (first at bar 2·N1 + N2 - 3); line 2 its mean over N3 bars. No signal.
-class CMASS final : public CTechnique {
+class CMASS final : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CMASS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -178,6 +418,8 @@ private:
         int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
         tech::CTermSums<1> ranges, means, ratios;
     };
+    // MASS at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dMass);
     // MASS at bar nIndex (first-bar rule met): one step of the walk from nIndex - 1, else the
     // direct computation, and the walk started at nIndex.
     BOOL WalkMass(int nIndex, double& dMass);
