@@ -18,7 +18,9 @@ void CVR::ReleaseCache()
 
 BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
+    return FillWindowed(
+        nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod}; },
+        [this](int b) { return TermsOf(b); }, [](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
 }
 
 BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -28,13 +30,13 @@ BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CVR::ValueAt(int nIndex, double& dVR)
 {
-    if (nIndex < m_nPeriod)
-        return false;
-    const auto& [dUp, dDown, dAll] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-        const double dVolume = Bar(b).m_fVolume, dNow = Bar(b).m_fClose, dBefore = Bar(b - 1).m_fClose;
-        return std::array<double, 3>{volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume),
-                                     dVolume};
-    });
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dVR);
+}
+
+
+bool CVR::FromSums(const std::array<double, 3>& adSums, double& dVR)
+{
+    const auto& [dUp, dDown, dAll] = adSums;
     if (!(dDown + dAll / 2.0 >= 0.0001))
         return false;
     dVR = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
@@ -159,7 +161,9 @@ void CWVAD::ReleaseCache()
 
 BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
+    return FillWindowed(
+        nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
+        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -171,15 +175,10 @@ bool CWVAD::ValueAt(int nIndex, double& dWVAD)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    dWVAD = m_window.At(nIndex, m_nPeriod, [&](int b) {
-        const kdata_t& bar = Bar(b);
-        return std::array<double, 1>{
-            bar.m_fHigh > bar.m_fLow
-                ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
-                : 0.0};
-    })[0];
+    dWVAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
     return true;
 }
+
 
 int CWVAD::SignalAt(int nIndex, int* pnReason)
 {
@@ -375,7 +374,9 @@ BOOL CAD::CheckParams()
 
 BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
+    return FillWindowed(
+        nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
+        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -387,16 +388,10 @@ bool CAD::ValueAt(int nIndex, double& dAD)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    dAD = m_window.At(nIndex, m_nPeriod, [&](int b) {
-        const kdata_t& bar = Bar(b);
-        const double dRange = double(bar.m_fHigh) - bar.m_fLow;
-        if (!(dRange > 0.0001))
-            return std::array<double, 1>{0.0};
-        return std::array<double, 1>{
-            ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
-    })[0];
+    dAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
     return true;
 }
+
 
 // --- CI -----------------------------------------------------------------------------------------
 

@@ -56,45 +56,47 @@ public:
     const Terms& At(int nLast, int n, F&& terms)
     {
         if (nLast != m_nLast || n != m_nWindow) {
-            if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
-                Terms& slot = m_aRing[Slot(nLast)];
-                const Terms& leaving = m_aRing[Slot(nLast - n)];
-                const Terms entering = terms(nLast);
-                if (IsFinite(entering) && IsFinite(leaving)) {
-                    [&]<std::size_t... k>(std::index_sequence<k...>) {
-                        ((m_adSum[k] += entering[k] - leaving[k]), ...);
-                    }(std::make_index_sequence<K>());
-                } else {
-                    Add(leaving, -1.0);
-                    Add(entering, 1.0);
-                }
-                slot = entering;
-                ++m_nSteps;
+            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum) {
+                Step(m_run, nLast, n, terms);
+                m_nLast = nLast;
             } else {
-                if (m_aRing.size() < static_cast<std::size_t>(n)) {
-                    m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
-                    m_nMask = m_aRing.size() - 1;
-                }
-                m_adSum = {};
-                m_nBad = 0;
-                m_nSteps = 0;
-                for (int b = nLast - n + 1; b <= nLast; ++b) {
-                    Terms& slot = m_aRing[Slot(b)];
-                    slot = terms(b);
-                    Add(slot, 1.0);
-                }
+                Restart(nLast, n, terms);
             }
-            m_nLast = nLast;
-            m_nWindow = n;
         }
-        if (m_nBad == 0)
-            return m_adSum;
-        m_adDirect = DirectSums();
-        return m_adDirect;
+        return m_run.nBad == 0 ? m_run.adSum : DirectSums(m_nLast, m_nWindow);
+    }
+
+    // The window at each bar nFrom..nTo in turn, as At answers it bar by bar: each(i, sums) gets
+    // the sums of the n bars ending at bar i. Along the walk the running sums are locals, so that
+    // a whole fill keeps them in registers instead of storing and loading them at every bar.
+    template <typename F, typename G>
+    void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
+    {
+        if (nFrom > nTo)
+            return;
+        each(nFrom, Terms(At(nFrom, n, terms)));
+        Running run = m_run;
+        for (int i = nFrom + 1; i <= nTo; ++i) {
+            if (run.nSteps < kStepsBeforeResum) {
+                Step(run, i, n, terms);
+            } else {
+                Restart(i, n, terms);
+                run = m_run;
+            }
+            each(i, run.nBad == 0 ? run.adSum : Terms(DirectSums(i, n)));
+        }
+        m_run = run;
+        m_nLast = nTo;
     }
 
 private:
     static constexpr int kStepsBeforeResum = 512;
+
+    struct Running {
+        Terms adSum{}; // the running sums of the finite terms
+        int nBad = 0;  // the bars of the window with a term not finite
+        int nSteps = 0;
+    };
 
     std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) & m_nMask; }
     // d - d is 0 for a finite d and not a number otherwise.
@@ -104,30 +106,62 @@ private:
             return ((t[k] - t[k]) + ...) == 0.0;
         }(std::make_index_sequence<K>());
     }
-    void Add(const Terms& t, double dSign)
+    static void Add(Running& run, const Terms& t, double dSign)
     {
         if (!IsFinite(t)) {
-            m_nBad += dSign > 0.0 ? 1 : -1;
+            run.nBad += dSign > 0.0 ? 1 : -1;
             return;
         }
         for (std::size_t k = 0; k < K; ++k)
-            m_adSum[k] += dSign * t[k];
+            run.adSum[k] += dSign * t[k];
     }
-    // The sums of the window's terms added up oldest first.
-    Terms DirectSums() const
+    // The window from bar nLast - 1 to bar nLast.
+    template <typename F>
+    void Step(Running& run, int nLast, int n, F&& terms)
     {
-        Terms s{};
-        for (int b = m_nLast - m_nWindow + 1; b <= m_nLast; ++b)
+        const Terms entering = terms(nLast);
+        const Terms& leaving = m_aRing[Slot(nLast - n)];
+        if (IsFinite(entering) && IsFinite(leaving)) {
+            [&]<std::size_t... k>(std::index_sequence<k...>) {
+                ((run.adSum[k] += entering[k] - leaving[k]), ...);
+            }(std::make_index_sequence<K>());
+        } else {
+            Add(run, leaving, -1.0);
+            Add(run, entering, 1.0);
+        }
+        m_aRing[Slot(nLast)] = entering;
+        ++run.nSteps;
+    }
+    // Out of line, so that the step stays small enough to be inlined into the walks.
+    template <typename F>
+    [[gnu::noinline]] void Restart(int nLast, int n, F&& terms)
+    {
+        if (m_aRing.size() < static_cast<std::size_t>(n)) {
+            m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+            m_nMask = m_aRing.size() - 1;
+        }
+        m_run = Running{};
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            Terms& slot = m_aRing[Slot(b)];
+            slot = terms(b);
+            Add(m_run, slot, 1.0);
+        }
+        m_nLast = nLast;
+        m_nWindow = n;
+    }
+    // The sums of the terms of bars nLast - n + 1 .. nLast added up oldest first.
+    [[gnu::noinline]] const Terms& DirectSums(int nLast, int n)
+    {
+        m_adDirect = {};
+        for (int b = nLast - n + 1; b <= nLast; ++b)
             for (std::size_t k = 0; k < K; ++k)
-                s[k] += m_aRing[Slot(b)][k];
-        return s;
+                m_adDirect[k] += m_aRing[Slot(b)][k];
+        return m_adDirect;
     }
 
     int m_nLast = -1;
     int m_nWindow = 0;
-    int m_nSteps = 0;
-    int m_nBad = 0;
-    Terms m_adSum{};            // the running sums of the finite terms
+    Running m_run;
     Terms m_adDirect{};         // the direct sums answered while the window holds a term not finite
     std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
     std::size_t m_nMask = 0;
@@ -153,6 +187,26 @@ protected:
     // N lines: value(i, v) computes the N values of bar i (FALSE for a bar without value).
     template <int N, typename F>
     BOOL FillRange(int nStart, int nEnd, double* pdMin, double* pdMax, F&& value);
+    // One line that is a function of window sums: window() gives, once the parameters are
+    // checked, the window's length and the first bar with a value; value(sums, d) gives the line
+    // from the sums of the window ending at a bar, as the class's line computation does.
+    template <std::size_t K, typename W, typename F, typename V>
+    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K>& sums, W&& window,
+                      F&& terms, V&& value)
+    {
+        if (!this->ClipRange(nStart, nEnd))
+            return FALSE;
+        typename TBase::CRangeAccumulator range;
+        if (BeginFill(nStart, nEnd)) {
+            const auto [n, nFirst] = window();
+            sums.Walk(nStart > nFirst ? nStart : nFirst, nEnd, n, terms, [&](int i, const std::array<double, K>& s) {
+                double d = 0.0;
+                if (this->template CachedLinesAt<1>(i, &d) || (value(s, d) && this->template StoreComputed<1>(i, &d)))
+                    range.template Add<1>(&d);
+            });
+        }
+        return range.Finish(pdMin, pdMax);
+    }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
     // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
     // the parameters are checked.
@@ -252,6 +306,14 @@ public:
 private:
     // VR at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dVR);
+    // The rising, falling and all volume of bar b (b >= 1).
+    std::array<double, 3> TermsOf(int b) const
+    {
+        const double dVolume = Bar(b).m_fVolume, dNow = Bar(b).m_fClose, dBefore = Bar(b - 1).m_fClose;
+        return {volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume), dVolume};
+    }
+    // VR from the window's sums of those; false where it has no value.
+    static bool FromSums(const std::array<double, 3>& adSums, double& dVR);
 
     volflow::CBarWindow<3> m_window; // rising, falling and all volume
 };
@@ -300,6 +362,14 @@ public:
 private:
     // WVAD at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dWVAD);
+    // The accumulation term of bar b.
+    std::array<double, 1> TermsOf(int b) const
+    {
+        const kdata_t& bar = Bar(b);
+        return {bar.m_fHigh > bar.m_fLow
+                    ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
+                    : 0.0};
+    }
 
     volflow::CBarWindow<1> m_window; // the accumulation terms
 };
@@ -372,6 +442,15 @@ public:
 private:
     // A/D at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dAD);
+    // The accumulation term of bar b.
+    std::array<double, 1> TermsOf(int b) const
+    {
+        const kdata_t& bar = Bar(b);
+        const double dRange = double(bar.m_fHigh) - bar.m_fLow;
+        if (!(dRange > 0.0001))
+            return {0.0};
+        return {((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
+    }
 
     volflow::CBarWindow<1> m_window; // the accumulation terms
 };
