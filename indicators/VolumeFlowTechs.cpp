@@ -462,18 +462,18 @@ void CMASS::StepMass(int nBar)
         m_walk.nLastBadRange = nBar;
         dRange = 0.0;
     }
-    m_walk.ranges.Push({dRange});
+    m_walk.ranges.Push(dRange);
     if (m_walk.ranges.Count() < N1)
         return;
-    const double dAHL = m_walk.ranges.Sums()[0] / N1;
-    m_walk.means.Push({dAHL});
+    const double dAHL = m_walk.ranges.Sum() / N1;
+    m_walk.means.Push(dAHL);
     if (m_walk.means.Count() < N1)
         return;
-    const double dBHL = m_walk.means.Sums()[0] / N1;
+    const double dBHL = m_walk.means.Sum() / N1;
     const bool bRatio = std::fabs(dBHL) >= 0.0001;
     if (!bRatio)
         m_walk.nLastBadRatio = nBar;
-    m_walk.ratios.Push({bRatio ? dAHL / dBHL : 0.0});
+    m_walk.ratios.Push(bRatio ? dAHL / dBHL : 0.0);
 }
 
 BOOL CMASS::WalkMass(int nIndex, double& dMass)
@@ -497,7 +497,7 @@ BOOL CMASS::WalkMass(int nIndex, double& dMass)
     m_walk.nLast = nIndex;
     if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
         return FALSE;
-    dMass = m_walk.ratios.Sums()[0];
+    dMass = m_walk.ratios.Sum();
     return TRUE;
 }
 

@@ -167,6 +167,58 @@ private:
     std::size_t m_nMask = 0;
 };
 
+// The sum of the last n values pushed, for a walk whose values are all finite: a ring of a power of
+// two at least n long, the new value in and the one n pushes back out. Every few hundred pushes the
+// held values are summed afresh, so that rounding cannot build up along a long walk.
+class CRecentSum {
+public:
+    // Empty, summing up to n values.
+    void Start(int n)
+    {
+        m_ad.assign(std::bit_ceil(static_cast<std::size_t>(n)), 0.0);
+        m_nMask = m_ad.size() - 1;
+        m_nWindow = static_cast<std::size_t>(n);
+        m_nCount = m_nNext = 0;
+        m_nSteps = 0;
+        m_dSum = 0.0;
+    }
+    void Push(double d)
+    {
+        if (m_nCount == m_nWindow) {
+            m_dSum += d - m_ad[(m_nNext - m_nWindow) & m_nMask];
+        } else {
+            m_dSum += d;
+            ++m_nCount;
+        }
+        m_ad[m_nNext & m_nMask] = d;
+        ++m_nNext;
+        if (++m_nSteps >= kPushesBeforeResum)
+            Resum();
+    }
+    int Count() const { return static_cast<int>(m_nCount); }
+    double Sum() const { return m_dSum; }
+
+private:
+    static constexpr int kPushesBeforeResum = 512;
+
+    // The held values added up oldest first.
+    void Resum()
+    {
+        m_dSum = 0.0;
+        for (std::size_t j = m_nNext - m_nCount; j != m_nNext; ++j)
+            m_dSum += m_ad[j & m_nMask];
+        m_nSteps = 0;
+    }
+
+    std::vector<double> m_ad; // by push number
+    std::size_t m_nMask = 0;
+    std::size_t m_nWindow = 0;
+    std::size_t m_nCount = 0;
+    std::size_t m_nNext = 0; // the number of the next push
+    int m_nSteps = 0;
+    double m_dSum = 0.0;
+};
+
 // A class's GetValueRange over all its lines in one loop instead of one line computation per bar:
 // the parameters are checked once, and the class's own step computes each bar that is not cached
 // yet, as its line computation would. It gives what the range walk over that computation gives.
@@ -495,7 +547,7 @@ private:
         int nPeriod2 = 0;
         int nLastBadRange = -1; // the last bar passed whose range is not finite
         int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
-        tech::CTermSums<1> ranges, means, ratios;
+        volflow::CRecentSum ranges, means, ratios;
     };
     // MASS at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dMass);
