@@ -292,9 +292,12 @@ BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
                                          volflow::When(!bRise, dVolume)};
         });
         const double nDown = m_nPeriod - nUp;
-        const double dAvgUp = nUp > 0 ? dUp / nUp : dUp;
         const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
-        v[0] = dAvgDown < 0.0001 ? 100.0 : 100.0 - 100.0 / (dAvgUp / dAvgDown + 1.0);
+        // 100 - 100/(avgU/avgD + 1) is 100·avgU/(avgU + avgD), that is 100·U·d/(U·d + D·u) with u
+        // and d the counts of the rises and the falls: one division instead of three in a row. A
+        // window without a rise has U = 0 and avgU = U, so u counts as 1 there.
+        const double dUpShare = dUp * nDown, dDownShare = dDown * (nUp > 0 ? nUp : 1.0);
+        v[0] = dAvgDown < 0.0001 ? 100.0 : dUpShare * 100.0 / (dUpShare + dDownShare);
         return TRUE;
     });
 }
