@@ -124,7 +124,10 @@ BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        auto typical = [&](const kdata_t& bar) { return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) / 3.0; };
+        // A third as a product: two typical prices per bar, and no division on the way to the flow.
+        auto typical = [&](const kdata_t& bar) {
+            return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) * (1.0 / 3.0);
+        };
         const auto& [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const double dNow = typical(Bar(b)), dBefore = typical(Bar(b - 1));
             const double dFlow = dNow * Bar(b).m_fVolume;
