@@ -204,7 +204,16 @@ CEMV::CEMV(CKData* pKData) : CRangeFill(pKData, 14, 9)
 
 BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillWithAverage(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return ValueAt(i, d); });
+    auto walk = [this](int nFrom, int nTo, auto&& each) {
+        m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, [this](int b) { return TermsOf(b); },
+                      [&](int i, const std::array<double, 2>& adSums) {
+                          double d = 0.0;
+                          const bool bValue = FromSums(adSums, d);
+                          each(i, bValue, d);
+                      });
+    };
+    return FillWithAverage(
+        nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return ValueAt(i, d); }, walk);
 }
 
 void CEMV::ReleaseCache()
@@ -220,22 +229,7 @@ BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CEMV::ValueAt(int nIndex, double& dEMV)
 {
-    if (nIndex < m_nPeriod)
-        return false;
-    // Per bar: its ease of movement, and 1 for a bar without volume, which has none (a volume at
-    // or below 0.0001 counts as none).
-    const auto& [dSum, dWithoutVolume] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-        const kdata_t& bar = Bar(b);
-        const kdata_t& prev = Bar(b - 1);
-        if (!(bar.m_fVolume > 0.0001f))
-            return std::array<double, 2>{0.0, 1.0};
-        const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
-        return std::array<double, 2>{dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
-    });
-    if (dWithoutVolume != 0.0)
-        return false;
-    dEMV = dSum / m_nPeriod;
-    return true;
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dEMV);
 }
 
 int CEMV::SignalAt(int nIndex, int* pnReason)

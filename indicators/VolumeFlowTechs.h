@@ -261,9 +261,23 @@ protected:
     }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
     // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
-    // the parameters are checked.
+    // the parameters are checked. walk(nFrom, nTo, each), when given, computes line 1 along bars
+    // nFrom..nTo as line does bar by bar, calling each(i, bValue, dValue) upward for every bar
+    // that may have a value.
+    template <typename F, typename W>
+    BOOL FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod, F&& line,
+                         W&& walk);
     template <typename F>
-    BOOL FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod, F&& line);
+    BOOL FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod, F&& line)
+    {
+        return FillWithAverage(nStart, nEnd, pdMin, pdMax, nAvgPeriod, line, [&](int nFrom, int nTo, auto&& each) {
+            for (int i = nFrom; i <= nTo; ++i) {
+                double d = 0.0;
+                const bool bValue = line(i, d);
+                each(i, bValue, d);
+            }
+        });
+    }
 
 private:
     // The parameters checked, as every line computation checks them, when the clipped range
@@ -301,9 +315,9 @@ BOOL CRangeFill<TBase>::FillRange(int nStart, int nEnd, double* pdMin, double* p
 }
 
 template <class TBase>
-template <typename F>
+template <typename F, typename W>
 BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod,
-                                        F&& line)
+                                        F&& line, W&& walk)
 {
     if (!this->ClipRange(nStart, nEnd))
         return FALSE;
@@ -317,26 +331,35 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
             if (LineOneAt(j, d, line))
                 adMet.push_back(d);
         }
-        tech::CRecentValues average;
-        average.Start(M, &M, 1);
+        CRecentSum average;
+        average.Start(M);
         for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
             average.Push(*it);
-        std::array<double, 2> v{};
-        for (int i = nStart; i <= nEnd; ++i) {
+        walk(nStart, nEnd, [&](int i, bool bValue, double dValue) {
+            std::array<double, 2> v{};
             if (this->template CachedLinesAt<2>(i, v.data())) {
                 average.Push(v[0]);
                 range.template Add<2>(v.data());
-                continue;
+                return;
             }
-            if (!LineOneAt(i, v[0], line))
-                continue;
+            // Line 1 is stored with the average, or alone where the average has none.
+            bool bStored = this->template CachedLinesAt<1>(i, &v[0]);
+            if (!bStored) {
+                if (!bValue)
+                    return;
+                if (!std::isfinite(dValue)) {
+                    this->template StoreComputed<1>(i, &dValue); // refused: a bar without value
+                    return;
+                }
+                v[0] = dValue;
+            }
             average.Push(v[0]);
-            if (average.Count() < M)
-                continue;
-            v[1] = average.Sum(0) / M;
-            if (this->template StoreComputed<2>(i, v.data()))
+            v[1] = average.Sum() / M;
+            if (average.Count() == M && this->template StoreComputed<2>(i, v.data()))
                 range.template Add<2>(v.data());
-        }
+            else if (!bStored)
+                this->template StoreComputed<1>(i, v.data());
+        });
     }
     return range.Finish(pdMin, pdMax);
 }
@@ -440,6 +463,25 @@ public:
 private:
     // EMV at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dEMV);
+    // The ease of movement of bar b (b >= 1), and 1 for a bar without volume, which has none (a
+    // volume at or below 0.0001 counts as none).
+    std::array<double, 2> TermsOf(int b) const
+    {
+        const kdata_t& bar = Bar(b);
+        const kdata_t& prev = Bar(b - 1);
+        if (!(bar.m_fVolume > 0.0001f))
+            return {0.0, 1.0};
+        const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
+        return {dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
+    }
+    // EMV from the window's sums of those; false where it has no value.
+    bool FromSums(const std::array<double, 2>& adSums, double& dEMV) const
+    {
+        if (adSums[1] != 0.0)
+            return false;
+        dEMV = adSums[0] / m_nPeriod;
+        return true;
+    }
 
     volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
 };
