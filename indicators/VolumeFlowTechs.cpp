@@ -6,7 +6,7 @@
 
 // --- VR -----------------------------------------------------------------------------------------
 
-CVR::CVR(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
+CVR::CVR(CKData* pKData) : CRangeFill(pKData, 12)
 {
 }
 
@@ -18,23 +18,29 @@ void CVR::ReleaseCache()
 
 BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWindowed(
+        nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod}; },
+        [this](int b) { return TermsOf(b); }, [](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
 }
 
 BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const auto [dUp, dDown, dAll] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const double dVolume = Bar(b).m_fVolume, dNow = Price(b), dBefore = Price(b - 1);
-            return std::array<double, 3>{dNow > dBefore ? dVolume : 0.0, dNow < dBefore ? dVolume : 0.0, dVolume};
-        });
-        if (!(dDown + dAll / 2.0 >= 0.0001))
-            return FALSE;
-        v[0] = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CVR::ValueAt(int nIndex, double& dVR)
+{
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dVR);
+}
+
+
+bool CVR::FromSums(const std::array<double, 3>& adSums, double& dVR)
+{
+    const auto& [dUp, dDown, dAll] = adSums;
+    if (!(dDown + dAll / 2.0 >= 0.0001))
+        return false;
+    dVR = (dUp + dAll / 2.0) * 100.0 / (dDown + dAll / 2.0);
+    return true;
 }
 
 int CVR::SignalAt(int nIndex, int* pnReason)
@@ -54,26 +60,29 @@ int CVR::SignalAt(int nIndex, int* pnReason)
 
 // --- VROC ---------------------------------------------------------------------------------------
 
-CVROC::CVROC(CKData* pKData) : CAveragedLineTechnique(pKData, 10, 10)
+CVROC::CVROC(CKData* pKData) : CRangeFill(pKData, 10, 10)
 {
 }
 
 BOOL CVROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWithAverage(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 BOOL CVROC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const double dThen = Bar(nIndex - m_nPeriod).m_fVolume, dNow = Bar(nIndex).m_fVolume;
-        if (!(dThen > 0.0) || !(dNow > 0.0))
-            return FALSE;
-        v[0] = (dNow - dThen) * 100.0 / dThen;
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CVROC::ValueAt(int nIndex, double& dVROC) const
+{
+    if (nIndex < m_nPeriod)
+        return false;
+    const double dThen = Bar(nIndex - m_nPeriod).m_fVolume, dNow = Bar(nIndex).m_fVolume;
+    if (!(dThen > 0.0) || !(dNow > 0.0))
+        return false;
+    dVROC = (dNow - dThen) * 100.0 / dThen;
+    return true;
 }
 
 int CVROC::SignalAt(int nIndex, int* pnReason)
@@ -115,11 +124,14 @@ BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        auto typical = [&](const kdata_t& bar) { return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) / 3.0; };
-        const auto [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        // A third as a product: two typical prices per bar, and no division on the way to the flow.
+        auto typical = [&](const kdata_t& bar) {
+            return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) * (1.0 / 3.0);
+        };
+        const auto& [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const double dNow = typical(Bar(b)), dBefore = typical(Bar(b - 1));
             const double dFlow = dNow * Bar(b).m_fVolume;
-            return std::array<double, 2>{dNow > dBefore ? dFlow : 0.0, dNow < dBefore ? dFlow : 0.0};
+            return std::array<double, 2>{volflow::When(dNow > dBefore, dFlow), volflow::When(dNow < dBefore, dFlow)};
         });
         if (!(std::fabs(dPositive + dNegative) >= 0.0001))
             return FALSE;
@@ -140,7 +152,7 @@ int CMFI::SignalAt(int nIndex, int* pnReason)
 
 // --- WVAD ---------------------------------------------------------------------------------------
 
-CWVAD::CWVAD(CKData* pKData) : CPeriodSignalTechnique(pKData, 24)
+CWVAD::CWVAD(CKData* pKData) : CRangeFill(pKData, 24)
 {
 }
 
@@ -152,24 +164,24 @@ void CWVAD::ReleaseCache()
 
 BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWindowed(
+        nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
+        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const kdata_t& bar = Bar(b);
-            return std::array<double, 1>{
-                bar.m_fHigh > bar.m_fLow
-                    ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
-                    : 0.0};
-        });
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
 }
+
+bool CWVAD::ValueAt(int nIndex, double& dWVAD)
+{
+    if (nIndex + 1 < m_nPeriod)
+        return false;
+    dWVAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
+    return true;
+}
+
 
 int CWVAD::SignalAt(int nIndex, int* pnReason)
 {
@@ -186,13 +198,22 @@ int CWVAD::SignalAt(int nIndex, int* pnReason)
 
 // --- EMV ----------------------------------------------------------------------------------------
 
-CEMV::CEMV(CKData* pKData) : CAveragedLineTechnique(pKData, 14, 9)
+CEMV::CEMV(CKData* pKData) : CRangeFill(pKData, 14, 9)
 {
 }
 
 BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    auto walk = [this](int nFrom, int nTo, auto&& each) {
+        m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, [this](int b) { return TermsOf(b); },
+                      [&](int i, const std::array<double, 2>& adSums) {
+                          double d = 0.0;
+                          const bool bValue = FromSums(adSums, d);
+                          each(i, bValue, d);
+                      });
+    };
+    return FillWithAverage(
+        nStart, nEnd, pdMin, pdMax, m_nAvgPeriod, [this](int i, double& d) { return ValueAt(i, d); }, walk);
 }
 
 void CEMV::ReleaseCache()
@@ -203,24 +224,12 @@ void CEMV::ReleaseCache()
 
 BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // Per bar: its ease of movement, and 1 for a bar without volume, which has none (a volume at
-        // or below 0.0001 counts as none).
-        const auto [dSum, dWithoutVolume] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const kdata_t& bar = Bar(b);
-            const kdata_t& prev = Bar(b - 1);
-            if (!(bar.m_fVolume > 0.0001f))
-                return std::array<double, 2>{0.0, 1.0};
-            const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
-            return std::array<double, 2>{dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
-        });
-        if (dWithoutVolume != 0.0)
-            return FALSE;
-        v[0] = dSum / m_nPeriod;
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CEMV::ValueAt(int nIndex, double& dEMV)
+{
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dEMV);
 }
 
 int CEMV::SignalAt(int nIndex, int* pnReason)
@@ -271,15 +280,21 @@ BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // Per bar: volume and count of a rise or no change, volume and count of a fall.
-        const auto [dUp, nUp, dDown, nDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
+        // Per bar: volume and count of a rise or no change, volume of a fall; the falls are the
+        // other bars of the window.
+        const auto& [dUp, nUp, dDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
             const double dVolume = Bar(b).m_fVolume;
-            return Price(b - 1) <= Price(b) ? std::array<double, 4>{dVolume, 1.0, 0.0, 0.0}
-                                            : std::array<double, 4>{0.0, 0.0, dVolume, 1.0};
+            const bool bRise = Bar(b - 1).m_fClose <= Bar(b).m_fClose;
+            return std::array<double, 3>{volflow::When(bRise, dVolume), volflow::When(bRise, 1.0),
+                                         volflow::When(!bRise, dVolume)};
         });
-        const double dAvgUp = nUp > 0 ? dUp / nUp : dUp;
+        const double nDown = m_nPeriod - nUp;
         const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
-        v[0] = dAvgDown < 0.0001 ? 100.0 : 100.0 - 100.0 / (dAvgUp / dAvgDown + 1.0);
+        // 100 - 100/(avgU/avgD + 1) is 100·avgU/(avgU + avgD), that is 100·U·d/(U·d + D·u) with u
+        // and d the counts of the rises and the falls: one division instead of three in a row. A
+        // window without a rise has U = 0 and avgU = U, so u counts as 1 there.
+        const double dUpShare = dUp * nDown, dDownShare = dDown * (nUp > 0 ? nUp : 1.0);
+        v[0] = dAvgDown < 0.0001 ? 100.0 : dUpShare * 100.0 / (dUpShare + dDownShare);
         return TRUE;
     });
 }
@@ -325,9 +340,9 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < 1)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const auto [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
+        const auto& [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
             const double dVolume = Bar(b).m_fVolume;
-            return std::array<double, 2>{dVolume, Bar(b).m_fVolume > Bar(b - 1).m_fVolume ? dVolume : 0.0};
+            return std::array<double, 2>{dVolume, volflow::When(Bar(b).m_fVolume > Bar(b - 1).m_fVolume, dVolume)};
         });
         v[0] = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
         return TRUE;
@@ -336,7 +351,7 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 // --- A/D ----------------------------------------------------------------------------------------
 
-CAD::CAD(CKData* pKData) : CTechnique(pKData)
+CAD::CAD(CKData* pKData) : CRangeFill(pKData)
 {
     CAD::LoadDefaultParams();
 }
@@ -359,29 +374,28 @@ BOOL CAD::CheckParams()
 
 BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWindowed(
+        nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
+        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const kdata_t& bar = Bar(b);
-            const double dRange = double(bar.m_fHigh) - bar.m_fLow;
-            if (!(dRange > 0.0001))
-                return std::array<double, 1>{0.0};
-            return std::array<double, 1>{
-                ((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
-        });
-        return TRUE;
-    });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
 }
+
+bool CAD::ValueAt(int nIndex, double& dAD)
+{
+    if (nIndex + 1 < m_nPeriod)
+        return false;
+    dAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
+    return true;
+}
+
 
 // --- CI -----------------------------------------------------------------------------------------
 
-CCI::CCI(CKData* pKData) : CTechnique(pKData)
+CCI::CCI(CKData* pKData) : CRangeFill(pKData)
 {
 }
 
@@ -392,26 +406,27 @@ BOOL CCI::CheckParams()
 
 BOOL CCI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<1>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillRange<1>(nStart, nEnd, pdMin, pdMax, [this](int i, std::array<double, 1>& v) { return ValueAt(i, v[0]); });
 }
 
 BOOL CCI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex))
-        return FALSE;
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CCI::ValueAt(int nIndex, double& dCI) const
+{
     const kdata_t& bar = Bar(nIndex);
     const double dRange = double(bar.m_fHigh) - bar.m_fLow;
     if (!(dRange >= 0.0001))
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = (double(bar.m_fClose) - bar.m_fOpen) / dRange * bar.m_fVolume;
-        return TRUE;
-    });
+        return false;
+    dCI = (double(bar.m_fClose) - bar.m_fOpen) / dRange * bar.m_fVolume;
+    return true;
 }
 
 // --- MASS ---------------------------------------------------------------------------------------
 
-CMASS::CMASS(CKData* pKData) : CTechnique(pKData)
+CMASS::CMASS(CKData* pKData) : CRangeFill(pKData)
 {
     CMASS::LoadDefaultParams();
 }
@@ -430,7 +445,7 @@ BOOL CMASS::CheckParams()
 
 BOOL CMASS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return FillWithAverage(nStart, nEnd, pdMin, pdMax, m_nPeriod3, [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 void CMASS::ReleaseCache()
@@ -447,18 +462,18 @@ void CMASS::StepMass(int nBar)
         m_walk.nLastBadRange = nBar;
         dRange = 0.0;
     }
-    m_walk.ranges.Push({dRange});
+    m_walk.ranges.Push(dRange);
     if (m_walk.ranges.Count() < N1)
         return;
-    const double dAHL = m_walk.ranges.Sums()[0] / N1;
-    m_walk.means.Push({dAHL});
+    const double dAHL = m_walk.ranges.Sum() / N1;
+    m_walk.means.Push(dAHL);
     if (m_walk.means.Count() < N1)
         return;
-    const double dBHL = m_walk.means.Sums()[0] / N1;
+    const double dBHL = m_walk.means.Sum() / N1;
     const bool bRatio = std::fabs(dBHL) >= 0.0001;
     if (!bRatio)
         m_walk.nLastBadRatio = nBar;
-    m_walk.ratios.Push({bRatio ? dAHL / dBHL : 0.0});
+    m_walk.ratios.Push(bRatio ? dAHL / dBHL : 0.0);
 }
 
 BOOL CMASS::WalkMass(int nIndex, double& dMass)
@@ -482,7 +497,7 @@ BOOL CMASS::WalkMass(int nIndex, double& dMass)
     m_walk.nLast = nIndex;
     if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
         return FALSE;
-    dMass = m_walk.ratios.Sums()[0];
+    dMass = m_walk.ratios.Sum();
     return TRUE;
 }
 
@@ -520,9 +535,12 @@ BOOL CMASS::DirectMass(int nIndex, double& dMass) const
 
 BOOL CMASS::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
-    if (!PrepareCompute(nIndex) || nIndex < 2 * m_nPeriod1 + m_nPeriod2 - 3)
-        return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return WalkMass(nIndex, v[0]); });
+    return ComputeLine(pdValue, nIndex, [this](int i, double& d) { return ValueAt(i, d); });
+}
+
+bool CMASS::ValueAt(int nIndex, double& dMass)
+{
+    return nIndex >= 2 * m_nPeriod1 + m_nPeriod2 - 3 && WalkMass(nIndex, dMass);
 }
 
 BOOL CMASS::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)

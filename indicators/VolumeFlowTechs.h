@@ -3,24 +3,373 @@
 // CVRSI (id 25 "VRSI"), CNVRSI (id 26 "NVRSI"), CAD (id 27 "A/D"), CCI (id 28 "CI", the
 // accumulation index, not the commodity channel index CCCI) and CMASS (id 29 "MASS"). Volumes
 // and amounts are taken in the units the bars carry. The windowed classes keep their window sums
-// along an upward walk (tech::CTermWindow), so that each bar takes one
-// step; a computation at any other bar sums its window directly.
+// along an upward walk (volflow::CBarWindow), so that each bar takes one step; a computation at
+// any other bar sums its window directly. The classes whose scale is their own range fill a whole
+// range in one loop (volflow::CRangeFill), with the parameters checked once.
 //
-// Sections of this file: the window sums; VR; VROC; MFI; WVAD; EMV; VRSI; NVRSI; A/D; CI; MASS.
+// Sections of this file: the window sums and the range fill; VR; VROC; MFI; WVAD; EMV; VRSI;
+// NVRSI; A/D; CI; MASS.
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <vector>
+
+namespace volflow {
+
+// d when b holds, else 0, chosen without a branch: whether a bar rose or fell is a coin toss to
+// the branch predictor, and the windows of this file ask it at every bar.
+inline double When(bool b, double d)
+{
+    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & (std::uint64_t{0} - b));
+}
+
+// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. The
+// terms of the bars in the window sit in a ring by bar number: a step to the next bar adds the
+// terms of the bar that comes in and takes off those of the bar that leaves, read back from the
+// ring. Asked for any other bar or window it sums its n bars afresh, oldest first, as a direct
+// computation does. A bar with a term that is not finite is counted instead of added; while the
+// window holds one, the answer is the direct sum of the window (infinite or not a number). Every
+// few hundred steps the window is summed afresh, so that rounding cannot build up along a long
+// walk.
+template <std::size_t K>
+class CBarWindow {
+public:
+    using Terms = std::array<double, K>;
+
+    // Forgets the window: the next question sums it afresh.
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
+
+    // terms(b) gives the K terms of bar b; it is asked only for bars that come into the window.
+    template <typename F>
+    const Terms& At(int nLast, int n, F&& terms)
+    {
+        if (nLast != m_nLast || n != m_nWindow) {
+            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum) {
+                Step(m_run, nLast, n, terms);
+                m_nLast = nLast;
+            } else {
+                Restart(nLast, n, terms);
+            }
+        }
+        return m_run.nBad == 0 ? m_run.adSum : DirectSums(m_nLast, m_nWindow);
+    }
+
+    // The window at each bar nFrom..nTo in turn, as At answers it bar by bar: each(i, sums) gets
+    // the sums of the n bars ending at bar i. Along the walk the running sums are locals, so that
+    // a whole fill keeps them in registers instead of storing and loading them at every bar.
+    template <typename F, typename G>
+    void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
+    {
+        if (nFrom > nTo)
+            return;
+        each(nFrom, Terms(At(nFrom, n, terms)));
+        Running run = m_run;
+        for (int i = nFrom + 1; i <= nTo; ++i) {
+            if (run.nSteps < kStepsBeforeResum) {
+                Step(run, i, n, terms);
+            } else {
+                Restart(i, n, terms);
+                run = m_run;
+            }
+            each(i, run.nBad == 0 ? run.adSum : Terms(DirectSums(i, n)));
+        }
+        m_run = run;
+        m_nLast = nTo;
+    }
+
+private:
+    static constexpr int kStepsBeforeResum = 512;
+
+    struct Running {
+        Terms adSum{}; // the running sums of the finite terms
+        int nBad = 0;  // the bars of the window with a term not finite
+        int nSteps = 0;
+    };
+
+    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) & m_nMask; }
+    // d - d is 0 for a finite d and not a number otherwise.
+    static bool IsFinite(const Terms& t)
+    {
+        return [&]<std::size_t... k>(std::index_sequence<k...>) {
+            return ((t[k] - t[k]) + ...) == 0.0;
+        }(std::make_index_sequence<K>());
+    }
+    static void Add(Running& run, const Terms& t, double dSign)
+    {
+        if (!IsFinite(t)) {
+            run.nBad += dSign > 0.0 ? 1 : -1;
+            return;
+        }
+        for (std::size_t k = 0; k < K; ++k)
+            run.adSum[k] += dSign * t[k];
+    }
+    // The window from bar nLast - 1 to bar nLast.
+    template <typename F>
+    void Step(Running& run, int nLast, int n, F&& terms)
+    {
+        const Terms entering = terms(nLast);
+        const Terms& leaving = m_aRing[Slot(nLast - n)];
+        if (IsFinite(entering) && IsFinite(leaving)) {
+            [&]<std::size_t... k>(std::index_sequence<k...>) {
+                ((run.adSum[k] += entering[k] - leaving[k]), ...);
+            }(std::make_index_sequence<K>());
+        } else {
+            Add(run, leaving, -1.0);
+            Add(run, entering, 1.0);
+        }
+        m_aRing[Slot(nLast)] = entering;
+        ++run.nSteps;
+    }
+    // Out of line, so that the step stays small enough to be inlined into the walks.
+    template <typename F>
+    [[gnu::noinline]] void Restart(int nLast, int n, F&& terms)
+    {
+        if (m_aRing.size() < static_cast<std::size_t>(n)) {
+            m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+            m_nMask = m_aRing.size() - 1;
+        }
+        m_run = Running{};
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            Terms& slot = m_aRing[Slot(b)];
+            slot = terms(b);
+            Add(m_run, slot, 1.0);
+        }
+        m_nLast = nLast;
+        m_nWindow = n;
+    }
+    // The sums of the terms of bars nLast - n + 1 .. nLast added up oldest first.
+    [[gnu::noinline]] const Terms& DirectSums(int nLast, int n)
+    {
+        m_adDirect = {};
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            for (std::size_t k = 0; k < K; ++k)
+                m_adDirect[k] += m_aRing[Slot(b)][k];
+        return m_adDirect;
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    Running m_run;
+    Terms m_adDirect{};         // the direct sums answered while the window holds a term not finite
+    std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
+    std::size_t m_nMask = 0;
+};
+
+// The sum of the last n values pushed, for a walk whose values are all finite: a ring of a power of
+// two at least n long, the new value in and the one n pushes back out. Every few hundred pushes the
+// held values are summed afresh, so that rounding cannot build up along a long walk.
+class CRecentSum {
+public:
+    // Empty, summing up to n values.
+    void Start(int n)
+    {
+        m_ad.assign(std::bit_ceil(static_cast<std::size_t>(n)), 0.0);
+        m_nMask = m_ad.size() - 1;
+        m_nWindow = static_cast<std::size_t>(n);
+        m_nCount = m_nNext = 0;
+        m_nSteps = 0;
+        m_dSum = 0.0;
+    }
+    void Push(double d)
+    {
+        if (m_nCount == m_nWindow) {
+            m_dSum += d - m_ad[(m_nNext - m_nWindow) & m_nMask];
+        } else {
+            m_dSum += d;
+            ++m_nCount;
+        }
+        m_ad[m_nNext & m_nMask] = d;
+        ++m_nNext;
+        if (++m_nSteps >= kPushesBeforeResum)
+            Resum();
+    }
+    int Count() const { return static_cast<int>(m_nCount); }
+    double Sum() const { return m_dSum; }
+
+private:
+    static constexpr int kPushesBeforeResum = 512;
+
+    // The held values added up oldest first.
+    void Resum()
+    {
+        m_dSum = 0.0;
+        for (std::size_t j = m_nNext - m_nCount; j != m_nNext; ++j)
+            m_dSum += m_ad[j & m_nMask];
+        m_nSteps = 0;
+    }
+
+    std::vector<double> m_ad; // by push number
+    std::size_t m_nMask = 0;
+    std::size_t m_nWindow = 0;
+    std::size_t m_nCount = 0;
+    std::size_t m_nNext = 0; // the number of the next push
+    int m_nSteps = 0;
+    double m_dSum = 0.0;
+};
+
+// A class's GetValueRange over all its lines in one loop instead of one line computation per bar:
+// the parameters are checked once, and the class's own step computes each bar that is not cached
+// yet, as its line computation would. It gives what the range walk over that computation gives.
+template <class TBase>
+class CRangeFill : public TBase {
+protected:
+    using TBase::TBase;
+
+    // The line computation of a one-line class around value(i, d), its line at bar i (FALSE for
+    // a bar without value).
+    template <typename F>
+    BOOL ComputeLine(double* pdValue, int nIndex, F&& value)
+    {
+        return this->PrepareCompute(nIndex) &&
+               this->template ComputeCached<1>(nIndex, {pdValue},
+                                               [&](std::array<double, 1>& v) { return value(nIndex, v[0]); });
+    }
+    // N lines: value(i, v) computes the N values of bar i (FALSE for a bar without value).
+    template <int N, typename F>
+    BOOL FillRange(int nStart, int nEnd, double* pdMin, double* pdMax, F&& value);
+    // One line that is a function of window sums: window() gives, once the parameters are
+    // checked, the window's length and the first bar with a value; value(sums, d) gives the line
+    // from the sums of the window ending at a bar, as the class's line computation does.
+    template <std::size_t K, typename W, typename F, typename V>
+    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K>& sums, W&& window,
+                      F&& terms, V&& value)
+    {
+        if (!this->ClipRange(nStart, nEnd))
+            return FALSE;
+        typename TBase::CRangeAccumulator range;
+        if (BeginFill(nStart, nEnd)) {
+            const auto [n, nFirst] = window();
+            sums.Walk(nStart > nFirst ? nStart : nFirst, nEnd, n, terms, [&](int i, const std::array<double, K>& s) {
+                double d = 0.0;
+                if (this->template CachedLinesAt<1>(i, &d) || (value(s, d) && this->template StoreComputed<1>(i, &d)))
+                    range.template Add<1>(&d);
+            });
+        }
+        return range.Finish(pdMin, pdMax);
+    }
+    // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
+    // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
+    // the parameters are checked. walk(nFrom, nTo, each), when given, computes line 1 along bars
+    // nFrom..nTo as line does bar by bar, calling each(i, bValue, dValue) upward for every bar
+    // that may have a value.
+    template <typename F, typename W>
+    BOOL FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod, F&& line,
+                         W&& walk);
+    template <typename F>
+    BOOL FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod, F&& line)
+    {
+        return FillWithAverage(nStart, nEnd, pdMin, pdMax, nAvgPeriod, line, [&](int nFrom, int nTo, auto&& each) {
+            for (int i = nFrom; i <= nTo; ++i) {
+                double d = 0.0;
+                const bool bValue = line(i, d);
+                each(i, bValue, d);
+            }
+        });
+    }
+
+private:
+    // The parameters checked, as every line computation checks them, when the clipped range
+    // holds a bar: FALSE when it holds none.
+    bool BeginFill(int nStart, int nEnd)
+    {
+        if (nStart > nEnd)
+            return false;
+        this->LoadDefaultsIfInvalid();
+        return true;
+    }
+    // Line 1 at bar i, cached or computed and stored.
+    template <typename F>
+    bool LineOneAt(int i, double& d, F&& line)
+    {
+        return this->template CachedLinesAt<1>(i, &d) || (line(i, d) && this->template StoreComputed<1>(i, &d));
+    }
+};
+
+template <class TBase>
+template <int N, typename F>
+BOOL CRangeFill<TBase>::FillRange(int nStart, int nEnd, double* pdMin, double* pdMax, F&& value)
+{
+    if (!this->ClipRange(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    if (BeginFill(nStart, nEnd)) {
+        std::array<double, N> v{};
+        for (int i = nStart; i <= nEnd; ++i)
+            if (this->template CachedLinesAt<N>(i, v.data()) ||
+                (value(i, v) && this->template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+template <class TBase>
+template <typename F, typename W>
+BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvgPeriod,
+                                        F&& line, W&& walk)
+{
+    if (!this->ClipRange(nStart, nEnd))
+        return FALSE;
+    typename TBase::CRangeAccumulator range;
+    if (BeginFill(nStart, nEnd)) {
+        const int M = nAvgPeriod;
+        // The values of line 1 at the bars before nStart that the first averages take in.
+        std::vector<double> adMet; // newest first
+        for (int j = nStart - 1; j >= 0 && static_cast<int>(adMet.size()) + 1 < M; --j) {
+            double d = 0.0;
+            if (LineOneAt(j, d, line))
+                adMet.push_back(d);
+        }
+        CRecentSum average;
+        average.Start(M);
+        for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
+            average.Push(*it);
+        walk(nStart, nEnd, [&](int i, bool bValue, double dValue) {
+            std::array<double, 2> v{};
+            if (this->template CachedLinesAt<2>(i, v.data())) {
+                average.Push(v[0]);
+                range.template Add<2>(v.data());
+                return;
+            }
+            // Line 1 is stored with the average, or alone where the average has none.
+            bool bStored = this->template CachedLinesAt<1>(i, &v[0]);
+            if (!bStored) {
+                if (!bValue)
+                    return;
+                if (!std::isfinite(dValue)) {
+                    this->template StoreComputed<1>(i, &dValue); // refused: a bar without value
+                    return;
+                }
+                v[0] = dValue;
+            }
+            average.Push(v[0]);
+            v[1] = average.Sum() / M;
+            if (average.Count() == M && this->template StoreComputed<2>(i, v.data()))
+                range.template Add<2>(v.data());
+            else if (!bStored)
+                this->template StoreComputed<1>(i, v.data());
+        });
+    }
+    return range.Finish(pdMin, pdMax);
+}
+
+} // namespace volflow
 
 // Volume ratio: 100·(U + T/2)/(D + T/2) over N bars, with U and D the volume of the rising and the
 // falling bars and T the volume of all of them.
 // Default period: 12.
-class CVR final : public CPeriodSignalTechnique {
+class CVR final : public volflow::CRangeFill<CPeriodSignalTechnique> {
 public:
     explicit CVR(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -30,18 +379,33 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<3> m_window; // rising, falling and all volume
+    // VR at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dVR);
+    // The rising, falling and all volume of bar b (b >= 1).
+    std::array<double, 3> TermsOf(int b) const
+    {
+        const double dVolume = Bar(b).m_fVolume, dNow = Bar(b).m_fClose, dBefore = Bar(b - 1).m_fClose;
+        return {volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume), dVolume};
+    }
+    // VR from the window's sums of those; false where it has no value.
+    static bool FromSums(const std::array<double, 3>& adSums, double& dVR);
+
+    volflow::CBarWindow<3> m_window; // rising, falling and all volume
 };
 
 // Volume rate of change: 100·(V - V(N bars back))/V(N bars back); line 2 its average.
 // Defaults: period 10, average period 10.
-class CVROC final : public CAveragedLineTechnique {
+class CVROC final : public volflow::CRangeFill<CAveragedLineTechnique> {
 public:
     explicit CVROC(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Divergences of both lines against the price, once 120 bars past the periods.
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    // VROC at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dVROC) const;
 };
 
 // Money flow index of the typical price (H + L + C)/3 over N bars.
@@ -56,12 +420,12 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<2> m_window; // positive and negative money flow
+    volflow::CBarWindow<2> m_window; // positive and negative money flow
 };
 
 // Williams variable accumulation distribution: sum of (C - O)·V/(H - L) over the N bars with a range.
 // Default period: 24.
-class CWVAD final : public CPeriodSignalTechnique {
+class CWVAD final : public volflow::CRangeFill<CPeriodSignalTechnique> {
 public:
     explicit CWVAD(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -71,13 +435,24 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<1> m_window; // the accumulation terms
+    // WVAD at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dWVAD);
+    // The accumulation term of bar b.
+    std::array<double, 1> TermsOf(int b) const
+    {
+        const kdata_t& bar = Bar(b);
+        return {bar.m_fHigh > bar.m_fLow
+                    ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
+                    : 0.0};
+    }
+
+    volflow::CBarWindow<1> m_window; // the accumulation terms
 };
 
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
 // window has no volume.
 // Defaults: period 14, average period 9.
-class CEMV final : public CAveragedLineTechnique {
+class CEMV final : public volflow::CRangeFill<CAveragedLineTechnique> {
 public:
     explicit CEMV(CKData* pKData = nullptr);
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
@@ -86,7 +461,29 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<2> m_window; // the movement terms, the bars without volume
+    // EMV at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dEMV);
+    // The ease of movement of bar b (b >= 1), and 1 for a bar without volume, which has none (a
+    // volume at or below 0.0001 counts as none).
+    std::array<double, 2> TermsOf(int b) const
+    {
+        const kdata_t& bar = Bar(b);
+        const kdata_t& prev = Bar(b - 1);
+        if (!(bar.m_fVolume > 0.0001f))
+            return {0.0, 1.0};
+        const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
+        return {dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
+    }
+    // EMV from the window's sums of those; false where it has no value.
+    bool FromSums(const std::array<double, 2>& adSums, double& dEMV) const
+    {
+        if (adSums[1] != 0.0)
+            return false;
+        dEMV = adSums[0] / m_nPeriod;
+        return true;
+    }
+
+    volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
 };
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
@@ -109,7 +506,7 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
-    tech::CTermWindow<4> m_window; // volume and count of the rises, of the falls
+    volflow::CBarWindow<3> m_window; // volume and count of the rises, volume of the falls
 };
 
 // Share in percent of the volume traded on bars whose volume rose, over N bars; 50 without trading.
@@ -120,12 +517,12 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
-    tech::CTermWindow<2> m_volumeWindow; // all volume, the volume on rising volume
+    volflow::CBarWindow<2> m_volumeWindow; // all volume, the volume on rising volume
 };
 
 // Accumulation/distribution over N bars: sum of ((C - L) - (H - C))·V/(H - L) over the bars with
 // a range above 0.0001.
-class CAD final : public CTechnique {
+class CAD final : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CAD(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -137,21 +534,37 @@ public:
     int m_nPeriod; // 8
 
 private:
-    tech::CTermWindow<1> m_window; // the accumulation terms
+    // A/D at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dAD);
+    // The accumulation term of bar b.
+    std::array<double, 1> TermsOf(int b) const
+    {
+        const kdata_t& bar = Bar(b);
+        const double dRange = double(bar.m_fHigh) - bar.m_fLow;
+        if (!(dRange > 0.0001))
+            return {0.0};
+        return {((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
+    }
+
+    volflow::CBarWindow<1> m_window; // the accumulation terms
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.
-class CCI final : public CTechnique {
+class CCI final : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CCI(CKData* pKData = nullptr);
     BOOL CheckParams() override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
+
+private:
+    // CI at bar nIndex.
+    bool ValueAt(int nIndex, double& dCI) const;
 };
 
 // Mass index: AHL = mean of H - L over N1 bars, BHL = mean of AHL over N1 bars, MASS = sum of
 // AHL/BHL over N2 bars (first at bar 2·N1 + N2 - 3); line 2 its mean over N3 bars. No signal.
-class CMASS final : public CTechnique {
+class CMASS final : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CMASS(CKData* pKData = nullptr);
     void LoadDefaultParams() override;
@@ -176,8 +589,10 @@ private:
         int nPeriod2 = 0;
         int nLastBadRange = -1; // the last bar passed whose range is not finite
         int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
-        tech::CTermSums<1> ranges, means, ratios;
+        volflow::CRecentSum ranges, means, ratios;
     };
+    // MASS at bar nIndex, the parameters checked.
+    bool ValueAt(int nIndex, double& dMass);
     // MASS at bar nIndex (first-bar rule met): one step of the walk from nIndex - 1, else the
     // direct computation, and the walk started at nIndex.
     BOOL WalkMass(int nIndex, double& dMass);
