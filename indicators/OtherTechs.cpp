@@ -84,7 +84,7 @@ std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 } // namespace
 
 // Inline in the fill's loop, so that its copies of the window sums stay in registers.
-[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, CLoopWindowSum& moves, CLoopWindowSum& magnitudes, double& dValue)
+[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
     auto keep = [&](int i) {
@@ -115,7 +115,7 @@ std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CLoopWindowSum moves = m_moveSum, magnitudes = m_magnitudeSum;
+    tech::CWindowSum moves = m_moveSum, magnitudes = m_magnitudeSum;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
                                            [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
     m_moveSum = moves;
@@ -159,7 +159,7 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 }
 
 // Inline in the fill's loop, so that its copies of the window sums stay in registers.
-[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, CLoopWindowSum& up, CLoopWindowSum& down,
+[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down,
                                                  double& dValue) const
 {
     const kdata_t* p = m_pKData->GetData();
@@ -177,7 +177,7 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CLoopWindowSum up = m_up, down = m_down;
+    tech::CWindowSum up = m_up, down = m_down;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                            [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
     m_up = up;
@@ -274,7 +274,7 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, CLoopWindowSum& sum) const
+[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWindowSum& sum) const
 {
     const kdata_t* p = m_pKData->GetData();
     return sum.At(nIndex, m_nPeriod, [p](int b) {
@@ -285,7 +285,7 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CLoopWindowSum sum = m_sum;
+    tech::CWindowSum sum = m_sum;
     auto value = [&](int i, double* v) {
         v[0] = ValueAt(i, sum);
         return true;
@@ -402,7 +402,7 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 } // namespace
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, CLoopWindowSum& sum, double& dValue)
+[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue)
 {
     double dSI = 0.0;
     if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
@@ -443,7 +443,7 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CLoopWindowSum sum = m_sum;
+    tech::CWindowSum sum = m_sum;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                            [&](int i, double* v) { return ValueAt(i, sum, v[0]); });
     m_sum = sum;
@@ -476,7 +476,7 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, CLoopWindowSum& sum) const
+[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWindowSum& sum) const
 {
     const kdata_t* p = m_pKData->GetData();
     return sum.At(nIndex, m_nPeriod, [p](int b) {
@@ -488,7 +488,7 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CLoopWindowSum sum = m_sum;
+    tech::CWindowSum sum = m_sum;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
         v[0] = ValueAt(i, sum);
         return true;
@@ -591,7 +591,7 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, CLoopWindowSum& sum)
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, tech::CWindowSum& sum)
 {
     const kdata_t* p = m_pKData->GetData();
     if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
@@ -610,7 +610,7 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CLoopWindowSum sum = m_sum;
+    tech::CWindowSum sum = m_sum;
     auto value = [&](int i, double* v) {
         v[0] = ValueAt(i, sum);
         return true;

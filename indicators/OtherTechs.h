@@ -6,7 +6,7 @@
 #pragma once
 
 #include "indicators/AveragedLineTechnique.h"
-#include "indicators/LoopWindowSum.h"
+#include "indicators/RunningWindow.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
 
@@ -32,14 +32,14 @@ private:
     friend struct COtherFill;
     // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
     // which step from the bar before along a walk.
-    bool ValueAt(int nIndex, CLoopWindowSum& moves, CLoopWindowSum& magnitudes, double& dValue);
+    bool ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue);
 
     // The terms of the bars an upward walk passed, by bar, so that a step of the window sums reads
     // those of the bar that leaves instead of computing them again.
     tech::CTermRing m_moves;
     tech::CTermRing m_magnitudes;
-    CLoopWindowSum m_moveSum;
-    CLoopWindowSum m_magnitudeSum;
+    tech::CWindowSum m_moveSum;
+    tech::CWindowSum m_magnitudeSum;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
@@ -57,11 +57,11 @@ public:
 private:
     friend struct COtherFill;
     // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
-    bool ValueAt(int nIndex, CLoopWindowSum& up, CLoopWindowSum& down, double& dValue) const;
+    bool ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const;
 
     // The window sums of the rises and the falls along an upward walk.
-    CLoopWindowSum m_up;
-    CLoopWindowSum m_down;
+    tech::CWindowSum m_up;
+    tech::CWindowSum m_down;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -101,9 +101,9 @@ public:
 private:
     friend struct COtherFill;
     // HLC at nIndex (at least N - 1) from the window sum of the typical prices.
-    double ValueAt(int nIndex, CLoopWindowSum& sum) const;
+    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
 
-    CLoopWindowSum m_sum; // of the typical prices along an upward walk
+    tech::CWindowSum m_sum; // of the typical prices along an upward walk
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
@@ -132,13 +132,13 @@ private:
     friend struct COtherFill;
     // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
     // back over the bars.
-    bool ValueAt(int nIndex, CLoopWindowSum& sum, double& dValue);
+    bool ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue);
 
     // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
     // in the order met, how many it met, and the sum of the newest N by their numbers.
     tech::CTermRing m_swings;
     int m_nSwings = 0;
-    CLoopWindowSum m_sum;
+    tech::CWindowSum m_sum;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
@@ -155,9 +155,9 @@ public:
 private:
     friend struct COtherFill;
     // ATR at nIndex (at least N) from the window sum of the true ranges.
-    double ValueAt(int nIndex, CLoopWindowSum& sum) const;
+    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
 
-    CLoopWindowSum m_sum; // of the true ranges along an upward walk
+    tech::CWindowSum m_sum; // of the true ranges along an upward walk
 };
 
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
@@ -190,11 +190,11 @@ private:
     friend struct COtherFill;
     // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
     // values, which steps from the bar before along a walk.
-    double ValueAt(int nIndex, CLoopWindowSum& sum);
+    double ValueAt(int nIndex, tech::CWindowSum& sum);
 
     // The CYO values of the bars an upward walk passed, by bar, and their window sum.
     tech::CTermRing m_cyo;
-    CLoopWindowSum m_sum;
+    tech::CWindowSum m_sum;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
@@ -223,5 +223,5 @@ private:
     std::size_t m_nDetrendedNext = 0;
     int m_nDetrendedMean = 0;
     int m_nDetrendedBar = -1;
-    CLoopWindowSum m_mean; // of the prices before the newest bar along an upward walk
+    tech::CWindowSum m_mean; // of the prices before the newest bar along an upward walk
 };

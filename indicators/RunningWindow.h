@@ -1,7 +1,6 @@
 // Windows over bars kept from bar to bar while a computation walks upward: the sum of a per-bar
-// term (or of a few terms at once) over the n bars ending at a bar, its highest and lowest, and
-// rings of the last values a line or a term met. Asked for the bar after
-// the one they hold, with the same window, they take one step (the new bar in, the bar that left
+// term over the n bars ending at a bar, its highest and lowest, and rings of the last values a
+// line or a term met. Asked for the bar after the one they hold, with the same window, they take one step (the new bar in, the bar that left
 // out); asked for anything else they compute the window afresh, as a cold computation does. The
 // owner drops them wherever its cache is released.
 #pragma once
@@ -29,36 +28,27 @@ public:
         m_nWindow = 0;
     }
 
+    // Inline wherever it is used, so that the step of a loop's own copy stays in registers; the
+    // fresh sums are out of the way.
     template <typename F>
-    double At(int nLast, int n, F&& term)
+    [[gnu::always_inline]] double At(int nLast, int n, F&& term)
     {
-        if (nLast != m_nLast || n != m_nWindow) {
-            if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
-                const double dIn = term(nLast), dOut = term(nLast - n);
-                // One addition on the running sum per step: the walk waits on it from bar to bar.
-                if (std::isfinite(dIn) && std::isfinite(dOut)) {
-                    m_dSum += dIn - dOut;
-                } else {
-                    Add(dIn, 1);
-                    Add(dOut, -1);
-                }
-                ++m_nSteps;
+        if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
+            const double dIn = term(nLast), dOut = term(nLast - n);
+            // One addition on the running sum per step: the walk waits on it from bar to bar.
+            if (std::isfinite(dIn) && std::isfinite(dOut)) {
+                m_dSum += dIn - dOut;
             } else {
-                m_dSum = 0.0;
-                m_nBad = 0;
-                m_nSteps = 0;
-                for (int b = nLast - n + 1; b <= nLast; ++b)
-                    Add(term(b), 1);
+                Add(dIn, 1);
+                Add(dOut, -1);
             }
-            m_nLast = nLast;
-            m_nWindow = n;
+            ++m_nSteps;
+        } else if (nLast != m_nLast || n != m_nWindow) {
+            Restart(nLast, n, term);
         }
-        if (m_nBad == 0)
-            return m_dSum;
-        double dSum = 0.0;
-        for (int b = nLast - n + 1; b <= nLast; ++b)
-            dSum += term(b);
-        return dSum;
+        m_nLast = nLast;
+        m_nWindow = n;
+        return m_nBad == 0 ? m_dSum : DirectSum(nLast, n, term);
     }
 
 private:
@@ -70,6 +60,24 @@ private:
             m_dSum += nSign * d;
         else
             m_nBad += nSign;
+    }
+    template <typename F>
+    [[gnu::noinline]] void Restart(int nLast, int n, F&& term)
+    {
+        m_dSum = 0.0;
+        m_nBad = 0;
+        m_nSteps = 0;
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            Add(term(b), 1);
+    }
+    // The window summed in bar order, as a direct sum gives it while a term is not finite.
+    template <typename F>
+    [[gnu::noinline]] static double DirectSum(int nLast, int n, F&& term)
+    {
+        double dSum = 0.0;
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            dSum += term(b);
+        return dSum;
     }
 
     int m_nLast = -1;
@@ -153,144 +161,6 @@ private:
 
 using CWindowMax = CWindowExtreme<true>;
 using CWindowMin = CWindowExtreme<false>;
-
-// The sums of the last n tuples of K terms pushed. A tuple with a term that is not finite is
-// counted instead of added: while one is held, the sums are those of the held tuples in push
-// order (infinite or not a number, as a direct sum gives). Every few hundred pushes the held
-// tuples are summed afresh, so that rounding cannot build up along a long walk.
-template <std::size_t K>
-class CTermSums {
-public:
-    using Terms = std::array<double, K>;
-
-    // Empty, holding up to n tuples.
-    void Start(int n)
-    {
-        m_aRing.assign(static_cast<std::size_t>(n), Terms{});
-        m_nNext = 0;
-        m_nCount = 0;
-        m_nSteps = 0;
-        m_nBad = 0;
-        m_adSum = {};
-    }
-    // The tuple in; when n are held, the oldest out.
-    void Push(const Terms& t)
-    {
-        Terms& slot = m_aRing[m_nNext];
-        if (m_nCount < m_aRing.size()) {
-            ++m_nCount;
-            Add(t, 1.0);
-        } else if (Finite(slot) && Finite(t)) {
-            // One addition on each running sum per push: the walk waits on them from bar to bar.
-            for (std::size_t k = 0; k < K; ++k)
-                m_adSum[k] += t[k] - slot[k];
-        } else {
-            Add(slot, -1.0);
-            Add(t, 1.0);
-        }
-        slot = t;
-        m_nNext = m_nNext + 1 == m_aRing.size() ? 0 : m_nNext + 1;
-        if (++m_nSteps >= kPushesBeforeResum)
-            Resum();
-    }
-    int Count() const { return static_cast<int>(m_nCount); }
-    // The sums of the held tuples: the running ones, or those in push order while a tuple that
-    // is not finite is held.
-    Terms Sums() const { return m_nBad == 0 ? m_adSum : DirectSums(); }
-    // The sums of the held tuples added up oldest first, as a direct sum does.
-    Terms DirectSums() const
-    {
-        Terms s{};
-        ForEachHeld([&](const Terms& t) {
-            for (std::size_t k = 0; k < K; ++k)
-                s[k] += t[k];
-        });
-        return s;
-    }
-
-private:
-    static constexpr int kPushesBeforeResum = 512;
-
-    template <typename F>
-    void ForEachHeld(F&& f) const
-    {
-        const std::size_t n = m_aRing.size();
-        std::size_t r = m_nCount == n ? m_nNext : 0;
-        for (std::size_t j = 0; j < m_nCount; ++j, r = r + 1 == n ? 0 : r + 1)
-            f(m_aRing[r]);
-    }
-    static bool Finite(const Terms& t)
-    {
-        bool bFinite = true;
-        for (double d : t)
-            bFinite = bFinite && std::isfinite(d);
-        return bFinite;
-    }
-    void Add(const Terms& t, double dSign)
-    {
-        if (!Finite(t)) {
-            m_nBad += dSign > 0.0 ? 1 : -1;
-            return;
-        }
-        for (std::size_t k = 0; k < K; ++k)
-            m_adSum[k] += dSign * t[k];
-    }
-    void Resum()
-    {
-        m_adSum = {};
-        m_nBad = 0;
-        m_nSteps = 0;
-        ForEachHeld([&](const Terms& t) { Add(t, 1.0); });
-    }
-
-    std::vector<Terms> m_aRing; // the held tuples; the next push goes to m_nNext
-    std::size_t m_nNext = 0;
-    std::size_t m_nCount = 0;
-    int m_nSteps = 0;
-    int m_nBad = 0;
-    Terms m_adSum{}; // the running sums of the finite tuples
-};
-
-// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. Asked
-// for the bar after the one it holds, with the same n, the window takes in the terms of the new
-// bar and lets those of the oldest leave (from its ring, so they are not computed again); asked
-// for anything else it answers the plain sums of its n bars, oldest first, as a direct
-// computation does, and starts its running sums there.
-template <std::size_t K>
-class CTermWindow {
-public:
-    using Terms = std::array<double, K>;
-
-    void Reset()
-    {
-        m_nLast = -1;
-        m_nWindow = 0;
-    }
-
-    // terms(b) gives the K terms of bar b.
-    template <typename F>
-    const Terms& At(int nLast, int n, F&& terms)
-    {
-        if (nLast == m_nLast + 1 && n == m_nWindow) {
-            m_sums.Push(terms(nLast));
-            m_adAnswer = m_sums.Sums();
-        } else if (nLast != m_nLast || n != m_nWindow) {
-            m_sums.Start(n);
-            for (int b = nLast - n + 1; b <= nLast; ++b)
-                m_sums.Push(terms(b));
-            m_adAnswer = m_sums.DirectSums();
-            m_nWindow = n;
-        }
-        m_nLast = nLast;
-        return m_adAnswer;
-    }
-
-private:
-    int m_nLast = -1;
-    int m_nWindow = 0;
-    CTermSums<K> m_sums;
-    Terms m_adAnswer{}; // the sums answered for m_nLast
-};
 
 // The values of a per-bar term at the last few bars a walk computed, so that a window summing the
 // term finds the value of the bar that leaves it instead of computing it again.

@@ -137,6 +137,18 @@ protected:
     template <std::size_t N, typename Seed, typename Step>
     BOOL WalkSeries(int nIndex, int nStart, int nFirstLine, std::array<double, N>& adState, Seed&& seed, Step&& step);
 
+    // The state of a series at a bar into its cache lines, unless a value of it is not finite: a
+    // read of the cache answers what it holds as computed values.
+    template <std::size_t N>
+    void KeepState(int nIndex, int nFirstLine, const std::array<double, N>& adState)
+    {
+        bool bFinite = true;
+        for (double d : adState)
+            bFinite = bFinite && std::isfinite(d);
+        if (bFinite)
+            WriteLines(nIndex, nFirstLine, adState.data(), static_cast<int>(N));
+    }
+
     // A series whose N lines are its whole state, from bar 0 on: with bUseLast and every output
     // given, one step from the caller's values; otherwise WalkSeries from bar 0 over lines 1..N.
     template <std::size_t N, typename Seed, typename Step>
@@ -549,14 +561,14 @@ BOOL CTechnique::WalkSeries(int nIndex, int nStart, int nFirstLine, std::array<d
     } else {
         bComputed = seed(nStart, adState);
         if (bComputed)
-            WriteLines(nStart, nFirstLine, adState.data(), nLines);
+            KeepState(nStart, nFirstLine, adState);
     }
     for (; i <= nIndex; ++i) {
         std::array<double, N> adNext = adState;
         bComputed = step(i, adNext);
         if (bComputed) {
             adState = adNext;
-            WriteLines(i, nFirstLine, adState.data(), nLines);
+            KeepState(i, nFirstLine, adState);
         }
     }
     return bComputed;
