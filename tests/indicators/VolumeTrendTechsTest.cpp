@@ -94,6 +94,30 @@ TEST(VolumeIndex, UnmovedVolumeAndMissingPricesLeaveTheIndex)
     EXPECT_DOUBLE_EQ(d1, 100.0);
 }
 
+// An index that grows past the largest double has no value from there on, and the bars a cold
+// walk passed on its way keep no such value in the cache: a later read of them computes again.
+TEST(VolumeIndex, AnIndexBeyondTheDoublesHasNoValueAtAnyBar)
+{
+    std::vector<double> closes, volumes;
+    for (int i = 0; i < 40; ++i) { // each rise, on a falling volume, multiplies NVI by 3e38
+        closes.push_back(i % 2 ? 3e36 : 0.01);
+        volumes.push_back(i % 2 ? 100.0 : 1000.0 + i);
+    }
+    CKData kd = CloseVolume(closes, volumes);
+    CNVI nvi(&kd);
+    nvi.m_nPeriod = 2;
+    double d1 = 0.0, d2 = 0.0;
+    EXPECT_FALSE(nvi.ComputeLines2(&d1, &d2, 39, FALSE));
+    int nValues = 0;
+    for (int i = 0; i < 40; ++i) {
+        if (!nvi.ComputeLines2(&d1, &d2, i, FALSE))
+            continue;
+        ++nValues;
+        EXPECT_TRUE(std::isfinite(d1) && std::isfinite(d2)) << "bar " << i;
+    }
+    EXPECT_GT(nValues, 0);
+}
+
 TEST(Obv, AddsTheVolumeOfRisingBars)
 {
     CKData kd = CloseVolume({10, 11, 11, 10.5, 12}, {100, 200, 300, 400, 500});
