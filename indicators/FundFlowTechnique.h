@@ -119,16 +119,6 @@ protected:
     // Everything it calls is inlined into its loop, so that the walk's copy stays in registers.
     template <std::size_t N, typename Walk, typename Calc>
     [[gnu::flatten]] CRangeAccumulator FlowRange(int nStart, int nEnd, Walk& walk, Calc&& calc);
-    // range.Add<N>(v) with its lines written out, as the fill's loop adds them at every bar.
-    template <std::size_t N>
-    static void AddToRange(CRangeAccumulator& range, const std::array<double, N>& v)
-    {
-        [&]<std::size_t... k>(std::index_sequence<k...>) {
-            ((range.dMin = v[k] < range.dMin ? v[k] : range.dMin), ...);
-            ((range.dMax = v[k] > range.dMax ? v[k] : range.dMax), ...);
-        }(std::make_index_sequence<N>{});
-        range.bAny = true;
-    }
     // What LineRangeOf<N> gives, through FlowRange.
     template <std::size_t N, typename Walk, typename Calc>
     BOOL FlowLineRange(int nStart, int nEnd, double* pdMin, double* pdMax, Walk& walk, Calc&& calc)
@@ -256,7 +246,7 @@ CTechnique::CRangeAccumulator CFundFlowTechnique::FlowRange(int nStart, int nEnd
             if (!StoreComputed<nLines>(i, v.data()))
                 continue;
         }
-        AddToRange(range, v);
+        range.template Add<static_cast<int>(N)>(v.data());
     }
     if (bAscending)
         m_place = place;

@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 struct stockfinance_t;
@@ -200,13 +201,14 @@ protected:
         double dMax = std::numeric_limits<double>::lowest();
         bool bAny = false;
 
+        // The lines written out rather than looped over: a fill adds them at every bar.
         template <int N>
         void Add(const double* pdValues)
         {
-            for (int i = 0; i < N; ++i) {
-                dMin = pdValues[i] < dMin ? pdValues[i] : dMin;
-                dMax = pdValues[i] > dMax ? pdValues[i] : dMax;
-            }
+            [&]<int... k>(std::integer_sequence<int, k...>) {
+                ((dMin = pdValues[k] < dMin ? pdValues[k] : dMin), ...);
+                ((dMax = pdValues[k] > dMax ? pdValues[k] : dMax), ...);
+            }(std::make_integer_sequence<int, N>{});
             bAny = true;
         }
         // The padded range into the non-null outputs; FALSE with 0 and 0.05 when nothing was met.
@@ -232,9 +234,9 @@ protected:
     template <int N>
     BOOL StoreComputed(int nIndex, const double* pdValues)
     {
-        bool bValue = true;
-        for (int k = 0; k < N; ++k)
-            bValue = bValue && std::isfinite(pdValues[k]);
+        const bool bValue = [&]<int... k>(std::integer_sequence<int, k...>) {
+            return (std::isfinite(pdValues[k]) && ...);
+        }(std::make_integer_sequence<int, N>{});
         if (!bValue) {
             m_anLastFailed[N] = nIndex;
             return FALSE;
