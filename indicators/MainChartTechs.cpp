@@ -48,11 +48,8 @@ struct CMainChartFill {
         if (nStart <= nEnd)
             t.LoadDefaultsIfInvalid();
         typename T::CRangeAccumulator range;
-        std::array<double, N> v{};
-        for (int i = nStart; i <= nEnd; ++i)
-            if (t.template CachedLinesAt<N>(i, v.data()) ||
-                (compute(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
-                range.template Add<N>(v.data());
+        t.template FillLines<N>(nStart, nEnd, range,
+                                [&](int i, std::array<double, N>& v, bool) { return compute(i, v.data()); });
         return range.Finish(pdMin, pdMax);
     }
 };

@@ -21,11 +21,8 @@ struct COtherFill {
         if (!t.ClipRange(nStart, nEnd))
             return FALSE;
         typename T::CRangeAccumulator range;
-        std::array<double, N> v{};
-        for (int i = std::max(nStart, nFirst); i <= nEnd; ++i)
-            if (t.template CachedLinesAt<N>(i, v.data()) ||
-                (value(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
-                range.template Add<N>(v.data());
+        t.template FillLines<N>(std::max(nStart, nFirst), nEnd, range,
+                                [&](int i, std::array<double, N>& v, bool) { return value(i, v.data()); });
         return range.Finish(pdMin, pdMax);
     }
 

@@ -153,14 +153,8 @@ BOOL CKDJ::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     // it: each bar is its cached lines, or one step from the bar before once the walk has a value
     // there, else cold.
     const StochasticWeights w(m_nKSmooth, m_nDSmooth);
-    std::array<double, 3> v{};
-    bool bBefore = false;
-    for (int i = std::max(nStart, m_nPeriod - 1); i <= nEnd; ++i) {
-        bBefore = CachedLinesAt<3>(i, v.data()) ||
-                  (ComputeAt(i, w, range.bAny && bBefore, v) && StoreComputed<3>(i, v.data()));
-        if (bBefore)
-            range.Add<3>(v.data());
-    }
+    FillLines<3>(std::max(nStart, m_nPeriod - 1), nEnd, range,
+                 [&](int i, std::array<double, 3>& v, bool bStep) { return ComputeAt(i, w, bStep, v); });
     return range.Finish(pdMin, pdMax);
 }
 
@@ -231,14 +225,8 @@ BOOL CKD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         LoadDefaultsIfInvalid();
     // As KDJ's.
     const StochasticWeights w(m_nKSmooth, m_nDSmooth);
-    std::array<double, 2> v{};
-    bool bBefore = false;
-    for (int i = std::max(nStart, m_nPeriod - 1); i <= nEnd; ++i) {
-        bBefore = CachedLinesAt<2>(i, v.data()) ||
-                  (ComputeAt(i, w, range.bAny && bBefore, v) && StoreComputed<2>(i, v.data()));
-        if (bBefore)
-            range.Add<2>(v.data());
-    }
+    FillLines<2>(std::max(nStart, m_nPeriod - 1), nEnd, range,
+                 [&](int i, std::array<double, 2>& v, bool bStep) { return ComputeAt(i, w, bStep, v); });
     return range.Finish(pdMin, pdMax);
 }
 
@@ -562,10 +550,8 @@ BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         LoadDefaultsIfInvalid();
     // The whole range in one loop, the parameters checked once; each bar is its cached lines or
     // the computation's, which steps the walk from the bar before.
-    std::array<double, 4> v{};
-    for (int i = std::max({nStart, m_nPeriod, m_nADXPeriod}); i <= nEnd; ++i)
-        if (CachedLinesAt<4>(i, v.data()) || (ComputeAt(i, v) && StoreComputed<4>(i, v.data())))
-            range.Add<4>(v.data());
+    FillLines<4>(std::max({nStart, m_nPeriod, m_nADXPeriod}), nEnd, range,
+                 [&](int i, std::array<double, 4>& v, bool) { return ComputeAt(i, v); });
     return range.Finish(pdMin, pdMax);
 }
 
@@ -766,10 +752,8 @@ BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (nStart <= nEnd)
         LoadDefaultsIfInvalid();
     // The whole range in one loop, the parameters checked once; the sums step from bar to bar.
-    std::array<double, 2> v{};
-    for (int i = std::max(nStart, m_nPeriod); i <= nEnd; ++i)
-        if (CachedLinesAt<2>(i, v.data()) || (ComputeAt(i, v) && StoreComputed<2>(i, v.data())))
-            range.Add<2>(v.data());
+    FillLines<2>(std::max(nStart, m_nPeriod), nEnd, range,
+                 [&](int i, std::array<double, 2>& v, bool) { return ComputeAt(i, v); });
     return range.Finish(pdMin, pdMax);
 }
 
@@ -866,10 +850,8 @@ BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     // step from bar to bar.
     const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
     const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
-    std::array<double, 5> v{};
-    for (int i = std::max(nStart, m_nPeriod + nLongest - 1); i <= nEnd; ++i)
-        if (CachedLinesAt<5>(i, v.data()) || (ComputeAt(i, anPeriods, nLongest, v) && StoreComputed<5>(i, v.data())))
-            range.Add<5>(v.data());
+    FillLines<5>(std::max(nStart, m_nPeriod + nLongest - 1), nEnd, range,
+                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, anPeriods, nLongest, v); });
     return range.Finish(pdMin, pdMax);
 }
 

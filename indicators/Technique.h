@@ -246,6 +246,23 @@ protected:
         return TRUE;
     }
 
+    // A class's own fill of the bars nFirst..nEnd in one loop, for its GetValueRange once its
+    // parameters are checked, giving what the walk of LineRangeOf gives: each bar is its cached
+    // lines, else compute(i, values, bStep) stored as every computation stores it, bStep telling
+    // that the bar before has a value along this walk. The lines met go into range.
+    template <int N, typename Compute>
+    void FillLines(int nFirst, int nEnd, CRangeAccumulator& range, Compute&& compute)
+    {
+        std::array<double, N> v{};
+        bool bBefore = false;
+        for (int i = nFirst; i <= nEnd; ++i) {
+            bBefore = CachedLinesAt<N>(i, v.data()) ||
+                      (compute(i, v, range.bAny && bBefore) && StoreComputed<N>(i, v.data()));
+            if (bBefore)
+                range.template Add<N>(v.data());
+        }
+    }
+
     // Two levels inside the indicator's own range over the nWindow bars ending at nIndex:
     // min + span * dFracA and min + span * dFracB. Needs nIndex >= nMinBars + nWindow.
     BOOL GetValueBand(int nIndex, int nMinBars, int nWindow, double dFracA, double dFracB, double* pdA, double* pdB,

@@ -304,13 +304,9 @@ BOOL CRangeFill<TBase>::FillRange(int nStart, int nEnd, double* pdMin, double* p
     if (!this->ClipRange(nStart, nEnd))
         return FALSE;
     typename TBase::CRangeAccumulator range;
-    if (BeginFill(nStart, nEnd)) {
-        std::array<double, N> v{};
-        for (int i = nStart; i <= nEnd; ++i)
-            if (this->template CachedLinesAt<N>(i, v.data()) ||
-                (value(i, v) && this->template StoreComputed<N>(i, v.data())))
-                range.template Add<N>(v.data());
-    }
+    if (BeginFill(nStart, nEnd))
+        this->template FillLines<N>(nStart, nEnd, range,
+                                    [&](int i, std::array<double, N>& v, bool) { return value(i, v); });
     return range.Finish(pdMin, pdMax);
 }
 
