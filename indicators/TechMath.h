@@ -9,8 +9,36 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tech {
+
+// x when a > b, else y (also when either is not a number), without a branch. Up and down bars
+// come in no order a predictor could learn, and compilers turn a comparison of doubles into a
+// jump even where the source computes with its result, so a step that asks which way a bar went
+// misses every other bar. The SSE2 compare gives a mask instead.
+inline double IfAbove(double a, double b, double x, double y)
+{
+#if defined(__SSE2__)
+    const __m128d mask = _mm_cmpgt_sd(_mm_set_sd(a), _mm_set_sd(b));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(x)), _mm_andnot_pd(mask, _mm_set_sd(y))));
+#else
+    return a > b ? x : y;
+#endif
+}
+
+// x when a >= b, else y (also when either is not a number), without a branch.
+inline double IfAtLeast(double a, double b, double x, double y)
+{
+#if defined(__SSE2__)
+    const __m128d mask = _mm_cmpge_sd(_mm_set_sd(a), _mm_set_sd(b));
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_and_pd(mask, _mm_set_sd(x)), _mm_andnot_pd(mask, _mm_set_sd(y))));
+#else
+    return a >= b ? x : y;
+#endif
+}
 
 // Writes a value of a computation that is not cached: FALSE, and nothing written, for a value
 // that is not finite (a bar whose inputs were not numbers, or a division by zero).

@@ -1,6 +1,8 @@
 // Sections: the volume index shared by NVI and PVI; CNVI; CPVI; COBV; CMOBV.
 #include "indicators/VolumeTrendTechs.h"
 
+#include "indicators/TechMath.h"
+
 #include <algorithm>
 #include <bit>
 #include <limits>
@@ -113,7 +115,7 @@ BOOL COBV::StepObv(int i, double& dObv) const
         return FALSE;
     // The direction as 1, 0 or -1 instead of a branch: up and down bars come in no order a
     // predictor could learn. Adding 0 or ± the volume gives the sums exactly.
-    const double dDirection = double(dNow > dBefore) - double(dNow < dBefore);
+    const double dDirection = tech::IfAbove(dNow, dBefore, 1.0, 0.0) - tech::IfAbove(dBefore, dNow, 1.0, 0.0);
     dObv += dDirection * dVolume;
     return TRUE;
 }
