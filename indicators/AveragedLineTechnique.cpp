@@ -14,12 +14,6 @@ void CAveragedLineTechnique::LoadDefaultParams()
     m_nSellIntensity = -10;
 }
 
-BOOL CAveragedLineTechnique::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
 BOOL CAveragedLineTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return LineRange2(nStart, nEnd, pdMin, pdMax);

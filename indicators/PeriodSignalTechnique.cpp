@@ -12,8 +12,3 @@ void CPeriodSignalTechnique::LoadDefaultParams()
     m_nBuyIntensity = 10;
     m_nSellIntensity = -10;
 }
-
-BOOL CPeriodSignalTechnique::CheckParams()
-{
-    return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
-}

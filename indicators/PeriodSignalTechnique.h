@@ -6,7 +6,11 @@
 class CPeriodSignalTechnique : public CTechnique {
 public:
     void LoadDefaultParams() override;
-    BOOL CheckParams() override;
+    // Inline, so that a final class's computation checks its parameters without a call.
+    BOOL CheckParams() override
+    {
+        return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+    }
 
     int m_nPeriod;
     int m_nBuyIntensity;  // 10
