@@ -15,12 +15,6 @@ void CPeriodListTechnique::LoadDefaultParams()
     m_nSellIntensity = -10;
 }
 
-BOOL CPeriodListTechnique::CheckParams()
-{
-    return IsPeriodList(m_adwPeriods) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
-           IsIntensity(m_nSellIntensity);
-}
-
 BOOL CPeriodListTechnique::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return LineRange2(nStart, nEnd, pdMin, pdMax);

@@ -7,7 +7,12 @@
 class CPeriodListTechnique : public CTechnique {
 public:
     void LoadDefaultParams() override;
-    BOOL CheckParams() override;
+    // Inline, so that a final class's computation checks its parameters without a call.
+    BOOL CheckParams() override
+    {
+        return IsPeriodList(m_adwPeriods) && IsPeriod(m_nAvgPeriod) && IsIntensity(m_nBuyIntensity) &&
+               IsIntensity(m_nSellIntensity);
+    }
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Line 1 and its mean over m_nAvgPeriod computable bars.
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
