@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -143,7 +145,16 @@ void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBott
     // Values between this and 0 would be written as "-0.00".
     const double dNegativeZero = -0.6 * std::pow(10.0, -nDecimals);
     pDC->SetTextColor(clrText);
-    for (int i = 0; i <= nRows; ++i) {
+    // Chosen from the top down: in a window too short for a label per row, a label that would
+    // cover part of the one above it is left out, so that those shown stay legible. Rows tall
+    // enough for the text get every label. They are written from the bottom up.
+    struct Label {
+        CString strText;
+        int x, y;
+    };
+    std::vector<Label> labels;
+    int nFreeFrom = std::numeric_limits<int>::min(); // the first y below the last label kept
+    for (int i = nRows; i >= 0; --i) {
         if ((i == 0 && !bBottomLabel) || (i == nRows && !bTopLabel))
             continue;
         double v = dMin + (dMax - dMin) * i / nRows;
@@ -152,8 +163,14 @@ void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBott
         CString strLabel;
         strLabel.Format(strFormat, v);
         const CSize size = pDC->GetTextExtent(strLabel);
-        pDC->TextOut(nLeft - size.cx - 1, nTop + nHeight * (nRows - i) / nRows - 7, strLabel);
+        const int y = nTop + nHeight * (nRows - i) / nRows - 7;
+        if (y < nFreeFrom)
+            continue;
+        labels.push_back({strLabel, nLeft - size.cx - 1, y});
+        nFreeFrom = y + size.cy;
     }
+    for (auto it = labels.rbegin(); it != labels.rend(); ++it)
+        pDC->TextOut(it->x, it->y, it->strText);
 }
 
 BOOL DrawAxisFrame(CDC* pDC, const LOGFONTW* pFont, int nTitleH, int nRows, BOOL bBottomLabel, BOOL bTopLabel,

@@ -196,6 +196,27 @@ TEST_F(ChartDrawTest, AxisFrameLabelsSitLeftOfThePlotAboveTheirGridLines)
     }
 }
 
+// A window shorter than a label per row, as indicator windows under the main chart often are:
+// every label shown is legible, the top one first.
+TEST_F(ChartDrawTest, AxisLabelsThatWouldOverlapTheOneAboveAreLeftOut)
+{
+    const LOGFONTW font = GetColorFont()->m_lfNormal[CColorFont::lfGraphSmall];
+    const int rowHeight = Extent(font, L"0.00").cy;
+    for (int plotHeight : {5 * rowHeight / 2, 3 * rowHeight, 4 * rowHeight}) {
+        SCOPED_TRACE(plotHeight);
+        m_recorder.Clear();
+        const CRect rc(60, 10, 200, 10 + 17 + plotHeight);
+        ASSERT_TRUE(DrawAxisFrame(&m_dc, nullptr, 17, 5, FALSE, TRUE, 2, rc, -1.0, 1.5));
+        const auto texts = Texts();
+        ASSERT_GE(texts.size(), 2u);
+        ASSERT_LT(texts.size(), 5u);
+        EXPECT_EQ(texts.back().text, L"1.50");
+        EXPECT_EQ(texts.back().points[0].y, 10 + 17 - 7);
+        for (std::size_t k = 1; k < texts.size(); ++k)
+            EXPECT_GE(texts[k - 1].points[0].y - texts[k].points[0].y, rowHeight) << texts[k].text.c_str();
+    }
+}
+
 TEST_F(ChartDrawTest, AxisFrameDrawsItsFrameAndGridRowsBelowTheTitleBand)
 {
     const CRect rc(60, 10, 200, 111);
