@@ -15,6 +15,7 @@
 
 #include "platform/base/cstring.h"
 
+#include <cwchar>
 #include <vector>
 
 // Test hook, NULL in normal runs: called after each rename of a replacement with the number of
@@ -26,6 +27,12 @@ class CUpdateTransaction {
 public:
     static constexpr const wchar_t* kJournalName = L"qnUpdate.journal";
     static constexpr const wchar_t* kBackupSuffix = L".qnbak";
+    // Whether a file name is one the change gives the old copy of a file it replaces.
+    static BOOL IsBackupName(const CString& strName)
+    {
+        const int nSuffix = static_cast<int>(std::wcslen(kBackupSuffix));
+        return strName.GetLength() > nSuffix && strName.Right(nSuffix).CompareNoCase(kBackupSuffix) == 0;
+    }
 
     // The folder is a Windows-style path; every name handed in is a plain file name of it.
     explicit CUpdateTransaction(const CString& strFolder) : m_strFolder(strFolder) {}

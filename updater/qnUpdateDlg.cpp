@@ -121,6 +121,10 @@ BOOL CqnUpdateDlg::FindUpdFiles()
             // The journal's name is the updater's own: a download under it would replace the
             // record of the change while the change runs. It is left where it lies.
             ReportUpdate(strFile + L" is not installed: " + strStem + L" is the updater's own journal");
+        } else if (CUpdateTransaction::IsBackupName(strStem)) {
+            // The same for the second name a replaced file keeps until the change is done: a
+            // download under it would stand where a rollback looks for the old file.
+            ReportUpdate(strFile + L" is not installed: " + strStem + L" is the name of one of the updater's backups");
         } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
             ReportUpdate(strFile + L" is a folder, not a downloaded file; nothing was replaced");
             bGood = FALSE;
@@ -188,7 +192,8 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
         const auto has = [&](const CString& s) { return s.CompareNoCase(file.strName) == 0; };
         const BOOL bOwnFile = file.strName.CompareNoCase(m_strIniName) == 0 ||
-                              file.strName.CompareNoCase(CUpdateTransaction::kJournalName) == 0;
+                              file.strName.CompareNoCase(CUpdateTransaction::kJournalName) == 0 ||
+                              CUpdateTransaction::IsBackupName(file.strName);
         if (bOwnFile || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
             continue;
         const auto installed = HashFile(PathOf(file.strName));

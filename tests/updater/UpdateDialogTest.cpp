@@ -518,6 +518,32 @@ TEST_P(JournalNamedDownloadTest, IsNeverInstalledOverTheJournal)
 
 INSTANTIATE_TEST_SUITE_P(Listed, JournalNamedDownloadTest, ::testing::Bool());
 
+// A download under the second name a replaced file keeps during the change, listed or not: it
+// is left where it lies, so that it never stands in for the old copy a rollback restores.
+class BackupNamedDownloadTest : public UpdateDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackupNamedDownloadTest, IsNeverInstalledAsABackup)
+{
+    Install();
+    Stage();
+    const std::string strStray = "not the old Data.dll\n";
+    Write("Data.dll.qnbak.upd", strStray);
+    if (GetParam()) {
+        control_t control = StagedControl();
+        control.files.emplace_back("Data.dll.qnbak", updatertest::Sha256Hex(strStray));
+        WriteControlUpd(control);
+    }
+    m_mapAfter["Data.dll.qnbak.upd"] = strStray;
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+    EXPECT_NE(m_strErr.find("Data.dll.qnbak.upd is not installed"), std::string::npos) << m_strErr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Listed, BackupNamedDownloadTest, ::testing::Bool());
+
 INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournalTest,
                          ::testing::Values("qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n",
                                            "qnUpdate journal 1\nstate replacing\n1 Data.dll\n0 qnUpdate.journal\n"));
