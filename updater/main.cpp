@@ -46,7 +46,9 @@ digest of each download in hex, keyed by the file it replaces:
 With PUBLICKEY set, its [UPDATEINFO] also carries SIGNATURE=<128 hex digits>, an
 Ed25519 signature; the README gives the signed text.
 
-Names are plain file names of the folder: no folder part, no "..", no drive.
+Names are plain file names of the folder: no folder part, no "..", no drive. A
+download under one of qnUpdate's own names (qnUpdate.journal.upd, or a name ending
+in .qnbak.upd) is never installed: it is left where it lies and said so.
 
 Exit status: 0 the update is in place (or there was none) and MAINNAME was started
 (or is empty); 1 the update was refused or failed: every file is as it was and
