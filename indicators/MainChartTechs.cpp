@@ -39,7 +39,9 @@ constexpr int kStepsBeforeResum = 512;
 
 struct CMainChartFill {
     // The value range of the N lines over nStart..nEnd, as the walk of LineRangeOf gives it, in one
-    // loop: a bar's cached lines, else compute(i, values), stored when the bar has a value.
+    // loop: a bar's cached lines, else compute(i, values), stored when the bar has a value; the
+    // bars before t.FirstBar() have none. The loop is written here rather than through a shared
+    // one so that the running state compute keeps, and the extremes met, stay in registers.
     template <int N, class T, class Compute>
     static BOOL Range(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, Compute&& compute)
     {
@@ -48,9 +50,14 @@ struct CMainChartFill {
         if (nStart <= nEnd)
             t.LoadDefaultsIfInvalid();
         typename T::CRangeAccumulator range;
-        t.template FillLines<N>(nStart, nEnd, range,
-                                [&](int i, std::array<double, N>& v, bool) { return compute(i, v.data()); });
-        return range.Finish(pdMin, pdMax);
+        std::array<double, N> v{};
+        for (int i = std::max(nStart, t.FirstBar()); i <= nEnd; ++i)
+            if (t.template CachedLinesAt<N>(i, v.data()) ||
+                (compute(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+        // Finished on a copy: the one the loop adds to never has its address taken.
+        typename T::CRangeAccumulator met = range;
+        return met.Finish(pdMin, pdMax);
     }
 };
 
@@ -82,10 +89,9 @@ BOOL CBBI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     LoadDefaultsIfInvalid();
     const std::array<int, 4> anPeriod = Periods();
     const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
-    CMeans means = m_means;
-    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
-        return LineAt(means, pBars, anPeriod, i, v[0]);
-    });
+    CMeans means = MeansFor(anPeriod);
+    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax,
+                                               [&](int i, double* v) { return LineAt(means, pBars, anPeriod, i, v[0]); });
     m_means = means;
     return bAny;
 }
@@ -95,28 +101,44 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex))
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return LineAt(m_means, m_pKData->GetData(), Periods(), nIndex, v[0]);
+        if (nIndex < FirstBar())
+            return FALSE;
+        const std::array<int, 4> anPeriod = Periods();
+        m_means = MeansFor(anPeriod);
+        return LineAt(m_means, m_pKData->GetData(), anPeriod, nIndex, v[0]);
     });
 }
 
-[[gnu::always_inline]] inline BOOL CBBI::LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
-                         double& dValue)
+int CBBI::FirstBar() const
 {
-    if (nIndex + 1 < std::max(std::max(anPeriod[0], anPeriod[1]), std::max(anPeriod[2], anPeriod[3])))
-        return FALSE;
-    const bool bSamePeriods = SamePeriods(anPeriod, means.anPeriod);
-    if (nIndex == means.nLast + 1 && bSamePeriods && means.nSteps < kStepsBeforeResum) {
+    return std::max(std::max(m_nPeriod1, m_nPeriod2), std::max(m_nPeriod3, m_nPeriod4)) - 1;
+}
+
+CBBI::CMeans CBBI::MeansFor(const std::array<int, 4>& anPeriod) const
+{
+    return SamePeriods(anPeriod, m_means.anPeriod) ? m_means : CMeans();
+}
+
+[[gnu::always_inline]] inline BOOL CBBI::LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod,
+                                                int nIndex, double& dValue)
+{
+    if (nIndex == means.nLast + 1 && means.nSteps < kStepsBeforeResum) {
         // The windows of the bar before hold prices only: the close that comes in is checked.
-        const float fIn = pBars[nIndex].m_fClose;
+        const kdata_t* pBar = pBars + nIndex;
+        const float fIn = pBar->m_fClose;
         if (!IsPrice(fIn)) {
             means.nLast = -1;
             return FALSE;
         }
-        for (std::size_t k = 0; k < 4; ++k)
-            means.adSum[k] += double(fIn) - double(pBars[nIndex - anPeriod[k]].m_fClose);
+        // Written out, so that the sums stay in registers along a fill; the bars that leave are
+        // found at fixed distances from the bar that comes in.
+        means.adSum[0] += double(fIn) - double(pBar[-anPeriod[0]].m_fClose);
+        means.adSum[1] += double(fIn) - double(pBar[-anPeriod[1]].m_fClose);
+        means.adSum[2] += double(fIn) - double(pBar[-anPeriod[2]].m_fClose);
+        means.adSum[3] += double(fIn) - double(pBar[-anPeriod[3]].m_fClose);
         ++means.nSteps;
         means.nLast = nIndex;
-    } else if (nIndex != means.nLast || !bSamePeriods) {
+    } else if (nIndex != means.nLast) {
         means = SumAfresh(pBars, anPeriod, nIndex);
         if (means.nLast < 0)
             return FALSE;
@@ -132,14 +154,17 @@ CBBI::CMeans CBBI::SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anP
 {
     CMeans means;
     bool bPrices = true;
-    for (std::size_t k = 0; k < 4; ++k) {
-        for (int b = nIndex - anPeriod[k] + 1; b <= nIndex; ++b) {
+    auto sum = [&](int n) {
+        double dSum = 0.0;
+        for (int b = nIndex - n + 1; b <= nIndex; ++b) {
             const float f = pBars[b].m_fClose;
             bPrices = bPrices && IsPrice(f);
-            means.adSum[k] += f;
+            dSum += f;
         }
-        means.adInverse[k] = 1.0 / anPeriod[k];
-    }
+        return dSum;
+    };
+    means.adSum = {sum(anPeriod[0]), sum(anPeriod[1]), sum(anPeriod[2]), sum(anPeriod[3])};
+    means.adInverse = {1.0 / anPeriod[0], 1.0 / anPeriod[1], 1.0 / anPeriod[2], 1.0 / anPeriod[3]};
     if (bPrices) {
         means.anPeriod = anPeriod;
         means.nLast = nIndex;
@@ -187,6 +212,12 @@ BOOL CBOLL::CheckParams()
 {
     return IsFactor(m_dUpperFactor) && IsFactor(m_dLowerFactor) && IsPeriod(m_nPeriod) &&
            IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+int CBOLL::FirstBar() const
+{
+    // A period of 1 has no values.
+    return m_nPeriod < 2 ? std::numeric_limits<int>::max() : m_nPeriod - 1;
 }
 
 BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -296,6 +327,11 @@ BOOL CPV::CheckParams()
     return TRUE;
 }
 
+int CPV::FirstBar() const
+{
+    return 0;
+}
+
 BOOL CPV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
@@ -363,6 +399,11 @@ BOOL CSAR::CheckParams()
 {
     return IsPeriod(m_nPeriod) && m_nInitialTrend >= 0 && IsFactor(m_dAccelStep) && IsFactor(m_dAccelMax) &&
            IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+}
+
+int CSAR::FirstBar() const
+{
+    return m_nPeriod - 1;
 }
 
 BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -573,6 +614,11 @@ void CMIKE::LoadDefaultParams()
 BOOL CMIKE::CheckParams()
 {
     return IsPeriod(m_nPeriod);
+}
+
+int CMIKE::FirstBar() const
+{
+    return m_nPeriod - 1;
 }
 
 BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)

@@ -33,6 +33,9 @@ public:
 private:
     friend struct CMainChartFill;
 
+    // The first bar that may have a value.
+    int FirstBar() const;
+
     // The sums of the closes of the four periods' windows ending at bar nLast, kept along an
     // upward walk while every close of the windows is a price (what CKData::GetMA asks).
     struct CMeans {
@@ -43,8 +46,11 @@ private:
         std::array<double, 4> adInverse{}; // 1 / period
     };
     std::array<int, 4> Periods() const { return {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}; }
-    // The line at nIndex from the windows, moved there: one step from the bar before, else summed
-    // afresh. FALSE before the longest window fits and where a close of it is not a price.
+    // The sums kept, or none when they were kept for other periods.
+    CMeans MeansFor(const std::array<int, 4>& anPeriod) const;
+    // The line at nIndex, where the longest window fits, from the windows of these periods, moved
+    // there: one step from the bar before, else summed afresh. FALSE where a close of the windows
+    // is not a price.
     static inline BOOL LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
                        double& dValue);
     static CMeans SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex);
@@ -75,6 +81,9 @@ public:
 
 private:
     friend struct CMainChartFill;
+
+    // The first bar that may have a value.
+    int FirstBar() const;
 
     // The sum of the squared distances of the n prices ending at a bar from their mean, kept
     // along an upward walk: sums of the prices' offsets from an anchor near their mean and of
@@ -114,6 +123,9 @@ public:
 
 private:
     friend struct CMainChartFill;
+
+    // The first bar that may have a value.
+    int FirstBar() const;
 
     // The line of one bar; FALSE for a bar without trading.
     static inline BOOL LineAt(const kdata_t& bar, double& dValue);
@@ -155,6 +167,9 @@ public:
 
 private:
     friend struct CMainChartFill;
+
+    // The first bar that may have a value.
+    int FirstBar() const;
     using State = std::array<double, 6>; // by SarSlot (MainChartTechs.cpp)
 
     // The running state after bar nIndex (the line in element 0) and whether the bar has a value:
@@ -207,6 +222,9 @@ public:
 
 private:
     friend struct CMainChartFill;
+
+    // The first bar that may have a value.
+    int FirstBar() const;
 
     // The windows of a bar by lag k: highest high and lowest low of the N bars ending k bars back
     // (k = 0..4), their mean typical price (k = 1..3), cut at bar 0.
