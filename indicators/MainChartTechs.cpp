@@ -373,6 +373,19 @@ enum SarSlot { kSarValue, kSarTrend, kSarReversal, kSarAccel, kSarHighest, kSarL
 constexpr double kCrossed = 1.0;
 constexpr double kStartPending = 2.0;
 
+// The highest high and the lowest low of the bars nFirst..nLast (nFirst <= nLast), values that
+// are not numbers passed over, with maxsd and minsd rather than a jump per bar: restarts come at
+// every crossing, and which bar holds an extreme follows no pattern a predictor could learn.
+inline void ExtremesOf(const kdata_t* pBars, int nFirst, int nLast, double& dHigh, double& dLow)
+{
+    dHigh = std::numeric_limits<double>::lowest();
+    dLow = std::numeric_limits<double>::max();
+    for (int b = nFirst; b <= nLast; ++b) {
+        dHigh = std::max(dHigh, double(pBars[b].m_fHigh));
+        dLow = std::min(dLow, double(pBars[b].m_fLow));
+    }
+}
+
 } // namespace
 
 CSAR::CSAR(CKData* pKData) : CTechnique(pKData)
@@ -408,14 +421,19 @@ int CSAR::FirstBar() const
 
 BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    // The state of the bar before, while the loop computes bar after bar.
+    // The state of the bar before, while the loop computes bar after bar. It stays in registers:
+    // what is not inline gets copies of it.
     State st{};
     int nStateBar = -1;
     BOOL bValue = FALSE;
     const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
-        if (i + 1 < m_nPeriod)
-            return FALSE;
-        bValue = nStateBar >= 0 && nStateBar == i - 1 ? StepKept(i, st) : StateAt(i, st);
+        if (nStateBar >= 0 && nStateBar == i - 1) {
+            bValue = StepKept(i, st);
+        } else {
+            State stAt{};
+            bValue = StateAt(i, stAt);
+            st = stAt;
+        }
         nStateBar = i;
         v[0] = st[kSarValue];
         return bValue;
@@ -425,12 +443,12 @@ BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         m_nLastBar = nStateBar;
         m_bLastValue = bValue;
         if (bValue)
-            Publish(st);
+            Publish(m_last);
     }
     return bAny;
 }
 
-BOOL CSAR::Restart(int i, State& st, bool bFlip) const
+[[gnu::always_inline]] inline BOOL CSAR::Restart(int i, State& st, bool bFlip) const
 {
     // The extremes of the last N bars, the acceleration back to its step, and the line at the
     // extreme opposite to the direction.
@@ -440,8 +458,7 @@ BOOL CSAR::Restart(int i, State& st, bool bFlip) const
     const int N = m_nPeriod;
     const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
     st[kSarTrend] = dTrend;
-    st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
-    st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
+    ExtremesOf(pBars, i - N + 1, i, st[kSarHighest], st[kSarLowest]);
     st[kSarAccel] = m_dAccelStep;
     st[kSarReversal] = 0.0;
     st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
@@ -471,26 +488,26 @@ BOOL CSAR::Seed(State& st) const
     double& dSar = st[kSarValue];
     double& dAccel = st[kSarAccel];
     // The step uses the acceleration as it stood before this bar and the previous bar's extreme,
-    // then raises the acceleration when that bar made a new extreme of the run.
+    // then raises the acceleration when that bar made a new extreme of the run. New extremes and
+    // crossings come in no order a branch predictor could learn: both are selected without a jump.
+    const double dRaised = std::min(dAccel + m_dAccelStep, m_dAccelMax);
     if (st[kSarTrend] != 0.0) {
-        dSar += dAccel * (prev.m_fHigh - dSar);
-        if (prev.m_fHigh > st[kSarHighest]) {
-            st[kSarHighest] = prev.m_fHigh;
-            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-        }
-        st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
+        const double dHigh = prev.m_fHigh;
+        dSar += dAccel * (dHigh - dSar);
+        dAccel = tech::IfAbove(dHigh, st[kSarHighest], dRaised, dAccel);
+        st[kSarHighest] = std::max(st[kSarHighest], dHigh);
+        st[kSarReversal] = tech::IfAbove(dSar, bar.m_fLow, kCrossed, 0.0);
     } else {
-        dSar -= dAccel * (dSar - prev.m_fLow);
-        if (prev.m_fLow < st[kSarLowest]) {
-            st[kSarLowest] = prev.m_fLow;
-            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-        }
-        st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
+        const double dLow = prev.m_fLow;
+        dSar -= dAccel * (dSar - dLow);
+        dAccel = tech::IfAbove(st[kSarLowest], dLow, dRaised, dAccel);
+        st[kSarLowest] = std::min(st[kSarLowest], dLow);
+        st[kSarReversal] = tech::IfAbove(bar.m_fHigh, dSar, kCrossed, 0.0);
     }
     return TRUE;
 }
 
-void CSAR::KeepFirst(int i, const State& st)
+[[gnu::always_inline]] inline void CSAR::KeepFirst(int i, const State& st)
 {
     if (i != m_nWalked + 1 || i >= m_nKeepBars)
         return;

@@ -183,10 +183,10 @@ private:
     // crossing or a start that could not be placed. FALSE for a bar without value, which leaves
     // the state as it was.
     inline BOOL Step(int i, State& st) const;
-    BOOL Restart(int i, State& st, bool bFlip) const;
+    inline BOOL Restart(int i, State& st, bool bFlip) const;
     // Step, keeping the state of every kStateEvery-th bar the walk passes for the first time.
     inline BOOL StepKept(int i, State& st);
-    void KeepFirst(int i, const State& st);
+    inline void KeepFirst(int i, const State& st);
     // The running state members set from a state.
     void Publish(const State& st);
 
