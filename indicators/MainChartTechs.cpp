@@ -641,8 +641,9 @@ int CMIKE::FirstBar() const
 BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     Lags lags = m_lags;
-    tech::CWindowMax& highs = WindowMax(0);
-    tech::CWindowMin& lows = WindowMin(0);
+    // The windows moved out for the loop and back after it, so that they are the loop's own.
+    CBlockExtreme<true> highs = std::move(m_highs);
+    CBlockExtreme<false> lows = std::move(m_lows);
     tech::CWindowSum& typicals = WindowSum(0);
     const BOOL bAny = CMainChartFill::Range<6>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
         if (i + 1 < m_nPeriod)
@@ -652,6 +653,8 @@ BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         return TRUE;
     });
     m_lags = lags;
+    m_highs = std::move(highs);
+    m_lows = std::move(lows);
     return bAny;
 }
 
@@ -661,7 +664,7 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
-        MoveLagsTo(m_lags, WindowMax(0), WindowMin(0), WindowSum(0), nIndex);
+        MoveLagsTo(m_lags, m_highs, m_lows, WindowSum(0), nIndex);
         LinesOf(m_lags, v.data());
         return TRUE;
     });
@@ -669,23 +672,25 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
 
 [[gnu::always_inline]] inline void CMIKE::LinesOf(const Lags& g, double* v)
 {
-    const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
-    std::fill(v, v + 6, 0.0);
-    for (int j = 0; j < 3; ++j) {
-        const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
-        const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
-        const double T = g.adTyp[j + 1];
-        const double w = adWeight[j];
-        v[0] += w * (2.0 * H - L);
-        v[1] += w * (T + H - L);
-        v[2] += w * (2.0 * T - L);
-        v[3] += w * (2.0 * T - H);
-        v[4] += w * (T - H + L);
-        v[5] += w * (2.0 * L - H);
-    }
+    // Every line weighs its terms of j = 0, 1, 2 by 1/2, 1/3 and 1/6, and each term blends the
+    // extremes of lags j, j + 1 and j + 2 by the same weights: summed up, the lags 0..4 of the
+    // extremes weigh 1/4, 1/3, 5/18, 1/9 and 1/36, and the typical prices of lags 1..3 1/2, 1/3
+    // and 1/6. So the lines are sums of three blends, with no division at a bar.
+    constexpr double kLag[5] = {1.0 / 4.0, 1.0 / 3.0, 5.0 / 18.0, 1.0 / 9.0, 1.0 / 36.0};
+    const double H = g.adHH[0] * kLag[0] + g.adHH[1] * kLag[1] + g.adHH[2] * kLag[2] + g.adHH[3] * kLag[3] +
+                     g.adHH[4] * kLag[4];
+    const double L = g.adLL[0] * kLag[0] + g.adLL[1] * kLag[1] + g.adLL[2] * kLag[2] + g.adLL[3] * kLag[3] +
+                     g.adLL[4] * kLag[4];
+    const double T = g.adTyp[1] * (1.0 / 2.0) + g.adTyp[2] * (1.0 / 3.0) + g.adTyp[3] * (1.0 / 6.0);
+    v[0] = 2.0 * H - L; // STOR
+    v[1] = T + H - L;   // MIDR
+    v[2] = 2.0 * T - L; // WEKR
+    v[3] = 2.0 * T - H; // WEKS
+    v[4] = T - H + L;   // MIDS
+    v[5] = 2.0 * L - H; // STOS
 }
 
-[[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows,
+[[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, CBlockExtreme<true>& highs, CBlockExtreme<false>& lows,
                                                      tech::CWindowSum& typicals, int nIndex) const
 {
     const int N = m_nPeriod;
@@ -697,9 +702,17 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
         // One bar on: the windows of the bar before move one lag back, the newest come from the
         // running windows. Bars before bar 0 are passed over (the extremes) or add nothing (the
         // typical sum), which cuts the windows at bar 0.
-        std::copy_backward(g.adHH, g.adHH + 4, g.adHH + 5);
-        std::copy_backward(g.adLL, g.adLL + 4, g.adLL + 5);
-        std::copy_backward(g.adTyp + 1, g.adTyp + 3, g.adTyp + 4);
+        // Moved one by one, so that a fill keeps the lags in registers.
+        g.adHH[4] = g.adHH[3];
+        g.adHH[3] = g.adHH[2];
+        g.adHH[2] = g.adHH[1];
+        g.adHH[1] = g.adHH[0];
+        g.adLL[4] = g.adLL[3];
+        g.adLL[3] = g.adLL[2];
+        g.adLL[2] = g.adLL[1];
+        g.adLL[1] = g.adLL[0];
+        g.adTyp[3] = g.adTyp[2];
+        g.adTyp[2] = g.adTyp[1];
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
         g.adHH[0] = highs.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
         g.adLL[0] = lows.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
@@ -727,4 +740,41 @@ void CMIKE::ReleaseCache()
 {
     CTechnique::ReleaseCache();
     m_lags = Lags();
+    m_highs = CBlockExtreme<true>();
+    m_lows = CBlockExtreme<false>();
+}
+
+template <bool bMax>
+template <typename F>
+[[gnu::always_inline]] inline double CMIKE::CBlockExtreme<bMax>::At(int nLast, int n, F&& value)
+{
+    if (nLast == m_nLast + 1 && n == m_nWindow) {
+        // The block goes on, or a new one starts at nLast.
+        const bool bNewBlock = m_nPos == n - 1;
+        m_nPos = bNewBlock ? 0 : m_nPos + 1;
+        m_dHead = Better(bNewBlock ? kNone : m_dHead, value(nLast));
+        m_nLast = nLast;
+        if (m_nPos == n - 1)
+            TakeSuffixes(nLast, value);
+    } else if (nLast != m_nLast || n != m_nWindow) {
+        // Afresh: nLast ends a block.
+        m_nWindow = n;
+        m_nLast = nLast;
+        m_nPos = n - 1;
+        m_adTail.assign(static_cast<std::size_t>(n) + 1, kNone);
+        TakeSuffixes(nLast, value);
+        m_dHead = m_adTail[0];
+    }
+    return Better(m_adTail[static_cast<std::size_t>(m_nPos) + 1], m_dHead);
+}
+
+template <bool bMax>
+template <typename F>
+void CMIKE::CBlockExtreme<bMax>::TakeSuffixes(int nLast, F&& value)
+{
+    double dExtreme = kNone;
+    for (int j = m_nWindow - 1; j >= 0; --j) {
+        dExtreme = Better(dExtreme, value(nLast - m_nWindow + 1 + j));
+        m_adTail[static_cast<std::size_t>(j)] = dExtreme;
+    }
 }

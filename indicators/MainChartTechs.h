@@ -5,6 +5,10 @@
 
 #include "indicators/Technique.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 // The whole-range fill of the classes below: one loop over the bars that takes the cached lines of
 // a bar and computes and stores the others, with the class's running state in local variables.
 struct CMainChartFill;
@@ -235,12 +239,42 @@ private:
         double adLL[5] = {};
         double adTyp[4] = {};
     };
+    // The largest (bMax) or smallest value(b) over the n bars b ending at a bar, kept along an
+    // upward walk without a jump on the values, which come in no order a predictor could learn.
+    // The bars are taken in blocks of n: the window ending at a bar is the tail of the block
+    // before, whose suffixes' extremes were taken when it was complete, and the head of the
+    // current block, a running extreme. Values that are not numbers are passed over; a window
+    // without a number gives the lowest (largest) double. Extremes do not round: the value is the
+    // direct scan's.
+    template <bool bMax>
+    class CBlockExtreme {
+    public:
+        template <typename F>
+        double At(int nLast, int n, F&& value);
+
+    private:
+        static constexpr double kNone =
+            bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+        // The better of an extreme and a value; the extreme when the value is not a number.
+        static double Better(double dExtreme, double d) { return bMax ? std::max(dExtreme, d) : std::min(dExtreme, d); }
+        // The block ending at nLast complete: the extremes of its suffixes.
+        template <typename F>
+        void TakeSuffixes(int nLast, F&& value);
+
+        int m_nLast = -1;
+        int m_nWindow = 0;
+        int m_nPos = 0;           // of m_nLast in its block, 0..n-1
+        double m_dHead = kNone;   // the extreme of the current block up to m_nLast
+        std::vector<double> m_adTail; // n + 1: the extreme of the block before from offset j on; kNone at n
+    };
     // Brings the lags to bar nIndex: one step from the bar before with the running windows, else
     // scanned afresh.
-    void MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows, tech::CWindowSum& typicals,
+    void MoveLagsTo(Lags& g, CBlockExtreme<true>& highs, CBlockExtreme<false>& lows, tech::CWindowSum& typicals,
                     int nIndex) const;
     // The six lines from the lags of a bar.
     static void LinesOf(const Lags& g, double* v);
 
     Lags m_lags;
+    CBlockExtreme<true> m_highs;
+    CBlockExtreme<false> m_lows;
 };
