@@ -9,14 +9,16 @@
 namespace {
 
 // The mean close of the n bars ending at nLast (which must lie inside the bars) from a running
-// sum, not a number where a close of the window is not a price (what CKData::GetMA refuses).
-double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n)
+// sum and 1 / n, not a number where a close of the window is not a price (what CKData::GetMA
+// refuses).
+[[gnu::always_inline]] inline double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n,
+                                               double dInverse)
 {
     return sum.At(nLast, n, [pBars](int b) {
                const float f = pBars[b].m_fClose;
                return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
-           }) /
-           n;
+           }) *
+           dInverse;
 }
 
 // A close that CKData::GetMA averages: finite and above 0.
@@ -222,10 +224,12 @@ int CBOLL::FirstBar() const
 
 BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    tech::CWindowSum& closes = WindowSum(0);
+    // The running windows copied for the loop and back after it, so that they are the loop's own.
+    tech::CWindowSum closes = WindowSum(0);
     CSquaresWindow squares = m_squares;
     const BOOL bAny = CMainChartFill::Range<3>(*this, nStart, nEnd, pdMin, pdMax,
                                               [&](int i, double* v) { return LinesAt(closes, squares, i, v); });
+    WindowSum(0) = closes;
     m_squares = squares;
     return bAny;
 }
@@ -245,12 +249,12 @@ BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
     if (N < 2 || nIndex + 1 < N)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dMiddle = MeanClose(closes, pBars, nIndex, N);
+    const double dMiddle = MeanClose(closes, pBars, nIndex, N, squares.Inverse(N));
     if (!std::isfinite(dMiddle))
         return FALSE;
     const double dSquares =
         squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
-    const double dDeviation = std::sqrt(dSquares / (N - 1));
+    const double dDeviation = std::sqrt(dSquares * squares.InverseLess());
     v[0] = dMiddle;
     v[1] = dMiddle + m_dUpperFactor * dDeviation;
     v[2] = dMiddle - m_dLowerFactor * dDeviation;
@@ -258,7 +262,7 @@ BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
 }
 
 template <typename F>
-double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
+[[gnu::always_inline]] inline double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
 {
     if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < n) {
         const double dIn = price(nLast) - m_dAnchor;
@@ -278,20 +282,30 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
         }
         m_dFreshSquares = m_dSquares;
         m_dFreshRoot = std::sqrt(n * m_dFreshSquares);
+        m_dHalfInverseRoot = 0.5 / m_dFreshRoot;
+        m_dInverse = 1.0 / n;
+        m_dInverseLess = 1.0 / (n - 1);
         m_nSteps = 0;
     }
     m_nLast = nLast;
     m_nWindow = n;
-    const double dSquares = m_dSquares - m_dSum * m_dSum / n;
+    const double dSquares = m_dSquares - m_dSum * m_dSum * m_dInverse;
     // A bound of the rounding: every addition since the fresh sum rounded a partial sum of terms
-    // of the fresh window and the current one.
+    // of the fresh window and the current one, whose offsets sum to at most the fresh root plus
+    // dRoot, the square root of n times the current squares.
     const double dOps = 2.0 * m_nSteps + n;
     const double dSquaresMet = m_dFreshSquares + std::fabs(m_dSquares);
-    const double dOffsetsMet = m_dFreshRoot + std::sqrt(n * std::fabs(m_dSquares));
-    const double dBound = 4.0 * std::numeric_limits<double>::epsilon() *
-                          (dOps * dSquaresMet + 2.0 * std::fabs(m_dSum) / n * dOps * dOffsetsMet + dSquaresMet);
+    const double dMeanOffset = 2.0 * std::fabs(m_dSum) * m_dInverse;
+    auto bound = [&](double dRoot) {
+        return 4.0 * std::numeric_limits<double>::epsilon() *
+               (dOps * dSquaresMet + dMeanOffset * dOps * (m_dFreshRoot + dRoot) + dSquaresMet);
+    };
     // Taken when the bound is below 1e-11 of it (a far smaller error than the lines may carry).
-    if (dSquares >= dBound * 1e11)
+    // The root is first estimated from above without taking it, (a + r^2) / 2r >= sqrt(a) for the
+    // fresh root r, widened far beyond its rounding: where the estimate passes, so would the root.
+    const double dRootSquared = n * std::fabs(m_dSquares);
+    const double dRootAbove = (dRootSquared + m_dFreshRoot * m_dFreshRoot) * m_dHalfInverseRoot * (1.0 + 1e-9);
+    if (dSquares >= bound(dRootAbove) * 1e11 || dSquares >= bound(std::sqrt(dRootSquared)) * 1e11)
         return dSquares;
     return tech::SumOver(nLast - n + 1, nLast, [&](int b) {
         const double d = price(b) - dMean;

@@ -98,6 +98,10 @@ private:
     public:
         template <typename F>
         double At(int nLast, int n, double dMean, F&& price);
+        // 1 / n, kept while the window keeps its length, so that a bar divides nothing.
+        double Inverse(int n) const { return n == m_nWindow ? m_dInverse : 1.0 / n; }
+        // 1 / (n - 1) for the window last asked for.
+        double InverseLess() const { return m_dInverseLess; }
 
     private:
         int m_nLast = -1;
@@ -108,6 +112,9 @@ private:
         double m_dSquares = 0.0;       // of their squares
         double m_dFreshSquares = 0.0;  // m_dSquares when last summed afresh
         double m_dFreshRoot = 0.0;     // the square root of n times that
+        double m_dHalfInverseRoot = 0.0; // 0.5 / m_dFreshRoot
+        double m_dInverse = 0.0;       // 1 / n
+        double m_dInverseLess = 0.0;   // 1 / (n - 1)
     };
     // The three lines at nIndex from the running windows, moved there.
     inline BOOL LinesAt(tech::CWindowSum& closes, CSquaresWindow& squares, int nIndex, double* v) const;
