@@ -440,9 +440,10 @@ BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     State st{};
     int nStateBar = -1;
     BOOL bValue = FALSE;
+    const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
     const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
         if (nStateBar >= 0 && nStateBar == i - 1) {
-            bValue = StepKept(i, st);
+            bValue = StepKept(pBars, i, st);
         } else {
             State stAt{};
             bValue = StateAt(i, stAt);
@@ -462,11 +463,10 @@ BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return bAny;
 }
 
-[[gnu::always_inline]] inline BOOL CSAR::Restart(int i, State& st, bool bFlip) const
+[[gnu::always_inline]] inline BOOL CSAR::Restart(const kdata_t* pBars, int i, State& st, bool bFlip) const
 {
     // The extremes of the last N bars, the acceleration back to its step, and the line at the
     // extreme opposite to the direction.
-    const kdata_t* pBars = m_pKData->GetData();
     if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
         return FALSE;
     const int N = m_nPeriod;
@@ -482,18 +482,17 @@ BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 BOOL CSAR::Seed(State& st) const
 {
     st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
-    if (Restart(m_nPeriod - 1, st, false))
+    if (Restart(m_pKData->GetData(), m_nPeriod - 1, st, false))
         return TRUE;
     st[kSarReversal] = kStartPending;
     return FALSE;
 }
 
-[[gnu::always_inline]] inline BOOL CSAR::Step(int i, State& st) const
+[[gnu::always_inline]] inline BOOL CSAR::Step(const kdata_t* pBars, int i, State& st) const
 {
     // Both ways check the bars before they change the state.
     if (st[kSarReversal] != 0.0)
-        return Restart(i, st, st[kSarReversal] == kCrossed);
-    const kdata_t* pBars = m_pKData->GetData();
+        return Restart(pBars, i, st, st[kSarReversal] == kCrossed);
     const kdata_t& prev = pBars[i - 1];
     const kdata_t& bar = pBars[i];
     if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
@@ -531,9 +530,9 @@ BOOL CSAR::Seed(State& st) const
         m_aKept[static_cast<std::size_t>(nSince / kStateEvery)] = st;
 }
 
-[[gnu::always_inline]] inline BOOL CSAR::StepKept(int i, State& st)
+[[gnu::always_inline]] inline BOOL CSAR::StepKept(const kdata_t* pBars, int i, State& st)
 {
-    const BOOL bValue = Step(i, st);
+    const BOOL bValue = Step(pBars, i, st);
     KeepFirst(i, st);
     return bValue;
 }
@@ -578,8 +577,9 @@ BOOL CSAR::StateAt(int nIndex, State& st)
             if (bValue && nIndex > nStart)
                 WriteCache(nStart, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
+        const kdata_t* pBars = m_pKData->GetData();
         for (; i <= nIndex; ++i) {
-            bValue = StepKept(i, st);
+            bValue = StepKept(pBars, i, st);
             if (bValue && i < nIndex)
                 WriteCache(i, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }

@@ -193,10 +193,10 @@ private:
     // The state of bar i from that of bar i - 1: a step along the run, or a restart after a
     // crossing or a start that could not be placed. FALSE for a bar without value, which leaves
     // the state as it was.
-    inline BOOL Step(int i, State& st) const;
-    inline BOOL Restart(int i, State& st, bool bFlip) const;
+    inline BOOL Step(const kdata_t* pBars, int i, State& st) const;
+    inline BOOL Restart(const kdata_t* pBars, int i, State& st, bool bFlip) const;
     // Step, keeping the state of every kStateEvery-th bar the walk passes for the first time.
-    inline BOOL StepKept(int i, State& st);
+    inline BOOL StepKept(const kdata_t* pBars, int i, State& st);
     inline void KeepFirst(int i, const State& st);
     // The running state members set from a state.
     void Publish(const State& st);
