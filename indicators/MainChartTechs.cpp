@@ -9,14 +9,16 @@
 namespace {
 
 // The mean close of the n bars ending at nLast (which must lie inside the bars) from a running
-// sum, not a number where a close of the window is not a price (what CKData::GetMA refuses).
-double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n)
+// sum and 1 / n, not a number where a close of the window is not a price (what CKData::GetMA
+// refuses).
+[[gnu::always_inline]] inline double MeanClose(tech::CWindowSum& sum, const kdata_t* pBars, int nLast, int n,
+                                               double dInverse)
 {
     return sum.At(nLast, n, [pBars](int b) {
                const float f = pBars[b].m_fClose;
                return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
-           }) /
-           n;
+           }) *
+           dInverse;
 }
 
 // A close that CKData::GetMA averages: finite and above 0.
@@ -39,7 +41,9 @@ constexpr int kStepsBeforeResum = 512;
 
 struct CMainChartFill {
     // The value range of the N lines over nStart..nEnd, as the walk of LineRangeOf gives it, in one
-    // loop: a bar's cached lines, else compute(i, values), stored when the bar has a value.
+    // loop: a bar's cached lines, else compute(i, values), stored when the bar has a value; the
+    // bars before t.FirstBar() have none. The loop is written here rather than through a shared
+    // one so that the running state compute keeps, and the extremes met, stay in registers.
     template <int N, class T, class Compute>
     static BOOL Range(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, Compute&& compute)
     {
@@ -48,9 +52,14 @@ struct CMainChartFill {
         if (nStart <= nEnd)
             t.LoadDefaultsIfInvalid();
         typename T::CRangeAccumulator range;
-        t.template FillLines<N>(nStart, nEnd, range,
-                                [&](int i, std::array<double, N>& v, bool) { return compute(i, v.data()); });
-        return range.Finish(pdMin, pdMax);
+        std::array<double, N> v{};
+        for (int i = std::max(nStart, t.FirstBar()); i <= nEnd; ++i)
+            if (t.template CachedLinesAt<N>(i, v.data()) ||
+                (compute(i, v.data()) && t.template StoreComputed<N>(i, v.data())))
+                range.template Add<N>(v.data());
+        // Finished on a copy: the one the loop adds to never has its address taken.
+        typename T::CRangeAccumulator met = range;
+        return met.Finish(pdMin, pdMax);
     }
 };
 
@@ -82,10 +91,9 @@ BOOL CBBI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     LoadDefaultsIfInvalid();
     const std::array<int, 4> anPeriod = Periods();
     const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
-    CMeans means = m_means;
-    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
-        return LineAt(means, pBars, anPeriod, i, v[0]);
-    });
+    CMeans means = MeansFor(anPeriod);
+    const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax,
+                                               [&](int i, double* v) { return LineAt(means, pBars, anPeriod, i, v[0]); });
     m_means = means;
     return bAny;
 }
@@ -95,28 +103,44 @@ BOOL CBBI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex))
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return LineAt(m_means, m_pKData->GetData(), Periods(), nIndex, v[0]);
+        if (nIndex < FirstBar())
+            return FALSE;
+        const std::array<int, 4> anPeriod = Periods();
+        m_means = MeansFor(anPeriod);
+        return LineAt(m_means, m_pKData->GetData(), anPeriod, nIndex, v[0]);
     });
 }
 
-[[gnu::always_inline]] inline BOOL CBBI::LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
-                         double& dValue)
+int CBBI::FirstBar() const
 {
-    if (nIndex + 1 < std::max(std::max(anPeriod[0], anPeriod[1]), std::max(anPeriod[2], anPeriod[3])))
-        return FALSE;
-    const bool bSamePeriods = SamePeriods(anPeriod, means.anPeriod);
-    if (nIndex == means.nLast + 1 && bSamePeriods && means.nSteps < kStepsBeforeResum) {
+    return std::max(std::max(m_nPeriod1, m_nPeriod2), std::max(m_nPeriod3, m_nPeriod4)) - 1;
+}
+
+CBBI::CMeans CBBI::MeansFor(const std::array<int, 4>& anPeriod) const
+{
+    return SamePeriods(anPeriod, m_means.anPeriod) ? m_means : CMeans();
+}
+
+[[gnu::always_inline]] inline BOOL CBBI::LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod,
+                                                int nIndex, double& dValue)
+{
+    if (nIndex == means.nLast + 1 && means.nSteps < kStepsBeforeResum) {
         // The windows of the bar before hold prices only: the close that comes in is checked.
-        const float fIn = pBars[nIndex].m_fClose;
+        const kdata_t* pBar = pBars + nIndex;
+        const float fIn = pBar->m_fClose;
         if (!IsPrice(fIn)) {
             means.nLast = -1;
             return FALSE;
         }
-        for (std::size_t k = 0; k < 4; ++k)
-            means.adSum[k] += double(fIn) - double(pBars[nIndex - anPeriod[k]].m_fClose);
+        // Written out, so that the sums stay in registers along a fill; the bars that leave are
+        // found at fixed distances from the bar that comes in.
+        means.adSum[0] += double(fIn) - double(pBar[-anPeriod[0]].m_fClose);
+        means.adSum[1] += double(fIn) - double(pBar[-anPeriod[1]].m_fClose);
+        means.adSum[2] += double(fIn) - double(pBar[-anPeriod[2]].m_fClose);
+        means.adSum[3] += double(fIn) - double(pBar[-anPeriod[3]].m_fClose);
         ++means.nSteps;
         means.nLast = nIndex;
-    } else if (nIndex != means.nLast || !bSamePeriods) {
+    } else if (nIndex != means.nLast) {
         means = SumAfresh(pBars, anPeriod, nIndex);
         if (means.nLast < 0)
             return FALSE;
@@ -132,14 +156,17 @@ CBBI::CMeans CBBI::SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anP
 {
     CMeans means;
     bool bPrices = true;
-    for (std::size_t k = 0; k < 4; ++k) {
-        for (int b = nIndex - anPeriod[k] + 1; b <= nIndex; ++b) {
+    auto sum = [&](int n) {
+        double dSum = 0.0;
+        for (int b = nIndex - n + 1; b <= nIndex; ++b) {
             const float f = pBars[b].m_fClose;
             bPrices = bPrices && IsPrice(f);
-            means.adSum[k] += f;
+            dSum += f;
         }
-        means.adInverse[k] = 1.0 / anPeriod[k];
-    }
+        return dSum;
+    };
+    means.adSum = {sum(anPeriod[0]), sum(anPeriod[1]), sum(anPeriod[2]), sum(anPeriod[3])};
+    means.adInverse = {1.0 / anPeriod[0], 1.0 / anPeriod[1], 1.0 / anPeriod[2], 1.0 / anPeriod[3]};
     if (bPrices) {
         means.anPeriod = anPeriod;
         means.nLast = nIndex;
@@ -189,12 +216,20 @@ BOOL CBOLL::CheckParams()
            IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
+int CBOLL::FirstBar() const
+{
+    // A period of 1 has no values.
+    return m_nPeriod < 2 ? std::numeric_limits<int>::max() : m_nPeriod - 1;
+}
+
 BOOL CBOLL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    tech::CWindowSum& closes = WindowSum(0);
+    // The running windows copied for the loop and back after it, so that they are the loop's own.
+    tech::CWindowSum closes = WindowSum(0);
     CSquaresWindow squares = m_squares;
     const BOOL bAny = CMainChartFill::Range<3>(*this, nStart, nEnd, pdMin, pdMax,
                                               [&](int i, double* v) { return LinesAt(closes, squares, i, v); });
+    WindowSum(0) = closes;
     m_squares = squares;
     return bAny;
 }
@@ -214,12 +249,12 @@ BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
     if (N < 2 || nIndex + 1 < N)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    const double dMiddle = MeanClose(closes, pBars, nIndex, N);
+    const double dMiddle = MeanClose(closes, pBars, nIndex, N, squares.Inverse(N));
     if (!std::isfinite(dMiddle))
         return FALSE;
     const double dSquares =
         squares.At(nIndex, N, dMiddle, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
-    const double dDeviation = std::sqrt(dSquares / (N - 1));
+    const double dDeviation = std::sqrt(dSquares * squares.InverseLess());
     v[0] = dMiddle;
     v[1] = dMiddle + m_dUpperFactor * dDeviation;
     v[2] = dMiddle - m_dLowerFactor * dDeviation;
@@ -227,7 +262,7 @@ BOOL CBOLL::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL b
 }
 
 template <typename F>
-double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
+[[gnu::always_inline]] inline double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
 {
     if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < n) {
         const double dIn = price(nLast) - m_dAnchor;
@@ -247,20 +282,30 @@ double CBOLL::CSquaresWindow::At(int nLast, int n, double dMean, F&& price)
         }
         m_dFreshSquares = m_dSquares;
         m_dFreshRoot = std::sqrt(n * m_dFreshSquares);
+        m_dHalfInverseRoot = 0.5 / m_dFreshRoot;
+        m_dInverse = 1.0 / n;
+        m_dInverseLess = 1.0 / (n - 1);
         m_nSteps = 0;
     }
     m_nLast = nLast;
     m_nWindow = n;
-    const double dSquares = m_dSquares - m_dSum * m_dSum / n;
+    const double dSquares = m_dSquares - m_dSum * m_dSum * m_dInverse;
     // A bound of the rounding: every addition since the fresh sum rounded a partial sum of terms
-    // of the fresh window and the current one.
+    // of the fresh window and the current one, whose offsets sum to at most the fresh root plus
+    // dRoot, the square root of n times the current squares.
     const double dOps = 2.0 * m_nSteps + n;
     const double dSquaresMet = m_dFreshSquares + std::fabs(m_dSquares);
-    const double dOffsetsMet = m_dFreshRoot + std::sqrt(n * std::fabs(m_dSquares));
-    const double dBound = 4.0 * std::numeric_limits<double>::epsilon() *
-                          (dOps * dSquaresMet + 2.0 * std::fabs(m_dSum) / n * dOps * dOffsetsMet + dSquaresMet);
+    const double dMeanOffset = 2.0 * std::fabs(m_dSum) * m_dInverse;
+    auto bound = [&](double dRoot) {
+        return 4.0 * std::numeric_limits<double>::epsilon() *
+               (dOps * dSquaresMet + dMeanOffset * dOps * (m_dFreshRoot + dRoot) + dSquaresMet);
+    };
     // Taken when the bound is below 1e-11 of it (a far smaller error than the lines may carry).
-    if (dSquares >= dBound * 1e11)
+    // The root is first estimated from above without taking it, (a + r^2) / 2r >= sqrt(a) for the
+    // fresh root r, widened far beyond its rounding: where the estimate passes, so would the root.
+    const double dRootSquared = n * std::fabs(m_dSquares);
+    const double dRootAbove = (dRootSquared + m_dFreshRoot * m_dFreshRoot) * m_dHalfInverseRoot * (1.0 + 1e-9);
+    if (dSquares >= bound(dRootAbove) * 1e11 || dSquares >= bound(std::sqrt(dRootSquared)) * 1e11)
         return dSquares;
     return tech::SumOver(nLast - n + 1, nLast, [&](int b) {
         const double d = price(b) - dMean;
@@ -294,6 +339,11 @@ CPV::CPV(CKData* pKData) : CTechnique(pKData)
 BOOL CPV::CheckParams()
 {
     return TRUE;
+}
+
+int CPV::FirstBar() const
+{
+    return 0;
 }
 
 BOOL CPV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -337,6 +387,19 @@ enum SarSlot { kSarValue, kSarTrend, kSarReversal, kSarAccel, kSarHighest, kSarL
 constexpr double kCrossed = 1.0;
 constexpr double kStartPending = 2.0;
 
+// The highest high and the lowest low of the bars nFirst..nLast (nFirst <= nLast), values that
+// are not numbers passed over, with maxsd and minsd rather than a jump per bar: restarts come at
+// every crossing, and which bar holds an extreme follows no pattern a predictor could learn.
+inline void ExtremesOf(const kdata_t* pBars, int nFirst, int nLast, double& dHigh, double& dLow)
+{
+    dHigh = std::numeric_limits<double>::lowest();
+    dLow = std::numeric_limits<double>::max();
+    for (int b = nFirst; b <= nLast; ++b) {
+        dHigh = std::max(dHigh, double(pBars[b].m_fHigh));
+        dLow = std::min(dLow, double(pBars[b].m_fLow));
+    }
+}
+
 } // namespace
 
 CSAR::CSAR(CKData* pKData) : CTechnique(pKData)
@@ -365,16 +428,27 @@ BOOL CSAR::CheckParams()
            IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
 }
 
+int CSAR::FirstBar() const
+{
+    return m_nPeriod - 1;
+}
+
 BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    // The state of the bar before, while the loop computes bar after bar.
+    // The state of the bar before, while the loop computes bar after bar. It stays in registers:
+    // what is not inline gets copies of it.
     State st{};
     int nStateBar = -1;
     BOOL bValue = FALSE;
+    const kdata_t* pBars = m_pKData ? m_pKData->GetData() : nullptr;
     const BOOL bAny = CMainChartFill::Range<1>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
-        if (i + 1 < m_nPeriod)
-            return FALSE;
-        bValue = nStateBar >= 0 && nStateBar == i - 1 ? StepKept(i, st) : StateAt(i, st);
+        if (nStateBar >= 0 && nStateBar == i - 1) {
+            bValue = StepKept(pBars, i, st);
+        } else {
+            State stAt{};
+            bValue = StateAt(i, stAt);
+            st = stAt;
+        }
         nStateBar = i;
         v[0] = st[kSarValue];
         return bValue;
@@ -384,23 +458,21 @@ BOOL CSAR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         m_nLastBar = nStateBar;
         m_bLastValue = bValue;
         if (bValue)
-            Publish(st);
+            Publish(m_last);
     }
     return bAny;
 }
 
-BOOL CSAR::Restart(int i, State& st, bool bFlip) const
+[[gnu::always_inline]] inline BOOL CSAR::Restart(const kdata_t* pBars, int i, State& st, bool bFlip) const
 {
     // The extremes of the last N bars, the acceleration back to its step, and the line at the
     // extreme opposite to the direction.
-    const kdata_t* pBars = m_pKData->GetData();
     if (!std::isfinite(pBars[i].m_fHigh) || !std::isfinite(pBars[i].m_fLow))
         return FALSE;
     const int N = m_nPeriod;
     const double dTrend = bFlip ? (st[kSarTrend] != 0.0 ? 0.0 : 1.0) : double(m_nInitialTrend);
     st[kSarTrend] = dTrend;
-    st[kSarHighest] = tech::HighestHigh(pBars, i - N + 1, i);
-    st[kSarLowest] = tech::LowestLow(pBars, i - N + 1, i);
+    ExtremesOf(pBars, i - N + 1, i, st[kSarHighest], st[kSarLowest]);
     st[kSarAccel] = m_dAccelStep;
     st[kSarReversal] = 0.0;
     st[kSarValue] = dTrend != 0.0 ? st[kSarLowest] : st[kSarHighest];
@@ -410,18 +482,17 @@ BOOL CSAR::Restart(int i, State& st, bool bFlip) const
 BOOL CSAR::Seed(State& st) const
 {
     st = {0.0, double(m_nInitialTrend), 0.0, m_dAccelStep, -1.0, -1.0};
-    if (Restart(m_nPeriod - 1, st, false))
+    if (Restart(m_pKData->GetData(), m_nPeriod - 1, st, false))
         return TRUE;
     st[kSarReversal] = kStartPending;
     return FALSE;
 }
 
-[[gnu::always_inline]] inline BOOL CSAR::Step(int i, State& st) const
+[[gnu::always_inline]] inline BOOL CSAR::Step(const kdata_t* pBars, int i, State& st) const
 {
     // Both ways check the bars before they change the state.
     if (st[kSarReversal] != 0.0)
-        return Restart(i, st, st[kSarReversal] == kCrossed);
-    const kdata_t* pBars = m_pKData->GetData();
+        return Restart(pBars, i, st, st[kSarReversal] == kCrossed);
     const kdata_t& prev = pBars[i - 1];
     const kdata_t& bar = pBars[i];
     if (!std::isfinite(prev.m_fHigh) || !std::isfinite(prev.m_fLow) || !std::isfinite(bar.m_fHigh) ||
@@ -430,26 +501,26 @@ BOOL CSAR::Seed(State& st) const
     double& dSar = st[kSarValue];
     double& dAccel = st[kSarAccel];
     // The step uses the acceleration as it stood before this bar and the previous bar's extreme,
-    // then raises the acceleration when that bar made a new extreme of the run.
+    // then raises the acceleration when that bar made a new extreme of the run. New extremes and
+    // crossings come in no order a branch predictor could learn: both are selected without a jump.
+    const double dRaised = std::min(dAccel + m_dAccelStep, m_dAccelMax);
     if (st[kSarTrend] != 0.0) {
-        dSar += dAccel * (prev.m_fHigh - dSar);
-        if (prev.m_fHigh > st[kSarHighest]) {
-            st[kSarHighest] = prev.m_fHigh;
-            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-        }
-        st[kSarReversal] = bar.m_fLow < dSar ? kCrossed : 0.0;
+        const double dHigh = prev.m_fHigh;
+        dSar += dAccel * (dHigh - dSar);
+        dAccel = tech::IfAbove(dHigh, st[kSarHighest], dRaised, dAccel);
+        st[kSarHighest] = std::max(st[kSarHighest], dHigh);
+        st[kSarReversal] = tech::IfAbove(dSar, bar.m_fLow, kCrossed, 0.0);
     } else {
-        dSar -= dAccel * (dSar - prev.m_fLow);
-        if (prev.m_fLow < st[kSarLowest]) {
-            st[kSarLowest] = prev.m_fLow;
-            dAccel = std::min(dAccel + m_dAccelStep, m_dAccelMax);
-        }
-        st[kSarReversal] = bar.m_fHigh > dSar ? kCrossed : 0.0;
+        const double dLow = prev.m_fLow;
+        dSar -= dAccel * (dSar - dLow);
+        dAccel = tech::IfAbove(st[kSarLowest], dLow, dRaised, dAccel);
+        st[kSarLowest] = std::min(st[kSarLowest], dLow);
+        st[kSarReversal] = tech::IfAbove(bar.m_fHigh, dSar, kCrossed, 0.0);
     }
     return TRUE;
 }
 
-void CSAR::KeepFirst(int i, const State& st)
+[[gnu::always_inline]] inline void CSAR::KeepFirst(int i, const State& st)
 {
     if (i != m_nWalked + 1 || i >= m_nKeepBars)
         return;
@@ -459,9 +530,9 @@ void CSAR::KeepFirst(int i, const State& st)
         m_aKept[static_cast<std::size_t>(nSince / kStateEvery)] = st;
 }
 
-[[gnu::always_inline]] inline BOOL CSAR::StepKept(int i, State& st)
+[[gnu::always_inline]] inline BOOL CSAR::StepKept(const kdata_t* pBars, int i, State& st)
 {
-    const BOOL bValue = Step(i, st);
+    const BOOL bValue = Step(pBars, i, st);
     KeepFirst(i, st);
     return bValue;
 }
@@ -506,8 +577,9 @@ BOOL CSAR::StateAt(int nIndex, State& st)
             if (bValue && nIndex > nStart)
                 WriteCache(nStart, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
+        const kdata_t* pBars = m_pKData->GetData();
         for (; i <= nIndex; ++i) {
-            bValue = StepKept(i, st);
+            bValue = StepKept(pBars, i, st);
             if (bValue && i < nIndex)
                 WriteCache(i, &st[kSarValue], nullptr, nullptr, nullptr, nullptr, nullptr);
         }
@@ -575,11 +647,17 @@ BOOL CMIKE::CheckParams()
     return IsPeriod(m_nPeriod);
 }
 
+int CMIKE::FirstBar() const
+{
+    return m_nPeriod - 1;
+}
+
 BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     Lags lags = m_lags;
-    tech::CWindowMax& highs = WindowMax(0);
-    tech::CWindowMin& lows = WindowMin(0);
+    // The windows moved out for the loop and back after it, so that they are the loop's own.
+    CBlockExtreme<true> highs = std::move(m_highs);
+    CBlockExtreme<false> lows = std::move(m_lows);
     tech::CWindowSum& typicals = WindowSum(0);
     const BOOL bAny = CMainChartFill::Range<6>(*this, nStart, nEnd, pdMin, pdMax, [&](int i, double* v) {
         if (i + 1 < m_nPeriod)
@@ -589,6 +667,8 @@ BOOL CMIKE::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         return TRUE;
     });
     m_lags = lags;
+    m_highs = std::move(highs);
+    m_lows = std::move(lows);
     return bAny;
 }
 
@@ -598,7 +678,7 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<6>(nIndex, {p1, p2, p3, p4, p5, p6}, [&](std::array<double, 6>& v) {
-        MoveLagsTo(m_lags, WindowMax(0), WindowMin(0), WindowSum(0), nIndex);
+        MoveLagsTo(m_lags, m_highs, m_lows, WindowSum(0), nIndex);
         LinesOf(m_lags, v.data());
         return TRUE;
     });
@@ -606,23 +686,25 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
 
 [[gnu::always_inline]] inline void CMIKE::LinesOf(const Lags& g, double* v)
 {
-    const double adWeight[3] = {1.0 / 2.0, 1.0 / 3.0, 1.0 / 6.0};
-    std::fill(v, v + 6, 0.0);
-    for (int j = 0; j < 3; ++j) {
-        const double H = g.adHH[j] / 2.0 + g.adHH[j + 1] / 3.0 + g.adHH[j + 2] / 6.0;
-        const double L = g.adLL[j] / 2.0 + g.adLL[j + 1] / 3.0 + g.adLL[j + 2] / 6.0;
-        const double T = g.adTyp[j + 1];
-        const double w = adWeight[j];
-        v[0] += w * (2.0 * H - L);
-        v[1] += w * (T + H - L);
-        v[2] += w * (2.0 * T - L);
-        v[3] += w * (2.0 * T - H);
-        v[4] += w * (T - H + L);
-        v[5] += w * (2.0 * L - H);
-    }
+    // Every line weighs its terms of j = 0, 1, 2 by 1/2, 1/3 and 1/6, and each term blends the
+    // extremes of lags j, j + 1 and j + 2 by the same weights: summed up, the lags 0..4 of the
+    // extremes weigh 1/4, 1/3, 5/18, 1/9 and 1/36, and the typical prices of lags 1..3 1/2, 1/3
+    // and 1/6. So the lines are sums of three blends, with no division at a bar.
+    constexpr double kLag[5] = {1.0 / 4.0, 1.0 / 3.0, 5.0 / 18.0, 1.0 / 9.0, 1.0 / 36.0};
+    const double H = g.adHH[0] * kLag[0] + g.adHH[1] * kLag[1] + g.adHH[2] * kLag[2] + g.adHH[3] * kLag[3] +
+                     g.adHH[4] * kLag[4];
+    const double L = g.adLL[0] * kLag[0] + g.adLL[1] * kLag[1] + g.adLL[2] * kLag[2] + g.adLL[3] * kLag[3] +
+                     g.adLL[4] * kLag[4];
+    const double T = g.adTyp[1] * (1.0 / 2.0) + g.adTyp[2] * (1.0 / 3.0) + g.adTyp[3] * (1.0 / 6.0);
+    v[0] = 2.0 * H - L; // STOR
+    v[1] = T + H - L;   // MIDR
+    v[2] = 2.0 * T - L; // WEKR
+    v[3] = 2.0 * T - H; // WEKS
+    v[4] = T - H + L;   // MIDS
+    v[5] = 2.0 * L - H; // STOS
 }
 
-[[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows,
+[[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, CBlockExtreme<true>& highs, CBlockExtreme<false>& lows,
                                                      tech::CWindowSum& typicals, int nIndex) const
 {
     const int N = m_nPeriod;
@@ -634,9 +716,17 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
         // One bar on: the windows of the bar before move one lag back, the newest come from the
         // running windows. Bars before bar 0 are passed over (the extremes) or add nothing (the
         // typical sum), which cuts the windows at bar 0.
-        std::copy_backward(g.adHH, g.adHH + 4, g.adHH + 5);
-        std::copy_backward(g.adLL, g.adLL + 4, g.adLL + 5);
-        std::copy_backward(g.adTyp + 1, g.adTyp + 3, g.adTyp + 4);
+        // Moved one by one, so that a fill keeps the lags in registers.
+        g.adHH[4] = g.adHH[3];
+        g.adHH[3] = g.adHH[2];
+        g.adHH[2] = g.adHH[1];
+        g.adHH[1] = g.adHH[0];
+        g.adLL[4] = g.adLL[3];
+        g.adLL[3] = g.adLL[2];
+        g.adLL[2] = g.adLL[1];
+        g.adLL[1] = g.adLL[0];
+        g.adTyp[3] = g.adTyp[2];
+        g.adTyp[2] = g.adTyp[1];
         constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
         g.adHH[0] = highs.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fHigh); });
         g.adLL[0] = lows.At(nIndex, N, [pBars](int b) { return b < 0 ? kNaN : double(pBars[b].m_fLow); });
@@ -664,4 +754,41 @@ void CMIKE::ReleaseCache()
 {
     CTechnique::ReleaseCache();
     m_lags = Lags();
+    m_highs = CBlockExtreme<true>();
+    m_lows = CBlockExtreme<false>();
+}
+
+template <bool bMax>
+template <typename F>
+[[gnu::always_inline]] inline double CMIKE::CBlockExtreme<bMax>::At(int nLast, int n, F&& value)
+{
+    if (nLast == m_nLast + 1 && n == m_nWindow) {
+        // The block goes on, or a new one starts at nLast.
+        const bool bNewBlock = m_nPos == n - 1;
+        m_nPos = bNewBlock ? 0 : m_nPos + 1;
+        m_dHead = Better(bNewBlock ? kNone : m_dHead, value(nLast));
+        m_nLast = nLast;
+        if (m_nPos == n - 1)
+            TakeSuffixes(nLast, value);
+    } else if (nLast != m_nLast || n != m_nWindow) {
+        // Afresh: nLast ends a block.
+        m_nWindow = n;
+        m_nLast = nLast;
+        m_nPos = n - 1;
+        m_adTail.assign(static_cast<std::size_t>(n) + 1, kNone);
+        TakeSuffixes(nLast, value);
+        m_dHead = m_adTail[0];
+    }
+    return Better(m_adTail[static_cast<std::size_t>(m_nPos) + 1], m_dHead);
+}
+
+template <bool bMax>
+template <typename F>
+void CMIKE::CBlockExtreme<bMax>::TakeSuffixes(int nLast, F&& value)
+{
+    double dExtreme = kNone;
+    for (int j = m_nWindow - 1; j >= 0; --j) {
+        dExtreme = Better(dExtreme, value(nLast - m_nWindow + 1 + j));
+        m_adTail[static_cast<std::size_t>(j)] = dExtreme;
+    }
 }

@@ -5,6 +5,10 @@
 
 #include "indicators/Technique.h"
 
+#include <algorithm>
+#include <limits>
+#include <vector>
+
 // The whole-range fill of the classes below: one loop over the bars that takes the cached lines of
 // a bar and computes and stores the others, with the class's running state in local variables.
 struct CMainChartFill;
@@ -33,6 +37,9 @@ public:
 private:
     friend struct CMainChartFill;
 
+    // The first bar that may have a value.
+    int FirstBar() const;
+
     // The sums of the closes of the four periods' windows ending at bar nLast, kept along an
     // upward walk while every close of the windows is a price (what CKData::GetMA asks).
     struct CMeans {
@@ -43,8 +50,11 @@ private:
         std::array<double, 4> adInverse{}; // 1 / period
     };
     std::array<int, 4> Periods() const { return {m_nPeriod1, m_nPeriod2, m_nPeriod3, m_nPeriod4}; }
-    // The line at nIndex from the windows, moved there: one step from the bar before, else summed
-    // afresh. FALSE before the longest window fits and where a close of it is not a price.
+    // The sums kept, or none when they were kept for other periods.
+    CMeans MeansFor(const std::array<int, 4>& anPeriod) const;
+    // The line at nIndex, where the longest window fits, from the windows of these periods, moved
+    // there: one step from the bar before, else summed afresh. FALSE where a close of the windows
+    // is not a price.
     static inline BOOL LineAt(CMeans& means, const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex,
                        double& dValue);
     static CMeans SumAfresh(const kdata_t* pBars, const std::array<int, 4>& anPeriod, int nIndex);
@@ -76,6 +86,9 @@ public:
 private:
     friend struct CMainChartFill;
 
+    // The first bar that may have a value.
+    int FirstBar() const;
+
     // The sum of the squared distances of the n prices ending at a bar from their mean, kept
     // along an upward walk: sums of the prices' offsets from an anchor near their mean and of
     // the offsets' squares, one step per bar, summed afresh around a new anchor every n steps.
@@ -85,6 +98,10 @@ private:
     public:
         template <typename F>
         double At(int nLast, int n, double dMean, F&& price);
+        // 1 / n, kept while the window keeps its length, so that a bar divides nothing.
+        double Inverse(int n) const { return n == m_nWindow ? m_dInverse : 1.0 / n; }
+        // 1 / (n - 1) for the window last asked for.
+        double InverseLess() const { return m_dInverseLess; }
 
     private:
         int m_nLast = -1;
@@ -95,6 +112,9 @@ private:
         double m_dSquares = 0.0;       // of their squares
         double m_dFreshSquares = 0.0;  // m_dSquares when last summed afresh
         double m_dFreshRoot = 0.0;     // the square root of n times that
+        double m_dHalfInverseRoot = 0.0; // 0.5 / m_dFreshRoot
+        double m_dInverse = 0.0;       // 1 / n
+        double m_dInverseLess = 0.0;   // 1 / (n - 1)
     };
     // The three lines at nIndex from the running windows, moved there.
     inline BOOL LinesAt(tech::CWindowSum& closes, CSquaresWindow& squares, int nIndex, double* v) const;
@@ -114,6 +134,9 @@ public:
 
 private:
     friend struct CMainChartFill;
+
+    // The first bar that may have a value.
+    int FirstBar() const;
 
     // The line of one bar; FALSE for a bar without trading.
     static inline BOOL LineAt(const kdata_t& bar, double& dValue);
@@ -155,6 +178,9 @@ public:
 
 private:
     friend struct CMainChartFill;
+
+    // The first bar that may have a value.
+    int FirstBar() const;
     using State = std::array<double, 6>; // by SarSlot (MainChartTechs.cpp)
 
     // The running state after bar nIndex (the line in element 0) and whether the bar has a value:
@@ -167,11 +193,11 @@ private:
     // The state of bar i from that of bar i - 1: a step along the run, or a restart after a
     // crossing or a start that could not be placed. FALSE for a bar without value, which leaves
     // the state as it was.
-    inline BOOL Step(int i, State& st) const;
-    BOOL Restart(int i, State& st, bool bFlip) const;
+    inline BOOL Step(const kdata_t* pBars, int i, State& st) const;
+    inline BOOL Restart(const kdata_t* pBars, int i, State& st, bool bFlip) const;
     // Step, keeping the state of every kStateEvery-th bar the walk passes for the first time.
-    inline BOOL StepKept(int i, State& st);
-    void KeepFirst(int i, const State& st);
+    inline BOOL StepKept(const kdata_t* pBars, int i, State& st);
+    inline void KeepFirst(int i, const State& st);
     // The running state members set from a state.
     void Publish(const State& st);
 
@@ -208,6 +234,9 @@ public:
 private:
     friend struct CMainChartFill;
 
+    // The first bar that may have a value.
+    int FirstBar() const;
+
     // The windows of a bar by lag k: highest high and lowest low of the N bars ending k bars back
     // (k = 0..4), their mean typical price (k = 1..3), cut at bar 0.
     struct Lags {
@@ -217,12 +246,42 @@ private:
         double adLL[5] = {};
         double adTyp[4] = {};
     };
+    // The largest (bMax) or smallest value(b) over the n bars b ending at a bar, kept along an
+    // upward walk without a jump on the values, which come in no order a predictor could learn.
+    // The bars are taken in blocks of n: the window ending at a bar is the tail of the block
+    // before, whose suffixes' extremes were taken when it was complete, and the head of the
+    // current block, a running extreme. Values that are not numbers are passed over; a window
+    // without a number gives the lowest (largest) double. Extremes do not round: the value is the
+    // direct scan's.
+    template <bool bMax>
+    class CBlockExtreme {
+    public:
+        template <typename F>
+        double At(int nLast, int n, F&& value);
+
+    private:
+        static constexpr double kNone =
+            bMax ? std::numeric_limits<double>::lowest() : std::numeric_limits<double>::max();
+        // The better of an extreme and a value; the extreme when the value is not a number.
+        static double Better(double dExtreme, double d) { return bMax ? std::max(dExtreme, d) : std::min(dExtreme, d); }
+        // The block ending at nLast complete: the extremes of its suffixes.
+        template <typename F>
+        void TakeSuffixes(int nLast, F&& value);
+
+        int m_nLast = -1;
+        int m_nWindow = 0;
+        int m_nPos = 0;           // of m_nLast in its block, 0..n-1
+        double m_dHead = kNone;   // the extreme of the current block up to m_nLast
+        std::vector<double> m_adTail; // n + 1: the extreme of the block before from offset j on; kNone at n
+    };
     // Brings the lags to bar nIndex: one step from the bar before with the running windows, else
     // scanned afresh.
-    void MoveLagsTo(Lags& g, tech::CWindowMax& highs, tech::CWindowMin& lows, tech::CWindowSum& typicals,
+    void MoveLagsTo(Lags& g, CBlockExtreme<true>& highs, CBlockExtreme<false>& lows, tech::CWindowSum& typicals,
                     int nIndex) const;
     // The six lines from the lags of a bar.
     static void LinesOf(const Lags& g, double* v);
 
     Lags m_lags;
+    CBlockExtreme<true> m_highs;
+    CBlockExtreme<false> m_lows;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -428,6 +429,35 @@ TEST(Mike, AWalkGivesTheFormulaAtEveryBar)
             const std::vector<double> ref = RefMike(kd, i, N);
             for (int k = 0; k < 6; ++k)
                 ASSERT_NEAR(v[k], ref[static_cast<std::size_t>(k)], 1e-9) << "bar " << i << " line " << k + 1;
+        }
+    }
+}
+
+TEST(Mike, ExtremesPassOverAHighAndLowThatAreNotNumbers)
+{
+    // The bars without numbers enter and leave the windows at different places in their blocks
+    // of N bars; every window keeps a number.
+    CKData kd = RandomBars(90, 5);
+    for (int b : {20, 22, 47})
+        kd.ElementAt(b).m_fHigh = kd.ElementAt(b).m_fLow = std::numeric_limits<float>::quiet_NaN();
+    for (int N : {2, 3, 4, 12}) {
+        SCOPED_TRACE(N);
+        CMIKE walked(&kd), filled(&kd);
+        walked.m_nPeriod = filled.m_nPeriod = N;
+        ASSERT_TRUE(filled.FillCache(30, -1, FALSE));
+        ASSERT_TRUE(filled.FillCache(0, -1, FALSE));
+        for (int i = N - 1; i < kd.GetSize(); ++i) {
+            double w[6] = {}, f[6] = {};
+            const BOOL bWalked = walked.ComputeLines6(&w[0], &w[1], &w[2], &w[3], &w[4], &w[5], i, i > N - 1);
+            const BOOL bFilled = filled.ComputeLines6(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], i, FALSE);
+            const std::vector<double> ref = RefMike(kd, i, N);
+            const bool bRef = std::all_of(ref.begin(), ref.end(), [](double d) { return std::isfinite(d); });
+            ASSERT_EQ(bool(bWalked), bRef) << "bar " << i;
+            ASSERT_EQ(bool(bFilled), bRef) << "bar " << i;
+            for (int k = 0; k < 6 && bRef; ++k) {
+                ASSERT_NEAR(w[k], ref[static_cast<std::size_t>(k)], 1e-9) << "walk, bar " << i << " line " << k + 1;
+                ASSERT_NEAR(f[k], ref[static_cast<std::size_t>(k)], 1e-9) << "fill, bar " << i << " line " << k + 1;
+            }
         }
     }
 }
