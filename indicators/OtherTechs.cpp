@@ -545,6 +545,60 @@ double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
 
 } // namespace
 
+// Bars of a class whose line 2 is the mean of line 1 over the last M bars where line 1 computes,
+// filled in one loop with what the walk of LineRangeOf gives: a bar cached with both lines
+// answers them, a bar whose line 1 is cached takes it, the others line(i, dValue) computes from
+// bar nFirst on (false: no value). Line 1 is stored alone where its average has too few values.
+// The values before the first bar that its average takes in are those of the class's own
+// computation.
+struct CLineAverageFill {
+    template <class T, class Line>
+    static void Fill(T& t, int nStart, int nEnd, int nFirst, int M, typename T::CRangeAccumulator& range, Line&& line)
+    {
+        const int nFrom = std::max(nStart, nFirst);
+        std::vector<double> adBefore; // newest first
+        for (int j = nFrom - 1; j >= nFirst && static_cast<int>(adBefore.size()) + 1 < M; --j) {
+            double d = 0.0;
+            if (t.T::ComputeLines1(&d, j, FALSE))
+                adBefore.push_back(d);
+        }
+        tech::CRecentValues average;
+        average.Start(M, &M, 1);
+        for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
+            average.Push(*it);
+        for (int i = nFrom; i <= nEnd; ++i) {
+            std::array<double, 2> v{};
+            if (t.template CachedLinesAt<2>(i, v.data())) {
+                average.Push(v[0]);
+                range.template Add<2>(v.data());
+                continue;
+            }
+            const bool bStored = t.template CachedLinesAt<1>(i, v.data());
+            if (!bStored && !(line(i, v[0]) && std::isfinite(v[0]))) {
+                t.template StoreComputed<1>(i, v.data()); // refused: a bar without value
+                continue;
+            }
+            average.Push(v[0]);
+            v[1] = average.Sum(0) / M;
+            if (average.Count() == M && t.template StoreComputed<2>(i, v.data()))
+                range.template Add<2>(v.data());
+            else if (!bStored)
+                t.template StoreComputed<1>(i, v.data());
+        }
+    }
+
+    // The whole range, for the class's GetValueRange once its parameters are checked.
+    template <class T, class Line>
+    static BOOL Range(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, int M, Line&& line)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        typename T::CRangeAccumulator range;
+        Fill(t, nStart, nEnd, nFirst, M, range, line);
+        return range.Finish(pdMin, pdMax);
+    }
+};
+
 CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 {
 }
@@ -553,10 +607,11 @@ BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
     const kdata_t* p = m_pKData ? m_pKData->GetData() : nullptr;
-    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), [&](int i, double* v) {
-        v[0] = CyoAt(p, i, m_adwPeriods);
-        return true;
-    });
+    return CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), m_nAvgPeriod,
+                                   [&](int i, double& d) {
+                                       d = CyoAt(p, i, m_adwPeriods);
+                                       return true;
+                                   });
 }
 
 BOOL CCYO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -608,13 +663,13 @@ BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
     tech::CWindowSum sum = m_sum;
-    auto value = [&](int i, double* v) {
-        v[0] = ValueAt(i, sum);
-        return true;
-    };
-    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, LongestPeriod() + m_nAvgPeriod - 1, value);
+    const BOOL bAny = CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod() + m_nAvgPeriod - 1,
+                                              m_nAvgPeriod, [&](int i, double& d) {
+                                                  d = ValueAt(i, sum);
+                                                  return true;
+                                              });
     m_sum = sum;
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return bAny;
 }
 
 BOOL CDCYO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -709,42 +764,60 @@ void CDPER::ReleaseCache()
     m_mean.Reset();
 }
 
+double CDPER::ValueAt(int nIndex, tech::CWindowSum& mean)
+{
+    const int nMean = 2 * m_nMAPeriod;
+    const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
+    const kdata_t* p = m_pKData->GetData();
+    auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
+    // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
+    // This bar's mean steps the window sum of the bar before along an upward walk.
+    const double dNow = nIndex < nMean ? 0.0 : close(nIndex) - mean.At(nIndex - 1, nMean, close) / nMean;
+    if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
+        // Not the bar after the one the walk passed: the N bars before are detrended afresh.
+        m_adDetrended.assign(nRing, 0.0);
+        m_nDetrendedMean = nMean;
+        m_nDetrendedNext = 0;
+        for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
+            m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
+    }
+    // This bar takes the slot of the oldest.
+    m_adDetrended[m_nDetrendedNext] = dNow;
+    m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;
+    m_nDetrendedBar = nIndex;
+    // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
+    return 100.0 * CountBelow(m_adDetrended, dNow) / m_nPeriod;
+}
+
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nMAPeriod + m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const int nMean = 2 * m_nMAPeriod;
-        const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
-        const kdata_t* p = m_pKData->GetData();
-        auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
-        // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
-        // This bar's mean steps the window sum of the bar before along an upward walk.
-        const double dNow =
-            nIndex < nMean ? 0.0 : close(nIndex) - m_mean.At(nIndex - 1, nMean, close) / nMean;
-        if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
-            // Not the bar after the one the walk passed: the N bars before are detrended afresh.
-            m_adDetrended.assign(nRing, 0.0);
-            m_nDetrendedMean = nMean;
-            m_nDetrendedNext = 0;
-            for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
-                m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
-        }
-        // This bar takes the slot of the oldest.
-        m_adDetrended[m_nDetrendedNext] = dNow;
-        m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;
-        m_nDetrendedBar = nIndex;
-        // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
-        v[0] = 100.0 * CountBelow(m_adDetrended, dNow) / m_nPeriod;
+        v[0] = ValueAt(nIndex, m_mean);
         return TRUE;
     });
 }
 
 BOOL CDPER::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
-               return CDPER::ComputeLines1(pd, i, FALSE);
-           });
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    // An upward walk met a bar not cached after one that is: a block of bars from here on is filled
+    // in one loop, so that the walk's next computations read the cache.
+    std::array<double, 2> v{};
+    if (bUseLast && nIndex >= 1 && !CachedLinesAt<2>(nIndex, v.data()) && CachedLinesAt<2>(nIndex - 1, v.data())) {
+        CRangeAccumulator range;
+        const int nEnd = std::min(nIndex + kBlock - 1, BarCount() - 1);
+        CLineAverageFill::Fill(*this, nIndex, nEnd, m_nMAPeriod + m_nPeriod - 1, m_nAvgPeriod, range,
+                               [this](int i, double& d) {
+                                   d = ValueAt(i, m_mean);
+                                   return true;
+                               });
+    }
+    return LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+        return CDPER::ComputeLines1(pd, i, FALSE);
+    });
 }
 
 int CDPER::SignalAt(int nIndex, int* pnReason)

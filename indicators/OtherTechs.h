@@ -160,6 +160,10 @@ private:
     tech::CWindowSum m_sum; // of the true ranges along an upward walk
 };
 
+// The one-loop fill of a line and its average over the bars where the line computes, which CYO,
+// DCYO and DPER share (OtherTechs.cpp).
+struct CLineAverageFill;
+
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
 // weighted 1, 2, .. k in list order.
 class CCYO final : public CPeriodListTechnique {
@@ -172,7 +176,7 @@ public:
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
-    friend struct COtherFill;
+    friend struct CLineAverageFill;
 };
 
 // CYO smoothed by its mean over the average period; line 2 averages that again.
@@ -187,7 +191,7 @@ public:
     void ReleaseCache() override;
 
 private:
-    friend struct COtherFill;
+    friend struct CLineAverageFill;
     // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
     // values, which steps from the bar before along a walk.
     double ValueAt(int nIndex, tech::CWindowSum& sum);
@@ -217,6 +221,13 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    friend struct CLineAverageFill;
+    // How many bars ahead a computation along an upward walk fills in one loop.
+    static constexpr int kBlock = 128;
+    // DPER at nIndex (at least Q + N - 1): a step from the bar before along an upward walk, else
+    // the N bars before detrended afresh.
+    double ValueAt(int nIndex, tech::CWindowSum& mean);
+
     // What an upward walk keeps: the detrended prices of the newest N + 1 bars in a ring, the slot
     // of the oldest, the mean length they were computed with and the newest bar (-1: none).
     std::vector<double> m_adDetrended;
