@@ -373,8 +373,9 @@ void CASI::ReleaseCache()
 
 namespace {
 
-// The swing index of bar b against the bar before, or false when the bar does not qualify.
-bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
+// The swing index of bar b against the bar before, or false when the bar does not qualify. Inline
+// in the fill's loop.
+[[gnu::always_inline]] inline bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 {
     const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
     const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
@@ -383,16 +384,19 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
     if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
         return false;
     // R = A + 1/(2B) + 1/(4D) when A is the largest move, B + 1/(2A) + 1/(4D) when B is, else
-    // X + 1/(4D). Which one is largest is a coin toss from bar to bar: the terms are selected
-    // rather than branched on, in the same order of additions.
-    // Only one of the kept terms is not 0, and adding 0 to a move (never -0) changes nothing.
-    const bool bA = (A >= B) & (A >= X), bB = !bA & (B >= A) & (B >= X);
-    const double dFirst = KeptIf(bA, A) + KeptIf(bB, B) + KeptIf(!(bA | bB), X);
-    const double dHalf = KeptIf(bA | bB, 1.0 / (2.0 * (KeptIf(bA, B) + KeptIf(!bA, A))));
-    const double R = dFirst + dHalf + 1.0 / (4.0 * D);
-    if (!(std::fabs(R) >= 0.0001))
+    // X + 1/(4D): the largest move, plus 1/(2·min(A, B)) unless X is the largest alone, plus
+    // 1/(4D). Which move is largest is a coin toss from bar to bar: it is not branched on. X not a
+    // number makes R none, a bar that does not qualify.
+    if (std::isnan(X))
         return false;
-    dSI = 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
+    const double dMax = std::max(A, B), dMin = std::min(A, B);
+    // SI = 50·(1/(2·(C - O)) + (C - Cp) + (Cp - Op))·max(A, B)/(3·R), with R taken over the common
+    // denominator 8·min(A, B)·D of its fractions and the whole over one division: divisions are
+    // what a bar costs.
+    const double dDenominator = 8.0 * dMin * D;
+    const double dNumeratorR = std::max(dMax, X) * dDenominator + tech::IfAtLeast(dMax, X, 4.0 * D, 0.0) + 2.0 * dMin;
+    const double dBody = C - O;
+    dSI = 50.0 * (1.0 + 2.0 * dBody * ((C - Cp) + (Cp - Op))) * dMax * dDenominator / (6.0 * dBody * dNumeratorR);
     return true;
 }
 

@@ -283,6 +283,54 @@ TEST(OtherIndicators, AsiSumsTheQualifyingBars)
     EXPECT_FALSE(asi.ComputeLines1(&d, 4, FALSE)) << "only bars 1 and 2 qualify up to bar 4";
 }
 
+TEST(OtherIndicators, AsiFollowsTheSwingIndexWhicheverMoveIsLargest)
+{
+    // Random bars, some closing at their low (A is the largest move of the bar after when that bar
+    // rises further than it falls: X is as large, as the low is the close), so that A, B and X
+    // each are the largest move at many bars; and a few bars whose open equals the close.
+    CKData kd = RandomBars(300, 59);
+    for (int i = 3; i < kd.GetSize(); i += 3)
+        kd.ElementAt(i).m_fClose = kd[i].m_fLow;
+    for (int i = 20; i < kd.GetSize(); i += 37)
+        kd.ElementAt(i).m_fOpen = kd[i].m_fClose;
+    int anLargest[3] = {};
+    for (int b = 1; b < kd.GetSize(); ++b) {
+        const double A = std::fabs(H(kd, b) - C(kd, b - 1)), B = std::fabs(L(kd, b) - C(kd, b - 1));
+        const double X = std::fabs(H(kd, b) - L(kd, b - 1));
+        if (SwingIndex(kd, b))
+            ++anLargest[A >= B && A >= X ? 0 : B >= A && B >= X ? 1 : 2];
+    }
+    for (int n : anLargest)
+        EXPECT_GT(n, 10);
+    for (int N : {1, 6, 20}) {
+        SCOPED_TRACE(N);
+        CASI walked(&kd);
+        walked.m_nPeriod = N;
+        walked.FillCache(0, -1, FALSE);
+        for (int i = 1; i < kd.GetSize(); ++i) {
+            std::optional<double> ref;
+            double dSum = 0;
+            int nMet = 0;
+            for (int b = i; b >= 1 && nMet < N; --b)
+                if (std::optional<double> si = SwingIndex(kd, b)) {
+                    dSum += *si;
+                    ++nMet;
+                }
+            if (nMet == N)
+                ref = dSum;
+            CASI cold(&kd);
+            cold.m_nPeriod = N;
+            double dCold = 0, dWalked = 0;
+            ASSERT_EQ(cold.ComputeLines1(&dCold, i, FALSE), ref.has_value()) << "bar " << i;
+            ASSERT_EQ(walked.ComputeLines1(&dWalked, i, TRUE), ref.has_value()) << "bar " << i;
+            if (ref) {
+                EXPECT_NEAR(dCold, *ref, 1e-9 * std::max(1.0, std::fabs(*ref))) << "bar " << i;
+                EXPECT_NEAR(dWalked, *ref, 1e-9 * std::max(1.0, std::fabs(*ref))) << "bar " << i;
+            }
+        }
+    }
+}
+
 TEST(OtherIndicators, SteadyBarsAndUnchangedPrices)
 {
     CKData same = MakeKData(std::vector<Ohlcv>(40, {10, 11, 9, 10, 1, 1}));
