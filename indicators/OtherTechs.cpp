@@ -367,8 +367,7 @@ void CASI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_swings.Clear();
-    m_nSwings = 0;
-    m_sum.Reset();
+    m_sum = CSwingSum{};
 }
 
 namespace {
@@ -402,40 +401,59 @@ namespace {
 
 } // namespace
 
-// Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue)
+[[gnu::noinline]] double CASI::FreshSum(int nMet)
 {
+    double dSum = 0.0;
+    for (int q = nMet - m_nPeriod + 1; q <= nMet; ++q)
+        dSum += m_swings[q];
+    return dSum;
+}
+
+// Inline in the fill's loop, so that its copy of the sum stays in registers.
+[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, CSwingSum& sum, double& dValue)
+{
+    const int N = m_nPeriod;
     double dSI = 0.0;
-    if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
-        // The walk passed the bar before: this bar joins the window when it qualifies, and the
-        // window sum takes one step.
-        if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
-            m_swings[++m_nSwings] = dSI;
+    if (m_swings.nBar == nIndex - 1 && m_swings.Fits(N)) {
+        // The walk passed the bar before: this bar joins the window when it qualifies, and the one
+        // met N qualifying bars before leaves it (numbers from 0 down hold 0).
+        if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI)) {
+            const double dOut = m_swings[sum.nMet + 1 - N];
+            m_swings[++sum.nMet] = dSI;
+            // One addition per step. The sum is taken afresh now and then, so that rounding cannot
+            // build up along a long walk, and where a swing index that is not finite joins or
+            // leaves, so that it is what a direct sum gives.
+            if (std::isfinite(dSI) && std::isfinite(dOut) && ++sum.nSteps < 512) {
+                sum.dSum += dSI - dOut;
+            } else {
+                sum.dSum = FreshSum(sum.nMet);
+                sum.nSteps = 0;
+            }
+        }
         m_swings.nBar = nIndex;
-        if (m_nSwings < m_nPeriod)
+        if (sum.nMet < N)
             return false;
-        dValue = sum.At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
+        dValue = sum.dSum;
         return true;
     }
     // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
-    // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
-    // window ending at number 0 for a step from its own stale sum).
+    // to the bars after, numbered from 1 for the oldest.
     std::vector<double> adMet; // newest first
-    adMet.reserve(static_cast<std::size_t>(m_nPeriod));
+    adMet.reserve(static_cast<std::size_t>(N));
     double dSum = 0.0;
-    for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
+    for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < N; --b) {
         if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
             continue;
         dSum += dSI;
         adMet.push_back(dSI);
     }
-    m_swings.Start(m_nPeriod);
-    m_nSwings = 0;
+    m_swings.Start(N);
+    sum = CSwingSum{};
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-        m_swings[++m_nSwings] = *it;
+        m_swings[++sum.nMet] = *it;
     m_swings.nBar = nIndex;
-    sum.Reset();
-    if (m_nSwings < m_nPeriod)
+    sum.dSum = dSum;
+    if (sum.nMet < N)
         return false;
     dValue = dSum;
     return true;
@@ -444,7 +462,7 @@ namespace {
 BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
+    CSwingSum sum = m_sum;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                            [&](int i, double* v) { return ValueAt(i, sum, v[0]); });
     m_sum = sum;

@@ -130,15 +130,24 @@ public:
 
 private:
     friend struct COtherFill;
+    // What an upward walk keeps besides the swing indices: how many qualifying bars it met, the
+    // sum of the newest N swing indices and the steps that sum took since it was taken afresh.
+    // A fill keeps its own copy in registers.
+    struct CSwingSum {
+        int nMet = 0;
+        int nSteps = 0;
+        double dSum = 0.0;
+    };
     // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
     // back over the bars.
-    bool ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue);
+    bool ValueAt(int nIndex, CSwingSum& sum, double& dValue);
+    // The newest N swing indices met up to number nMet, summed afresh.
+    double FreshSum(int nMet);
 
-    // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
-    // in the order met, how many it met, and the sum of the newest N by their numbers.
+    // The swing indices of the qualifying bars an upward walk met, numbered from 1 in the order
+    // met, and its sum.
     tech::CTermRing m_swings;
-    int m_nSwings = 0;
-    tech::CWindowSum m_sum;
+    CSwingSum m_sum;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
