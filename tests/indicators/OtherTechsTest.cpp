@@ -293,6 +293,9 @@ TEST(OtherIndicators, AsiFollowsTheSwingIndexWhicheverMoveIsLargest)
         kd.ElementAt(i).m_fClose = kd[i].m_fLow;
     for (int i = 20; i < kd.GetSize(); i += 37)
         kd.ElementAt(i).m_fOpen = kd[i].m_fClose;
+    // A high that is not finite: the bars whose sum takes in its swing index have no value, the
+    // bars after it have theirs again.
+    kd.ElementAt(150).m_fHigh = std::numeric_limits<float>::infinity();
     int anLargest[3] = {};
     for (int b = 1; b < kd.GetSize(); ++b) {
         const double A = std::fabs(H(kd, b) - C(kd, b - 1)), B = std::fabs(L(kd, b) - C(kd, b - 1));
@@ -316,7 +319,7 @@ TEST(OtherIndicators, AsiFollowsTheSwingIndexWhicheverMoveIsLargest)
                     dSum += *si;
                     ++nMet;
                 }
-            if (nMet == N)
+            if (nMet == N && std::isfinite(dSum))
                 ref = dSum;
             CASI cold(&kd);
             cold.m_nPeriod = N;
