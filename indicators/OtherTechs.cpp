@@ -757,23 +757,28 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 namespace {
 
-// How many of the values lie below d. Four counts side by side in registers, so that each
-// comparison need not wait for the one before.
+// How many of the values lie below d (a value that is not a number is not). The comparisons go
+// two at a time, each giving a mask of all ones (-1) for a value below, in two counts side by
+// side, so that each need not wait for the one before.
 int CountBelow(const std::vector<double>& ad, double d)
 {
     const double* pd = ad.data();
     const std::size_t nSize = ad.size();
     std::size_t k = 0;
-    int n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+    int n = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128d vd = _mm_set1_pd(d);
+    __m128i n0 = _mm_setzero_si128(), n1 = _mm_setzero_si128();
     for (; k + 4 <= nSize; k += 4) {
-        n0 += pd[k] < d;
-        n1 += pd[k + 1] < d;
-        n2 += pd[k + 2] < d;
-        n3 += pd[k + 3] < d;
+        n0 = _mm_sub_epi64(n0, _mm_castpd_si128(_mm_cmplt_pd(_mm_loadu_pd(pd + k), vd)));
+        n1 = _mm_sub_epi64(n1, _mm_castpd_si128(_mm_cmplt_pd(_mm_loadu_pd(pd + k + 2), vd)));
     }
+    const __m128i nBoth = _mm_add_epi64(n0, n1);
+    n = static_cast<int>(_mm_cvtsi128_si64(nBoth) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(nBoth, nBoth)));
+#endif
     for (; k < nSize; ++k)
-        n0 += pd[k] < d;
-    return n0 + n1 + n2 + n3;
+        n += pd[k] < d;
+    return n;
 }
 
 } // namespace
@@ -786,23 +791,29 @@ void CDPER::ReleaseCache()
     m_mean.Reset();
 }
 
-double CDPER::ValueAt(int nIndex, tech::CWindowSum& mean)
+[[gnu::noinline]] void CDPER::Detrend(int nIndex)
+{
+    const int nMean = 2 * m_nMAPeriod;
+    auto close = [p = m_pKData->GetData()](int b) { return static_cast<double>(p[b].m_fClose); };
+    m_adDetrended.assign(static_cast<std::size_t>(m_nPeriod) + 1, 0.0);
+    m_nDetrendedMean = nMean;
+    m_nDetrendedNext = 0;
+    for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
+        m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
+}
+
+// Inline in the fill's loop.
+[[gnu::always_inline]] inline double CDPER::ValueAt(int nIndex, tech::CWindowSum& mean)
 {
     const int nMean = 2 * m_nMAPeriod;
     const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
-    const kdata_t* p = m_pKData->GetData();
-    auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
+    auto close = [p = m_pKData->GetData()](int b) { return static_cast<double>(p[b].m_fClose); };
     // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
     // This bar's mean steps the window sum of the bar before along an upward walk.
     const double dNow = nIndex < nMean ? 0.0 : close(nIndex) - mean.At(nIndex - 1, nMean, close) / nMean;
-    if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
-        // Not the bar after the one the walk passed: the N bars before are detrended afresh.
-        m_adDetrended.assign(nRing, 0.0);
-        m_nDetrendedMean = nMean;
-        m_nDetrendedNext = 0;
-        for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
-            m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
-    }
+    // Not the bar after the one the walk passed: the N bars before are detrended afresh.
+    if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing)
+        Detrend(nIndex);
     // This bar takes the slot of the oldest.
     m_adDetrended[m_nDetrendedNext] = dNow;
     m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;

@@ -236,6 +236,8 @@ private:
     // DPER at nIndex (at least Q + N - 1): a step from the bar before along an upward walk, else
     // the N bars before detrended afresh.
     double ValueAt(int nIndex, tech::CWindowSum& mean);
+    // The N bars before nIndex detrended into the ring afresh.
+    void Detrend(int nIndex);
 
     // What an upward walk keeps: the detrended prices of the newest N + 1 bars in a ring, the slot
     // of the oldest, the mean length they were computed with and the newest bar (-1: none).
