@@ -584,14 +584,13 @@ struct CLineAverageFill {
             if (t.T::ComputeLines1(&d, j, FALSE))
                 adBefore.push_back(d);
         }
-        tech::CRecentValues average;
-        average.Start(M, &M, 1);
+        CMean mean(M);
         for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
-            average.Push(*it);
+            mean.Push(*it);
         for (int i = nFrom; i <= nEnd; ++i) {
             std::array<double, 2> v{};
             if (t.template CachedLinesAt<2>(i, v.data())) {
-                average.Push(v[0]);
+                mean.Push(v[0]);
                 range.template Add<2>(v.data());
                 continue;
             }
@@ -600,9 +599,9 @@ struct CLineAverageFill {
                 t.template StoreComputed<1>(i, v.data()); // refused: a bar without value
                 continue;
             }
-            average.Push(v[0]);
-            v[1] = average.Sum(0) / M;
-            if (average.Count() == M && t.template StoreComputed<2>(i, v.data()))
+            mean.Push(v[0]);
+            v[1] = mean.dSum / M;
+            if (mean.Full() && t.template StoreComputed<2>(i, v.data()))
                 range.template Add<2>(v.data());
             else if (!bStored)
                 t.template StoreComputed<1>(i, v.data());
@@ -619,6 +618,37 @@ struct CLineAverageFill {
         Fill(t, nStart, nEnd, nFirst, M, range, line);
         return range.Finish(pdMin, pdMax);
     }
+
+private:
+    // The newest M values of line 1 (all finite) in a ring by their number and their running sum,
+    // which the fill's loop keeps in registers; numbers before the first hold 0. The sum is taken
+    // afresh every 512 steps, so that rounding cannot build up along a long fill.
+    struct CMean {
+        explicit CMean(int n) : adRing(std::bit_ceil(static_cast<std::size_t>(n))), nOver(static_cast<std::size_t>(n))
+        {
+        }
+        void Push(double d)
+        {
+            const std::size_t uMask = adRing.size() - 1;
+            const double dOut = adRing[(nMet - nOver) & uMask];
+            adRing[nMet++ & uMask] = d;
+            if (++nSteps < 512) {
+                dSum += d - dOut;
+            } else {
+                dSum = 0.0;
+                for (std::size_t q = nMet - nOver; q != nMet; ++q)
+                    dSum += adRing[q & uMask];
+                nSteps = 0;
+            }
+        }
+        bool Full() const { return nMet >= nOver; }
+
+        std::vector<double> adRing;
+        std::size_t nOver;
+        std::size_t nMet = 0;
+        int nSteps = 0;
+        double dSum = 0.0;
+    };
 };
 
 CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
