@@ -550,20 +550,59 @@ int CATR::SignalAt(int nIndex, int* pnReason)
 
 namespace {
 
+// The reciprocal of the close of bar b, or not a number where the close is not positive.
+double InverseClose(const kdata_t* p, int b)
+{
+    const double d = p[b].m_fClose;
+    return d > 0.0 ? 1.0 / d : std::numeric_limits<double>::quiet_NaN();
+}
+
 // CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
-// 100 where the reference price is not positive. The main price is the close.
-double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
+// 100 where the reference price is not positive. The main price is the close. inverse(b) gives
+// InverseClose(p, b), which a fill keeps for the bars it passed: a ratio is then a product instead
+// of a division.
+template <class Inverse>
+double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods, Inverse&& inverse)
 {
     double dSum = 0.0, dWeights = 0.0;
-    const double dNow = p[nIndex].m_fClose;
+    const double dNow = p[nIndex].m_fClose * 100.0;
     const DWORD* pdwPeriods = adwPeriods.GetData();
     for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const double dThen = p[nIndex - static_cast<int>(pdwPeriods[k])].m_fClose;
-        dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
+        const double dInverse = inverse(nIndex - static_cast<int>(pdwPeriods[k]));
+        dSum += (k + 1) * (dInverse >= 0.0 ? dNow * dInverse : 100.0);
         dWeights += k + 1;
     }
     return dSum / dWeights;
 }
+
+double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
+{
+    return CyoAt(p, nIndex, adwPeriods, [p](int b) { return InverseClose(p, b); });
+}
+
+// The reciprocals of the closes of the newest bars a fill passed, by bar, in a ring above the
+// longest period: each bar divides once, for its own close.
+class CInverseCloses {
+public:
+    CInverseCloses(const kdata_t* p, int nLongest)
+        : m_p(p), m_adRing(std::bit_ceil(static_cast<std::size_t>(nLongest) + 1)), m_nLongest(nLongest)
+    {
+    }
+    // The reciprocals up to bar i, which must be at least the longest period.
+    void Reach(int i)
+    {
+        for (int b = std::max(m_nNext, i - m_nLongest); b <= i; ++b)
+            (*this)[b] = InverseClose(m_p, b);
+        m_nNext = i + 1;
+    }
+    double& operator[](int b) { return m_adRing[static_cast<std::size_t>(b) & (m_adRing.size() - 1)]; }
+
+private:
+    const kdata_t* m_p;
+    std::vector<double> m_adRing;
+    int m_nLongest;
+    int m_nNext = 0; // the first bar whose reciprocal the ring lacks
+};
 
 } // namespace
 
@@ -659,9 +698,11 @@ BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
     const kdata_t* p = m_pKData ? m_pKData->GetData() : nullptr;
+    CInverseCloses inverses(p, LongestPeriod());
     return CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), m_nAvgPeriod,
                                    [&](int i, double& d) {
-                                       d = CyoAt(p, i, m_adwPeriods);
+                                       inverses.Reach(i);
+                                       d = CyoAt(p, i, m_adwPeriods, [&](int b) { return inverses[b]; });
                                        return true;
                                    });
 }
