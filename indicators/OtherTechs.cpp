@@ -560,9 +560,11 @@ double InverseClose(const kdata_t* p, int b)
 // CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
 // 100 where the reference price is not positive. The main price is the close. inverse(b) gives
 // InverseClose(p, b), which a fill keeps for the bars it passed: a ratio is then a product instead
-// of a division.
+// of a division. Inline in the fills' loops, whose bars wait on the value from bar to bar: the
+// weights' reciprocal does not wait on the ratios.
 template <class Inverse>
-double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods, Inverse&& inverse)
+[[gnu::always_inline]] inline double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods,
+                                           Inverse&& inverse)
 {
     double dSum = 0.0, dWeights = 0.0;
     const double dNow = p[nIndex].m_fClose * 100.0;
@@ -572,7 +574,7 @@ double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods, Inve
         dSum += (k + 1) * (dInverse >= 0.0 ? dNow * dInverse : 100.0);
         dWeights += k + 1;
     }
-    return dSum / dWeights;
+    return dSum * (1.0 / dWeights);
 }
 
 double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
@@ -624,6 +626,7 @@ struct CLineAverageFill {
                 adBefore.push_back(d);
         }
         CMean mean(M);
+        const double dOverM = 1.0 / M; // the mean's division out of the way of the sum it divides
         for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
             mean.Push(*it);
         for (int i = nFrom; i <= nEnd; ++i) {
@@ -639,7 +642,7 @@ struct CLineAverageFill {
                 continue;
             }
             mean.Push(v[0]);
-            v[1] = mean.dSum / M;
+            v[1] = mean.dSum * dOverM;
             if (mean.Full() && t.template StoreComputed<2>(i, v.data()))
                 range.template Add<2>(v.data());
             else if (!bStored)
@@ -736,29 +739,34 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, tech::CWindowSum& sum)
+template <class Inverse>
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, tech::CWindowSum& sum, Inverse&& inverse)
 {
     const kdata_t* p = m_pKData->GetData();
     if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
-        m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
+        m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods, inverse);
     } else {
         // Not the bar after the one the walk passed: the window's values afresh.
         m_cyo.Start(m_nAvgPeriod);
         for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
-            m_cyo[b] = CyoAt(p, b, m_adwPeriods);
+            m_cyo[b] = CyoAt(p, b, m_adwPeriods, inverse);
         sum.Reset();
     }
     m_cyo.nBar = nIndex;
-    return sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
+    return sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) * (1.0 / m_nAvgPeriod);
 }
 
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
     tech::CWindowSum sum = m_sum;
-    const BOOL bAny = CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod() + m_nAvgPeriod - 1,
-                                              m_nAvgPeriod, [&](int i, double& d) {
-                                                  d = ValueAt(i, sum);
+    const int nFirst = LongestPeriod() + m_nAvgPeriod - 1;
+    // The reciprocals reach back over the CYO values of a whole window, for a fresh one.
+    CInverseCloses inverses(m_pKData ? m_pKData->GetData() : nullptr, nFirst);
+    const BOOL bAny = CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, nFirst, m_nAvgPeriod,
+                                              [&](int i, double& d) {
+                                                  inverses.Reach(i);
+                                                  d = ValueAt(i, sum, [&](int b) { return inverses[b]; });
                                                   return true;
                                               });
     m_sum = sum;
@@ -778,7 +786,8 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = ValueAt(nIndex, m_sum);
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = ValueAt(nIndex, m_sum, [p](int b) { return InverseClose(p, b); });
         return TRUE;
     });
 }

@@ -202,8 +202,10 @@ public:
 private:
     friend struct CLineAverageFill;
     // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
-    // values, which steps from the bar before along a walk.
-    double ValueAt(int nIndex, tech::CWindowSum& sum);
+    // values, which steps from the bar before along a walk; inverse(b) gives the reciprocal of
+    // the close of bar b (OtherTechs.cpp).
+    template <class Inverse>
+    double ValueAt(int nIndex, tech::CWindowSum& sum, Inverse&& inverse);
 
     // The CYO values of the bars an upward walk passed, by bar, and their window sum.
     tech::CTermRing m_cyo;
