@@ -420,20 +420,12 @@ namespace {
         if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI)) {
             const double dOut = m_swings[sum.nMet + 1 - N];
             m_swings[++sum.nMet] = dSI;
-            // One addition per step. The sum is taken afresh now and then, so that rounding cannot
-            // build up along a long walk, and where a swing index that is not finite joins or
-            // leaves, so that it is what a direct sum gives.
-            if (std::isfinite(dSI) && std::isfinite(dOut) && ++sum.nSteps < 512) {
-                sum.dSum += dSI - dOut;
-            } else {
-                sum.dSum = FreshSum(sum.nMet);
-                sum.nSteps = 0;
-            }
+            sum.sum.Step(dSI, dOut, [&] { return FreshSum(sum.nMet); });
         }
         m_swings.nBar = nIndex;
         if (sum.nMet < N)
             return false;
-        dValue = sum.dSum;
+        dValue = sum.sum.dSum;
         return true;
     }
     // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
@@ -452,7 +444,7 @@ namespace {
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
         m_swings[++sum.nMet] = *it;
     m_swings.nBar = nIndex;
-    sum.dSum = dSum;
+    sum.sum.Restart(dSum);
     if (sum.nMet < N)
         return false;
     dValue = dSum;
@@ -739,27 +731,36 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
+[[gnu::noinline]] double CDCYO::FreshSum(int nIndex)
+{
+    return tech::SumOver(nIndex - m_nAvgPeriod + 1, nIndex, [this](int b) { return m_cyo[b]; });
+}
+
 template <class Inverse>
-[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, tech::CWindowSum& sum, Inverse&& inverse)
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, COtherRunningSum& sum, Inverse&& inverse)
 {
     const kdata_t* p = m_pKData->GetData();
-    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
-        m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods, inverse);
+    const int M = m_nAvgPeriod;
+    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(M)) {
+        // This bar's value joins the sum and the one M bars before leaves it.
+        const double dIn = CyoAt(p, nIndex, m_adwPeriods, inverse);
+        m_cyo[nIndex] = dIn;
+        sum.Step(dIn, m_cyo[nIndex - M], [&] { return FreshSum(nIndex); });
     } else {
         // Not the bar after the one the walk passed: the window's values afresh.
-        m_cyo.Start(m_nAvgPeriod);
-        for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
+        m_cyo.Start(M);
+        for (int b = nIndex - M + 1; b <= nIndex; ++b)
             m_cyo[b] = CyoAt(p, b, m_adwPeriods, inverse);
-        sum.Reset();
+        sum.Restart(FreshSum(nIndex));
     }
     m_cyo.nBar = nIndex;
-    return sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) * (1.0 / m_nAvgPeriod);
+    return sum.dSum * (1.0 / M);
 }
 
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
+    COtherRunningSum sum = m_sum;
     const int nFirst = LongestPeriod() + m_nAvgPeriod - 1;
     // The reciprocals reach back over the CYO values of a whole window, for a fresh one.
     CInverseCloses inverses(m_pKData ? m_pKData->GetData() : nullptr, nFirst);
@@ -796,7 +797,7 @@ void CDCYO::ReleaseCache()
 {
     CPeriodListTechnique::ReleaseCache();
     m_cyo.Clear();
-    m_sum.Reset();
+    m_sum = COtherRunningSum{};
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)

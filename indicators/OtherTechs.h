@@ -116,6 +116,32 @@ public:
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
 };
 
+// The sum of the newest terms of a window that a walk keeps, ASI's and DCYO's: one addition per
+// step, the term that joins less the one that leaves; taken afresh every 512 steps, so that
+// rounding cannot build up along a long walk, and where a term that is not finite joins or leaves,
+// so that it is what a direct sum gives. A fill keeps its own copy in registers.
+struct COtherRunningSum {
+    int nSteps = 0;
+    double dSum = 0.0;
+
+    template <typename Fresh>
+    [[gnu::always_inline]] void Step(double dIn, double dOut, Fresh&& fresh)
+    {
+        if (std::isfinite(dIn) && std::isfinite(dOut) && ++nSteps < 512) {
+            dSum += dIn - dOut;
+        } else {
+            dSum = fresh();
+            nSteps = 0;
+        }
+    }
+    // Taken afresh: dFresh.
+    void Restart(double dFresh)
+    {
+        dSum = dFresh;
+        nSteps = 0;
+    }
+};
+
 // Accumulated swing index: the swing indices of the last N bars that qualify, walking back from
 // nIndex. A bar qualifies when its moves A, B, D and its body C - O are at least 0.0001.
 // Default period: 6.
@@ -130,13 +156,11 @@ public:
 
 private:
     friend struct COtherFill;
-    // What an upward walk keeps besides the swing indices: how many qualifying bars it met, the
-    // sum of the newest N swing indices and the steps that sum took since it was taken afresh.
-    // A fill keeps its own copy in registers.
+    // What an upward walk keeps besides the swing indices: how many qualifying bars it met and
+    // the sum of the newest N swing indices. A fill keeps its own copy in registers.
     struct CSwingSum {
         int nMet = 0;
-        int nSteps = 0;
-        double dSum = 0.0;
+        COtherRunningSum sum;
     };
     // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
     // back over the bars.
@@ -201,15 +225,17 @@ public:
 
 private:
     friend struct CLineAverageFill;
-    // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
-    // values, which steps from the bar before along a walk; inverse(b) gives the reciprocal of
-    // the close of bar b (OtherTechs.cpp).
+    // DCYO at nIndex (at least M - 1 past the longest period) from the sum of the CYO values,
+    // which steps from the bar before along a walk; inverse(b) gives the reciprocal of the close
+    // of bar b (OtherTechs.cpp).
     template <class Inverse>
-    double ValueAt(int nIndex, tech::CWindowSum& sum, Inverse&& inverse);
+    double ValueAt(int nIndex, COtherRunningSum& sum, Inverse&& inverse);
+    // The CYO values of the M bars up to nIndex, summed afresh.
+    double FreshSum(int nIndex);
 
-    // The CYO values of the bars an upward walk passed, by bar, and their window sum.
+    // The CYO values of the bars an upward walk passed, by bar, and the sum of the newest M.
     tech::CTermRing m_cyo;
-    tech::CWindowSum m_sum;
+    COtherRunningSum m_sum;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
