@@ -760,17 +760,23 @@ template <class Inverse>
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    COtherRunningSum sum = m_sum;
     const int nFirst = LongestPeriod() + m_nAvgPeriod - 1;
     // The reciprocals reach back over the CYO values of a whole window, for a fresh one.
     CInverseCloses inverses(m_pKData ? m_pKData->GetData() : nullptr, nFirst);
+    // The fill's own copy of the sum, taken at its first bar: the values before the range that
+    // the first averages take in are computed before it, and may have moved the sum.
+    COtherRunningSum sum;
+    bool bTaken = false;
     const BOOL bAny = CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, nFirst, m_nAvgPeriod,
                                               [&](int i, double& d) {
+                                                  if (!bTaken)
+                                                      sum = m_sum, bTaken = true;
                                                   inverses.Reach(i);
                                                   d = ValueAt(i, sum, [&](int b) { return inverses[b]; });
                                                   return true;
                                               });
-    m_sum = sum;
+    if (bTaken)
+        m_sum = sum;
     return bAny;
 }
 

@@ -488,6 +488,48 @@ TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
     }
 }
 
+TEST(OtherParameters, FillsFromTheMiddleKeepTheDirectValues)
+{
+    // A fill that starts where the bars before it are not cached computes those that its first
+    // averages take in; with a short average that is the bar just before, the one a walk steps from.
+    struct Case {
+        const char* szName;
+        std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    };
+    auto averaged = [](auto make, int M) {
+        return [make, M](CKData* p) {
+            auto t = make(p);
+            t->m_nAvgPeriod = M;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    const Case cases[] = {
+        {"CYO over 2", averaged([](CKData* p) { return std::make_unique<CCYO>(p); }, 2)},
+        {"DCYO over 2", averaged([](CKData* p) { return std::make_unique<CDCYO>(p); }, 2)},
+        {"DCYO over 3", averaged([](CKData* p) { return std::make_unique<CDCYO>(p); }, 3)},
+        {"DPER over 2", averaged([](CKData* p) { return std::make_unique<CDPER>(p); }, 2)},
+    };
+    CKData kd = RandomBars(200, 61);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        for (int nStart : {60, 61, 120}) {
+            auto filled = c.create(&kd);
+            // A walk up to some bars before the fill, as a chart scrolled back does.
+            double v[2] = {};
+            for (int i = 0; i < nStart - 3; ++i)
+                filled->ComputeLines2(&v[0], &v[1], i, i > 0);
+            ASSERT_TRUE(filled->FillCache(nStart, -1, FALSE));
+            for (int i = nStart; i < kd.GetSize(); ++i) {
+                double cold[2] = {};
+                ASSERT_TRUE(c.create(&kd)->ComputeLines2(&cold[0], &cold[1], i, FALSE)) << "bar " << i;
+                ASSERT_TRUE(filled->ComputeLines2(&v[0], &v[1], i, i > nStart)) << "bar " << i;
+                for (int k = 0; k < 2; ++k)
+                    EXPECT_NEAR(v[k], cold[k], 1e-9 * std::max(1.0, std::fabs(cold[k]))) << "bar " << i;
+            }
+        }
+    }
+}
+
 TEST(OtherParameters, InvalidParametersBecomeTheDefaults)
 {
     CKData kd = RandomBars(80);
