@@ -622,13 +622,14 @@ struct CLineAverageFill {
         for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
             mean.Push(*it);
         for (int i = nFrom; i <= nEnd; ++i) {
+            // Line 2 is only ever stored together with line 1.
             std::array<double, 2> v{};
-            if (t.template CachedLinesAt<2>(i, v.data())) {
+            const bool bStored = t.template CachedLinesAt<1>(i, v.data());
+            if (bStored && t.template CachedLinesAt<2>(i, v.data())) {
                 mean.Push(v[0]);
                 range.template Add<2>(v.data());
                 continue;
             }
-            const bool bStored = t.template CachedLinesAt<1>(i, v.data());
             if (!bStored && !(line(i, v[0]) && std::isfinite(v[0]))) {
                 t.template StoreComputed<1>(i, v.data()); // refused: a bar without value
                 continue;
