@@ -924,10 +924,17 @@ BOOL CDPER::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
+    std::array<double, 2> v{};
+    if (CachedLinesAt<2>(nIndex, v.data())) {
+        if (p1)
+            *p1 = v[0];
+        if (p2)
+            *p2 = v[1];
+        return TRUE;
+    }
     // An upward walk met a bar not cached after one that is: a block of bars from here on is filled
     // in one loop, so that the walk's next computations read the cache.
-    std::array<double, 2> v{};
-    if (bUseLast && nIndex >= 1 && !CachedLinesAt<2>(nIndex, v.data()) && CachedLinesAt<2>(nIndex - 1, v.data())) {
+    if (bUseLast && nIndex >= 1 && CachedLinesAt<2>(nIndex - 1, v.data())) {
         CRangeAccumulator range;
         const int nEnd = std::min(nIndex + kBlock - 1, BarCount() - 1);
         CLineAverageFill::Fill(*this, nIndex, nEnd, m_nMAPeriod + m_nPeriod - 1, m_nAvgPeriod, range,
