@@ -367,14 +367,14 @@ void CASI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_swings.Clear();
-    m_nSwings = 0;
-    m_sum.Reset();
+    m_sum = CSwingSum{};
 }
 
 namespace {
 
-// The swing index of bar b against the bar before, or false when the bar does not qualify.
-bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
+// The swing index of bar b against the bar before, or false when the bar does not qualify. Inline
+// in the fill's loop.
+[[gnu::always_inline]] inline bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 {
     const double C = bar.m_fClose, O = bar.m_fOpen, Cp = prev.m_fClose, Op = prev.m_fOpen;
     const double A = std::fabs(bar.m_fHigh - Cp), B = std::fabs(bar.m_fLow - Cp);
@@ -383,55 +383,69 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
     if (!(A >= 0.0001) || !(B >= 0.0001) || !(D >= 0.0001) || !(std::fabs(C - O) >= 0.0001))
         return false;
     // R = A + 1/(2B) + 1/(4D) when A is the largest move, B + 1/(2A) + 1/(4D) when B is, else
-    // X + 1/(4D). Which one is largest is a coin toss from bar to bar: the terms are selected
-    // rather than branched on, in the same order of additions.
-    // Only one of the kept terms is not 0, and adding 0 to a move (never -0) changes nothing.
-    const bool bA = (A >= B) & (A >= X), bB = !bA & (B >= A) & (B >= X);
-    const double dFirst = KeptIf(bA, A) + KeptIf(bB, B) + KeptIf(!(bA | bB), X);
-    const double dHalf = KeptIf(bA | bB, 1.0 / (2.0 * (KeptIf(bA, B) + KeptIf(!bA, A))));
-    const double R = dFirst + dHalf + 1.0 / (4.0 * D);
-    if (!(std::fabs(R) >= 0.0001))
+    // X + 1/(4D): the largest move, plus 1/(2·min(A, B)) unless X is the largest alone, plus
+    // 1/(4D). Which move is largest is a coin toss from bar to bar: it is not branched on. X not a
+    // number makes R none, a bar that does not qualify.
+    if (std::isnan(X))
         return false;
-    dSI = 50.0 * (1.0 / (2.0 * (C - O)) + (C - Cp) + (Cp - Op)) * std::max(A, B) / (3.0 * R);
+    const double dMax = std::max(A, B), dMin = std::min(A, B);
+    // SI = 50·(1/(2·(C - O)) + (C - Cp) + (Cp - Op))·max(A, B)/(3·R), with R taken over the common
+    // denominator 8·min(A, B)·D of its fractions and the whole over one division: divisions are
+    // what a bar costs.
+    const double dDenominator = 8.0 * dMin * D;
+    const double dNumeratorR = std::max(dMax, X) * dDenominator + tech::IfAtLeast(dMax, X, 4.0 * D, 0.0) + 2.0 * dMin;
+    const double dBody = C - O;
+    dSI = 50.0 * (1.0 + 2.0 * dBody * ((C - Cp) + (Cp - Op))) * dMax * dDenominator / (6.0 * dBody * dNumeratorR);
     return true;
 }
 
 } // namespace
 
-// Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue)
+[[gnu::noinline]] double CASI::FreshSum(int nMet)
 {
+    double dSum = 0.0;
+    for (int q = nMet - m_nPeriod + 1; q <= nMet; ++q)
+        dSum += m_swings[q];
+    return dSum;
+}
+
+// Inline in the fill's loop, so that its copy of the sum stays in registers.
+[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, CSwingSum& sum, double& dValue)
+{
+    const int N = m_nPeriod;
     double dSI = 0.0;
-    if (m_swings.nBar == nIndex - 1 && m_swings.Fits(m_nPeriod)) {
-        // The walk passed the bar before: this bar joins the window when it qualifies, and the
-        // window sum takes one step.
-        if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI))
-            m_swings[++m_nSwings] = dSI;
+    if (m_swings.nBar == nIndex - 1 && m_swings.Fits(N)) {
+        // The walk passed the bar before: this bar joins the window when it qualifies, and the one
+        // met N qualifying bars before leaves it (numbers from 0 down hold 0).
+        if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI)) {
+            const double dOut = m_swings[sum.nMet + 1 - N];
+            m_swings[++sum.nMet] = dSI;
+            sum.sum.Step(dSI, dOut, [&] { return FreshSum(sum.nMet); });
+        }
         m_swings.nBar = nIndex;
-        if (m_nSwings < m_nPeriod)
+        if (sum.nMet < N)
             return false;
-        dValue = sum.At(m_nSwings, m_nPeriod, [this](int q) { return m_swings[q]; });
+        dValue = sum.sum.dSum;
         return true;
     }
     // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
-    // to the bars after, numbered from 1 for the oldest (a window sum just reset takes a
-    // window ending at number 0 for a step from its own stale sum).
+    // to the bars after, numbered from 1 for the oldest.
     std::vector<double> adMet; // newest first
-    adMet.reserve(static_cast<std::size_t>(m_nPeriod));
+    adMet.reserve(static_cast<std::size_t>(N));
     double dSum = 0.0;
-    for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < m_nPeriod; --b) {
+    for (int b = nIndex; b >= 1 && static_cast<int>(adMet.size()) < N; --b) {
         if (!SwingIndexAt(Bar(b), Bar(b - 1), dSI))
             continue;
         dSum += dSI;
         adMet.push_back(dSI);
     }
-    m_swings.Start(m_nPeriod);
-    m_nSwings = 0;
+    m_swings.Start(N);
+    sum = CSwingSum{};
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-        m_swings[++m_nSwings] = *it;
+        m_swings[++sum.nMet] = *it;
     m_swings.nBar = nIndex;
-    sum.Reset();
-    if (m_nSwings < m_nPeriod)
+    sum.sum.Restart(dSum);
+    if (sum.nMet < N)
         return false;
     dValue = dSum;
     return true;
@@ -440,7 +454,7 @@ bool SwingIndexAt(const kdata_t& bar, const kdata_t& prev, double& dSI)
 BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
+    CSwingSum sum = m_sum;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                            [&](int i, double* v) { return ValueAt(i, sum, v[0]); });
     m_sum = sum;
@@ -528,22 +542,149 @@ int CATR::SignalAt(int nIndex, int* pnReason)
 
 namespace {
 
-// CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
-// 100 where the reference price is not positive. The main price is the close.
-double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
+// The reciprocal of the close of bar b, or not a number where the close is not positive.
+double InverseClose(const kdata_t* p, int b)
 {
-    double dSum = 0.0, dWeights = 0.0;
-    const double dNow = p[nIndex].m_fClose;
-    const DWORD* pdwPeriods = adwPeriods.GetData();
-    for (int k = 0; k < adwPeriods.GetSize(); ++k) {
-        const double dThen = p[nIndex - static_cast<int>(pdwPeriods[k])].m_fClose;
-        dSum += (k + 1) * (dThen > 0.0 ? dNow * 100.0 / dThen : 100.0);
-        dWeights += k + 1;
-    }
-    return dSum / dWeights;
+    const double d = p[b].m_fClose;
+    return d > 0.0 ? 1.0 / d : std::numeric_limits<double>::quiet_NaN();
 }
 
+// CYO at nIndex, which must lie at or after the largest period: the weighted ratios in percent,
+// 100 where the reference price is not positive. The main price is the close. inverse(b) gives
+// InverseClose(p, b), which a fill keeps for the bars it passed: a ratio is then a product instead
+// of a division. Inline in the fills' loops, whose bars wait on the value from bar to bar: the
+// weights' reciprocal does not wait on the ratios.
+template <class Inverse>
+[[gnu::always_inline]] inline double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods,
+                                           Inverse&& inverse)
+{
+    double dSum = 0.0, dWeights = 0.0;
+    const double dNow = p[nIndex].m_fClose * 100.0;
+    const DWORD* pdwPeriods = adwPeriods.GetData();
+    for (int k = 0; k < adwPeriods.GetSize(); ++k) {
+        const double dInverse = inverse(nIndex - static_cast<int>(pdwPeriods[k]));
+        dSum += (k + 1) * (dInverse >= 0.0 ? dNow * dInverse : 100.0);
+        dWeights += k + 1;
+    }
+    return dSum * (1.0 / dWeights);
+}
+
+double CyoAt(const kdata_t* p, int nIndex, const CSPDWordArray& adwPeriods)
+{
+    return CyoAt(p, nIndex, adwPeriods, [p](int b) { return InverseClose(p, b); });
+}
+
+// The reciprocals of the closes of the newest bars a fill passed, by bar, in a ring above the
+// longest period: each bar divides once, for its own close.
+class CInverseCloses {
+public:
+    CInverseCloses(const kdata_t* p, int nLongest)
+        : m_p(p), m_adRing(std::bit_ceil(static_cast<std::size_t>(nLongest) + 1)), m_nLongest(nLongest)
+    {
+    }
+    // The reciprocals up to bar i, which must be at least the longest period.
+    void Reach(int i)
+    {
+        for (int b = std::max(m_nNext, i - m_nLongest); b <= i; ++b)
+            (*this)[b] = InverseClose(m_p, b);
+        m_nNext = i + 1;
+    }
+    double& operator[](int b) { return m_adRing[static_cast<std::size_t>(b) & (m_adRing.size() - 1)]; }
+
+private:
+    const kdata_t* m_p;
+    std::vector<double> m_adRing;
+    int m_nLongest;
+    int m_nNext = 0; // the first bar whose reciprocal the ring lacks
+};
+
 } // namespace
+
+// Bars of a class whose line 2 is the mean of line 1 over the last M bars where line 1 computes,
+// filled in one loop with what the walk of LineRangeOf gives: a bar cached with both lines
+// answers them, a bar whose line 1 is cached takes it, the others line(i, dValue) computes from
+// bar nFirst on (false: no value). Line 1 is stored alone where its average has too few values.
+// The values before the first bar that its average takes in are those of the class's own
+// computation.
+struct CLineAverageFill {
+    template <class T, class Line>
+    static void Fill(T& t, int nStart, int nEnd, int nFirst, int M, typename T::CRangeAccumulator& range, Line&& line)
+    {
+        const int nFrom = std::max(nStart, nFirst);
+        std::vector<double> adBefore; // newest first
+        for (int j = nFrom - 1; j >= nFirst && static_cast<int>(adBefore.size()) + 1 < M; --j) {
+            double d = 0.0;
+            if (t.T::ComputeLines1(&d, j, FALSE))
+                adBefore.push_back(d);
+        }
+        CMean mean(M);
+        const double dOverM = 1.0 / M; // the mean's division out of the way of the sum it divides
+        for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
+            mean.Push(*it);
+        for (int i = nFrom; i <= nEnd; ++i) {
+            // Line 2 is only ever stored together with line 1.
+            std::array<double, 2> v{};
+            const bool bStored = t.template CachedLinesAt<1>(i, v.data());
+            if (bStored && t.template CachedLinesAt<2>(i, v.data())) {
+                mean.Push(v[0]);
+                range.template Add<2>(v.data());
+                continue;
+            }
+            if (!bStored && !(line(i, v[0]) && std::isfinite(v[0]))) {
+                t.template StoreComputed<1>(i, v.data()); // refused: a bar without value
+                continue;
+            }
+            mean.Push(v[0]);
+            v[1] = mean.dSum * dOverM;
+            if (mean.Full() && t.template StoreComputed<2>(i, v.data()))
+                range.template Add<2>(v.data());
+            else if (!bStored)
+                t.template StoreComputed<1>(i, v.data());
+        }
+    }
+
+    // The whole range, for the class's GetValueRange once its parameters are checked.
+    template <class T, class Line>
+    static BOOL Range(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, int M, Line&& line)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        typename T::CRangeAccumulator range;
+        Fill(t, nStart, nEnd, nFirst, M, range, line);
+        return range.Finish(pdMin, pdMax);
+    }
+
+private:
+    // The newest M values of line 1 (all finite) in a ring by their number and their running sum,
+    // which the fill's loop keeps in registers; numbers before the first hold 0. The sum is taken
+    // afresh every 512 steps, so that rounding cannot build up along a long fill.
+    struct CMean {
+        explicit CMean(int n) : adRing(std::bit_ceil(static_cast<std::size_t>(n))), nOver(static_cast<std::size_t>(n))
+        {
+        }
+        void Push(double d)
+        {
+            const std::size_t uMask = adRing.size() - 1;
+            const double dOut = adRing[(nMet - nOver) & uMask];
+            adRing[nMet++ & uMask] = d;
+            if (++nSteps < 512) {
+                dSum += d - dOut;
+            } else {
+                dSum = 0.0;
+                for (std::size_t q = nMet - nOver; q != nMet; ++q)
+                    dSum += adRing[q & uMask];
+                nSteps = 0;
+            }
+        }
+        bool Full() const { return nMet >= nOver; }
+
+        std::vector<double> adRing;
+        std::size_t nOver;
+        std::size_t nMet = 0;
+        int nSteps = 0;
+        double dSum = 0.0;
+    };
+};
 
 CCYO::CCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 {
@@ -553,10 +694,13 @@ BOOL CCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
     const kdata_t* p = m_pKData ? m_pKData->GetData() : nullptr;
-    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), [&](int i, double* v) {
-        v[0] = CyoAt(p, i, m_adwPeriods);
-        return true;
-    });
+    CInverseCloses inverses(p, LongestPeriod());
+    return CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, LongestPeriod(), m_nAvgPeriod,
+                                   [&](int i, double& d) {
+                                       inverses.Reach(i);
+                                       d = CyoAt(p, i, m_adwPeriods, [&](int b) { return inverses[b]; });
+                                       return true;
+                                   });
 }
 
 BOOL CCYO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -588,33 +732,53 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, tech::CWindowSum& sum)
+[[gnu::noinline]] double CDCYO::FreshSum(int nIndex)
+{
+    return tech::SumOver(nIndex - m_nAvgPeriod + 1, nIndex, [this](int b) { return m_cyo[b]; });
+}
+
+template <class Inverse>
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, COtherRunningSum& sum, Inverse&& inverse)
 {
     const kdata_t* p = m_pKData->GetData();
-    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(m_nAvgPeriod)) {
-        m_cyo[nIndex] = CyoAt(p, nIndex, m_adwPeriods);
+    const int M = m_nAvgPeriod;
+    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(M)) {
+        // This bar's value joins the sum and the one M bars before leaves it.
+        const double dIn = CyoAt(p, nIndex, m_adwPeriods, inverse);
+        m_cyo[nIndex] = dIn;
+        sum.Step(dIn, m_cyo[nIndex - M], [&] { return FreshSum(nIndex); });
     } else {
         // Not the bar after the one the walk passed: the window's values afresh.
-        m_cyo.Start(m_nAvgPeriod);
-        for (int b = nIndex - m_nAvgPeriod + 1; b <= nIndex; ++b)
-            m_cyo[b] = CyoAt(p, b, m_adwPeriods);
-        sum.Reset();
+        m_cyo.Start(M);
+        for (int b = nIndex - M + 1; b <= nIndex; ++b)
+            m_cyo[b] = CyoAt(p, b, m_adwPeriods, inverse);
+        sum.Restart(FreshSum(nIndex));
     }
     m_cyo.nBar = nIndex;
-    return sum.At(nIndex, m_nAvgPeriod, [this](int b) { return m_cyo[b]; }) / m_nAvgPeriod;
+    return sum.dSum * (1.0 / M);
 }
 
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
-    auto value = [&](int i, double* v) {
-        v[0] = ValueAt(i, sum);
-        return true;
-    };
-    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, LongestPeriod() + m_nAvgPeriod - 1, value);
-    m_sum = sum;
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    const int nFirst = LongestPeriod() + m_nAvgPeriod - 1;
+    // The reciprocals reach back over the CYO values of a whole window, for a fresh one.
+    CInverseCloses inverses(m_pKData ? m_pKData->GetData() : nullptr, nFirst);
+    // The fill's own copy of the sum, taken at its first bar: the values before the range that
+    // the first averages take in are computed before it, and may have moved the sum.
+    COtherRunningSum sum;
+    bool bTaken = false;
+    const BOOL bAny = CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, nFirst, m_nAvgPeriod,
+                                              [&](int i, double& d) {
+                                                  if (!bTaken)
+                                                      sum = m_sum, bTaken = true;
+                                                  inverses.Reach(i);
+                                                  d = ValueAt(i, sum, [&](int b) { return inverses[b]; });
+                                                  return true;
+                                              });
+    if (bTaken)
+        m_sum = sum;
+    return bAny;
 }
 
 BOOL CDCYO::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -630,7 +794,8 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex - m_nAvgPeriod + 1 < LongestPeriod())
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        v[0] = ValueAt(nIndex, m_sum);
+        const kdata_t* p = m_pKData->GetData();
+        v[0] = ValueAt(nIndex, m_sum, [p](int b) { return InverseClose(p, b); });
         return TRUE;
     });
 }
@@ -639,7 +804,7 @@ void CDCYO::ReleaseCache()
 {
     CPeriodListTechnique::ReleaseCache();
     m_cyo.Clear();
-    m_sum.Reset();
+    m_sum = COtherRunningSum{};
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)
@@ -680,23 +845,28 @@ BOOL CDPER::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 namespace {
 
-// How many of the values lie below d. Four counts side by side in registers, so that each
-// comparison need not wait for the one before.
+// How many of the values lie below d (a value that is not a number is not). The comparisons go
+// two at a time, each giving a mask of all ones (-1) for a value below, in two counts side by
+// side, so that each need not wait for the one before.
 int CountBelow(const std::vector<double>& ad, double d)
 {
     const double* pd = ad.data();
     const std::size_t nSize = ad.size();
     std::size_t k = 0;
-    int n0 = 0, n1 = 0, n2 = 0, n3 = 0;
+    int n = 0;
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128d vd = _mm_set1_pd(d);
+    __m128i n0 = _mm_setzero_si128(), n1 = _mm_setzero_si128();
     for (; k + 4 <= nSize; k += 4) {
-        n0 += pd[k] < d;
-        n1 += pd[k + 1] < d;
-        n2 += pd[k + 2] < d;
-        n3 += pd[k + 3] < d;
+        n0 = _mm_sub_epi64(n0, _mm_castpd_si128(_mm_cmplt_pd(_mm_loadu_pd(pd + k), vd)));
+        n1 = _mm_sub_epi64(n1, _mm_castpd_si128(_mm_cmplt_pd(_mm_loadu_pd(pd + k + 2), vd)));
     }
+    const __m128i nBoth = _mm_add_epi64(n0, n1);
+    n = static_cast<int>(_mm_cvtsi128_si64(nBoth) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(nBoth, nBoth)));
+#endif
     for (; k < nSize; ++k)
-        n0 += pd[k] < d;
-    return n0 + n1 + n2 + n3;
+        n += pd[k] < d;
+    return n;
 }
 
 } // namespace
@@ -709,42 +879,73 @@ void CDPER::ReleaseCache()
     m_mean.Reset();
 }
 
+[[gnu::noinline]] void CDPER::Detrend(int nIndex)
+{
+    const int nMean = 2 * m_nMAPeriod;
+    auto close = [p = m_pKData->GetData()](int b) { return static_cast<double>(p[b].m_fClose); };
+    m_adDetrended.assign(static_cast<std::size_t>(m_nPeriod) + 1, 0.0);
+    m_nDetrendedMean = nMean;
+    m_nDetrendedNext = 0;
+    for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
+        m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
+}
+
+// Inline in the fill's loop.
+[[gnu::always_inline]] inline double CDPER::ValueAt(int nIndex, tech::CWindowSum& mean)
+{
+    const int nMean = 2 * m_nMAPeriod;
+    const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
+    auto close = [p = m_pKData->GetData()](int b) { return static_cast<double>(p[b].m_fClose); };
+    // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
+    // This bar's mean steps the window sum of the bar before along an upward walk.
+    const double dNow = nIndex < nMean ? 0.0 : close(nIndex) - mean.At(nIndex - 1, nMean, close) / nMean;
+    // Not the bar after the one the walk passed: the N bars before are detrended afresh.
+    if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing)
+        Detrend(nIndex);
+    // This bar takes the slot of the oldest.
+    m_adDetrended[m_nDetrendedNext] = dNow;
+    m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;
+    m_nDetrendedBar = nIndex;
+    // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
+    return 100.0 * CountBelow(m_adDetrended, dNow) / m_nPeriod;
+}
+
 BOOL CDPER::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nMAPeriod + m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const int nMean = 2 * m_nMAPeriod;
-        const std::size_t nRing = static_cast<std::size_t>(m_nPeriod) + 1;
-        const kdata_t* p = m_pKData->GetData();
-        auto close = [p](int b) { return static_cast<double>(p[b].m_fClose); };
-        // The price less the mean of the 2Q prices before it; 0 while fewer than 2Q bars precede.
-        // This bar's mean steps the window sum of the bar before along an upward walk.
-        const double dNow =
-            nIndex < nMean ? 0.0 : close(nIndex) - m_mean.At(nIndex - 1, nMean, close) / nMean;
-        if (m_nDetrendedBar != nIndex - 1 || m_nDetrendedMean != nMean || m_adDetrended.size() != nRing) {
-            // Not the bar after the one the walk passed: the N bars before are detrended afresh.
-            m_adDetrended.assign(nRing, 0.0);
-            m_nDetrendedMean = nMean;
-            m_nDetrendedNext = 0;
-            for (int b = nIndex - m_nPeriod; b < nIndex; ++b)
-                m_adDetrended[m_nDetrendedNext++] = b < nMean ? 0.0 : close(b) - tech::MeanOver(b - 1, nMean, close);
-        }
-        // This bar takes the slot of the oldest.
-        m_adDetrended[m_nDetrendedNext] = dNow;
-        m_nDetrendedNext = m_nDetrendedNext + 1 == nRing ? 0 : m_nDetrendedNext + 1;
-        m_nDetrendedBar = nIndex;
-        // The ring holds the bars nIndex - N .. nIndex; this bar's own value is not below itself.
-        v[0] = 100.0 * CountBelow(m_adDetrended, dNow) / m_nPeriod;
+        v[0] = ValueAt(nIndex, m_mean);
         return TRUE;
     });
 }
 
 BOOL CDPER::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
-    return PrepareCompute(nIndex) && LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
-               return CDPER::ComputeLines1(pd, i, FALSE);
-           });
+    if (!PrepareCompute(nIndex))
+        return FALSE;
+    std::array<double, 2> v{};
+    if (CachedLinesAt<2>(nIndex, v.data())) {
+        if (p1)
+            *p1 = v[0];
+        if (p2)
+            *p2 = v[1];
+        return TRUE;
+    }
+    // An upward walk met a bar not cached after one that is: a block of bars from here on is filled
+    // in one loop, so that the walk's next computations read the cache.
+    if (bUseLast && nIndex >= 1 && CachedLinesAt<2>(nIndex - 1, v.data())) {
+        CRangeAccumulator range;
+        const int nEnd = std::min(nIndex + kBlock - 1, BarCount() - 1);
+        CLineAverageFill::Fill(*this, nIndex, nEnd, m_nMAPeriod + m_nPeriod - 1, m_nAvgPeriod, range,
+                               [this](int i, double& d) {
+                                   d = ValueAt(i, m_mean);
+                                   return true;
+                               });
+    }
+    return LineWithAverageBy(p1, p2, nIndex, m_nAvgPeriod, [this](double* pd, int i) {
+        return CDPER::ComputeLines1(pd, i, FALSE);
+    });
 }
 
 int CDPER::SignalAt(int nIndex, int* pnReason)

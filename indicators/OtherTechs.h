@@ -116,6 +116,32 @@ public:
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
 };
 
+// The sum of the newest terms of a window that a walk keeps, ASI's and DCYO's: one addition per
+// step, the term that joins less the one that leaves; taken afresh every 512 steps, so that
+// rounding cannot build up along a long walk, and where a term that is not finite joins or leaves,
+// so that it is what a direct sum gives. A fill keeps its own copy in registers.
+struct COtherRunningSum {
+    int nSteps = 0;
+    double dSum = 0.0;
+
+    template <typename Fresh>
+    [[gnu::always_inline]] void Step(double dIn, double dOut, Fresh&& fresh)
+    {
+        if (std::isfinite(dIn) && std::isfinite(dOut) && ++nSteps < 512) {
+            dSum += dIn - dOut;
+        } else {
+            dSum = fresh();
+            nSteps = 0;
+        }
+    }
+    // Taken afresh: dFresh.
+    void Restart(double dFresh)
+    {
+        dSum = dFresh;
+        nSteps = 0;
+    }
+};
+
 // Accumulated swing index: the swing indices of the last N bars that qualify, walking back from
 // nIndex. A bar qualifies when its moves A, B, D and its body C - O are at least 0.0001.
 // Default period: 6.
@@ -130,15 +156,22 @@ public:
 
 private:
     friend struct COtherFill;
+    // What an upward walk keeps besides the swing indices: how many qualifying bars it met and
+    // the sum of the newest N swing indices. A fill keeps its own copy in registers.
+    struct CSwingSum {
+        int nMet = 0;
+        COtherRunningSum sum;
+    };
     // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
     // back over the bars.
-    bool ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue);
+    bool ValueAt(int nIndex, CSwingSum& sum, double& dValue);
+    // The newest N swing indices met up to number nMet, summed afresh.
+    double FreshSum(int nMet);
 
-    // What an upward walk keeps: the swing indices of the qualifying bars it met, numbered from 1
-    // in the order met, how many it met, and the sum of the newest N by their numbers.
+    // The swing indices of the qualifying bars an upward walk met, numbered from 1 in the order
+    // met, and its sum.
     tech::CTermRing m_swings;
-    int m_nSwings = 0;
-    tech::CWindowSum m_sum;
+    CSwingSum m_sum;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
@@ -160,6 +193,10 @@ private:
     tech::CWindowSum m_sum; // of the true ranges along an upward walk
 };
 
+// The one-loop fill of a line and its average over the bars where the line computes, which CYO,
+// DCYO and DPER share (OtherTechs.cpp).
+struct CLineAverageFill;
+
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,
 // weighted 1, 2, .. k in list order.
 class CCYO final : public CPeriodListTechnique {
@@ -172,7 +209,7 @@ public:
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
-    friend struct COtherFill;
+    friend struct CLineAverageFill;
 };
 
 // CYO smoothed by its mean over the average period; line 2 averages that again.
@@ -187,14 +224,18 @@ public:
     void ReleaseCache() override;
 
 private:
-    friend struct COtherFill;
-    // DCYO at nIndex (at least M - 1 past the longest period) from the window sum of the CYO
-    // values, which steps from the bar before along a walk.
-    double ValueAt(int nIndex, tech::CWindowSum& sum);
+    friend struct CLineAverageFill;
+    // DCYO at nIndex (at least M - 1 past the longest period) from the sum of the CYO values,
+    // which steps from the bar before along a walk; inverse(b) gives the reciprocal of the close
+    // of bar b (OtherTechs.cpp).
+    template <class Inverse>
+    double ValueAt(int nIndex, COtherRunningSum& sum, Inverse&& inverse);
+    // The CYO values of the M bars up to nIndex, summed afresh.
+    double FreshSum(int nIndex);
 
-    // The CYO values of the bars an upward walk passed, by bar, and their window sum.
+    // The CYO values of the bars an upward walk passed, by bar, and the sum of the newest M.
     tech::CTermRing m_cyo;
-    tech::CWindowSum m_sum;
+    COtherRunningSum m_sum;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of
@@ -217,6 +258,15 @@ public:
     int m_nSellIntensity; // -10
 
 private:
+    friend struct CLineAverageFill;
+    // How many bars ahead a computation along an upward walk fills in one loop.
+    static constexpr int kBlock = 128;
+    // DPER at nIndex (at least Q + N - 1): a step from the bar before along an upward walk, else
+    // the N bars before detrended afresh.
+    double ValueAt(int nIndex, tech::CWindowSum& mean);
+    // The N bars before nIndex detrended into the ring afresh.
+    void Detrend(int nIndex);
+
     // What an upward walk keeps: the detrended prices of the newest N + 1 bars in a ring, the slot
     // of the oldest, the mean length they were computed with and the newest bar (-1: none).
     std::vector<double> m_adDetrended;

@@ -283,6 +283,57 @@ TEST(OtherIndicators, AsiSumsTheQualifyingBars)
     EXPECT_FALSE(asi.ComputeLines1(&d, 4, FALSE)) << "only bars 1 and 2 qualify up to bar 4";
 }
 
+TEST(OtherIndicators, AsiFollowsTheSwingIndexWhicheverMoveIsLargest)
+{
+    // Random bars, some closing at their low (A is the largest move of the bar after when that bar
+    // rises further than it falls: X is as large, as the low is the close), so that A, B and X
+    // each are the largest move at many bars; and a few bars whose open equals the close.
+    CKData kd = RandomBars(300, 59);
+    for (int i = 3; i < kd.GetSize(); i += 3)
+        kd.ElementAt(i).m_fClose = kd[i].m_fLow;
+    for (int i = 20; i < kd.GetSize(); i += 37)
+        kd.ElementAt(i).m_fOpen = kd[i].m_fClose;
+    // A high that is not finite: the bars whose sum takes in its swing index have no value, the
+    // bars after it have theirs again.
+    kd.ElementAt(150).m_fHigh = std::numeric_limits<float>::infinity();
+    int anLargest[3] = {};
+    for (int b = 1; b < kd.GetSize(); ++b) {
+        const double A = std::fabs(H(kd, b) - C(kd, b - 1)), B = std::fabs(L(kd, b) - C(kd, b - 1));
+        const double X = std::fabs(H(kd, b) - L(kd, b - 1));
+        if (SwingIndex(kd, b))
+            ++anLargest[A >= B && A >= X ? 0 : B >= A && B >= X ? 1 : 2];
+    }
+    for (int n : anLargest)
+        EXPECT_GT(n, 10);
+    for (int N : {1, 6, 20}) {
+        SCOPED_TRACE(N);
+        CASI walked(&kd);
+        walked.m_nPeriod = N;
+        walked.FillCache(0, -1, FALSE);
+        for (int i = 1; i < kd.GetSize(); ++i) {
+            std::optional<double> ref;
+            double dSum = 0;
+            int nMet = 0;
+            for (int b = i; b >= 1 && nMet < N; --b)
+                if (std::optional<double> si = SwingIndex(kd, b)) {
+                    dSum += *si;
+                    ++nMet;
+                }
+            if (nMet == N && std::isfinite(dSum))
+                ref = dSum;
+            CASI cold(&kd);
+            cold.m_nPeriod = N;
+            double dCold = 0, dWalked = 0;
+            ASSERT_EQ(cold.ComputeLines1(&dCold, i, FALSE), ref.has_value()) << "bar " << i;
+            ASSERT_EQ(walked.ComputeLines1(&dWalked, i, TRUE), ref.has_value()) << "bar " << i;
+            if (ref) {
+                EXPECT_NEAR(dCold, *ref, 1e-9 * std::max(1.0, std::fabs(*ref))) << "bar " << i;
+                EXPECT_NEAR(dWalked, *ref, 1e-9 * std::max(1.0, std::fabs(*ref))) << "bar " << i;
+            }
+        }
+    }
+}
+
 TEST(OtherIndicators, SteadyBarsAndUnchangedPrices)
 {
     CKData same = MakeKData(std::vector<Ohlcv>(40, {10, 11, 9, 10, 1, 1}));
@@ -433,6 +484,48 @@ TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
                 }
             }
             EXPECT_GT(nValues, 60);
+        }
+    }
+}
+
+TEST(OtherParameters, FillsFromTheMiddleKeepTheDirectValues)
+{
+    // A fill that starts where the bars before it are not cached computes those that its first
+    // averages take in; with a short average that is the bar just before, the one a walk steps from.
+    struct Case {
+        const char* szName;
+        std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    };
+    auto averaged = [](auto make, int M) {
+        return [make, M](CKData* p) {
+            auto t = make(p);
+            t->m_nAvgPeriod = M;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    const Case cases[] = {
+        {"CYO over 2", averaged([](CKData* p) { return std::make_unique<CCYO>(p); }, 2)},
+        {"DCYO over 2", averaged([](CKData* p) { return std::make_unique<CDCYO>(p); }, 2)},
+        {"DCYO over 3", averaged([](CKData* p) { return std::make_unique<CDCYO>(p); }, 3)},
+        {"DPER over 2", averaged([](CKData* p) { return std::make_unique<CDPER>(p); }, 2)},
+    };
+    CKData kd = RandomBars(200, 61);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        for (int nStart : {60, 61, 120}) {
+            auto filled = c.create(&kd);
+            // A walk up to some bars before the fill, as a chart scrolled back does.
+            double v[2] = {};
+            for (int i = 0; i < nStart - 3; ++i)
+                filled->ComputeLines2(&v[0], &v[1], i, i > 0);
+            ASSERT_TRUE(filled->FillCache(nStart, -1, FALSE));
+            for (int i = nStart; i < kd.GetSize(); ++i) {
+                double cold[2] = {};
+                ASSERT_TRUE(c.create(&kd)->ComputeLines2(&cold[0], &cold[1], i, FALSE)) << "bar " << i;
+                ASSERT_TRUE(filled->ComputeLines2(&v[0], &v[1], i, i > nStart)) << "bar " << i;
+                for (int k = 0; k < 2; ++k)
+                    EXPECT_NEAR(v[k], cold[k], 1e-9 * std::max(1.0, std::fabs(cold[k]))) << "bar " << i;
+            }
         }
     }
 }
