@@ -210,65 +210,60 @@ BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    return MidRatioAt(nIndex, pdValue);
+    const MidSums sums = MidSumsOver(nIndex);
+    return sums.dDown >= kFlat && tech::Emit(pdValue, 100.0 * sums.dUp / sums.dDown);
 }
 
-std::array<double, 2> CCCKK::MidSumsAt(int nBar)
+namespace {
+
+// The terms of bar i: how far its high rose above the mid price of the bar before and how far its
+// low fell below it. The bars before bar 1 add nothing, which cuts the window at bar 1. A term is
+// 0 or more (0 also for a difference that is not a number), so that their sum is finite exactly
+// when each of them is; it is picked without a jump, as the bars rise and fall in no order a
+// predictor could learn.
+[[gnu::always_inline]] inline std::array<double, 2> MidTerms(const kdata_t* pBars, int i)
 {
-    // The terms of bar i: how far its high rose above the mid price of the bar before and how
-    // far its low fell below it. The bars before bar 1 add nothing, which cuts the window at bar
-    // 1 like the direct sum.
-    const kdata_t* pBars = m_pKData->GetData();
-    auto terms = [pBars](int i) {
-        if (i < 1)
-            return std::array<double, 2>{0.0, 0.0};
-        const double dMid = (double(pBars[i - 1].m_fHigh) + pBars[i - 1].m_fLow) / 2.0;
-        return std::array<double, 2>{std::max(0.0, pBars[i].m_fHigh - dMid), std::max(0.0, dMid - pBars[i].m_fLow)};
-    };
-    auto finite = [](const std::array<double, 2>& t) { return std::isfinite(t[0]) && std::isfinite(t[1]); };
-    const int n = m_nCRPeriod;
-    MidSums& s = m_midSums;
-    if (nBar == s.nBar + 1 && n == s.nPeriod && s.nBad == 0 && s.nSteps < 512) {
-        const auto in = terms(nBar), out = terms(nBar - n);
-        if (finite(in) && finite(out)) {
-            s.dUp += in[0] - out[0];
-            s.dDown += in[1] - out[1];
-            ++s.nSteps;
-            s.nBar = nBar;
-            return {s.dUp, s.dDown};
-        }
-    } else if (nBar == s.nBar && n == s.nPeriod) {
-        return {s.dUp, s.dDown};
+    if (i < 1)
+        return {0.0, 0.0};
+    const double dMid = (double(pBars[i - 1].m_fHigh) + pBars[i - 1].m_fLow) / 2.0;
+    const double dRose = pBars[i].m_fHigh - dMid, dFell = dMid - pBars[i].m_fLow;
+    return {tech::IfAbove(dRose, 0.0, dRose, 0.0), tech::IfAbove(dFell, 0.0, dFell, 0.0)};
+}
+
+// The highest high and the lowest low of the bars nFirst..nLast, highs and lows that are not
+// numbers passed over, in two runs side by side: extremes do not round, so the runs put together
+// give what one scan gives, and each run waits on half the compares.
+[[gnu::always_inline]] inline std::array<double, 2> ScanExtremes(const kdata_t* pBars, int nFirst, int nLast)
+{
+    double dHigh0 = std::numeric_limits<double>::lowest(), dHigh1 = dHigh0;
+    double dLow0 = std::numeric_limits<double>::max(), dLow1 = dLow0;
+    int i = nFirst;
+    for (; i < nLast; i += 2) {
+        dHigh0 = std::max(dHigh0, double(pBars[i].m_fHigh));
+        dHigh1 = std::max(dHigh1, double(pBars[i + 1].m_fHigh));
+        dLow0 = std::min(dLow0, double(pBars[i].m_fLow));
+        dLow1 = std::min(dLow1, double(pBars[i + 1].m_fLow));
     }
-    // Afresh, oldest first: at the first bar of a walk, while a term that is not finite is held
-    // (the sums are then what a direct sum gives), and every few hundred steps, so that rounding
-    // cannot build up along a long walk.
-    s = MidSums{nBar, n, 0, 0, 0.0, 0.0};
-    for (int i = nBar - n + 1; i <= nBar; ++i) {
-        const auto t = terms(i);
-        s.nBad += finite(t) ? 0 : 1;
+    if (i == nLast) {
+        dHigh0 = std::max(dHigh0, double(pBars[i].m_fHigh));
+        dLow0 = std::min(dLow0, double(pBars[i].m_fLow));
+    }
+    return {std::max(dHigh0, dHigh1), std::min(dLow0, dLow1)};
+}
+
+} // namespace
+
+CCCKK::MidSums CCCKK::MidSumsOver(int nBar) const
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    MidSums s;
+    for (int i = nBar - m_nCRPeriod + 1; i <= nBar; ++i) {
+        const auto t = MidTerms(pBars, i);
+        s.nBad += std::isfinite(t[0] + t[1]) ? 0 : 1;
         s.dUp += t[0];
         s.dDown += t[1];
     }
-    return {s.dUp, s.dDown};
-}
-
-BOOL CCCKK::MidRatioAt(int nIndex, double* pdValue)
-{
-    // A walk asks for each bar twice (as the bar and as the bar before the next one).
-    RatioAt& last = m_lastRatio;
-    if (last.nBar != nIndex || last.nPeriod != m_nCRPeriod) {
-        const auto sums = MidSumsAt(nIndex);
-        last.nBar = nIndex;
-        last.nPeriod = m_nCRPeriod;
-        last.dValue = 100.0 * sums[0] / sums[1];
-        last.bValue = sums[1] >= kFlat && std::isfinite(last.dValue);
-    }
-    if (!last.bValue)
-        return FALSE;
-    if (pdValue)
-        *pdValue = last.dValue;
-    return TRUE;
+    return s;
 }
 
 BOOL CCCKK::RsvAt(int j, double* pdRsv)
@@ -282,8 +277,9 @@ BOOL CCCKK::RsvAt(int j, double* pdRsv)
     constexpr int kScanBars = 16;
     double dHigh = 0.0, dLow = 0.0;
     if (n <= kScanBars) {
-        dHigh = tech::HighestHigh(pBars, j - n + 1, j);
-        dLow = tech::LowestLow(pBars, j - n + 1, j);
+        const auto extremes = ScanExtremes(pBars, j - n + 1, j);
+        dHigh = extremes[0];
+        dLow = extremes[1];
     } else {
         dHigh = m_highs.At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
         dLow = m_lows.At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
@@ -296,69 +292,24 @@ BOOL CCCKK::RsvAt(int j, double* pdRsv)
 void CCCKK::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_rsvWalk = RsvWalk();
-    m_lastRatio = RatioAt();
-    m_midSums = MidSums();
+    m_walk = Walk();
     // Fresh windows: a reset one would take bar 0 for the step after its last bar.
     m_highs = tech::CWindowMax();
     m_lows = tech::CWindowMin();
 }
 
-void CCCKK::MoveRsvWalkTo(int j)
+void CCCKK::RsvRing::Start(int p)
 {
-    RsvWalk& w = m_rsvWalk;
-    const int p = m_nKSmooth;
-    const bool bSame = w.nKDPeriod == m_nKDPeriod && w.adRsv.size() == static_cast<std::size_t>(p);
-    if (bSame && w.nBar == j)
-        return;
-    double dRsv = 0.0;
-    if (bSame && w.nBar == j - 1) {
-        w.nBar = j;
-        if (j < 1 || !RsvAt(j, &dRsv))
-            return; // no RSV here: K stays
-        const bool bFull = w.nCount == w.adRsv.size();
-        const double dLeft = w.Push(dRsv);
-        // With all p RSVs, K = 50·q^p + W/p, q = (p - 1)/p, W = Σ q^k·RSV with k = p - 1 for the
-        // newest down to 0 for the oldest: a step lets the oldest go, lowers every k by one (W/q)
-        // and adds the newest. Summed afresh every p steps, before the divisions by q can have
-        // grown the rounding by more than e.
-        if (bFull && p > 1 && w.nSteps < p) {
-            w.dWeighted = (w.dWeighted - dLeft) * w.dPerQ + w.dNewestWeight * dRsv;
-            w.dK = 50.0 * w.dStartWeight + w.dWeighted * w.dPerP;
-            ++w.nSteps;
-            return;
-        }
-    } else {
-        // Afresh: the p newest RSVs at bars j, j - 1, .. 1, pushed oldest first.
-        w = RsvWalk();
-        w.adRsv.assign(static_cast<std::size_t>(p), 0.0);
-        w.nKDPeriod = m_nKDPeriod;
-        w.q = double(p - 1) / p;
-        w.dPerQ = 1.0 / w.q;
-        w.dPerP = 1.0 / p;
-        w.dStartWeight = std::pow(w.q, p);
-        w.dNewestWeight = std::pow(w.q, p - 1);
-        std::vector<double> adNewestFirst;
-        for (int i = j; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
-            if (RsvAt(i, &dRsv))
-                adNewestFirst.push_back(dRsv);
-        for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
-            w.Push(*it);
-        w.nBar = j;
-    }
-    // K from 50 over the RSVs kept, the newest first; W the same way.
-    w.dK = 50.0;
-    w.dWeighted = 0.0;
-    w.nSteps = 0;
-    std::size_t nAt = w.nNext;
-    for (std::size_t t = 0; t < w.nCount; ++t) {
-        nAt = (nAt == 0 ? w.adRsv.size() : nAt) - 1;
-        w.dK = ((p - 1) * w.dK + w.adRsv[nAt]) / p;
-        w.dWeighted = w.q * w.dWeighted + w.adRsv[nAt];
-    }
+    *this = RsvRing();
+    adRsv.assign(static_cast<std::size_t>(p), 0.0);
+    q = double(p - 1) / p;
+    dPerQ = 1.0 / q;
+    dPerP = 1.0 / p;
+    dStartWeight = std::pow(q, p);
+    dNewestWeight = std::pow(q, p - 1);
 }
 
-double CCCKK::RsvWalk::Push(double dRsv)
+double CCCKK::RsvRing::Push(double dRsv)
 {
     const double dLeft = adRsv[nNext];
     adRsv[nNext] = dRsv;
@@ -369,29 +320,134 @@ double CCCKK::RsvWalk::Push(double dRsv)
     return dLeft;
 }
 
-double CCCKK::SmoothedK(int nFrom)
+void CCCKK::RsvRing::Reweigh()
 {
-    MoveRsvWalkTo(nFrom);
-    return m_rsvWalk.dK;
+    dWeighted = 0.0;
+    nSteps = 0;
+    std::size_t nAt = nNext;
+    for (std::size_t t = 0; t < nCount; ++t) {
+        nAt = (nAt == 0 ? adRsv.size() : nAt) - 1;
+        dWeighted = q * dWeighted + adRsv[nAt];
+    }
+}
+
+void CCCKK::RsvRing::Resum()
+{
+    const double p = static_cast<double>(adRsv.size());
+    dK = 50.0;
+    std::size_t nAt = nNext;
+    for (std::size_t t = 0; t < nCount; ++t) {
+        nAt = (nAt == 0 ? adRsv.size() : nAt) - 1;
+        dK = ((p - 1) * dK + adRsv[nAt]) / p;
+    }
+    Reweigh();
+}
+
+void CCCKK::TakeRsv(int nBar)
+{
+    RsvRing& r = m_walk.rsv;
+    double dRsv = 0.0;
+    if (!RsvAt(nBar, &dRsv))
+        return; // no RSV here: K stays
+    const int p = m_nKSmooth;
+    const bool bFull = r.nCount == r.adRsv.size();
+    const double dLeft = r.Push(dRsv);
+    if (!bFull || p == 1) {
+        r.Resum(); // the first RSVs of a walk, or K the RSV itself
+        return;
+    }
+    // With all p RSVs, K = 50·q^p + W/p, q = (p - 1)/p, W = Σ q^k·RSV with k = p - 1 for the
+    // newest down to 0 for the oldest: a step lets the oldest go, lowers every k by one (W/q) and
+    // adds the newest. W is weighed afresh every p steps, before the divisions by q can have
+    // grown the rounding by more than e.
+    if (r.nSteps < p) {
+        r.dWeighted = (r.dWeighted - dLeft) * r.dPerQ + r.dNewestWeight * dRsv;
+        ++r.nSteps;
+    } else {
+        r.Reweigh();
+    }
+    r.dK = 50.0 * r.dStartWeight + r.dWeighted * r.dPerP;
+}
+
+void CCCKK::StepRatio(int nBar)
+{
+    Walk& w = m_walk;
+    w.dRatioBefore = w.dRatio;
+    w.bRatioBefore = w.bRatio;
+    // One step of the sums: the new bar's terms in, the leaving bar's out. Afresh, oldest first,
+    // while a term that is not finite is held (the sums are then what a direct sum gives), and
+    // every few hundred steps, so that rounding cannot build up along a long walk.
+    const kdata_t* pBars = m_pKData->GetData();
+    const auto in = MidTerms(pBars, nBar), out = MidTerms(pBars, nBar - m_nCRPeriod);
+    if (w.sums.nBad == 0 && w.nSumSteps < 512 && std::isfinite(in[0] + in[1] + out[0] + out[1])) {
+        w.sums.dUp += in[0] - out[0];
+        w.sums.dDown += in[1] - out[1];
+        ++w.nSumSteps;
+    } else {
+        w.sums = MidSumsOver(nBar);
+        w.nSumSteps = 0;
+    }
+    w.dRatio = 100.0 * w.sums.dUp / w.sums.dDown;
+    w.bRatio = w.sums.dDown >= kFlat && std::isfinite(w.dRatio);
+}
+
+void CCCKK::RestartWalk(int nIndex)
+{
+    Walk& w = m_walk;
+    w = Walk();
+    w.nCRPeriod = m_nCRPeriod;
+    w.nKDPeriod = m_nKDPeriod;
+    w.nKSmooth = m_nKSmooth;
+    // The walk at the bar before, as a direct computation gives it, then one step: the sums
+    // there, and the p newest RSVs at bars nIndex - 1, nIndex - 2, .. 1, pushed oldest first.
+    w.sums = MidSumsOver(nIndex - 1);
+    w.nSumSteps = 512; // the step sums afresh
+    w.dRatio = 100.0 * w.sums.dUp / w.sums.dDown;
+    w.bRatio = w.sums.dDown >= kFlat && std::isfinite(w.dRatio);
+    const int p = m_nKSmooth;
+    w.rsv.Start(p);
+    std::vector<double> adNewestFirst;
+    double dRsv = 0.0;
+    for (int i = nIndex - 1; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
+        if (RsvAt(i, &dRsv))
+            adNewestFirst.push_back(dRsv);
+    for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
+        w.rsv.Push(*it);
+    w.rsv.Resum();
+    w.nBar = nIndex - 1;
+}
+
+void CCCKK::MoveWalkTo(int nIndex)
+{
+    Walk& w = m_walk;
+    const bool bSame = w.nCRPeriod == m_nCRPeriod && w.nKDPeriod == m_nKDPeriod && w.nKSmooth == m_nKSmooth;
+    if (bSame && w.nBar == nIndex)
+        return;
+    if (!bSame || w.nBar != nIndex - 1)
+        RestartWalk(nIndex);
+    StepRatio(nIndex);
+    w.dKBefore = w.rsv.dK;
+    TakeRsv(nIndex);
+    w.nBar = nIndex;
 }
 
 bool CCCKK::LinesAt(int nIndex, std::array<double, 3>& v)
 {
-    // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal
-    // there. The bar before first, so that the running sums take one step per bar upward.
-    double c = 0.0, g = 0.0;
-    if (!MidRatioAt(nIndex - 1, &g) || !MidRatioAt(nIndex, &c))
+    if (nIndex < 2)
         return false;
-    const double kp = SmoothedK(nIndex - 1);
-    const double k = SmoothedK(nIndex);
-    // The tests combined without branching: how the ratio and K moved is a coin toss to a
-    // predictor.
+    MoveWalkTo(nIndex);
+    const Walk& w = m_walk;
+    if (!w.bRatioBefore || !w.bRatio)
+        return false;
+    // The ratio and K at the bar and at the bar before; the signal's tests combined without
+    // branching: how the ratio and K moved is a coin toss to a predictor.
+    const double c = w.dRatio, g = w.dRatioBefore, k = w.rsv.dK, kp = w.dKBefore;
     const bool bFlat = (std::fabs(c) < kFlat) | (std::fabs(k) < kFlat) | (std::fabs(k - kp) < kFlat);
     const bool bRatioMoved = (c - g > kRatioMove) | ((g - c > 0.0) & (g - c < kRatioMove));
     const bool bKMoved = ((kp - k > 0.0) & (kp - k < kKMove)) | (k - kp > kKMove);
     const bool bApart = (k - kp) * (c - g) < 0.0;
     const bool bPattern = !bFlat & bRatioMoved & bKMoved & (c < kRatioCeiling) & bApart;
-    v = {bPattern ? 1.0 : -1.0, c, k};
+    v = {2.0 * bPattern - 1.0, c, k};
     return true;
 }
 
