@@ -538,7 +538,7 @@ void CDPSM::ReleaseCache()
     m_closes = tech::CWindowSum();
 }
 
-double CDPSM::WalkedAmount(int j)
+[[gnu::always_inline]] inline double CDPSM::WalkedAmount(int j)
 {
     AmountWalk& a = m_amountWalk;
     const int P = m_nAmountPeriod, w = m_nAmountWeight;
@@ -579,7 +579,7 @@ double CDPSM::WalkedAmount(int j)
     return a.dTake * a.dSum + pow(j - nFirst + 1) * amount(nFirst);
 }
 
-BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking)
+[[gnu::always_inline]] inline BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking)
 {
     const kdata_t* pBars = m_pKData->GetData();
     auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
@@ -593,21 +593,28 @@ BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalkin
     return tech::Emit(pdG, dAmount * (2.0 / 1000.0 / 10.0) / dClose5);
 }
 
-bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v)
+std::array<double, 2> CDPSM::LineSteps::Step(const std::array<double, 2>& before, double g, double dClose) const
 {
-    auto step = [&steps](const std::array<double, 2>& before, double g, double dClose) {
-        return std::array<double, 2>{steps.line1.Step(before[0], g), steps.line2.Step(before[1], dClose)};
-    };
+    return {line1.Step(before[0], g), line2.Step(before[1], dClose)};
+}
+
+[[gnu::always_inline]] inline bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps,
+                                                  std::array<double, 2>& v)
+{
     const double dClose = Bar(nIndex).m_fClose;
     double dG = 0.0;
     if (!LifeValueAt(nIndex, steps, &dG, bStep) || !std::isfinite(dClose))
         return false;
-    if (bStep) {
-        v = step(v, dG, dClose);
-        return true;
-    }
-    // Cold: both averages from the start bar of their warm-up, not before the first bar that
-    // has a G; bars without one (or without a close) are passed over.
+    if (!bStep)
+        return ColdLinesAt(nIndex, dG, steps, v);
+    v = steps.Step(v, dG, dClose);
+    return true;
+}
+
+bool CDPSM::ColdLinesAt(int nIndex, double dG, const LineSteps& steps, std::array<double, 2>& v)
+{
+    // Both averages from the start bar of their warm-up, not before the first bar that has a G;
+    // bars without one (or without a close) are passed over.
     const int N = m_nEMAPeriod;
     bool bStarted = false;
     std::array<double, 2> adCold{};
@@ -616,7 +623,7 @@ bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<d
         const double c = Bar(j).m_fClose;
         if ((j < nIndex && !LifeValueAt(j, steps, &g)) || !std::isfinite(c))
             continue;
-        adCold = bStarted ? step(adCold, g, c) : std::array<double, 2>{g / 2.0, c};
+        adCold = bStarted ? steps.Step(adCold, g, c) : std::array<double, 2>{g / 2.0, c};
         bStarted = true;
     }
     if (bStarted)

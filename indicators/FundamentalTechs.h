@@ -183,6 +183,8 @@ private:
     // average of the close; and 1/m_nClosePeriod, which makes the close mean of a sum.
     struct LineSteps {
         LineSteps(int N, int nClosePeriod);
+        // Both lines from their values at the bar before, G and the close.
+        std::array<double, 2> Step(const std::array<double, 2>& before, double g, double dClose) const;
         trend::CSmoothing line1, line2;
         double dPerClose;
     };
@@ -192,6 +194,8 @@ private:
     // and takes one step; else they are computed cold. FALSE (v unchanged) where the bar has no
     // value.
     bool LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v);
+    // The cold computation of LinesAt, with G at nIndex.
+    bool ColdLinesAt(int nIndex, double dG, const LineSteps& steps, std::array<double, 2>& v);
     // G at bar j, FALSE where it has no value; with bWalking the smoothed amount and the close
     // mean step the sums kept for bar j - 1.
     BOOL LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking = false);
