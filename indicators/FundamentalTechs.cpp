@@ -266,7 +266,7 @@ CCCKK::MidSums CCCKK::MidSumsOver(int nBar) const
     return s;
 }
 
-BOOL CCCKK::RsvAt(int j, double* pdRsv)
+[[gnu::always_inline]] inline BOOL CCCKK::RsvAt(int j, double* pdRsv)
 {
     const int n = m_nKDPeriod;
     if (j + 1 < n)
@@ -309,7 +309,7 @@ void CCCKK::RsvRing::Start(int p)
     dNewestWeight = std::pow(q, p - 1);
 }
 
-double CCCKK::RsvRing::Push(double dRsv)
+[[gnu::always_inline]] inline double CCCKK::RsvRing::Push(double dRsv)
 {
     const double dLeft = adRsv[nNext];
     adRsv[nNext] = dRsv;
@@ -320,7 +320,7 @@ double CCCKK::RsvRing::Push(double dRsv)
     return dLeft;
 }
 
-void CCCKK::RsvRing::Reweigh()
+[[gnu::always_inline]] inline void CCCKK::RsvRing::Reweigh()
 {
     dWeighted = 0.0;
     nSteps = 0;
@@ -343,7 +343,7 @@ void CCCKK::RsvRing::Resum()
     Reweigh();
 }
 
-void CCCKK::TakeRsv(int nBar)
+[[gnu::always_inline]] inline void CCCKK::TakeRsv(int nBar)
 {
     RsvRing& r = m_walk.rsv;
     double dRsv = 0.0;
@@ -369,7 +369,7 @@ void CCCKK::TakeRsv(int nBar)
     r.dK = 50.0 * r.dStartWeight + r.dWeighted * r.dPerP;
 }
 
-void CCCKK::StepRatio(int nBar)
+[[gnu::always_inline]] inline void CCCKK::StepRatio(int nBar)
 {
     Walk& w = m_walk;
     w.dRatioBefore = w.dRatio;
@@ -417,7 +417,7 @@ void CCCKK::RestartWalk(int nIndex)
     w.nBar = nIndex - 1;
 }
 
-void CCCKK::MoveWalkTo(int nIndex)
+[[gnu::always_inline]] inline void CCCKK::MoveWalkTo(int nIndex)
 {
     Walk& w = m_walk;
     const bool bSame = w.nCRPeriod == m_nCRPeriod && w.nKDPeriod == m_nKDPeriod && w.nKSmooth == m_nKSmooth;
@@ -431,7 +431,7 @@ void CCCKK::MoveWalkTo(int nIndex)
     w.nBar = nIndex;
 }
 
-bool CCCKK::LinesAt(int nIndex, std::array<double, 3>& v)
+[[gnu::always_inline]] inline bool CCCKK::LinesAt(int nIndex, std::array<double, 3>& v)
 {
     if (nIndex < 2)
         return false;
