@@ -23,37 +23,44 @@ BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (!ClipRange(nStart, nEnd))
         return FALSE;
     CRangeAccumulator range;
-    if (m_pKData && HasRatios()) {
+    Ratios ratios;
+    if (m_pKData && RatiosOf(&ratios)) {
         std::array<double, 2> v{};
         for (int i = nStart; i <= nEnd; ++i)
-            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, v), StoreComputed<2>(i, v.data())))
+            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, ratios, v), StoreComputed<2>(i, v.data())))
                 range.Add<2>(v.data());
     }
     return range.Finish(pdMin, pdMax);
 }
 
-bool CSYLSJL::HasRatios() const
+bool CSYLSJL::RatiosOf(Ratios* pRatios) const
 {
-    if (!m_pFinance)
+    if (!m_pFinance ||
+        !(std::fabs(m_pFinance->m_fNetAssetsPerShare) >= 0.000001 && std::fabs(m_pFinance->m_fEps) >= 0.000001))
         return false;
-    return std::fabs(m_pFinance->m_fNetAssetsPerShare) >= 0.000001 && std::fabs(m_pFinance->m_fEps) >= 0.000001;
+    // The P/E of a price of 1 is the reciprocal of the annualised earnings; earnings too small to
+    // divide by give no P/E at any price.
+    if (!CalcPERatio(&pRatios->dPerEarnings, 1.0f, *m_pFinance))
+        pRatios->dPerEarnings = 0.0;
+    pRatios->dNetAssets = m_pFinance->m_fNetAssetsPerShare;
+    return true;
 }
 
-void CSYLSJL::LinesAt(int nIndex, std::array<double, 2>& v) const
+void CSYLSJL::LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v) const
 {
-    const float fClose = Bar(nIndex).m_fClose;
-    double dPE = 0.0;
-    if (!CalcPERatio(&dPE, fClose, *m_pFinance))
-        dPE = 0.0;
-    v = {dPE, 10.0 * fClose / m_pFinance->m_fNetAssetsPerShare};
+    // A close that is no price has no P/E: 0. A close that is not finite leaves P/B without a
+    // value, and the bar without one.
+    const double dClose = Bar(nIndex).m_fClose;
+    v = {tech::IfAbove(dClose, QUOTE_EPSILON, dClose * ratios.dPerEarnings, 0.0), 10.0 * dClose / ratios.dNetAssets};
 }
 
 BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
-    if (!PrepareCompute(nIndex) || !HasRatios())
+    Ratios ratios;
+    if (!PrepareCompute(nIndex) || !RatiosOf(&ratios))
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        LinesAt(nIndex, v);
+        LinesAt(nIndex, ratios, v);
         return TRUE;
     });
 }

@@ -21,10 +21,17 @@ public:
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
-    // A finance record whose earnings and net assets per share can divide: bars can have values.
-    bool HasRatios() const;
-    // Both lines at nIndex into v, with HasRatios.
-    void LinesAt(int nIndex, std::array<double, 2>& v) const;
+    // What the lines take from the finance record: the reciprocal of the annualised earnings (0
+    // when they give no P/E) and the net assets per share.
+    struct Ratios {
+        double dPerEarnings = 0.0;
+        double dNetAssets = 0.0;
+    };
+    // FALSE (no bar has a value) without a finance record whose earnings and net assets per share
+    // can divide.
+    bool RatiosOf(Ratios* pRatios) const;
+    // Both lines at nIndex into v.
+    void LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v) const;
 };
 
 // Turnover V × 10000 / (A-share + B-share capital) of m_pFinance, and 100 × the strength Q of
