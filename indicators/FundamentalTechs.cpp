@@ -99,7 +99,7 @@ bool CHSLZJLX::SharesOf(double* pdShares) const
     return *pdShares > 0.0001;
 }
 
-bool CHSLZJLX::LinesAt(int nIndex, double dShares, std::array<double, 2>& v)
+[[gnu::always_inline]] inline bool CHSLZJLX::LinesAt(int nIndex, double dShares, std::array<double, 2>& v)
 {
     const int r = RecordOf(nIndex);
     if (r < 0)
@@ -108,7 +108,7 @@ bool CHSLZJLX::LinesAt(int nIndex, double dShares, std::array<double, 2>& v)
     return true;
 }
 
-int CHSLZJLX::RecordOf(int nIndex)
+[[gnu::always_inline]] inline int CHSLZJLX::RecordOf(int nIndex)
 {
     // Bars met upward come in date order, though a repaint skips the bars it finds cached and
     // comes back only to those without a record: the record after the place of the date found
