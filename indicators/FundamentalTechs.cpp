@@ -238,24 +238,27 @@ namespace {
 }
 
 // The highest high and the lowest low of the bars nFirst..nLast, highs and lows that are not
-// numbers passed over, in two runs side by side: extremes do not round, so the runs put together
-// give what one scan gives, and each run waits on half the compares.
+// numbers passed over (none at all gives the lowest and the largest double). Compared as the
+// floats they are, in two runs side by side: extremes do not round, so the runs put together give
+// what one scan in doubles gives, and each run waits on half the compares.
 [[gnu::always_inline]] inline std::array<double, 2> ScanExtremes(const kdata_t* pBars, int nFirst, int nLast)
 {
-    double dHigh0 = std::numeric_limits<double>::lowest(), dHigh1 = dHigh0;
-    double dLow0 = std::numeric_limits<double>::max(), dLow1 = dLow0;
+    float fHigh0 = -std::numeric_limits<float>::infinity(), fHigh1 = fHigh0;
+    float fLow0 = std::numeric_limits<float>::infinity(), fLow1 = fLow0;
     int i = nFirst;
     for (; i < nLast; i += 2) {
-        dHigh0 = std::max(dHigh0, double(pBars[i].m_fHigh));
-        dHigh1 = std::max(dHigh1, double(pBars[i + 1].m_fHigh));
-        dLow0 = std::min(dLow0, double(pBars[i].m_fLow));
-        dLow1 = std::min(dLow1, double(pBars[i + 1].m_fLow));
+        fHigh0 = std::max(fHigh0, pBars[i].m_fHigh);
+        fHigh1 = std::max(fHigh1, pBars[i + 1].m_fHigh);
+        fLow0 = std::min(fLow0, pBars[i].m_fLow);
+        fLow1 = std::min(fLow1, pBars[i + 1].m_fLow);
     }
     if (i == nLast) {
-        dHigh0 = std::max(dHigh0, double(pBars[i].m_fHigh));
-        dLow0 = std::min(dLow0, double(pBars[i].m_fLow));
+        fHigh0 = std::max(fHigh0, pBars[i].m_fHigh);
+        fLow0 = std::min(fLow0, pBars[i].m_fLow);
     }
-    return {std::max(dHigh0, dHigh1), std::min(dLow0, dLow1)};
+    const float fHigh = std::max(fHigh0, fHigh1), fLow = std::min(fLow0, fLow1);
+    return {std::isinf(fHigh) && fHigh < 0.0f ? std::numeric_limits<double>::lowest() : double(fHigh),
+            std::isinf(fLow) && fLow > 0.0f ? std::numeric_limits<double>::max() : double(fLow)};
 }
 
 } // namespace
