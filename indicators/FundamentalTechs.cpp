@@ -81,30 +81,32 @@ BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (!ClipRange(nStart, nEnd))
         return FALSE;
     CRangeAccumulator range;
-    double dShares = 0.0;
-    if (m_pKData && SharesOf(&dShares)) {
+    double dPerVolume = 0.0;
+    if (m_pKData && TurnoverPerVolume(&dPerVolume)) {
         std::array<double, 2> v{};
         for (int i = nStart; i <= nEnd; ++i)
-            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, dShares, v) && StoreComputed<2>(i, v.data())))
+            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, dPerVolume, v) && StoreComputed<2>(i, v.data())))
                 range.Add<2>(v.data());
     }
     return range.Finish(pdMin, pdMax);
 }
 
-bool CHSLZJLX::SharesOf(double* pdShares) const
+bool CHSLZJLX::TurnoverPerVolume(double* pdPerVolume) const
 {
     if (!m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
         return false;
-    *pdShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
-    return *pdShares > 0.0001;
+    const double dShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
+    // 10000 / the shares, kept for all bars instead of a division at each.
+    *pdPerVolume = 10000.0 / dShares;
+    return dShares > 0.0001;
 }
 
-[[gnu::always_inline]] inline bool CHSLZJLX::LinesAt(int nIndex, double dShares, std::array<double, 2>& v)
+[[gnu::always_inline]] inline bool CHSLZJLX::LinesAt(int nIndex, double dPerVolume, std::array<double, 2>& v)
 {
     const int r = RecordOf(nIndex);
     if (r < 0)
         return false;
-    v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
+    v = {Bar(nIndex).m_fVolume * dPerVolume, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
     return true;
 }
 
@@ -135,10 +137,10 @@ bool CHSLZJLX::SharesOf(double* pdShares) const
 
 BOOL CHSLZJLX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
-    double dShares = 0.0;
-    if (!PrepareCompute(nIndex) || !SharesOf(&dShares))
+    double dPerVolume = 0.0;
+    if (!PrepareCompute(nIndex) || !TurnoverPerVolume(&dPerVolume))
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return LinesAt(nIndex, dShares, v); });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return LinesAt(nIndex, dPerVolume, v); });
 }
 
 // --- CCKK ---------------------------------------------------------------------------------------

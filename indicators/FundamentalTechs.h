@@ -47,11 +47,11 @@ public:
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
-    // The turnover base, the sum of the share counts: FALSE (no bar has a value) without records,
-    // without a finance record or with a base not above 0.0001.
-    bool SharesOf(double* pdShares) const;
+    // The turnover of a volume of 1, 10000 / the sum of the share counts: FALSE (no bar has a
+    // value) without records, without a finance record or with a sum not above 0.0001.
+    bool TurnoverPerVolume(double* pdPerVolume) const;
     // Both lines at nIndex into v; FALSE without a record of the bar's date.
-    bool LinesAt(int nIndex, double dShares, std::array<double, 2>& v);
+    bool LinesAt(int nIndex, double dPerVolume, std::array<double, 2>& v);
     // The index of the fund-flow record of the bar's date, -1 for none.
     int RecordOf(int nIndex);
 
