@@ -150,6 +150,7 @@ private:
     };
     // The walk at nIndex (2 or later): one step from nIndex - 1, else afresh.
     void MoveWalkTo(int nIndex);
+    // The walk at nIndex - 1 as a direct computation gives it, for the step to nIndex.
     void RestartWalk(int nIndex);
     // The parts of a step to nBar: the ratio's sums and the ratio; the RSV of the bar taken into K.
     void StepRatio(int nBar);
