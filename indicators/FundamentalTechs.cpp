@@ -23,8 +23,8 @@ BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (!ClipRange(nStart, nEnd))
         return FALSE;
     CRangeAccumulator range;
-    Ratios ratios;
-    if (m_pKData && RatiosOf(&ratios)) {
+    if (m_pKData && HasRatios()) {
+        const Ratios ratios = RatiosOf();
         std::array<double, 2> v{};
         for (int i = nStart; i <= nEnd; ++i)
             if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, ratios, v), StoreComputed<2>(i, v.data())))
@@ -33,17 +33,22 @@ BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return range.Finish(pdMin, pdMax);
 }
 
-bool CSYLSJL::RatiosOf(Ratios* pRatios) const
+bool CSYLSJL::HasRatios() const
 {
-    if (!m_pFinance ||
-        !(std::fabs(m_pFinance->m_fNetAssetsPerShare) >= 0.000001 && std::fabs(m_pFinance->m_fEps) >= 0.000001))
+    if (!m_pFinance)
         return false;
+    return std::fabs(m_pFinance->m_fNetAssetsPerShare) >= 0.000001 && std::fabs(m_pFinance->m_fEps) >= 0.000001;
+}
+
+CSYLSJL::Ratios CSYLSJL::RatiosOf() const
+{
     // The P/E of a price of 1 is the reciprocal of the annualised earnings; earnings too small to
     // divide by give no P/E at any price.
-    if (!CalcPERatio(&pRatios->dPerEarnings, 1.0f, *m_pFinance))
-        pRatios->dPerEarnings = 0.0;
-    pRatios->dNetAssets = m_pFinance->m_fNetAssetsPerShare;
-    return true;
+    Ratios ratios;
+    if (!CalcPERatio(&ratios.dPerEarnings, 1.0f, *m_pFinance))
+        ratios.dPerEarnings = 0.0;
+    ratios.dNetAssets = m_pFinance->m_fNetAssetsPerShare;
+    return ratios;
 }
 
 void CSYLSJL::LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v) const
@@ -56,11 +61,10 @@ void CSYLSJL::LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v
 
 BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
-    Ratios ratios;
-    if (!PrepareCompute(nIndex) || !RatiosOf(&ratios))
+    if (!PrepareCompute(nIndex) || !HasRatios())
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        LinesAt(nIndex, ratios, v);
+        LinesAt(nIndex, RatiosOf(), v);
         return TRUE;
     });
 }

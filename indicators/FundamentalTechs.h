@@ -27,9 +27,10 @@ private:
         double dPerEarnings = 0.0;
         double dNetAssets = 0.0;
     };
-    // FALSE (no bar has a value) without a finance record whose earnings and net assets per share
-    // can divide.
-    bool RatiosOf(Ratios* pRatios) const;
+    // A finance record whose earnings and net assets per share can divide: bars can have values.
+    bool HasRatios() const;
+    // The ratios of that record.
+    Ratios RatiosOf() const;
     // Both lines at nIndex into v.
     void LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v) const;
 };
