@@ -24,9 +24,10 @@ BOOL CSYLSJL::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         return FALSE;
     CRangeAccumulator range;
     if (m_pKData && HasRatios()) {
+        const Ratios ratios = RatiosOf();
         std::array<double, 2> v{};
         for (int i = nStart; i <= nEnd; ++i)
-            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, v), StoreComputed<2>(i, v.data())))
+            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, ratios, v), StoreComputed<2>(i, v.data())))
                 range.Add<2>(v.data());
     }
     return range.Finish(pdMin, pdMax);
@@ -39,13 +40,23 @@ bool CSYLSJL::HasRatios() const
     return std::fabs(m_pFinance->m_fNetAssetsPerShare) >= 0.000001 && std::fabs(m_pFinance->m_fEps) >= 0.000001;
 }
 
-void CSYLSJL::LinesAt(int nIndex, std::array<double, 2>& v) const
+CSYLSJL::Ratios CSYLSJL::RatiosOf() const
 {
-    const float fClose = Bar(nIndex).m_fClose;
-    double dPE = 0.0;
-    if (!CalcPERatio(&dPE, fClose, *m_pFinance))
-        dPE = 0.0;
-    v = {dPE, 10.0 * fClose / m_pFinance->m_fNetAssetsPerShare};
+    // The P/E of a price of 1 is the reciprocal of the annualised earnings; earnings too small to
+    // divide by give no P/E at any price.
+    Ratios ratios;
+    if (!CalcPERatio(&ratios.dPerEarnings, 1.0f, *m_pFinance))
+        ratios.dPerEarnings = 0.0;
+    ratios.dNetAssets = m_pFinance->m_fNetAssetsPerShare;
+    return ratios;
+}
+
+void CSYLSJL::LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v) const
+{
+    // A close that is no price has no P/E: 0. A close that is not finite leaves P/B without a
+    // value, and the bar without one.
+    const double dClose = Bar(nIndex).m_fClose;
+    v = {tech::IfAbove(dClose, QUOTE_EPSILON, dClose * ratios.dPerEarnings, 0.0), 10.0 * dClose / ratios.dNetAssets};
 }
 
 BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
@@ -53,7 +64,7 @@ BOOL CSYLSJL::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*
     if (!PrepareCompute(nIndex) || !HasRatios())
         return FALSE;
     return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) {
-        LinesAt(nIndex, v);
+        LinesAt(nIndex, RatiosOf(), v);
         return TRUE;
     });
 }
@@ -74,34 +85,36 @@ BOOL CHSLZJLX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (!ClipRange(nStart, nEnd))
         return FALSE;
     CRangeAccumulator range;
-    double dShares = 0.0;
-    if (m_pKData && SharesOf(&dShares)) {
+    double dPerVolume = 0.0;
+    if (m_pKData && TurnoverPerVolume(&dPerVolume)) {
         std::array<double, 2> v{};
         for (int i = nStart; i <= nEnd; ++i)
-            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, dShares, v) && StoreComputed<2>(i, v.data())))
+            if (CachedLinesAt<2>(i, v.data()) || (LinesAt(i, dPerVolume, v) && StoreComputed<2>(i, v.data())))
                 range.Add<2>(v.data());
     }
     return range.Finish(pdMin, pdMax);
 }
 
-bool CHSLZJLX::SharesOf(double* pdShares) const
+bool CHSLZJLX::TurnoverPerVolume(double* pdPerVolume) const
 {
     if (!m_pFundFlow || m_pFundFlow->GetSize() == 0 || !m_pFinance)
         return false;
-    *pdShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
-    return *pdShares > 0.0001;
+    const double dShares = double(m_pFinance->m_fAShares) + m_pFinance->m_fBShares;
+    // 10000 / the shares, kept for all bars instead of a division at each.
+    *pdPerVolume = 10000.0 / dShares;
+    return dShares > 0.0001;
 }
 
-bool CHSLZJLX::LinesAt(int nIndex, double dShares, std::array<double, 2>& v)
+[[gnu::always_inline]] inline bool CHSLZJLX::LinesAt(int nIndex, double dPerVolume, std::array<double, 2>& v)
 {
     const int r = RecordOf(nIndex);
     if (r < 0)
         return false;
-    v = {Bar(nIndex).m_fVolume * 10000.0 / dShares, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
+    v = {Bar(nIndex).m_fVolume * dPerVolume, 100.0 * flow::Strength(m_pFundFlow->ElementAt(r))};
     return true;
 }
 
-int CHSLZJLX::RecordOf(int nIndex)
+[[gnu::always_inline]] inline int CHSLZJLX::RecordOf(int nIndex)
 {
     // Bars met upward come in date order, though a repaint skips the bars it finds cached and
     // comes back only to those without a record: the record after the place of the date found
@@ -128,10 +141,10 @@ int CHSLZJLX::RecordOf(int nIndex)
 
 BOOL CHSLZJLX::ComputeLines2(double* p1, double* p2, int nIndex, BOOL /*bUseLast*/)
 {
-    double dShares = 0.0;
-    if (!PrepareCompute(nIndex) || !SharesOf(&dShares))
+    double dPerVolume = 0.0;
+    if (!PrepareCompute(nIndex) || !TurnoverPerVolume(&dPerVolume))
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return LinesAt(nIndex, dShares, v); });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return LinesAt(nIndex, dPerVolume, v); });
 }
 
 // --- CCKK ---------------------------------------------------------------------------------------
@@ -210,68 +223,66 @@ BOOL CCCKK::ComputeMidRatio(double* pdValue, int nIndex, BOOL /*bUnused*/)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    return MidRatioAt(nIndex, pdValue);
+    const MidSums sums = MidSumsOver(nIndex);
+    return sums.dDown >= kFlat && tech::Emit(pdValue, 100.0 * sums.dUp / sums.dDown);
 }
 
-std::array<double, 2> CCCKK::MidSumsAt(int nBar)
+namespace {
+
+// The terms of bar i: how far its high rose above the mid price of the bar before and how far its
+// low fell below it. The bars before bar 1 add nothing, which cuts the window at bar 1. A term is
+// 0 or more (0 also for a difference that is not a number), so that their sum is finite exactly
+// when each of them is; it is picked without a jump, as the bars rise and fall in no order a
+// predictor could learn.
+[[gnu::always_inline]] inline std::array<double, 2> MidTerms(const kdata_t* pBars, int i)
 {
-    // The terms of bar i: how far its high rose above the mid price of the bar before and how
-    // far its low fell below it. The bars before bar 1 add nothing, which cuts the window at bar
-    // 1 like the direct sum.
-    const kdata_t* pBars = m_pKData->GetData();
-    auto terms = [pBars](int i) {
-        if (i < 1)
-            return std::array<double, 2>{0.0, 0.0};
-        const double dMid = (double(pBars[i - 1].m_fHigh) + pBars[i - 1].m_fLow) / 2.0;
-        return std::array<double, 2>{std::max(0.0, pBars[i].m_fHigh - dMid), std::max(0.0, dMid - pBars[i].m_fLow)};
-    };
-    auto finite = [](const std::array<double, 2>& t) { return std::isfinite(t[0]) && std::isfinite(t[1]); };
-    const int n = m_nCRPeriod;
-    MidSums& s = m_midSums;
-    if (nBar == s.nBar + 1 && n == s.nPeriod && s.nBad == 0 && s.nSteps < 512) {
-        const auto in = terms(nBar), out = terms(nBar - n);
-        if (finite(in) && finite(out)) {
-            s.dUp += in[0] - out[0];
-            s.dDown += in[1] - out[1];
-            ++s.nSteps;
-            s.nBar = nBar;
-            return {s.dUp, s.dDown};
-        }
-    } else if (nBar == s.nBar && n == s.nPeriod) {
-        return {s.dUp, s.dDown};
+    if (i < 1)
+        return {0.0, 0.0};
+    const double dMid = (double(pBars[i - 1].m_fHigh) + pBars[i - 1].m_fLow) / 2.0;
+    const double dRose = pBars[i].m_fHigh - dMid, dFell = dMid - pBars[i].m_fLow;
+    return {tech::IfAbove(dRose, 0.0, dRose, 0.0), tech::IfAbove(dFell, 0.0, dFell, 0.0)};
+}
+
+// The highest high and the lowest low of the bars nFirst..nLast, highs and lows that are not
+// numbers passed over (none at all gives the lowest and the largest double). Compared as the
+// floats they are, in two runs side by side: extremes do not round, so the runs put together give
+// what one scan in doubles gives, and each run waits on half the compares.
+[[gnu::always_inline]] inline std::array<double, 2> ScanExtremes(const kdata_t* pBars, int nFirst, int nLast)
+{
+    float fHigh0 = -std::numeric_limits<float>::infinity(), fHigh1 = fHigh0;
+    float fLow0 = std::numeric_limits<float>::infinity(), fLow1 = fLow0;
+    int i = nFirst;
+    for (; i < nLast; i += 2) {
+        fHigh0 = std::max(fHigh0, pBars[i].m_fHigh);
+        fHigh1 = std::max(fHigh1, pBars[i + 1].m_fHigh);
+        fLow0 = std::min(fLow0, pBars[i].m_fLow);
+        fLow1 = std::min(fLow1, pBars[i + 1].m_fLow);
     }
-    // Afresh, oldest first: at the first bar of a walk, while a term that is not finite is held
-    // (the sums are then what a direct sum gives), and every few hundred steps, so that rounding
-    // cannot build up along a long walk.
-    s = MidSums{nBar, n, 0, 0, 0.0, 0.0};
-    for (int i = nBar - n + 1; i <= nBar; ++i) {
-        const auto t = terms(i);
-        s.nBad += finite(t) ? 0 : 1;
+    if (i == nLast) {
+        fHigh0 = std::max(fHigh0, pBars[i].m_fHigh);
+        fLow0 = std::min(fLow0, pBars[i].m_fLow);
+    }
+    const float fHigh = std::max(fHigh0, fHigh1), fLow = std::min(fLow0, fLow1);
+    return {std::isinf(fHigh) && fHigh < 0.0f ? std::numeric_limits<double>::lowest() : double(fHigh),
+            std::isinf(fLow) && fLow > 0.0f ? std::numeric_limits<double>::max() : double(fLow)};
+}
+
+} // namespace
+
+CCCKK::MidSums CCCKK::MidSumsOver(int nBar) const
+{
+    const kdata_t* pBars = m_pKData->GetData();
+    MidSums s;
+    for (int i = nBar - m_nCRPeriod + 1; i <= nBar; ++i) {
+        const auto t = MidTerms(pBars, i);
+        s.nBad += std::isfinite(t[0] + t[1]) ? 0 : 1;
         s.dUp += t[0];
         s.dDown += t[1];
     }
-    return {s.dUp, s.dDown};
+    return s;
 }
 
-BOOL CCCKK::MidRatioAt(int nIndex, double* pdValue)
-{
-    // A walk asks for each bar twice (as the bar and as the bar before the next one).
-    RatioAt& last = m_lastRatio;
-    if (last.nBar != nIndex || last.nPeriod != m_nCRPeriod) {
-        const auto sums = MidSumsAt(nIndex);
-        last.nBar = nIndex;
-        last.nPeriod = m_nCRPeriod;
-        last.dValue = 100.0 * sums[0] / sums[1];
-        last.bValue = sums[1] >= kFlat && std::isfinite(last.dValue);
-    }
-    if (!last.bValue)
-        return FALSE;
-    if (pdValue)
-        *pdValue = last.dValue;
-    return TRUE;
-}
-
-BOOL CCCKK::RsvAt(int j, double* pdRsv)
+[[gnu::always_inline]] inline BOOL CCCKK::RsvAt(int j, double* pdRsv)
 {
     const int n = m_nKDPeriod;
     if (j + 1 < n)
@@ -282,8 +293,9 @@ BOOL CCCKK::RsvAt(int j, double* pdRsv)
     constexpr int kScanBars = 16;
     double dHigh = 0.0, dLow = 0.0;
     if (n <= kScanBars) {
-        dHigh = tech::HighestHigh(pBars, j - n + 1, j);
-        dLow = tech::LowestLow(pBars, j - n + 1, j);
+        const auto extremes = ScanExtremes(pBars, j - n + 1, j);
+        dHigh = extremes[0];
+        dLow = extremes[1];
     } else {
         dHigh = m_highs.At(j, n, [pBars](int b) { return double(pBars[b].m_fHigh); });
         dLow = m_lows.At(j, n, [pBars](int b) { return double(pBars[b].m_fLow); });
@@ -296,69 +308,24 @@ BOOL CCCKK::RsvAt(int j, double* pdRsv)
 void CCCKK::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_rsvWalk = RsvWalk();
-    m_lastRatio = RatioAt();
-    m_midSums = MidSums();
+    m_walk = Walk();
     // Fresh windows: a reset one would take bar 0 for the step after its last bar.
     m_highs = tech::CWindowMax();
     m_lows = tech::CWindowMin();
 }
 
-void CCCKK::MoveRsvWalkTo(int j)
+void CCCKK::RsvRing::Start(int p)
 {
-    RsvWalk& w = m_rsvWalk;
-    const int p = m_nKSmooth;
-    const bool bSame = w.nKDPeriod == m_nKDPeriod && w.adRsv.size() == static_cast<std::size_t>(p);
-    if (bSame && w.nBar == j)
-        return;
-    double dRsv = 0.0;
-    if (bSame && w.nBar == j - 1) {
-        w.nBar = j;
-        if (j < 1 || !RsvAt(j, &dRsv))
-            return; // no RSV here: K stays
-        const bool bFull = w.nCount == w.adRsv.size();
-        const double dLeft = w.Push(dRsv);
-        // With all p RSVs, K = 50·q^p + W/p, q = (p - 1)/p, W = Σ q^k·RSV with k = p - 1 for the
-        // newest down to 0 for the oldest: a step lets the oldest go, lowers every k by one (W/q)
-        // and adds the newest. Summed afresh every p steps, before the divisions by q can have
-        // grown the rounding by more than e.
-        if (bFull && p > 1 && w.nSteps < p) {
-            w.dWeighted = (w.dWeighted - dLeft) * w.dPerQ + w.dNewestWeight * dRsv;
-            w.dK = 50.0 * w.dStartWeight + w.dWeighted * w.dPerP;
-            ++w.nSteps;
-            return;
-        }
-    } else {
-        // Afresh: the p newest RSVs at bars j, j - 1, .. 1, pushed oldest first.
-        w = RsvWalk();
-        w.adRsv.assign(static_cast<std::size_t>(p), 0.0);
-        w.nKDPeriod = m_nKDPeriod;
-        w.q = double(p - 1) / p;
-        w.dPerQ = 1.0 / w.q;
-        w.dPerP = 1.0 / p;
-        w.dStartWeight = std::pow(w.q, p);
-        w.dNewestWeight = std::pow(w.q, p - 1);
-        std::vector<double> adNewestFirst;
-        for (int i = j; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
-            if (RsvAt(i, &dRsv))
-                adNewestFirst.push_back(dRsv);
-        for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
-            w.Push(*it);
-        w.nBar = j;
-    }
-    // K from 50 over the RSVs kept, the newest first; W the same way.
-    w.dK = 50.0;
-    w.dWeighted = 0.0;
-    w.nSteps = 0;
-    std::size_t nAt = w.nNext;
-    for (std::size_t t = 0; t < w.nCount; ++t) {
-        nAt = (nAt == 0 ? w.adRsv.size() : nAt) - 1;
-        w.dK = ((p - 1) * w.dK + w.adRsv[nAt]) / p;
-        w.dWeighted = w.q * w.dWeighted + w.adRsv[nAt];
-    }
+    *this = RsvRing();
+    adRsv.assign(static_cast<std::size_t>(p), 0.0);
+    q = double(p - 1) / p;
+    dPerQ = 1.0 / q;
+    dPerP = 1.0 / p;
+    dStartWeight = std::pow(q, p);
+    dNewestWeight = std::pow(q, p - 1);
 }
 
-double CCCKK::RsvWalk::Push(double dRsv)
+[[gnu::always_inline]] inline double CCCKK::RsvRing::Push(double dRsv)
 {
     const double dLeft = adRsv[nNext];
     adRsv[nNext] = dRsv;
@@ -369,29 +336,134 @@ double CCCKK::RsvWalk::Push(double dRsv)
     return dLeft;
 }
 
-double CCCKK::SmoothedK(int nFrom)
+[[gnu::always_inline]] inline void CCCKK::RsvRing::Reweigh()
 {
-    MoveRsvWalkTo(nFrom);
-    return m_rsvWalk.dK;
+    dWeighted = 0.0;
+    nSteps = 0;
+    std::size_t nAt = nNext;
+    for (std::size_t t = 0; t < nCount; ++t) {
+        nAt = (nAt == 0 ? adRsv.size() : nAt) - 1;
+        dWeighted = q * dWeighted + adRsv[nAt];
+    }
 }
 
-bool CCCKK::LinesAt(int nIndex, std::array<double, 3>& v)
+void CCCKK::RsvRing::Resum()
 {
-    // The ratio at the bar before is computed afresh: line 1 of the cache holds the signal
-    // there. The bar before first, so that the running sums take one step per bar upward.
-    double c = 0.0, g = 0.0;
-    if (!MidRatioAt(nIndex - 1, &g) || !MidRatioAt(nIndex, &c))
+    const double p = static_cast<double>(adRsv.size());
+    dK = 50.0;
+    std::size_t nAt = nNext;
+    for (std::size_t t = 0; t < nCount; ++t) {
+        nAt = (nAt == 0 ? adRsv.size() : nAt) - 1;
+        dK = ((p - 1) * dK + adRsv[nAt]) / p;
+    }
+    Reweigh();
+}
+
+[[gnu::always_inline]] inline void CCCKK::TakeRsv(int nBar)
+{
+    RsvRing& r = m_walk.rsv;
+    double dRsv = 0.0;
+    if (!RsvAt(nBar, &dRsv))
+        return; // no RSV here: K stays
+    const int p = m_nKSmooth;
+    const bool bFull = r.nCount == r.adRsv.size();
+    const double dLeft = r.Push(dRsv);
+    if (!bFull || p == 1) {
+        r.Resum(); // the first RSVs of a walk, or K the RSV itself
+        return;
+    }
+    // With all p RSVs, K = 50·q^p + W/p, q = (p - 1)/p, W = Σ q^k·RSV with k = p - 1 for the
+    // newest down to 0 for the oldest: a step lets the oldest go, lowers every k by one (W/q) and
+    // adds the newest. W is weighed afresh every p steps, before the divisions by q can have
+    // grown the rounding by more than e.
+    if (r.nSteps < p) {
+        r.dWeighted = (r.dWeighted - dLeft) * r.dPerQ + r.dNewestWeight * dRsv;
+        ++r.nSteps;
+    } else {
+        r.Reweigh();
+    }
+    r.dK = 50.0 * r.dStartWeight + r.dWeighted * r.dPerP;
+}
+
+[[gnu::always_inline]] inline void CCCKK::StepRatio(int nBar)
+{
+    Walk& w = m_walk;
+    w.dRatioBefore = w.dRatio;
+    w.bRatioBefore = w.bRatio;
+    // One step of the sums: the new bar's terms in, the leaving bar's out. Afresh, oldest first,
+    // while a term that is not finite is held (the sums are then what a direct sum gives), and
+    // every few hundred steps, so that rounding cannot build up along a long walk.
+    const kdata_t* pBars = m_pKData->GetData();
+    const auto in = MidTerms(pBars, nBar), out = MidTerms(pBars, nBar - m_nCRPeriod);
+    if (w.sums.nBad == 0 && w.nSumSteps < 512 && std::isfinite(in[0] + in[1] + out[0] + out[1])) {
+        w.sums.dUp += in[0] - out[0];
+        w.sums.dDown += in[1] - out[1];
+        ++w.nSumSteps;
+    } else {
+        w.sums = MidSumsOver(nBar);
+        w.nSumSteps = 0;
+    }
+    w.dRatio = 100.0 * w.sums.dUp / w.sums.dDown;
+    w.bRatio = w.sums.dDown >= kFlat && std::isfinite(w.dRatio);
+}
+
+void CCCKK::RestartWalk(int nIndex)
+{
+    Walk& w = m_walk;
+    w = Walk();
+    w.nCRPeriod = m_nCRPeriod;
+    w.nKDPeriod = m_nKDPeriod;
+    w.nKSmooth = m_nKSmooth;
+    // The walk at the bar before, as a direct computation gives it, then one step: the sums
+    // there, and the p newest RSVs at bars nIndex - 1, nIndex - 2, .. 1, pushed oldest first.
+    w.sums = MidSumsOver(nIndex - 1);
+    w.nSumSteps = 512; // the step sums afresh
+    w.dRatio = 100.0 * w.sums.dUp / w.sums.dDown;
+    w.bRatio = w.sums.dDown >= kFlat && std::isfinite(w.dRatio);
+    const int p = m_nKSmooth;
+    w.rsv.Start(p);
+    std::vector<double> adNewestFirst;
+    double dRsv = 0.0;
+    for (int i = nIndex - 1; i >= 1 && i + 1 >= m_nKDPeriod && static_cast<int>(adNewestFirst.size()) < p; --i)
+        if (RsvAt(i, &dRsv))
+            adNewestFirst.push_back(dRsv);
+    for (auto it = adNewestFirst.rbegin(); it != adNewestFirst.rend(); ++it)
+        w.rsv.Push(*it);
+    w.rsv.Resum();
+    w.nBar = nIndex - 1;
+}
+
+[[gnu::always_inline]] inline void CCCKK::MoveWalkTo(int nIndex)
+{
+    Walk& w = m_walk;
+    const bool bSame = w.nCRPeriod == m_nCRPeriod && w.nKDPeriod == m_nKDPeriod && w.nKSmooth == m_nKSmooth;
+    if (bSame && w.nBar == nIndex)
+        return;
+    if (!bSame || w.nBar != nIndex - 1)
+        RestartWalk(nIndex);
+    StepRatio(nIndex);
+    w.dKBefore = w.rsv.dK;
+    TakeRsv(nIndex);
+    w.nBar = nIndex;
+}
+
+[[gnu::always_inline]] inline bool CCCKK::LinesAt(int nIndex, std::array<double, 3>& v)
+{
+    if (nIndex < 2)
         return false;
-    const double kp = SmoothedK(nIndex - 1);
-    const double k = SmoothedK(nIndex);
-    // The tests combined without branching: how the ratio and K moved is a coin toss to a
-    // predictor.
+    MoveWalkTo(nIndex);
+    const Walk& w = m_walk;
+    if (!w.bRatioBefore || !w.bRatio)
+        return false;
+    // The ratio and K at the bar and at the bar before; the signal's tests combined without
+    // branching: how the ratio and K moved is a coin toss to a predictor.
+    const double c = w.dRatio, g = w.dRatioBefore, k = w.rsv.dK, kp = w.dKBefore;
     const bool bFlat = (std::fabs(c) < kFlat) | (std::fabs(k) < kFlat) | (std::fabs(k - kp) < kFlat);
     const bool bRatioMoved = (c - g > kRatioMove) | ((g - c > 0.0) & (g - c < kRatioMove));
     const bool bKMoved = ((kp - k > 0.0) & (kp - k < kKMove)) | (k - kp > kKMove);
     const bool bApart = (k - kp) * (c - g) < 0.0;
     const bool bPattern = !bFlat & bRatioMoved & bKMoved & (c < kRatioCeiling) & bApart;
-    v = {bPattern ? 1.0 : -1.0, c, k};
+    v = {2.0 * bPattern - 1.0, c, k};
     return true;
 }
 
@@ -482,7 +554,7 @@ void CDPSM::ReleaseCache()
     m_closes = tech::CWindowSum();
 }
 
-double CDPSM::WalkedAmount(int j)
+[[gnu::always_inline]] inline double CDPSM::WalkedAmount(int j)
 {
     AmountWalk& a = m_amountWalk;
     const int P = m_nAmountPeriod, w = m_nAmountWeight;
@@ -523,7 +595,7 @@ double CDPSM::WalkedAmount(int j)
     return a.dTake * a.dSum + pow(j - nFirst + 1) * amount(nFirst);
 }
 
-BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking)
+[[gnu::always_inline]] inline BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking)
 {
     const kdata_t* pBars = m_pKData->GetData();
     auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
@@ -537,21 +609,28 @@ BOOL CDPSM::LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalkin
     return tech::Emit(pdG, dAmount * (2.0 / 1000.0 / 10.0) / dClose5);
 }
 
-bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v)
+std::array<double, 2> CDPSM::LineSteps::Step(const std::array<double, 2>& before, double g, double dClose) const
 {
-    auto step = [&steps](const std::array<double, 2>& before, double g, double dClose) {
-        return std::array<double, 2>{steps.line1.Step(before[0], g), steps.line2.Step(before[1], dClose)};
-    };
+    return {line1.Step(before[0], g), line2.Step(before[1], dClose)};
+}
+
+[[gnu::always_inline]] inline bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps,
+                                                  std::array<double, 2>& v)
+{
     const double dClose = Bar(nIndex).m_fClose;
     double dG = 0.0;
     if (!LifeValueAt(nIndex, steps, &dG, bStep) || !std::isfinite(dClose))
         return false;
-    if (bStep) {
-        v = step(v, dG, dClose);
-        return true;
-    }
-    // Cold: both averages from the start bar of their warm-up, not before the first bar that
-    // has a G; bars without one (or without a close) are passed over.
+    if (!bStep)
+        return ColdLinesAt(nIndex, dG, steps, v);
+    v = steps.Step(v, dG, dClose);
+    return true;
+}
+
+bool CDPSM::ColdLinesAt(int nIndex, double dG, const LineSteps& steps, std::array<double, 2>& v)
+{
+    // Both averages from the start bar of their warm-up, not before the first bar that has a G;
+    // bars without one (or without a close) are passed over.
     const int N = m_nEMAPeriod;
     bool bStarted = false;
     std::array<double, 2> adCold{};
@@ -560,7 +639,7 @@ bool CDPSM::LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<d
         const double c = Bar(j).m_fClose;
         if ((j < nIndex && !LifeValueAt(j, steps, &g)) || !std::isfinite(c))
             continue;
-        adCold = bStarted ? step(adCold, g, c) : std::array<double, 2>{g / 2.0, c};
+        adCold = bStarted ? steps.Step(adCold, g, c) : std::array<double, 2>{g / 2.0, c};
         bStarted = true;
     }
     if (bStarted)

@@ -21,10 +21,18 @@ public:
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
+    // What the lines take from the finance record: the reciprocal of the annualised earnings (0
+    // when they give no P/E) and the net assets per share.
+    struct Ratios {
+        double dPerEarnings = 0.0;
+        double dNetAssets = 0.0;
+    };
     // A finance record whose earnings and net assets per share can divide: bars can have values.
     bool HasRatios() const;
-    // Both lines at nIndex into v, with HasRatios.
-    void LinesAt(int nIndex, std::array<double, 2>& v) const;
+    // The ratios of that record.
+    Ratios RatiosOf() const;
+    // Both lines at nIndex into v.
+    void LinesAt(int nIndex, const Ratios& ratios, std::array<double, 2>& v) const;
 };
 
 // Turnover V × 10000 / (A-share + B-share capital) of m_pFinance, and 100 × the strength Q of
@@ -40,11 +48,11 @@ public:
     BOOL ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast) override;
 
 private:
-    // The turnover base, the sum of the share counts: FALSE (no bar has a value) without records,
-    // without a finance record or with a base not above 0.0001.
-    bool SharesOf(double* pdShares) const;
+    // The turnover of a volume of 1, 10000 / the sum of the share counts: FALSE (no bar has a
+    // value) without records, without a finance record or with a sum not above 0.0001.
+    bool TurnoverPerVolume(double* pdPerVolume) const;
     // Both lines at nIndex into v; FALSE without a record of the bar's date.
-    bool LinesAt(int nIndex, double dShares, std::array<double, 2>& v);
+    bool LinesAt(int nIndex, double dPerVolume, std::array<double, 2>& v);
     // The index of the fund-flow record of the bar's date, -1 for none.
     int RecordOf(int nIndex);
 
@@ -88,26 +96,28 @@ public:
     int m_nKDSellIntensity;  // -10
 
 private:
-    // The three lines at nIndex into v; FALSE where the bar has none.
+    // The three lines at nIndex into v, from the walk brought to nIndex; FALSE where the bar has
+    // none (always before bar 2: the ratio of bar 0 never computes).
     bool LinesAt(int nIndex, std::array<double, 3>& v);
-    // The mid ratio at nIndex from running sums of U and D (an upward walk takes one step per bar).
-    BOOL MidRatioAt(int nIndex, double* pdValue);
     // The raw stochastic value of the m_nKDPeriod bars ending at j (100 for a flat window).
     BOOL RsvAt(int j, double* pdRsv);
-    // K from 50, smoothed by m_nKSmooth over the RSVs of bars nFrom, nFrom - 1, .. 1, the newest
-    // taken first, until m_nKSmooth of them have been taken.
-    double SmoothedK(int nFrom);
-    // Brings the RSVs kept for K to bar j: one step from bar j - 1, else gathered afresh.
-    void MoveRsvWalkTo(int j);
 
-    // The newest m_nKSmooth RSVs at bars 1 .. nBar that compute, in a ring, newest last.
-    struct RsvWalk {
-        int nBar = -1; // -1: nothing kept
-        int nKDPeriod = 0;
+    // U and D of the ratio over the m_nCRPeriod bars ending at a bar; nBad counts the terms that
+    // are not finite.
+    struct MidSums {
+        double dUp = 0.0, dDown = 0.0;
+        int nBad = 0;
+    };
+    // The sums over the window ending at nBar, added oldest first, as the direct computation does.
+    MidSums MidSumsOver(int nBar) const;
+
+    // The newest m_nKSmooth RSVs at the bars a walk passed that compute, in a ring, newest last,
+    // and K from them.
+    struct RsvRing {
         std::vector<double> adRsv;
         std::size_t nNext = 0;
         std::size_t nCount = 0;
-        double dK = 50.0;           // K at nBar
+        double dK = 50.0;           // K from the RSVs held
         double q = 0.0;             // (p - 1)/p
         double dPerQ = 0.0;         // 1/q
         double dPerP = 0.0;         // 1/p
@@ -115,32 +125,39 @@ private:
         double dNewestWeight = 0.0; // q^(p - 1)
         double dWeighted = 0.0;     // the RSVs by their weights, oldest 1, newest q^(p - 1)
         int nSteps = 0;             // steps since dWeighted was summed afresh
+        // Empty, for a smoothing of p.
+        void Start(int p);
         // Keeps dRsv as the newest; answers the value it overwrote (the oldest when full).
         double Push(double dRsv);
+        // K and W afresh from the RSVs held: K from 50, the newest first.
+        void Resum();
+        // W alone afresh.
+        void Reweigh();
     };
-    RsvWalk m_rsvWalk;
-    // The mid ratio last computed.
-    struct RatioAt {
-        int nBar = -1; // -1: none
-        int nPeriod = 0;
-        bool bValue = false;
-        double dValue = 0.0;
+
+    // What the lines of the bar nBar come from, carried from bar to bar along an upward walk: the
+    // ratio's sums, the ratio there and at the bar before, and the RSVs of K with K at the bar
+    // before. Asked for the bar after the one it is at, with the same periods, the walk takes one
+    // step; asked for anything else it starts afresh at that bar, as a direct computation does.
+    struct Walk {
+        int nBar = -1; // -1: nothing kept
+        int nCRPeriod = 0, nKDPeriod = 0, nKSmooth = 0;
+        MidSums sums;
+        int nSumSteps = 0; // steps since the sums were summed afresh
+        double dRatio = 0.0, dRatioBefore = 0.0;
+        bool bRatio = false, bRatioBefore = false;
+        double dKBefore = 50.0;
+        RsvRing rsv;
     };
-    RatioAt m_lastRatio;
-    // U and D of the ratio over the m_nCRPeriod bars ending at nBar, kept along a walk: asked for
-    // the bar after the one held, with the same window, they take in the new bar's terms and let
-    // the leaving bar's go; asked for anything else they are summed afresh, oldest first, as a
-    // direct computation does. While a term that is not finite is held the sums are direct.
-    struct MidSums {
-        int nBar = -1;
-        int nPeriod = 0;
-        int nSteps = 0; // steps since summed afresh
-        int nBad = 0;   // terms held that are not finite
-        double dUp = 0.0, dDown = 0.0;
-    };
-    // U and D at nBar.
-    std::array<double, 2> MidSumsAt(int nBar);
-    MidSums m_midSums;
+    // The walk at nIndex (2 or later): one step from nIndex - 1, else afresh.
+    void MoveWalkTo(int nIndex);
+    // The walk at nIndex - 1 as a direct computation gives it, for the step to nIndex.
+    void RestartWalk(int nIndex);
+    // The parts of a step to nBar: the ratio's sums and the ratio; the RSV of the bar taken into K.
+    void StepRatio(int nBar);
+    void TakeRsv(int nBar);
+
+    Walk m_walk;
     // Highs and lows of the stochastic window along a walk, for windows too long to scan.
     tech::CWindowMax m_highs;
     tech::CWindowMin m_lows;
@@ -175,6 +192,8 @@ private:
     // average of the close; and 1/m_nClosePeriod, which makes the close mean of a sum.
     struct LineSteps {
         LineSteps(int N, int nClosePeriod);
+        // Both lines from their values at the bar before, G and the close.
+        std::array<double, 2> Step(const std::array<double, 2>& before, double g, double dClose) const;
         trend::CSmoothing line1, line2;
         double dPerClose;
     };
@@ -184,6 +203,8 @@ private:
     // and takes one step; else they are computed cold. FALSE (v unchanged) where the bar has no
     // value.
     bool LinesAt(int nIndex, bool bStep, const LineSteps& steps, std::array<double, 2>& v);
+    // The cold computation of LinesAt, with G at nIndex.
+    bool ColdLinesAt(int nIndex, double dG, const LineSteps& steps, std::array<double, 2>& v);
     // G at bar j, FALSE where it has no value; with bWalking the smoothed amount and the close
     // mean step the sums kept for bar j - 1.
     BOOL LifeValueAt(int j, const LineSteps& steps, double* pdG, bool bWalking = false);

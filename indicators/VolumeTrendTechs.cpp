@@ -18,11 +18,15 @@ BOOL CVolumeIndexTechnique::StepIndex(int i, const trend::CSmoothing& average, s
 {
     const kdata_t& before = Bar(i - 1);
     const kdata_t& now = Bar(i);
-    const bool bMoved = m_bOnFall ? before.m_fVolume > now.m_fVolume : before.m_fVolume < now.m_fVolume;
+    // The volume moved the class's way when dFrom > dTo: it fell for NVI, rose for PVI.
+    const double dFrom = m_bOnFall ? before.m_fVolume : now.m_fVolume;
+    const double dTo = m_bOnFall ? now.m_fVolume : before.m_fVolume;
     const double dBefore = before.m_fClose, dNow = now.m_fClose;
     // The price ratio is taken apart from the running index, so that a step waits on one product.
+    // It is picked without a jump: volumes rise and fall in no order a predictor could learn.
     const double dRatio = dNow / dBefore;
-    v[0] *= bMoved && dBefore > 0.0001 && dNow > 0.0001 ? dRatio : 1.0;
+    const double dMoved = tech::IfAbove(dFrom, dTo, dRatio, 1.0);
+    v[0] *= tech::IfAbove(dBefore, 0.0001, tech::IfAbove(dNow, 0.0001, dMoved, 1.0), 1.0);
     v[1] = average.Step(v[1], v[0]);
     return TRUE;
 }
@@ -105,19 +109,6 @@ BOOL COBV::SeedObv(double& dObv) const
     const double dVolume = Bar(0).m_fVolume;
     dObv = std::isfinite(dVolume) ? dVolume : 0.0;
     return std::isfinite(dVolume);
-}
-
-BOOL COBV::StepObv(int i, double& dObv) const
-{
-    const double dVolume = Bar(i).m_fVolume, dNow = Bar(i).m_fClose, dBefore = Bar(i - 1).m_fClose;
-    // One test for the three: the sum of floats is finite exactly when each of them is.
-    if (!std::isfinite(dVolume + dNow + dBefore))
-        return FALSE;
-    // The direction as 1, 0 or -1 instead of a branch: up and down bars come in no order a
-    // predictor could learn. Adding 0 or ± the volume gives the sums exactly.
-    const double dDirection = tech::IfAbove(dNow, dBefore, 1.0, 0.0) - tech::IfAbove(dBefore, dNow, 1.0, 0.0);
-    dObv += dDirection * dVolume;
-    return TRUE;
 }
 
 BOOL COBV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)

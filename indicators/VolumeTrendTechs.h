@@ -5,6 +5,7 @@
 #pragma once
 
 #include "indicators/PeriodSignalTechnique.h"
+#include "indicators/TechMath.h"
 #include "indicators/TrendSteps.h"
 
 // The volume index NVI and PVI share: from 100, multiplied by P/Pp on every bar whose volume
@@ -60,8 +61,20 @@ public:
 
 protected:
     // One step of the line at bar i > 0 from its value at i - 1; FALSE for a bar whose volume or
-    // whose price or previous price is not a number (the line keeps its value).
-    BOOL StepObv(int i, double& dObv) const;
+    // whose price or previous price is not a number (the line keeps its value). Inline: every bar
+    // of a walk takes it.
+    BOOL StepObv(int i, double& dObv) const
+    {
+        const double dVolume = Bar(i).m_fVolume, dNow = Bar(i).m_fClose, dBefore = Bar(i - 1).m_fClose;
+        // One test for the three: the sum of floats is finite exactly when each of them is.
+        if (!std::isfinite(dVolume + dNow + dBefore))
+            return FALSE;
+        // The direction as 1, 0 or -1 instead of a branch: up and down bars come in no order a
+        // predictor could learn. Adding 0 or ± the volume gives the sums exactly.
+        const double dDirection = tech::IfAbove(dNow, dBefore, 1.0, 0.0) - tech::IfAbove(dBefore, dNow, 1.0, 0.0);
+        dObv += dDirection * dVolume;
+        return TRUE;
+    }
 
 private:
     // OBV at bar 0: its volume; FALSE (and 0) when that is not a number.
