@@ -373,15 +373,17 @@ double CloseChange(const kdata_t* pBars, int b)
 
 inline bool CRSI::StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar)
 {
-    const double dW = w.dKeep;
     const double d = CloseChange(pBars, nBar);
-    s.dRise = dW * s.dRise + PositivePart(d);
-    s.dChange = dW * s.dChange + std::fabs(d);
+    double dRiseIn = PositivePart(d), dChangeIn = std::fabs(d);
     for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; s.nFirst < nFirst; ++s.nFirst) {
         const double dGone = CloseChange(pBars, s.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst)];
-        s.dRise -= dWeight * PositivePart(dGone);
-        s.dChange -= dWeight * std::fabs(dGone);
+        dRiseIn -= dWeight * PositivePart(dGone);
+        dChangeIn -= dWeight * std::fabs(dGone);
     }
+    // What the bar brings and what leaves with the oldest change are netted first: the walk then
+    // waits on one multiplication and one addition from bar to bar.
+    s.dRise = w.dKeep * s.dRise + dRiseIn;
+    s.dChange = w.dKeep * s.dChange + dChangeIn;
     // A change that is not a number would stay in the sums after it left the window.
     s.nBar = std::isfinite(s.dRise + s.dChange) ? nBar : -1;
     return s.nBar == nBar;
@@ -415,9 +417,7 @@ bool CRSI::WalkAhead(Walk& w, const kdata_t* pBars, int nBar)
 {
     if (w.sums.nBar != nBar - 1)
         return false;
-    constexpr int kRing = 64;
-    if (w.adAhead.empty())
-        w.adAhead.assign(kRing, 0.0);
+    constexpr int kRing = Walk::kAhead;
     const int nLast = std::min({BarCount() - 1, nBar + std::max(0, nBar - w.nStart - 1), nBar + kRing - 1});
     // The sums stepped in a local copy, which the stores of the values cannot touch.
     Sums s = w.sums;
@@ -435,12 +435,25 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
     const int N = nPeriod;
     if (!PrepareCompute(nIndex) || N < 1 || nIndex < N)
         return FALSE;
+    // Walking up inside the bars already stepped: the value the walk met at this bar. This is
+    // most calls of a walk, so it stays small; stepping and starting are out of line.
+    for (Walk& w : m_aWalks)
+        if (w.N == N) {
+            if (w.nAt != nIndex - 1 || nIndex > w.nAheadEnd)
+                break;
+            w.nAt = nIndex;
+            return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (Walk::kAhead - 1)]);
+        }
+    return ComputeStepping(pdValue, nIndex, N);
+}
+
+BOOL CRSI::ComputeStepping(double* pdValue, int nIndex, int N)
+{
     const kdata_t* pBars = m_pKData->GetData();
     Walk& w = WalkOf(N);
-    if (w.nAt == nIndex - 1 && (nIndex <= w.nAheadEnd || WalkAhead(w, pBars, nIndex))) {
-        // Walking up: the value the walk met at this bar.
+    if (w.nAt == nIndex - 1 && WalkAhead(w, pBars, nIndex)) {
         w.nAt = nIndex;
-        return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (w.adAhead.size() - 1)]);
+        return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (Walk::kAhead - 1)]);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
     StartWalk(w, pBars, nIndex);

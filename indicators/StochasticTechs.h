@@ -201,10 +201,13 @@ private:
         int nAt = -1;                 // the bar the caller was answered last, -1 for none
         int nStart = -1;              // the bar the walk started at cold
         int nAheadEnd = -1;           // the last bar whose value is in adAhead
-        std::vector<double> adAhead;  // values by bar & (size - 1), not a number for no value
+        static constexpr int kAhead = 256;
+        std::array<double, kAhead> adAhead{}; // values by bar & (kAhead - 1), not a number for no value
     };
     Walk& WalkOf(int N);
     Walk& AddWalk(int N);
+    // ComputeForPeriod where the walk has no value ready at nIndex: a step ahead, or cold.
+    [[gnu::noinline]] BOOL ComputeStepping(double* pdValue, int nIndex, int N);
     // The sums s of w one step up from nBar - 1 to nBar, or summed afresh at nBar; FALSE (and s
     // at no bar) when they cannot be kept (a change that is not a number).
     static bool StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar);
