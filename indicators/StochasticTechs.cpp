@@ -510,7 +510,9 @@ struct DirectionalMove {
     double dTR, dPlus, dMinus;
 };
 
-DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N)
+// kN is the warm-up length of the weight (N - 1)/(N + 1) (tech::DecayBars), which the caller
+// takes once for all the bars it asks.
+DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N, int kN)
 {
     auto raw = [&](int b, double& dTR, double& dUp, double& dDown) {
         const kdata_t& bar = pBars[b];
@@ -520,7 +522,7 @@ DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N)
         dUp = double(bar.m_fHigh) - prev.m_fHigh;
         dDown = double(prev.m_fLow) - bar.m_fLow;
     };
-    const int s = tech::WarmupStart(e, double(N - 1) / (N + 1), 1);
+    const int s = std::max(1, e - (kN - 1));
     double dTR = 0.0, dUp = 0.0, dDown = 0.0;
     raw(s, dTR, dUp, dDown);
     // Seeded with the raw differences of the start bar, whatever their sign.
@@ -563,8 +565,10 @@ BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         LoadDefaultsIfInvalid();
     // The whole range in one loop, the parameters checked once; each bar is its cached lines or
     // the computation's, which steps the walk from the bar before.
+    Sums s = m_walk.sums;
     FillLines<4>(std::max({nStart, m_nPeriod, m_nADXPeriod}), nEnd, range,
-                 [&](int i, std::array<double, 4>& v, bool) { return ComputeAt(i, v); });
+                 [&](int i, std::array<double, 4>& v, bool) { return ComputeAt(i, s, v); });
+    m_walk.sums = s;
     return range.Finish(pdMin, pdMax);
 }
 
@@ -583,69 +587,71 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
                       std::fabs(double(prev.m_fClose) - bar.m_fLow)});
     r.dUp = double(bar.m_fHigh) - prev.m_fHigh;
     r.dDown = double(prev.m_fLow) - bar.m_fLow;
-    // dH > 0 and dH > dL, as one comparison that needs no branch.
-    r.dPlusDM = r.dUp > PositivePart(r.dDown) ? r.dUp : 0.0;
-    r.dMinusDM = r.dDown > PositivePart(r.dUp) ? r.dDown : 0.0;
+    // dH > 0 and dH > dL as one comparison, picked without a jump: up and down moves come in no
+    // order a branch predictor could learn.
+    r.dPlusDM = tech::IfAbove(r.dUp, PositivePart(r.dDown), r.dUp, 0.0);
+    r.dMinusDM = tech::IfAbove(r.dDown, PositivePart(r.dUp), r.dDown, 0.0);
     return r;
 }
 
-// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing),
-// and the lines of nBar from it; FALSE when the bar has no value.
-inline bool CDMI::StepWalk(int nBar, std::array<double, 4>& v)
+// Inline in the fill's loop, so that its copy of the sums stays in registers.
+[[gnu::always_inline]] inline bool CDMI::StepWalk(Sums& s, int nBar, std::array<double, 4>& v)
 {
     Walk& w = m_walk;
-    const double dW = w.dWN;
     // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
     const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(m_pKData->GetData(), nBar);
-    w.dTR = dW * w.dTR + r.dTR;
-    w.dPlus = dW * w.dPlus + r.dPlusDM;
-    w.dMinus = dW * w.dMinus + r.dMinusDM;
+    double dTRIn = r.dTR, dPlusIn = r.dPlusDM, dMinusIn = r.dMinusDM;
     const int nStart = std::max(1, nBar - (w.kN - 1));
-    for (; w.nStart < nStart; ++w.nStart) {
+    for (; s.nStart < nStart; ++s.nStart) {
         // The bar that left the window, by the weight it had reached.
-        const RawMove& gone = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-        const double dGone = w.adPowN[static_cast<std::size_t>(nBar - w.nStart)];
-        w.dTR -= dGone * gone.dTR;
-        w.dPlus -= dGone * gone.dPlusDM;
-        w.dMinus -= dGone * gone.dMinusDM;
+        const RawMove& gone = w.aRaw[static_cast<std::size_t>(s.nStart) & w.nRawMask];
+        const double dGone = w.adPowN[static_cast<std::size_t>(nBar - s.nStart)];
+        dTRIn -= dGone * gone.dTR;
+        dPlusIn -= dGone * gone.dPlusDM;
+        dMinusIn -= dGone * gone.dMinusDM;
     }
+    // What the bar brings and what leaves are netted first: the walk then waits on one
+    // multiplication and one addition from bar to bar.
+    s.dTR = w.dWN * s.dTR + dTRIn;
+    s.dPlus = w.dWN * s.dPlus + dPlusIn;
+    s.dMinus = w.dWN * s.dMinus + dMinusIn;
     // Seeded with the raw differences of the start bar, whatever their sign.
-    const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-    const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - w.nStart + 1)];
-    const double dTR = w.dCN * (w.dTR + dSeed * seed.dTR);
+    const RawMove& seed = w.aRaw[static_cast<std::size_t>(s.nStart) & w.nRawMask];
+    const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - s.nStart + 1)];
+    const double dTR = w.dCN * (s.dTR + dSeed * seed.dTR);
     const bool bValue = std::fabs(dTR) >= 0.0001;
     // One division for both lines.
     const double dPerTR = w.dCN * 100.0 / dTR;
-    const double dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
-    const double dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
+    const double dPlusDI = (s.dPlus + dSeed * seed.dUp) * dPerTR;
+    const double dMinusDI = (s.dMinus + dSeed * seed.dDown) * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
     const int nFirst = std::max(1, nBar - (w.kM - 1));
-    for (; w.nDX > 0 && w.aDX[w.nFront].first < nFirst; w.nFront = (w.nFront + 1) & w.nDXMask, --w.nDX) {
-        const double d = w.aDX[w.nFront].second;
-        w.dU -= w.adPow[w.nDX - 1] * d;
-        w.dV -= w.adAgedPow[w.nDX - 1] * d;
+    for (; s.nDX > 0 && w.aDX[s.nFront].first < nFirst; s.nFront = (s.nFront + 1) & w.nDXMask, --s.nDX) {
+        const double d = w.aDX[s.nFront].second;
+        s.dU -= w.adPow[s.nDX - 1] * d;
+        s.dV -= w.adAgedPow[s.nDX - 1] * d;
     }
     if (bValue && std::fabs(dPlusDI + dMinusDI) >= 0.0001) {
         const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
-        w.dV = w.dWM * (w.dV + w.dU);
-        w.dU = w.dWM * w.dU + dDX;
-        w.aDX[(w.nFront + w.nDX) & w.nDXMask] = {nBar, dDX};
-        ++w.nDX;
+        s.dV = w.dWM * (s.dV + s.dU);
+        s.dU = w.dWM * s.dU + dDX;
+        w.aDX[(s.nFront + s.nDX) & w.nDXMask] = {nBar, dDX};
+        ++s.nDX;
     }
     // A raw value that is not finite would stay in the sums after its bar left the window: the
     // next bar is then built afresh.
-    w.nBar = std::isfinite(w.dTR + w.dPlus + w.dMinus + w.dU + w.dV) ? nBar : -1;
+    s.nBar = std::isfinite(s.dTR + s.dPlus + s.dMinus + s.dU + s.dV) ? nBar : -1;
     if (!bValue)
         return false;
     double dADX = 0.0, dADXR = 0.0;
-    if (w.nDX > 0) {
+    if (s.nDX > 0) {
         const double c = w.dCM;
-        const double d0 = w.aDX[w.nFront].second;
-        const double dPowN = w.adPow[w.nDX];
+        const double d0 = w.aDX[s.nFront].second;
+        const double dPowN = w.adPow[s.nDX];
         // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
-        dADX = c * (w.dU + dPowN * d0);
-        dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(w.nDX) + 1.0 + w.dWM));
+        dADX = c * (s.dU + dPowN * d0);
+        dADXR = c * c * (s.dV + s.dU + d0 * dPowN * (double(s.nDX) + 1.0 + w.dWM));
     }
     v = {dPlusDI, dMinusDI, dADX, dADXR};
     return true;
@@ -666,49 +672,61 @@ void CDMI::BuildWalk(int nBar)
     w.dCM = 2.0 / (w.M + 1);
     w.kN = tech::DecayBars(dW);
     w.kM = tech::DecayBars(dWM);
-    // A window's bars are at most k back: every power a step reads is in the tables.
+    // A window's bars are at most k back: every power a step reads is in the tables. They are
+    // products rather than calls of pow, which a cold start at every fill would feel; a few
+    // dozen roundings stay far inside the precision the lines need.
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
-    for (std::size_t n = 0; n < w.adPowN.size(); ++n)
-        w.adPowN[n] = std::pow(dW, static_cast<double>(n));
+    w.adPowN[0] = 1.0;
+    for (std::size_t n = 1; n < w.adPowN.size(); ++n)
+        w.adPowN[n] = w.adPowN[n - 1] * dW;
     w.aRaw.assign(std::bit_ceil(static_cast<std::size_t>(w.kN) + 1), RawMove{});
     w.nRawMask = w.aRaw.size() - 1;
     w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
     w.adAgedPow.resize(w.adPow.size());
     for (std::size_t n = 0; n < w.adPow.size(); ++n) {
-        w.adPow[n] = std::pow(dWM, static_cast<double>(n));
+        w.adPow[n] = n == 0 ? 1.0 : w.adPow[n - 1] * dWM;
         w.adAgedPow[n] = double(n) * w.adPow[n];
     }
     w.aDX.assign(std::bit_ceil(static_cast<std::size_t>(w.kM) + 1), {0, 0.0});
     w.nDXMask = w.aDX.size() - 1;
-    const int nFirst = tech::WarmupStart(nBar, dWM, 1);
-    w.nStart = tech::WarmupStart(nFirst, dW, 1);
+    const int nFirst = std::max(1, nBar - (w.kM - 1));
+    Sums& s = w.sums;
+    s.nStart = std::max(1, nFirst - (w.kN - 1));
     std::array<double, 4> v{};
-    for (int b = w.nStart; b <= nBar; ++b) {
+    for (int b = s.nStart; b <= nBar; ++b) {
         if (b == nFirst) {
             // Bars before the ADX window (whose smoothing windows were not whole) do not count.
-            w.nFront = w.nDX = 0;
-            w.dU = w.dV = 0.0;
+            s.nFront = s.nDX = 0;
+            s.dU = s.dV = 0.0;
         }
-        StepWalk(b, v);
+        StepWalk(s, b, v);
     }
 }
 
-bool CDMI::ComputeAt(int nIndex, std::array<double, 4>& v)
+[[gnu::always_inline]] inline bool CDMI::ComputeAt(int nIndex, Sums& s, std::array<double, 4>& v)
+{
+    if (s.nBar == nIndex - 1 && m_walk.N == m_nPeriod && m_walk.M == m_nADXPeriod)
+        return StepWalk(s, nIndex, v); // walking up: one step of the kept sums
+    const bool bValue = ComputeCold(nIndex, v);
+    s = m_walk.sums;
+    return bValue;
+}
+
+bool CDMI::ComputeCold(int nIndex, std::array<double, 4>& v)
 {
     const int N = m_nPeriod, M = m_nADXPeriod;
-    if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M)
-        return StepWalk(nIndex, v); // walking up: one step of the kept state
-    // Cold: every smoothing walked from its own start; the state is built for the bars after.
+    // Every smoothing walked from its own start; the state is built for the bars after.
     BuildWalk(nIndex);
     const kdata_t* pBars = m_pKData->GetData();
-    const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
+    const int kN = m_walk.kN;
+    const DirectionalMove now = SmoothedMove(pBars, nIndex, N, kN);
     // A bar without range has no direction: no value rather than 0/0.
     if (!(std::fabs(now.dTR) >= 0.0001))
         return false;
     double dADX = 0.0, dADXR = 0.0;
     bool bAny = false;
-    for (int j = tech::WarmupStart(nIndex, double(M - 1) / (M + 1), 1); j <= nIndex; ++j) {
-        const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N);
+    for (int j = std::max(1, nIndex - (m_walk.kM - 1)); j <= nIndex; ++j) {
+        const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N, kN);
         if (!(std::fabs(m.dTR) >= 0.0001))
             continue;
         const double dPlusDI = m.dPlus * 100.0 / m.dTR, dMinusDI = m.dMinus * 100.0 / m.dTR;
@@ -732,7 +750,8 @@ BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIn
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < m_nADXPeriod)
         return FALSE;
-    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) { return ComputeAt(nIndex, v); });
+    return ComputeCached<4>(nIndex, {p1, p2, p3, p4},
+                            [&](std::array<double, 4>& v) { return ComputeAt(nIndex, m_walk.sums, v); });
 }
 
 // --- CARBR --------------------------------------------------------------------------------------

@@ -248,29 +248,39 @@ private:
     // (dTR, dPlus, dMinus) move up a bar by one multiplication, the new bar and the bar that left.
     // ADX and ADXR are smoothings over the bars of their own window that have a DX, which move
     // likewise: dU is the sum of DX by its weight, dV the same with each weight times its age.
+    // The sums a step carries are apart from the walk's tables, so that a fill keeps its copy of
+    // them in registers.
+    struct Sums {
+        int nBar = -1;              // the bar the sums are at, -1 for none
+        int nStart = 0;             // first bar of the smoothing window
+        double dTR = 0, dPlus = 0, dMinus = 0;
+        // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
+        std::size_t nFront = 0, nDX = 0;
+        double dU = 0, dV = 0;
+    };
     struct Walk {
-        int nBar = -1;              // the bar the state is at, -1 for none
         int N = 0, M = 0;           // the periods it was built with
         int kN = 1, kM = 1;         // bars of the smoothing windows (the warm-up rule)
         double dWN = 0, dCN = 0;    // (N - 1)/(N + 1) and 2/(N + 1)
         double dWM = 0, dCM = 0;    // the same for M
-        int nStart = 0;             // first bar of the smoothing window
-        double dTR = 0, dPlus = 0, dMinus = 0;
         std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
         std::size_t nRawMask = 0;
-        // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
-        std::vector<std::pair<int, double>> aDX;
-        std::size_t nDXMask = 0, nFront = 0, nDX = 0;
-        double dU = 0, dV = 0;
+        std::vector<std::pair<int, double>> aDX; // the ADX window's DX values, at slot & nDXMask
+        std::size_t nDXMask = 0;
         std::vector<double> adPowN;    // powers of (N - 1)/(N + 1)
         std::vector<double> adPow;     // powers of (M - 1)/(M + 1)
         std::vector<double> adAgedPow; // the same, each times its exponent
+        Sums sums;
     };
-    bool StepWalk(int nBar, std::array<double, 4>& v);
+    // The sums s at nBar from the sums at nBar - 1 (or, at the first bar of a build, from
+    // nothing), and the lines of nBar from them; FALSE when the bar has no value.
+    bool StepWalk(Sums& s, int nBar, std::array<double, 4>& v);
     void BuildWalk(int nBar);
-    // The lines at nIndex, which the first-bar rule lets compute: one step of the walk when it
-    // stands at the bar before, else cold.
-    bool ComputeAt(int nIndex, std::array<double, 4>& v);
+    // The lines at nIndex, which the first-bar rule lets compute: one step of s when it stands at
+    // the bar before, else cold, after which s is the walk's sums.
+    bool ComputeAt(int nIndex, Sums& s, std::array<double, 4>& v);
+    // The cold computation at nIndex; the walk is built for the bars after.
+    [[gnu::noinline]] bool ComputeCold(int nIndex, std::array<double, 4>& v);
 
     Walk m_walk;
 };
