@@ -783,9 +783,12 @@ BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     CRangeAccumulator range;
     if (nStart <= nEnd)
         LoadDefaultsIfInvalid();
-    // The whole range in one loop, the parameters checked once; the sums step from bar to bar.
+    // The whole range in one loop, the parameters checked once; the sums step from bar to bar,
+    // in a copy the loop keeps in registers.
+    Sums sums = m_aSums;
     FillLines<2>(std::max(nStart, m_nPeriod), nEnd, range,
-                 [&](int i, std::array<double, 2>& v, bool) { return ComputeAt(i, v); });
+                 [&](int i, std::array<double, 2>& v, bool) { return ComputeAt(i, sums, v); });
+    m_aSums = sums;
     return range.Finish(pdMin, pdMax);
 }
 
@@ -796,16 +799,15 @@ void CARBR::ReleaseCache()
         sum.Reset();
 }
 
-inline bool CARBR::ComputeAt(int nIndex, std::array<double, 2>& v)
+[[gnu::always_inline]] inline bool CARBR::ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v)
 {
     const kdata_t* pBars = m_pKData->GetData();
     const int N = m_nPeriod;
     auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-    const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
-    const double dDown = m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
-    const double dStrong =
-        m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
-    const double dWeak = m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
+    const double dUp = s[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
+    const double dDown = s[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
+    const double dStrong = s[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
+    const double dWeak = s[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
     if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
         return false;
     v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
@@ -816,7 +818,7 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeAt(nIndex, v); });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeAt(nIndex, m_aSums, v); });
 }
 
 int CARBR::SignalAt(int nIndex, int* pnReason)

@@ -304,11 +304,12 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
-    // The lines at nIndex, which the first-bar rule lets compute.
-    bool ComputeAt(int nIndex, std::array<double, 2>& v);
-
     // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
-    std::array<tech::CWindowSum, 4> m_aSums;
+    using Sums = std::array<tech::CWindowSum, 4>;
+    // The lines at nIndex, which the first-bar rule lets compute, from the sums s.
+    bool ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v);
+
+    Sums m_aSums;
 };
 
 // CR: 100·sum(max(H - mid, 0))/sum(max(mid - L, 0)) over N bars, mid the previous bar's
