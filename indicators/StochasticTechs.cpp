@@ -873,6 +873,15 @@ void CCR::ReleaseCache()
     m_crMet = tech::CRecentValues();
 }
 
+CCR::Averages CCR::AveragesOf() const
+{
+    Averages a = {{m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4}, 0, {}};
+    a.nLongest = *std::max_element(a.anPeriods, a.anPeriods + 4);
+    for (int k = 0; k < 4; ++k)
+        a.adScale[k] = 1.0 / a.anPeriods[k];
+    return a;
+}
+
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (!ClipRange(nStart, nEnd))
@@ -881,24 +890,25 @@ BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (nStart <= nEnd)
         LoadDefaultsIfInvalid();
     // The whole range in one loop, the parameters checked once; the sums and the CR values met
-    // step from bar to bar.
-    const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
-    const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
-    FillLines<5>(std::max(nStart, m_nPeriod + nLongest - 1), nEnd, range,
-                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, anPeriods, nLongest, v); });
+    // step from bar to bar, the sums in copies the loop keeps out of the object.
+    const Averages a = AveragesOf();
+    tech::CWindowSum up = m_upSum, down = m_downSum;
+    FillLines<5>(std::max(nStart, m_nPeriod + a.nLongest - 1), nEnd, range,
+                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, a, up, down, v); });
+    m_upSum = up;
+    m_downSum = down;
     return range.Finish(pdMin, pdMax);
 }
 
-bool CCR::CrAt(int nIndex, double& dCR)
+[[gnu::always_inline]] inline bool CCR::CrAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dCR)
 {
     const kdata_t* pBars = m_pKData->GetData();
     auto mid = [pBars](int b) {
         const kdata_t& prev = pBars[b - 1];
         return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
     };
-    const double dUp = m_upSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(pBars[b].m_fHigh - mid(b)); });
-    const double dDown =
-        m_downSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(mid(b) - pBars[b].m_fLow); });
+    const double dUp = up.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(pBars[b].m_fHigh - mid(b)); });
+    const double dDown = down.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(mid(b) - pBars[b].m_fLow); });
     if (!(dDown >= 0.0001))
         return false;
     dCR = dUp * 100.0 / dDown;
@@ -909,47 +919,54 @@ BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return CrAt(nIndex, v[0]); });
+    return ComputeCached<1>(nIndex, {pdValue},
+                            [&](std::array<double, 1>& v) { return CrAt(nIndex, m_upSum, m_downSum, v[0]); });
 }
 
 BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
-    const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
-    if (nIndex + 1 < m_nPeriod + nLongest)
+    const Averages a = AveragesOf();
+    if (nIndex + 1 < m_nPeriod + a.nLongest)
         return FALSE;
-    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5},
-                            [&](std::array<double, 5>& v) { return ComputeAt(nIndex, anPeriods, nLongest, v); });
+    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
+        return ComputeAt(nIndex, a, m_upSum, m_downSum, v);
+    });
 }
 
-inline bool CCR::ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v)
+[[gnu::always_inline]] inline bool CCR::ComputeAt(int nIndex, const Averages& a, tech::CWindowSum& up,
+                                                  tech::CWindowSum& down, std::array<double, 5>& v)
 {
     tech::CRecentValues& met = m_crMet;
-    const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-    if (bStep) {
-        // Walking up: the CR values met so far are kept, and this bar adds its own, taken
-        // from the walk's sums rather than through the line's own computation.
-        met.nBar = nIndex;
-        if (!CrAt(nIndex, v[0]))
-            return false;
-        met.Push(v[0]);
-        if (met.Count() < nLongest + 1) {
-            // The line alone is cached wherever it has a value.
-            WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
-            return false;
-        }
-        for (std::size_t k = 0; k < 4; ++k)
-            v[k + 1] = met.Sum(k) / anPeriods[k];
-        return true;
+    if (met.nBar != nIndex - 1 || !std::equal(a.anPeriods, a.anPeriods + 4, m_anCrMetPeriods))
+        return ComputeCold(nIndex, a, v);
+    // Walking up: the CR values met so far are kept, and this bar adds its own, taken from the
+    // walk's sums rather than through the line's own computation.
+    met.nBar = nIndex;
+    if (!CrAt(nIndex, up, down, v[0]))
+        return false;
+    met.Push(v[0]);
+    if (met.Count() < a.nLongest + 1) {
+        // The line alone is cached wherever it has a value.
+        WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+        return false;
     }
+    for (std::size_t k = 0; k < 4; ++k)
+        v[k + 1] = met.Sum(k) * a.adScale[k];
+    return true;
+}
+
+bool CCR::ComputeCold(int nIndex, const Averages& a, std::array<double, 5>& v)
+{
+    tech::CRecentValues& met = m_crMet;
     if (!ComputeLines1(&v[0], nIndex, FALSE)) {
         met.nBar = -1;
         return false;
     }
     // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
     // for the bar after.
+    const int nLongest = a.nLongest;
     std::vector<double> adMet;
     double adSum[4] = {};
     int nMet = 0;
@@ -960,18 +977,18 @@ inline bool CCR::ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std
         ++nMet;
         adMet.push_back(d);
         for (int k = 0; k < 4; ++k)
-            if (nMet <= anPeriods[k])
+            if (nMet <= a.anPeriods[k])
                 adSum[k] += d;
     }
-    met.Start(nLongest + 1, anPeriods, 4);
-    std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+    met.Start(nLongest + 1, a.anPeriods, 4);
+    std::copy(a.anPeriods, a.anPeriods + 4, m_anCrMetPeriods);
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
         met.Push(*it);
     met.nBar = nIndex;
     if (nMet < nLongest + 1)
         return false;
     for (int k = 0; k < 4; ++k)
-        v[static_cast<std::size_t>(k) + 1] = adSum[k] / anPeriods[k];
+        v[static_cast<std::size_t>(k) + 1] = adSum[k] / a.anPeriods[k];
     return true;
 }
 

@@ -337,11 +337,22 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    // The CR line at nIndex (>= m_nPeriod) from the sums of the walk; FALSE when it has no value.
-    bool CrAt(int nIndex, double& dCR);
-    // The five lines at nIndex, which the first-bar rule lets compute; nLongest is the longest
-    // of the average periods.
-    bool ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v);
+    // The average periods, the longest of them and their reciprocals, by which a step
+    // multiplies instead of dividing.
+    struct Averages {
+        int anPeriods[4];
+        int nLongest;
+        double adScale[4];
+    };
+    Averages AveragesOf() const;
+    // The CR line at nIndex (>= m_nPeriod) from the sums up and down of the walk; FALSE when it
+    // has no value.
+    bool CrAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dCR);
+    // The five lines at nIndex, which the first-bar rule lets compute, stepping the sums up and
+    // down when the walk stands at the bar before, else cold.
+    bool ComputeAt(int nIndex, const Averages& a, tech::CWindowSum& up, tech::CWindowSum& down,
+                   std::array<double, 5>& v);
+    [[gnu::noinline]] bool ComputeCold(int nIndex, const Averages& a, std::array<double, 5>& v);
 
     tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
     // The CR values an upward walk met, with the sums of the newest of them for each average.
