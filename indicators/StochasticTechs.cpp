@@ -927,11 +927,10 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    const Averages a = AveragesOf();
-    if (nIndex + 1 < m_nPeriod + a.nLongest)
+    if (nIndex + 1 < m_nPeriod + std::max({m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4}))
         return FALSE;
     return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
-        return ComputeAt(nIndex, a, m_upSum, m_downSum, v);
+        return ComputeAt(nIndex, AveragesOf(), m_upSum, m_downSum, v);
     });
 }
 
