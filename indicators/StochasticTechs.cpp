@@ -959,26 +959,31 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
 bool CCR::ComputeCold(int nIndex, const Averages& a, std::array<double, 5>& v)
 {
     tech::CRecentValues& met = m_crMet;
-    if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+    // The CR values of the bars where it has one, newest first, from nIndex down until the
+    // averages have all they need. The bars that would do when every one has a value are
+    // computed upward, so that the window sums step from bar to bar; the rest downward.
+    const int nLongest = a.nLongest;
+    const int nLow = std::max(m_nPeriod, nIndex - nLongest);
+    std::vector<double> adMet;
+    double d = 0.0;
+    bool bValue = false;
+    for (int j = nLow; j <= nIndex; ++j)
+        if ((bValue = ComputeLines1(&d, j, FALSE)))
+            adMet.push_back(d);
+    if (!bValue) {
         met.nBar = -1;
         return false;
     }
-    // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
-    // for the bar after.
-    const int nLongest = a.nLongest;
-    std::vector<double> adMet;
+    v[0] = d;
+    std::reverse(adMet.begin(), adMet.end());
+    for (int j = nLow - 1; j >= m_nPeriod && static_cast<int>(adMet.size()) < nLongest + 1; --j)
+        if (ComputeLines1(&d, j, FALSE))
+            adMet.push_back(d);
     double adSum[4] = {};
-    int nMet = 0;
-    for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
-        double d = 0.0;
-        if (!ComputeLines1(&d, j, FALSE))
-            continue;
-        ++nMet;
-        adMet.push_back(d);
-        for (int k = 0; k < 4; ++k)
-            if (nMet <= a.anPeriods[k])
-                adSum[k] += d;
-    }
+    const int nMet = static_cast<int>(adMet.size());
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < a.anPeriods[k] && j < nMet; ++j)
+            adSum[k] += adMet[static_cast<std::size_t>(j)];
     met.Start(nLongest + 1, a.anPeriods, 4);
     std::copy(a.anPeriods, a.anPeriods + 4, m_anCrMetPeriods);
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
