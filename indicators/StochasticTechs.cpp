@@ -622,8 +622,9 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
     const bool bValue = std::fabs(dTR) >= 0.0001;
     // One division for both lines.
     const double dPerTR = w.dCN * 100.0 / dTR;
-    const double dPlusDI = (s.dPlus + dSeed * seed.dUp) * dPerTR;
-    const double dMinusDI = (s.dMinus + dSeed * seed.dDown) * dPerTR;
+    const double dPlus = s.dPlus + dSeed * seed.dUp, dMinus = s.dMinus + dSeed * seed.dDown;
+    const double dPlusDI = dPlus * dPerTR;
+    const double dMinusDI = dMinus * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
     const int nFirst = std::max(1, nBar - (w.kM - 1));
@@ -633,7 +634,9 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
         s.dV -= w.adAgedPow[s.nDX - 1] * d;
     }
     if (bValue && std::fabs(dPlusDI + dMinusDI) >= 0.0001) {
-        const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
+        // The true range (positive where the lines have a value) cancels out of DX: it need not
+        // wait for the division above.
+        const double dDX = 100.0 * std::fabs(dPlus - dMinus) / (dPlus + dMinus);
         s.dV = w.dWM * (s.dV + s.dU);
         s.dU = w.dWM * s.dU + dDX;
         w.aDX[(s.nFront + s.nDX) & w.nDXMask] = {nBar, dDX};
