@@ -798,19 +798,19 @@ BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 void CARBR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    for (tech::CWindowSum& sum : m_aSums)
-        sum.Reset();
+    m_aSums.Reset();
 }
 
 [[gnu::always_inline]] inline bool CARBR::ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v)
 {
     const kdata_t* pBars = m_pKData->GetData();
     const int N = m_nPeriod;
-    auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-    const double dUp = s[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
-    const double dDown = s[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
-    const double dStrong = s[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
-    const double dWeak = s[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
+    const auto [dUp, dDown, dStrong, dWeak] = s.At(nIndex, N, [pBars](int b) {
+        const kdata_t& bar = pBars[b];
+        const double dPrevClose = pBars[b - 1].m_fClose;
+        return Sums::Terms{double(bar.m_fHigh) - bar.m_fOpen, double(bar.m_fOpen) - bar.m_fLow,
+                           PositivePart(bar.m_fHigh - dPrevClose), PositivePart(dPrevClose - bar.m_fLow)};
+    });
     if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
         return false;
     v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
