@@ -871,8 +871,7 @@ BOOL CCR::CheckParams()
 void CCR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_upSum.Reset();
-    m_downSum.Reset();
+    m_sums.Reset();
     m_crMet = tech::CRecentValues();
 }
 
@@ -895,23 +894,21 @@ BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     // The whole range in one loop, the parameters checked once; the sums and the CR values met
     // step from bar to bar, the sums in copies the loop keeps out of the object.
     const Averages a = AveragesOf();
-    tech::CWindowSum up = m_upSum, down = m_downSum;
+    Sums sums = m_sums;
     FillLines<5>(std::max(nStart, m_nPeriod + a.nLongest - 1), nEnd, range,
-                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, a, up, down, v); });
-    m_upSum = up;
-    m_downSum = down;
+                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, a, sums, v); });
+    m_sums = sums;
     return range.Finish(pdMin, pdMax);
 }
 
-[[gnu::always_inline]] inline bool CCR::CrAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dCR)
+[[gnu::always_inline]] inline bool CCR::CrAt(int nIndex, Sums& s, double& dCR)
 {
     const kdata_t* pBars = m_pKData->GetData();
-    auto mid = [pBars](int b) {
+    const auto [dUp, dDown] = s.At(nIndex, m_nPeriod, [pBars](int b) {
         const kdata_t& prev = pBars[b - 1];
-        return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
-    };
-    const double dUp = up.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(pBars[b].m_fHigh - mid(b)); });
-    const double dDown = down.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(mid(b) - pBars[b].m_fLow); });
+        const double dMid = (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
+        return Sums::Terms{PositivePart(pBars[b].m_fHigh - dMid), PositivePart(dMid - pBars[b].m_fLow)};
+    });
     if (!(dDown >= 0.0001))
         return false;
     dCR = dUp * 100.0 / dDown;
@@ -923,7 +920,7 @@ BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue},
-                            [&](std::array<double, 1>& v) { return CrAt(nIndex, m_upSum, m_downSum, v[0]); });
+                            [&](std::array<double, 1>& v) { return CrAt(nIndex, m_sums, v[0]); });
 }
 
 BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast)
@@ -933,12 +930,11 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     if (nIndex + 1 < m_nPeriod + std::max({m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4}))
         return FALSE;
     return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
-        return ComputeAt(nIndex, AveragesOf(), m_upSum, m_downSum, v);
+        return ComputeAt(nIndex, AveragesOf(), m_sums, v);
     });
 }
 
-[[gnu::always_inline]] inline bool CCR::ComputeAt(int nIndex, const Averages& a, tech::CWindowSum& up,
-                                                  tech::CWindowSum& down, std::array<double, 5>& v)
+[[gnu::always_inline]] inline bool CCR::ComputeAt(int nIndex, const Averages& a, Sums& s, std::array<double, 5>& v)
 {
     tech::CRecentValues& met = m_crMet;
     if (met.nBar != nIndex - 1 || !std::equal(a.anPeriods, a.anPeriods + 4, m_anCrMetPeriods))
@@ -946,7 +942,7 @@ BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* 
     // Walking up: the CR values met so far are kept, and this bar adds its own, taken from the
     // walk's sums rather than through the line's own computation.
     met.nBar = nIndex;
-    if (!CrAt(nIndex, up, down, v[0]))
+    if (!CrAt(nIndex, s, v[0]))
         return false;
     met.Push(v[0]);
     if (met.Count() < a.nLongest + 1) {

@@ -449,16 +449,17 @@ private:
         double adScale[4];
     };
     Averages AveragesOf() const;
-    // The CR line at nIndex (>= m_nPeriod) from the sums up and down of the walk; FALSE when it
-    // has no value.
-    bool CrAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dCR);
-    // The five lines at nIndex, which the first-bar rule lets compute, stepping the sums up and
-    // down when the walk stands at the bar before, else cold.
-    bool ComputeAt(int nIndex, const Averages& a, tech::CWindowSum& up, tech::CWindowSum& down,
-                   std::array<double, 5>& v);
+    // CR's sums along an upward walk: max(H - mid, 0) and max(mid - L, 0).
+    using Sums = CBarTermSums<2>;
+    // The CR line at nIndex (>= m_nPeriod) from the sums s of the walk; FALSE when it has no
+    // value.
+    bool CrAt(int nIndex, Sums& s, double& dCR);
+    // The five lines at nIndex, which the first-bar rule lets compute, stepping the sums s when
+    // the walk stands at the bar before, else cold.
+    bool ComputeAt(int nIndex, const Averages& a, Sums& s, std::array<double, 5>& v);
     [[gnu::noinline]] bool ComputeCold(int nIndex, const Averages& a, std::array<double, 5>& v);
 
-    tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
+    Sums m_sums;
     // The CR values an upward walk met, with the sums of the newest of them for each average.
     tech::CRecentValues m_crMet;
     int m_anCrMetPeriods[4] = {};
