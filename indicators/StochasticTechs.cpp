@@ -821,7 +821,12 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeAt(nIndex, m_aSums, v); });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeMissed(nIndex, v); });
+}
+
+bool CARBR::ComputeMissed(int nIndex, std::array<double, 2>& v)
+{
+    return ComputeAt(nIndex, m_aSums, v);
 }
 
 int CARBR::SignalAt(int nIndex, int* pnReason)

@@ -412,6 +412,8 @@ private:
     using Sums = CBarTermSums<4>;
     // The lines at nIndex, which the first-bar rule lets compute, from the sums s.
     bool ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v);
+    // ComputeAt on the object's sums, out of line, so that a read of a cached bar stays small.
+    [[gnu::noinline]] bool ComputeMissed(int nIndex, std::array<double, 2>& v);
 
     Sums m_aSums;
 };
