@@ -373,15 +373,17 @@ double CloseChange(const kdata_t* pBars, int b)
 
 inline bool CRSI::StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar)
 {
-    const double dW = w.dKeep;
     const double d = CloseChange(pBars, nBar);
-    s.dRise = dW * s.dRise + PositivePart(d);
-    s.dChange = dW * s.dChange + std::fabs(d);
+    double dRiseIn = PositivePart(d), dChangeIn = std::fabs(d);
     for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; s.nFirst < nFirst; ++s.nFirst) {
         const double dGone = CloseChange(pBars, s.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst)];
-        s.dRise -= dWeight * PositivePart(dGone);
-        s.dChange -= dWeight * std::fabs(dGone);
+        dRiseIn -= dWeight * PositivePart(dGone);
+        dChangeIn -= dWeight * std::fabs(dGone);
     }
+    // What the bar brings and what leaves with the oldest change are netted first: the walk then
+    // waits on one multiplication and one addition from bar to bar.
+    s.dRise = w.dKeep * s.dRise + dRiseIn;
+    s.dChange = w.dKeep * s.dChange + dChangeIn;
     // A change that is not a number would stay in the sums after it left the window.
     s.nBar = std::isfinite(s.dRise + s.dChange) ? nBar : -1;
     return s.nBar == nBar;
@@ -415,9 +417,7 @@ bool CRSI::WalkAhead(Walk& w, const kdata_t* pBars, int nBar)
 {
     if (w.sums.nBar != nBar - 1)
         return false;
-    constexpr int kRing = 64;
-    if (w.adAhead.empty())
-        w.adAhead.assign(kRing, 0.0);
+    constexpr int kRing = Walk::kAhead;
     const int nLast = std::min({BarCount() - 1, nBar + std::max(0, nBar - w.nStart - 1), nBar + kRing - 1});
     // The sums stepped in a local copy, which the stores of the values cannot touch.
     Sums s = w.sums;
@@ -435,12 +435,25 @@ BOOL CRSI::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseL
     const int N = nPeriod;
     if (!PrepareCompute(nIndex) || N < 1 || nIndex < N)
         return FALSE;
+    // Walking up inside the bars already stepped: the value the walk met at this bar. This is
+    // most calls of a walk, so it stays small; stepping and starting are out of line.
+    for (Walk& w : m_aWalks)
+        if (w.N == N) {
+            if (w.nAt != nIndex - 1 || nIndex > w.nAheadEnd)
+                break;
+            w.nAt = nIndex;
+            return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (Walk::kAhead - 1)]);
+        }
+    return ComputeStepping(pdValue, nIndex, N);
+}
+
+BOOL CRSI::ComputeStepping(double* pdValue, int nIndex, int N)
+{
     const kdata_t* pBars = m_pKData->GetData();
     Walk& w = WalkOf(N);
-    if (w.nAt == nIndex - 1 && (nIndex <= w.nAheadEnd || WalkAhead(w, pBars, nIndex))) {
-        // Walking up: the value the walk met at this bar.
+    if (w.nAt == nIndex - 1 && WalkAhead(w, pBars, nIndex)) {
         w.nAt = nIndex;
-        return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (w.adAhead.size() - 1)]);
+        return tech::Emit(pdValue, w.adAhead[static_cast<std::size_t>(nIndex) & (Walk::kAhead - 1)]);
     }
     // Cold: the averages walked over the window; the sums are kept for the bar after.
     StartWalk(w, pBars, nIndex);
@@ -497,7 +510,9 @@ struct DirectionalMove {
     double dTR, dPlus, dMinus;
 };
 
-DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N)
+// kN is the warm-up length of the weight (N - 1)/(N + 1) (tech::DecayBars), which the caller
+// takes once for all the bars it asks.
+DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N, int kN)
 {
     auto raw = [&](int b, double& dTR, double& dUp, double& dDown) {
         const kdata_t& bar = pBars[b];
@@ -507,7 +522,7 @@ DirectionalMove SmoothedMove(const kdata_t* pBars, int e, int N)
         dUp = double(bar.m_fHigh) - prev.m_fHigh;
         dDown = double(prev.m_fLow) - bar.m_fLow;
     };
-    const int s = tech::WarmupStart(e, double(N - 1) / (N + 1), 1);
+    const int s = std::max(1, e - (kN - 1));
     double dTR = 0.0, dUp = 0.0, dDown = 0.0;
     raw(s, dTR, dUp, dDown);
     // Seeded with the raw differences of the start bar, whatever their sign.
@@ -550,8 +565,10 @@ BOOL CDMI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         LoadDefaultsIfInvalid();
     // The whole range in one loop, the parameters checked once; each bar is its cached lines or
     // the computation's, which steps the walk from the bar before.
+    Sums s = m_walk.sums;
     FillLines<4>(std::max({nStart, m_nPeriod, m_nADXPeriod}), nEnd, range,
-                 [&](int i, std::array<double, 4>& v, bool) { return ComputeAt(i, v); });
+                 [&](int i, std::array<double, 4>& v, bool) { return ComputeAt(i, s, v); });
+    m_walk.sums = s;
     return range.Finish(pdMin, pdMax);
 }
 
@@ -570,69 +587,74 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
                       std::fabs(double(prev.m_fClose) - bar.m_fLow)});
     r.dUp = double(bar.m_fHigh) - prev.m_fHigh;
     r.dDown = double(prev.m_fLow) - bar.m_fLow;
-    // dH > 0 and dH > dL, as one comparison that needs no branch.
-    r.dPlusDM = r.dUp > PositivePart(r.dDown) ? r.dUp : 0.0;
-    r.dMinusDM = r.dDown > PositivePart(r.dUp) ? r.dDown : 0.0;
+    // dH > 0 and dH > dL as one comparison, picked without a jump: up and down moves come in no
+    // order a branch predictor could learn.
+    r.dPlusDM = tech::IfAbove(r.dUp, PositivePart(r.dDown), r.dUp, 0.0);
+    r.dMinusDM = tech::IfAbove(r.dDown, PositivePart(r.dUp), r.dDown, 0.0);
     return r;
 }
 
-// The state at nBar from the state at nBar - 1 (or, at the first bar of a build, from nothing),
-// and the lines of nBar from it; FALSE when the bar has no value.
-inline bool CDMI::StepWalk(int nBar, std::array<double, 4>& v)
+// Inline in the fill's loop, so that its copy of the sums stays in registers.
+[[gnu::always_inline]] inline bool CDMI::StepWalk(Sums& s, int nBar, std::array<double, 4>& v)
 {
     Walk& w = m_walk;
-    const double dW = w.dWN;
     // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
     const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(m_pKData->GetData(), nBar);
-    w.dTR = dW * w.dTR + r.dTR;
-    w.dPlus = dW * w.dPlus + r.dPlusDM;
-    w.dMinus = dW * w.dMinus + r.dMinusDM;
+    double dTRIn = r.dTR, dPlusIn = r.dPlusDM, dMinusIn = r.dMinusDM;
     const int nStart = std::max(1, nBar - (w.kN - 1));
-    for (; w.nStart < nStart; ++w.nStart) {
+    for (; s.nStart < nStart; ++s.nStart) {
         // The bar that left the window, by the weight it had reached.
-        const RawMove& gone = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-        const double dGone = w.adPowN[static_cast<std::size_t>(nBar - w.nStart)];
-        w.dTR -= dGone * gone.dTR;
-        w.dPlus -= dGone * gone.dPlusDM;
-        w.dMinus -= dGone * gone.dMinusDM;
+        const RawMove& gone = w.aRaw[static_cast<std::size_t>(s.nStart) & w.nRawMask];
+        const double dGone = w.adPowN[static_cast<std::size_t>(nBar - s.nStart)];
+        dTRIn -= dGone * gone.dTR;
+        dPlusIn -= dGone * gone.dPlusDM;
+        dMinusIn -= dGone * gone.dMinusDM;
     }
+    // What the bar brings and what leaves are netted first: the walk then waits on one
+    // multiplication and one addition from bar to bar.
+    s.dTR = w.dWN * s.dTR + dTRIn;
+    s.dPlus = w.dWN * s.dPlus + dPlusIn;
+    s.dMinus = w.dWN * s.dMinus + dMinusIn;
     // Seeded with the raw differences of the start bar, whatever their sign.
-    const RawMove& seed = w.aRaw[static_cast<std::size_t>(w.nStart) & w.nRawMask];
-    const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - w.nStart + 1)];
-    const double dTR = w.dCN * (w.dTR + dSeed * seed.dTR);
+    const RawMove& seed = w.aRaw[static_cast<std::size_t>(s.nStart) & w.nRawMask];
+    const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - s.nStart + 1)];
+    const double dTR = w.dCN * (s.dTR + dSeed * seed.dTR);
     const bool bValue = std::fabs(dTR) >= 0.0001;
     // One division for both lines.
     const double dPerTR = w.dCN * 100.0 / dTR;
-    const double dPlusDI = (w.dPlus + dSeed * seed.dUp) * dPerTR;
-    const double dMinusDI = (w.dMinus + dSeed * seed.dDown) * dPerTR;
+    const double dPlus = s.dPlus + dSeed * seed.dUp, dMinus = s.dMinus + dSeed * seed.dDown;
+    const double dPlusDI = dPlus * dPerTR;
+    const double dMinusDI = dMinus * dPerTR;
 
     // The ADX window: bars from its warm-up start on; those without DX do not count.
     const int nFirst = std::max(1, nBar - (w.kM - 1));
-    for (; w.nDX > 0 && w.aDX[w.nFront].first < nFirst; w.nFront = (w.nFront + 1) & w.nDXMask, --w.nDX) {
-        const double d = w.aDX[w.nFront].second;
-        w.dU -= w.adPow[w.nDX - 1] * d;
-        w.dV -= w.adAgedPow[w.nDX - 1] * d;
+    for (; s.nDX > 0 && w.aDX[s.nFront].first < nFirst; s.nFront = (s.nFront + 1) & w.nDXMask, --s.nDX) {
+        const double d = w.aDX[s.nFront].second;
+        s.dU -= w.adPow[s.nDX - 1] * d;
+        s.dV -= w.adAgedPow[s.nDX - 1] * d;
     }
     if (bValue && std::fabs(dPlusDI + dMinusDI) >= 0.0001) {
-        const double dDX = 100.0 * std::fabs(dPlusDI - dMinusDI) / (dPlusDI + dMinusDI);
-        w.dV = w.dWM * (w.dV + w.dU);
-        w.dU = w.dWM * w.dU + dDX;
-        w.aDX[(w.nFront + w.nDX) & w.nDXMask] = {nBar, dDX};
-        ++w.nDX;
+        // The true range (positive where the lines have a value) cancels out of DX: it need not
+        // wait for the division above.
+        const double dDX = 100.0 * std::fabs(dPlus - dMinus) / (dPlus + dMinus);
+        s.dV = w.dWM * (s.dV + s.dU);
+        s.dU = w.dWM * s.dU + dDX;
+        w.aDX[(s.nFront + s.nDX) & w.nDXMask] = {nBar, dDX};
+        ++s.nDX;
     }
     // A raw value that is not finite would stay in the sums after its bar left the window: the
     // next bar is then built afresh.
-    w.nBar = std::isfinite(w.dTR + w.dPlus + w.dMinus + w.dU + w.dV) ? nBar : -1;
+    s.nBar = std::isfinite(s.dTR + s.dPlus + s.dMinus + s.dU + s.dV) ? nBar : -1;
     if (!bValue)
         return false;
     double dADX = 0.0, dADXR = 0.0;
-    if (w.nDX > 0) {
+    if (s.nDX > 0) {
         const double c = w.dCM;
-        const double d0 = w.aDX[w.nFront].second;
-        const double dPowN = w.adPow[w.nDX];
+        const double d0 = w.aDX[s.nFront].second;
+        const double dPowN = w.adPow[s.nDX];
         // The smoothings started at the first DX with 2·DX/(M + 1) and 2·ADX/(M + 1).
-        dADX = c * (w.dU + dPowN * d0);
-        dADXR = c * c * (w.dV + w.dU + d0 * dPowN * (double(w.nDX) + 1.0 + w.dWM));
+        dADX = c * (s.dU + dPowN * d0);
+        dADXR = c * c * (s.dV + s.dU + d0 * dPowN * (double(s.nDX) + 1.0 + w.dWM));
     }
     v = {dPlusDI, dMinusDI, dADX, dADXR};
     return true;
@@ -653,49 +675,61 @@ void CDMI::BuildWalk(int nBar)
     w.dCM = 2.0 / (w.M + 1);
     w.kN = tech::DecayBars(dW);
     w.kM = tech::DecayBars(dWM);
-    // A window's bars are at most k back: every power a step reads is in the tables.
+    // A window's bars are at most k back: every power a step reads is in the tables. They are
+    // products rather than calls of pow, which a cold start at every fill would feel; a few
+    // dozen roundings stay far inside the precision the lines need.
     w.adPowN.resize(static_cast<std::size_t>(w.kN) + 2);
-    for (std::size_t n = 0; n < w.adPowN.size(); ++n)
-        w.adPowN[n] = std::pow(dW, static_cast<double>(n));
+    w.adPowN[0] = 1.0;
+    for (std::size_t n = 1; n < w.adPowN.size(); ++n)
+        w.adPowN[n] = w.adPowN[n - 1] * dW;
     w.aRaw.assign(std::bit_ceil(static_cast<std::size_t>(w.kN) + 1), RawMove{});
     w.nRawMask = w.aRaw.size() - 1;
     w.adPow.resize(static_cast<std::size_t>(w.kM) + 2);
     w.adAgedPow.resize(w.adPow.size());
     for (std::size_t n = 0; n < w.adPow.size(); ++n) {
-        w.adPow[n] = std::pow(dWM, static_cast<double>(n));
+        w.adPow[n] = n == 0 ? 1.0 : w.adPow[n - 1] * dWM;
         w.adAgedPow[n] = double(n) * w.adPow[n];
     }
     w.aDX.assign(std::bit_ceil(static_cast<std::size_t>(w.kM) + 1), {0, 0.0});
     w.nDXMask = w.aDX.size() - 1;
-    const int nFirst = tech::WarmupStart(nBar, dWM, 1);
-    w.nStart = tech::WarmupStart(nFirst, dW, 1);
+    const int nFirst = std::max(1, nBar - (w.kM - 1));
+    Sums& s = w.sums;
+    s.nStart = std::max(1, nFirst - (w.kN - 1));
     std::array<double, 4> v{};
-    for (int b = w.nStart; b <= nBar; ++b) {
+    for (int b = s.nStart; b <= nBar; ++b) {
         if (b == nFirst) {
             // Bars before the ADX window (whose smoothing windows were not whole) do not count.
-            w.nFront = w.nDX = 0;
-            w.dU = w.dV = 0.0;
+            s.nFront = s.nDX = 0;
+            s.dU = s.dV = 0.0;
         }
-        StepWalk(b, v);
+        StepWalk(s, b, v);
     }
 }
 
-bool CDMI::ComputeAt(int nIndex, std::array<double, 4>& v)
+[[gnu::always_inline]] inline bool CDMI::ComputeAt(int nIndex, Sums& s, std::array<double, 4>& v)
+{
+    if (s.nBar == nIndex - 1 && m_walk.N == m_nPeriod && m_walk.M == m_nADXPeriod)
+        return StepWalk(s, nIndex, v); // walking up: one step of the kept sums
+    const bool bValue = ComputeCold(nIndex, v);
+    s = m_walk.sums;
+    return bValue;
+}
+
+bool CDMI::ComputeCold(int nIndex, std::array<double, 4>& v)
 {
     const int N = m_nPeriod, M = m_nADXPeriod;
-    if (m_walk.nBar == nIndex - 1 && m_walk.N == N && m_walk.M == M)
-        return StepWalk(nIndex, v); // walking up: one step of the kept state
-    // Cold: every smoothing walked from its own start; the state is built for the bars after.
+    // Every smoothing walked from its own start; the state is built for the bars after.
     BuildWalk(nIndex);
     const kdata_t* pBars = m_pKData->GetData();
-    const DirectionalMove now = SmoothedMove(pBars, nIndex, N);
+    const int kN = m_walk.kN;
+    const DirectionalMove now = SmoothedMove(pBars, nIndex, N, kN);
     // A bar without range has no direction: no value rather than 0/0.
     if (!(std::fabs(now.dTR) >= 0.0001))
         return false;
     double dADX = 0.0, dADXR = 0.0;
     bool bAny = false;
-    for (int j = tech::WarmupStart(nIndex, double(M - 1) / (M + 1), 1); j <= nIndex; ++j) {
-        const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N);
+    for (int j = std::max(1, nIndex - (m_walk.kM - 1)); j <= nIndex; ++j) {
+        const DirectionalMove m = j == nIndex ? now : SmoothedMove(pBars, j, N, kN);
         if (!(std::fabs(m.dTR) >= 0.0001))
             continue;
         const double dPlusDI = m.dPlus * 100.0 / m.dTR, dMinusDI = m.dMinus * 100.0 / m.dTR;
@@ -719,7 +753,8 @@ BOOL CDMI::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIn
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < m_nADXPeriod)
         return FALSE;
-    return ComputeCached<4>(nIndex, {p1, p2, p3, p4}, [&](std::array<double, 4>& v) { return ComputeAt(nIndex, v); });
+    return ComputeCached<4>(nIndex, {p1, p2, p3, p4},
+                            [&](std::array<double, 4>& v) { return ComputeAt(nIndex, m_walk.sums, v); });
 }
 
 // --- CARBR --------------------------------------------------------------------------------------
@@ -751,29 +786,31 @@ BOOL CARBR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     CRangeAccumulator range;
     if (nStart <= nEnd)
         LoadDefaultsIfInvalid();
-    // The whole range in one loop, the parameters checked once; the sums step from bar to bar.
+    // The whole range in one loop, the parameters checked once; the sums step from bar to bar,
+    // in a copy the loop keeps in registers.
+    Sums sums = m_aSums;
     FillLines<2>(std::max(nStart, m_nPeriod), nEnd, range,
-                 [&](int i, std::array<double, 2>& v, bool) { return ComputeAt(i, v); });
+                 [&](int i, std::array<double, 2>& v, bool) { return ComputeAt(i, sums, v); });
+    m_aSums = sums;
     return range.Finish(pdMin, pdMax);
 }
 
 void CARBR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    for (tech::CWindowSum& sum : m_aSums)
-        sum.Reset();
+    m_aSums.Reset();
 }
 
-inline bool CARBR::ComputeAt(int nIndex, std::array<double, 2>& v)
+[[gnu::always_inline]] inline bool CARBR::ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v)
 {
     const kdata_t* pBars = m_pKData->GetData();
     const int N = m_nPeriod;
-    auto prevClose = [pBars](int b) { return double(pBars[b - 1].m_fClose); };
-    const double dUp = m_aSums[0].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fHigh) - pBars[b].m_fOpen; });
-    const double dDown = m_aSums[1].At(nIndex, N, [pBars](int b) { return double(pBars[b].m_fOpen) - pBars[b].m_fLow; });
-    const double dStrong =
-        m_aSums[2].At(nIndex, N, [&](int b) { return PositivePart(pBars[b].m_fHigh - prevClose(b)); });
-    const double dWeak = m_aSums[3].At(nIndex, N, [&](int b) { return PositivePart(prevClose(b) - pBars[b].m_fLow); });
+    const auto [dUp, dDown, dStrong, dWeak] = s.At(nIndex, N, [pBars](int b) {
+        const kdata_t& bar = pBars[b];
+        const double dPrevClose = pBars[b - 1].m_fClose;
+        return Sums::Terms{double(bar.m_fHigh) - bar.m_fOpen, double(bar.m_fOpen) - bar.m_fLow,
+                           PositivePart(bar.m_fHigh - dPrevClose), PositivePart(dPrevClose - bar.m_fLow)};
+    });
     if (!(dDown >= 0.0001) || !(dWeak >= 0.0001))
         return false;
     v = {dUp * 100.0 / dDown, dStrong * 100.0 / dWeak};
@@ -784,7 +821,12 @@ BOOL CARBR::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeAt(nIndex, v); });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return ComputeMissed(nIndex, v); });
+}
+
+bool CARBR::ComputeMissed(int nIndex, std::array<double, 2>& v)
+{
+    return ComputeAt(nIndex, m_aSums, v);
 }
 
 int CARBR::SignalAt(int nIndex, int* pnReason)
@@ -834,9 +876,17 @@ BOOL CCR::CheckParams()
 void CCR::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_upSum.Reset();
-    m_downSum.Reset();
+    m_sums.Reset();
     m_crMet = tech::CRecentValues();
+}
+
+CCR::Averages CCR::AveragesOf() const
+{
+    Averages a = {{m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4}, 0, {}};
+    a.nLongest = *std::max_element(a.anPeriods, a.anPeriods + 4);
+    for (int k = 0; k < 4; ++k)
+        a.adScale[k] = 1.0 / a.anPeriods[k];
+    return a;
 }
 
 BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -847,24 +897,23 @@ BOOL CCR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     if (nStart <= nEnd)
         LoadDefaultsIfInvalid();
     // The whole range in one loop, the parameters checked once; the sums and the CR values met
-    // step from bar to bar.
-    const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
-    const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
-    FillLines<5>(std::max(nStart, m_nPeriod + nLongest - 1), nEnd, range,
-                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, anPeriods, nLongest, v); });
+    // step from bar to bar, the sums in copies the loop keeps out of the object.
+    const Averages a = AveragesOf();
+    Sums sums = m_sums;
+    FillLines<5>(std::max(nStart, m_nPeriod + a.nLongest - 1), nEnd, range,
+                 [&](int i, std::array<double, 5>& v, bool) { return ComputeAt(i, a, sums, v); });
+    m_sums = sums;
     return range.Finish(pdMin, pdMax);
 }
 
-bool CCR::CrAt(int nIndex, double& dCR)
+[[gnu::always_inline]] inline bool CCR::CrAt(int nIndex, Sums& s, double& dCR)
 {
     const kdata_t* pBars = m_pKData->GetData();
-    auto mid = [pBars](int b) {
+    const auto [dUp, dDown] = s.At(nIndex, m_nPeriod, [pBars](int b) {
         const kdata_t& prev = pBars[b - 1];
-        return (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
-    };
-    const double dUp = m_upSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(pBars[b].m_fHigh - mid(b)); });
-    const double dDown =
-        m_downSum.At(nIndex, m_nPeriod, [&](int b) { return PositivePart(mid(b) - pBars[b].m_fLow); });
+        const double dMid = (double(prev.m_fLow) + prev.m_fHigh + prev.m_fOpen + prev.m_fClose) / 4.0;
+        return Sums::Terms{PositivePart(pBars[b].m_fHigh - dMid), PositivePart(dMid - pBars[b].m_fLow)};
+    });
     if (!(dDown >= 0.0001))
         return false;
     dCR = dUp * 100.0 / dDown;
@@ -875,69 +924,79 @@ BOOL CCR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) { return CrAt(nIndex, v[0]); });
+    return ComputeCached<1>(nIndex, {pdValue},
+                            [&](std::array<double, 1>& v) { return CrAt(nIndex, m_sums, v[0]); });
 }
 
 BOOL CCR::ComputeLines5(double* p1, double* p2, double* p3, double* p4, double* p5, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex))
         return FALSE;
-    const int anPeriods[4] = {m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4};
-    const int nLongest = *std::max_element(anPeriods, anPeriods + 4);
-    if (nIndex + 1 < m_nPeriod + nLongest)
+    if (nIndex + 1 < m_nPeriod + std::max({m_nMAPeriod1, m_nMAPeriod2, m_nMAPeriod3, m_nMAPeriod4}))
         return FALSE;
-    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5},
-                            [&](std::array<double, 5>& v) { return ComputeAt(nIndex, anPeriods, nLongest, v); });
+    return ComputeCached<5>(nIndex, {p1, p2, p3, p4, p5}, [&](std::array<double, 5>& v) {
+        return ComputeAt(nIndex, AveragesOf(), m_sums, v);
+    });
 }
 
-inline bool CCR::ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v)
+[[gnu::always_inline]] inline bool CCR::ComputeAt(int nIndex, const Averages& a, Sums& s, std::array<double, 5>& v)
 {
     tech::CRecentValues& met = m_crMet;
-    const bool bStep = met.nBar == nIndex - 1 && std::equal(anPeriods, anPeriods + 4, m_anCrMetPeriods);
-    if (bStep) {
-        // Walking up: the CR values met so far are kept, and this bar adds its own, taken
-        // from the walk's sums rather than through the line's own computation.
-        met.nBar = nIndex;
-        if (!CrAt(nIndex, v[0]))
-            return false;
-        met.Push(v[0]);
-        if (met.Count() < nLongest + 1) {
-            // The line alone is cached wherever it has a value.
-            WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
-            return false;
-        }
-        for (std::size_t k = 0; k < 4; ++k)
-            v[k + 1] = met.Sum(k) / anPeriods[k];
-        return true;
+    if (met.nBar != nIndex - 1 || !std::equal(a.anPeriods, a.anPeriods + 4, m_anCrMetPeriods))
+        return ComputeCold(nIndex, a, v);
+    // Walking up: the CR values met so far are kept, and this bar adds its own, taken from the
+    // walk's sums rather than through the line's own computation.
+    met.nBar = nIndex;
+    if (!CrAt(nIndex, s, v[0]))
+        return false;
+    met.Push(v[0]);
+    if (met.Count() < a.nLongest + 1) {
+        // The line alone is cached wherever it has a value.
+        WriteCache(nIndex, &v[0], nullptr, nullptr, nullptr, nullptr, nullptr);
+        return false;
     }
-    if (!ComputeLines1(&v[0], nIndex, FALSE)) {
+    for (std::size_t k = 0; k < 4; ++k)
+        v[k + 1] = met.Sum(k) * a.adScale[k];
+    return true;
+}
+
+bool CCR::ComputeCold(int nIndex, const Averages& a, std::array<double, 5>& v)
+{
+    tech::CRecentValues& met = m_crMet;
+    // The CR values of the bars where it has one, newest first, from nIndex down until the
+    // averages have all they need. The bars that would do when every one has a value are
+    // computed upward, so that the window sums step from bar to bar; the rest downward.
+    const int nLongest = a.nLongest;
+    const int nLow = std::max(m_nPeriod, nIndex - nLongest);
+    std::vector<double> adMet;
+    double d = 0.0;
+    bool bValue = false;
+    for (int j = nLow; j <= nIndex; ++j)
+        if ((bValue = ComputeLines1(&d, j, FALSE)))
+            adMet.push_back(d);
+    if (!bValue) {
         met.nBar = -1;
         return false;
     }
-    // Walking down over the bars where CR has a value, nIndex first; what it meets is kept
-    // for the bar after.
-    std::vector<double> adMet;
+    v[0] = d;
+    std::reverse(adMet.begin(), adMet.end());
+    for (int j = nLow - 1; j >= m_nPeriod && static_cast<int>(adMet.size()) < nLongest + 1; --j)
+        if (ComputeLines1(&d, j, FALSE))
+            adMet.push_back(d);
     double adSum[4] = {};
-    int nMet = 0;
-    for (int j = nIndex; j >= m_nPeriod && nMet < nLongest + 1; --j) {
-        double d = 0.0;
-        if (!ComputeLines1(&d, j, FALSE))
-            continue;
-        ++nMet;
-        adMet.push_back(d);
-        for (int k = 0; k < 4; ++k)
-            if (nMet <= anPeriods[k])
-                adSum[k] += d;
-    }
-    met.Start(nLongest + 1, anPeriods, 4);
-    std::copy(anPeriods, anPeriods + 4, m_anCrMetPeriods);
+    const int nMet = static_cast<int>(adMet.size());
+    for (int k = 0; k < 4; ++k)
+        for (int j = 0; j < a.anPeriods[k] && j < nMet; ++j)
+            adSum[k] += adMet[static_cast<std::size_t>(j)];
+    met.Start(nLongest + 1, a.anPeriods, 4);
+    std::copy(a.anPeriods, a.anPeriods + 4, m_anCrMetPeriods);
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
         met.Push(*it);
     met.nBar = nIndex;
     if (nMet < nLongest + 1)
         return false;
     for (int k = 0; k < 4; ++k)
-        v[static_cast<std::size_t>(k) + 1] = adSum[k] / anPeriods[k];
+        v[static_cast<std::size_t>(k) + 1] = adSum[k] / a.anPeriods[k];
     return true;
 }
 

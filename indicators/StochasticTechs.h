@@ -78,6 +78,110 @@ private:
     Side<false> m_low;
 };
 
+// The sums of K per-bar terms over the same n bars ending at a bar, each kept along an upward walk
+// as tech::CWindowSum keeps one sum, with the same values: a step adds the new bar's term less the
+// leaving bar's, a term that is not finite is counted rather than added (while the window holds
+// one, that sum is the window's summed in bar order), and every few hundred steps the window is
+// summed afresh. The K sums share one step: its test of the window, and one finite check for all
+// the terms of the two bars. terms(b) gives the K terms of bar b. The slow paths answer by value,
+// so that a copy in a loop stays in registers.
+template <std::size_t K>
+class CBarTermSums {
+public:
+    using Terms = std::array<double, K>;
+    void Reset()
+    {
+        m_nLast = -1;
+        m_nWindow = 0;
+    }
+
+    template <typename F>
+    [[gnu::always_inline]] Terms At(int nLast, int n, F&& terms)
+    {
+        if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
+            const Terms adIn = terms(nLast), adOut = terms(nLast - n);
+            double dAll = 0.0;
+            for (std::size_t k = 0; k < K; ++k)
+                dAll += adIn[k] - adOut[k];
+            if (std::isfinite(dAll)) {
+                for (std::size_t k = 0; k < K; ++k)
+                    m_state.adSum[k] += adIn[k] - adOut[k];
+            } else {
+                m_state = Stepped(m_state, adIn, adOut);
+            }
+            ++m_nSteps;
+        } else if (nLast != m_nLast || n != m_nWindow) {
+            m_state = Fresh(nLast, n, terms);
+            m_nSteps = 0;
+        }
+        m_nLast = nLast;
+        m_nWindow = n;
+        return m_state.nBad == 0 ? m_state.adSum : Direct(m_state, nLast, n, terms);
+    }
+
+private:
+    static constexpr int kStepsBeforeResum = 512;
+    struct State {
+        Terms adSum{};
+        std::array<int, K> anBad{}; // terms that are not finite in each window
+        int nBad = 0;               // in all of them
+    };
+
+    static void Add(State& st, std::size_t k, double d, int nSign)
+    {
+        if (std::isfinite(d)) {
+            st.adSum[k] += nSign * d;
+        } else {
+            st.anBad[k] += nSign;
+            st.nBad += nSign;
+        }
+    }
+    // A step where a term is not finite, term by term as tech::CWindowSum steps.
+    [[gnu::noinline]] static State Stepped(State st, const Terms& adIn, const Terms& adOut)
+    {
+        for (std::size_t k = 0; k < K; ++k) {
+            if (std::isfinite(adIn[k]) && std::isfinite(adOut[k])) {
+                st.adSum[k] += adIn[k] - adOut[k];
+            } else {
+                Add(st, k, adIn[k], 1);
+                Add(st, k, adOut[k], -1);
+            }
+        }
+        return st;
+    }
+    template <typename F>
+    [[gnu::noinline]] static State Fresh(int nLast, int n, F&& terms)
+    {
+        State st;
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const Terms ad = terms(b);
+            for (std::size_t k = 0; k < K; ++k)
+                Add(st, k, ad[k], 1);
+        }
+        return st;
+    }
+    // The sums whose window holds a term that is not finite, summed in bar order.
+    template <typename F>
+    [[gnu::noinline]] static Terms Direct(const State& st, int nLast, int n, F&& terms)
+    {
+        Terms adSum = st.adSum, adDirect{};
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const Terms ad = terms(b);
+            for (std::size_t k = 0; k < K; ++k)
+                adDirect[k] += ad[k];
+        }
+        for (std::size_t k = 0; k < K; ++k)
+            if (st.anBad[k] != 0)
+                adSum[k] = adDirect[k];
+        return adSum;
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nSteps = 0;
+    State m_state;
+};
+
 // The weights of the two smoothings of KDJ and KD, (M - 1)/M and 1/M for K and D, which a step
 // multiplies by instead of dividing.
 struct StochasticWeights {
@@ -201,10 +305,13 @@ private:
         int nAt = -1;                 // the bar the caller was answered last, -1 for none
         int nStart = -1;              // the bar the walk started at cold
         int nAheadEnd = -1;           // the last bar whose value is in adAhead
-        std::vector<double> adAhead;  // values by bar & (size - 1), not a number for no value
+        static constexpr int kAhead = 256;
+        std::array<double, kAhead> adAhead{}; // values by bar & (kAhead - 1), not a number for no value
     };
     Walk& WalkOf(int N);
     Walk& AddWalk(int N);
+    // ComputeForPeriod where the walk has no value ready at nIndex: a step ahead, or cold.
+    [[gnu::noinline]] BOOL ComputeStepping(double* pdValue, int nIndex, int N);
     // The sums s of w one step up from nBar - 1 to nBar, or summed afresh at nBar; FALSE (and s
     // at no bar) when they cannot be kept (a change that is not a number).
     static bool StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar);
@@ -245,29 +352,39 @@ private:
     // (dTR, dPlus, dMinus) move up a bar by one multiplication, the new bar and the bar that left.
     // ADX and ADXR are smoothings over the bars of their own window that have a DX, which move
     // likewise: dU is the sum of DX by its weight, dV the same with each weight times its age.
+    // The sums a step carries are apart from the walk's tables, so that a fill keeps its copy of
+    // them in registers.
+    struct Sums {
+        int nBar = -1;              // the bar the sums are at, -1 for none
+        int nStart = 0;             // first bar of the smoothing window
+        double dTR = 0, dPlus = 0, dMinus = 0;
+        // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
+        std::size_t nFront = 0, nDX = 0;
+        double dU = 0, dV = 0;
+    };
     struct Walk {
-        int nBar = -1;              // the bar the state is at, -1 for none
         int N = 0, M = 0;           // the periods it was built with
         int kN = 1, kM = 1;         // bars of the smoothing windows (the warm-up rule)
         double dWN = 0, dCN = 0;    // (N - 1)/(N + 1) and 2/(N + 1)
         double dWM = 0, dCM = 0;    // the same for M
-        int nStart = 0;             // first bar of the smoothing window
-        double dTR = 0, dPlus = 0, dMinus = 0;
         std::vector<RawMove> aRaw;  // raw values of the bars of the smoothing window, at bar & nRawMask
         std::size_t nRawMask = 0;
-        // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
-        std::vector<std::pair<int, double>> aDX;
-        std::size_t nDXMask = 0, nFront = 0, nDX = 0;
-        double dU = 0, dV = 0;
+        std::vector<std::pair<int, double>> aDX; // the ADX window's DX values, at slot & nDXMask
+        std::size_t nDXMask = 0;
         std::vector<double> adPowN;    // powers of (N - 1)/(N + 1)
         std::vector<double> adPow;     // powers of (M - 1)/(M + 1)
         std::vector<double> adAgedPow; // the same, each times its exponent
+        Sums sums;
     };
-    bool StepWalk(int nBar, std::array<double, 4>& v);
+    // The sums s at nBar from the sums at nBar - 1 (or, at the first bar of a build, from
+    // nothing), and the lines of nBar from them; FALSE when the bar has no value.
+    bool StepWalk(Sums& s, int nBar, std::array<double, 4>& v);
     void BuildWalk(int nBar);
-    // The lines at nIndex, which the first-bar rule lets compute: one step of the walk when it
-    // stands at the bar before, else cold.
-    bool ComputeAt(int nIndex, std::array<double, 4>& v);
+    // The lines at nIndex, which the first-bar rule lets compute: one step of s when it stands at
+    // the bar before, else cold, after which s is the walk's sums.
+    bool ComputeAt(int nIndex, Sums& s, std::array<double, 4>& v);
+    // The cold computation at nIndex; the walk is built for the bars after.
+    [[gnu::noinline]] bool ComputeCold(int nIndex, std::array<double, 4>& v);
 
     Walk m_walk;
 };
@@ -291,11 +408,14 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
-    // The lines at nIndex, which the first-bar rule lets compute.
-    bool ComputeAt(int nIndex, std::array<double, 2>& v);
-
     // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
-    std::array<tech::CWindowSum, 4> m_aSums;
+    using Sums = CBarTermSums<4>;
+    // The lines at nIndex, which the first-bar rule lets compute, from the sums s.
+    bool ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v);
+    // ComputeAt on the object's sums, out of line, so that a read of a cached bar stays small.
+    [[gnu::noinline]] bool ComputeMissed(int nIndex, std::array<double, 2>& v);
+
+    Sums m_aSums;
 };
 
 // CR: 100·sum(max(H - mid, 0))/sum(max(mid - L, 0)) over N bars, mid the previous bar's
@@ -323,13 +443,25 @@ public:
     int m_nSellIntensity; // -10
 
 private:
-    // The CR line at nIndex (>= m_nPeriod) from the sums of the walk; FALSE when it has no value.
-    bool CrAt(int nIndex, double& dCR);
-    // The five lines at nIndex, which the first-bar rule lets compute; nLongest is the longest
-    // of the average periods.
-    bool ComputeAt(int nIndex, const int anPeriods[4], int nLongest, std::array<double, 5>& v);
+    // The average periods, the longest of them and their reciprocals, by which a step
+    // multiplies instead of dividing.
+    struct Averages {
+        int anPeriods[4];
+        int nLongest;
+        double adScale[4];
+    };
+    Averages AveragesOf() const;
+    // CR's sums along an upward walk: max(H - mid, 0) and max(mid - L, 0).
+    using Sums = CBarTermSums<2>;
+    // The CR line at nIndex (>= m_nPeriod) from the sums s of the walk; FALSE when it has no
+    // value.
+    bool CrAt(int nIndex, Sums& s, double& dCR);
+    // The five lines at nIndex, which the first-bar rule lets compute, stepping the sums s when
+    // the walk stands at the bar before, else cold.
+    bool ComputeAt(int nIndex, const Averages& a, Sums& s, std::array<double, 5>& v);
+    [[gnu::noinline]] bool ComputeCold(int nIndex, const Averages& a, std::array<double, 5>& v);
 
-    tech::CWindowSum m_upSum, m_downSum; // CR's sums along an upward walk
+    Sums m_sums;
     // The CR values an upward walk met, with the sums of the newest of them for each average.
     tech::CRecentValues m_crMet;
     int m_anCrMetPeriods[4] = {};
