@@ -54,7 +54,78 @@ double PositivePart(double d)
 
 } // namespace
 
-// --- REI ----------------------------------------------------------------------------------------
+// --- REI ---------------------------------------------------------------------------------------
+
+// The one-loop fills of the classes REI, DMKI, PCNT, HLC and ATR, giving what the walk of
+// LineRangeOf gives: the parameters are checked once, a bar already cached answers its values, the
+// others are computed and stored as every computation stores them. The range's extremes are met
+// in a copy that nothing outside the loop sees, so that they stay in registers while the stores
+// of the cache go to memory.
+struct CWindowFill {
+    // The N lines of the bars from nFirst on, compute(i, values) giving those of a bar not cached
+    // (FALSE: no value).
+    template <int N, class T, class Compute>
+    static BOOL Lines(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, Compute&& compute)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        typename T::CRangeAccumulator range;
+        t.template FillLines<N>(std::max(nStart, nFirst), nEnd, range,
+                                [&](int i, std::array<double, N>& v, bool) { return compute(i, v.data()); });
+        typename T::CRangeAccumulator finish = range;
+        return finish.Finish(pdMin, pdMax);
+    }
+
+    // A line from bar nFirst on, line1(i, dValue) computing it at a bar not cached, and its mean
+    // over the last nAvgPeriod bars where it computes as line 2, both as LineRangeOf<2> walks and
+    // caches them. The line's values before the range come from T's own ComputeLines1, as the
+    // first average of a walk reads them.
+    template <class T, class Line1>
+    static BOOL LineAndAverage(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, int nAvgPeriod,
+                               Line1&& line1)
+    {
+        typename T::CRangeAccumulator range;
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        const int nFrom = std::max(nStart, nFirst);
+        // The values met before the first bar, newest first, then pushed oldest first.
+        std::vector<double> adBefore;
+        for (int j = nFrom - 1; j >= 0 && static_cast<int>(adBefore.size()) + 1 < nAvgPeriod; --j) {
+            double d = 0.0;
+            if (t.T::ComputeLines1(&d, j, FALSE))
+                adBefore.push_back(d);
+        }
+        tech::CRecentValues recent;
+        recent.Start(nAvgPeriod, &nAvgPeriod, 1);
+        for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
+            recent.Push(*it);
+        double dMin = range.dMin, dMax = range.dMax;
+        bool bAny = false;
+        for (int i = nFrom; i <= nEnd; ++i) {
+            std::array<double, 2> v{};
+            if (!t.template CachedLinesAt<2>(i, v.data())) {
+                if (!t.template CachedLinesAt<1>(i, v.data()) &&
+                    !(line1(i, v[0]) && t.template StoreComputed<1>(i, v.data())))
+                    continue; // no line here, and no average either
+                recent.Push(v[0]);
+                if (recent.Count() < nAvgPeriod || i + 1 < nAvgPeriod)
+                    continue;
+                v[1] = recent.Sum(0) / nAvgPeriod;
+                if (!t.template StoreComputed<2>(i, v.data()))
+                    continue;
+            } else {
+                recent.Push(v[0]);
+            }
+            dMin = std::min(std::min(dMin, v[0]), v[1]);
+            dMax = std::max(std::max(dMax, v[0]), v[1]);
+            bAny = true;
+        }
+        range.dMin = dMin;
+        range.dMax = dMax;
+        range.bAny = bAny;
+        return range.Finish(pdMin, pdMax);
+    }
+};
 
 CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
 {
@@ -65,7 +136,7 @@ namespace {
 // What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
 // and low over two bars, left out of the first sum when the bar stands clear above or below the
 // bars before it, and their magnitudes.
-std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
+[[gnu::always_inline]] inline std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 {
     const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
     const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
@@ -80,53 +151,32 @@ std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 
 } // namespace
 
-// Inline in the fill's loop, so that its copies of the window sums stay in registers.
-[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue)
+// Inline in the fill's loop, so that its copy of the window sums stays in registers.
+[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
-    auto keep = [&](int i) {
-        const std::array<double, 2> ad = ReiTermsAt(p, i);
-        m_moves[i] = ad[0];
-        m_magnitudes[i] = ad[1];
-    };
-    if (m_moves.nBar == nIndex - 1 && m_moves.Fits(m_nPeriod)) {
-        keep(nIndex);
-    } else {
-        // Not the bar after the one the walk passed: the window's terms afresh.
-        m_moves.Start(m_nPeriod);
-        m_magnitudes.Start(m_nPeriod);
-        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i)
-            keep(i);
-        moves.Reset();
-        magnitudes.Reset();
-    }
-    m_moves.nBar = nIndex;
-    const double dSum = moves.At(nIndex, m_nPeriod, [this](int i) { return m_moves[i]; });
-    const double dAbs = magnitudes.At(nIndex, m_nPeriod, [this](int i) { return m_magnitudes[i]; });
-    if (!(std::fabs(dAbs) >= 0.0001))
+    const std::array<double, 2> ad = sums.At(m_terms, nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i); });
+    if (!(std::fabs(ad[1]) >= 0.0001))
         return false;
-    dValue = dSum / dAbs;
+    dValue = ad[0] / ad[1];
     return true;
 }
 
 BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum moves = m_moveSum, magnitudes = m_magnitudeSum;
-    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
-                                           [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
-    m_moveSum = moves;
-    m_magnitudeSum = magnitudes;
+    tech::CWalkTermSums<2> sums = m_sums;
+    const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
+                                            [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
+    m_sums = sums;
     return bAny;
 }
 
 void CREI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
-    m_moves.Clear();
-    m_magnitudes.Clear();
-    m_moveSum.Reset();
-    m_magnitudeSum.Reset();
+    m_sums.Reset();
+    tech::CWalkTermSums<2>::Ring().swap(m_terms);
 }
 
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -135,7 +185,7 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return ValueAt(nIndex, m_moveSum, m_magnitudeSum, v[0]);
+        return ValueAt(nIndex, m_sums, v[0]);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "indicators/RunningWindow.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
+#include "indicators/WalkTermSums.h"
 
 #include <cstddef>
 #include <vector>
@@ -30,16 +31,14 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
     // which step from the bar before along a walk.
-    bool ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue);
+    bool ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue);
 
-    // The terms of the bars an upward walk passed, by bar, so that a step of the window sums reads
-    // those of the bar that leaves instead of computing them again.
-    tech::CTermRing m_moves;
-    tech::CTermRing m_magnitudes;
-    tech::CWindowSum m_moveSum;
-    tech::CWindowSum m_magnitudeSum;
+    // The moves and their magnitudes of the bars of the window along an upward walk, and their sums.
+    tech::CWalkTermSums<2>::Ring m_terms;
+    tech::CWalkTermSums<2> m_sums;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
