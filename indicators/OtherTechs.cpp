@@ -62,18 +62,45 @@ double PositivePart(double d)
 // in a copy that nothing outside the loop sees, so that they stay in registers while the stores
 // of the cache go to memory.
 struct CWindowFill {
-    // The N lines of the bars from nFirst on, compute(i, values) giving those of a bar not cached
-    // (FALSE: no value).
+    // The N lines of the bars from nFirst on, compute(i, values) giving those of a bar (FALSE: no
+    // value). Computed a block of bars at a time, then stored unless cached: the computation's
+    // loop keeps its running state in registers, which the stores of the cache would send to
+    // memory at every bar. A bar without value is kept as not a number, which the store refuses
+    // as it refuses every value that is not finite. A bar already cached is computed all the same
+    // (the classes' running state steps over it), and answers its cached values.
     template <int N, class T, class Compute>
-    static BOOL Lines(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, Compute&& compute)
+    [[gnu::always_inline]] static BOOL Lines(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst,
+                                             Compute&& compute)
     {
         if (!t.ClipRange(nStart, nEnd))
             return FALSE;
+        constexpr int kBlock = 64;
+        std::array<std::array<double, N>, kBlock> aValues{};
         typename T::CRangeAccumulator range;
-        t.template FillLines<N>(std::max(nStart, nFirst), nEnd, range,
-                                [&](int i, std::array<double, N>& v, bool) { return compute(i, v.data()); });
-        typename T::CRangeAccumulator finish = range;
-        return finish.Finish(pdMin, pdMax);
+        double dMin = range.dMin, dMax = range.dMax;
+        bool bAny = false;
+        for (int nFrom = std::max(nStart, nFirst); nFrom <= nEnd; nFrom += kBlock) {
+            const int nCount = std::min(kBlock, nEnd - nFrom + 1);
+            for (int k = 0; k < nCount; ++k) {
+                std::array<double, N>& v = aValues[static_cast<std::size_t>(k)];
+                if (!compute(nFrom + k, v.data()))
+                    v[0] = std::numeric_limits<double>::quiet_NaN();
+            }
+            for (int k = 0; k < nCount; ++k) {
+                double* pd = aValues[static_cast<std::size_t>(k)].data();
+                if (!t.template CachedLinesAt<N>(nFrom + k, pd) && !t.template StoreComputed<N>(nFrom + k, pd))
+                    continue;
+                [&]<int... n>(std::integer_sequence<int, n...>) {
+                    ((dMin = std::min(dMin, pd[n])), ...);
+                    ((dMax = std::max(dMax, pd[n])), ...);
+                }(std::make_integer_sequence<int, N>{});
+                bAny = true;
+            }
+        }
+        range.dMin = dMin;
+        range.dMax = dMax;
+        range.bAny = bAny;
+        return range.Finish(pdMin, pdMax);
     }
 
     // A line from bar nFirst on, line1(i, dValue) computing it at a bar not cached, and its mean

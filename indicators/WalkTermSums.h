@@ -39,15 +39,19 @@ public:
             const Terms in = terms(nIndex);
             const Terms out = ring[static_cast<std::size_t>(nIndex - n) & nMask]; // first: they may share a slot
             ring[static_cast<std::size_t>(nIndex) & nMask] = in;
-            // The lines written out rather than looped over, so that a fill's copy of the sums is
-            // a few numbers in registers.
-            const bool bStep = [&]<int... k>(std::integer_sequence<int, k...>) {
-                return m_nSteps < kStepsBeforeResum && ((std::isfinite(in[k]) & std::isfinite(out[k])) & ...);
+            // One test for every term coming in or leaving: a difference that is not finite makes
+            // their sum not finite. The sums are written out rather than looped over, so that a
+            // fill's copy of them is a few numbers in registers.
+            const Terms adStep = [&]<int... k>(std::integer_sequence<int, k...>) {
+                return Terms{(in[k] - out[k])...};
             }(std::make_integer_sequence<int, K>{});
-            if (bStep) {
+            const double dAll = [&]<int... k>(std::integer_sequence<int, k...>) {
+                return (adStep[k] + ...);
+            }(std::make_integer_sequence<int, K>{});
+            if (m_nSteps < kStepsBeforeResum && std::isfinite(dAll)) {
                 // One addition on each running sum per step: the walk waits on it from bar to bar.
                 [&]<int... k>(std::integer_sequence<int, k...>) {
-                    ((m_adSum[k] += in[k] - out[k]), ...);
+                    ((m_adSum[k] += adStep[k]), ...);
                 }(std::make_integer_sequence<int, K>{});
                 ++m_nSteps;
             } else {
