@@ -193,6 +193,7 @@ BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
     tech::CWalkTermSums<2> sums = m_sums;
+    tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
     const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
                                             [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
     m_sums = sums;
@@ -212,6 +213,7 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
         return ValueAt(nIndex, m_sums, v[0]);
     });
 }
@@ -232,38 +234,43 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 {
 }
 
-// Inline in the fill's loop, so that its copies of the window sums stay in registers.
-[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down,
-                                                 double& dValue) const
+namespace {
+
+// The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
+[[gnu::always_inline]] inline std::array<double, 2> DmkiTermsAt(const kdata_t* p, int b)
+{
+    return {PositivePart(double(p[b].m_fHigh) - p[b - 1].m_fHigh), PositivePart(double(p[b - 1].m_fLow) - p[b].m_fLow)};
+}
+
+} // namespace
+
+// Inline in the fill's loop, so that its copy of the window sums stays in registers.
+[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
-    // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
-    const double dUp =
-        up.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b].m_fHigh) - p[b - 1].m_fHigh); });
-    const double dDown =
-        down.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b - 1].m_fLow) - p[b].m_fLow); });
-    if (!(std::fabs(dUp + dDown) >= 0.0001))
+    const std::array<double, 2> ad = sums.At(m_terms, nIndex, m_nPeriod, [p](int b) { return DmkiTermsAt(p, b); });
+    if (!(std::fabs(ad[0] + ad[1]) >= 0.0001))
         return false;
-    dValue = dUp / (dUp + dDown);
+    dValue = ad[0] / (ad[0] + ad[1]);
     return true;
 }
 
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum up = m_up, down = m_down;
-    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
-                                           [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
-    m_up = up;
-    m_down = down;
+    tech::CWalkTermSums<2> sums = m_sums;
+    tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+    const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                            [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
+    m_sums = sums;
     return bAny;
 }
 
 void CDMKI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
-    m_up.Reset();
-    m_down.Reset();
+    m_sums.Reset();
+    tech::CWalkTermSums<2>::Ring().swap(m_terms);
 }
 
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -271,7 +278,8 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return ValueAt(nIndex, m_up, m_down, v[0]);
+        tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+        return ValueAt(nIndex, m_sums, v[0]);
     });
 }
 
@@ -550,20 +558,22 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWindowSum& sum) const
+[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWalkTermSums<1>& sum)
 {
     const kdata_t* p = m_pKData->GetData();
-    return sum.At(nIndex, m_nPeriod, [p](int b) {
+    return sum.At(m_ranges, nIndex, m_nPeriod, [p](int b) {
+        // The true range; the largest of three taken pairwise, which compiles to no jump.
         const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
-        return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
-    }) / m_nPeriod;
+        return std::array<double, 1>{std::max(std::max(H - L, std::fabs(Cp - H)), std::fabs(Cp - L))};
+    })[0] / m_nPeriod;
 }
 
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
-    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
+    tech::CWalkTermSums<1> sum = m_sum;
+    tech::CWalkTermSums<1>::Fit(m_ranges, m_nPeriod);
+    const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
         v[0] = ValueAt(i, sum);
         return true;
     });
@@ -575,6 +585,7 @@ void CATR::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_sum.Reset();
+    tech::CWalkTermSums<1>::Ring().swap(m_ranges);
 }
 
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -582,6 +593,7 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        tech::CWalkTermSums<1>::Fit(m_ranges, m_nPeriod);
         v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });

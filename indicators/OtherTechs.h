@@ -55,12 +55,13 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
-    bool ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const;
+    bool ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue);
 
-    // The window sums of the rises and the falls along an upward walk.
-    tech::CWindowSum m_up;
-    tech::CWindowSum m_down;
+    // The rises and the falls of the bars of the window along an upward walk, and their sums.
+    tech::CWalkTermSums<2>::Ring m_terms;
+    tech::CWalkTermSums<2> m_sums;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -153,10 +154,13 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // ATR at nIndex (at least N) from the window sum of the true ranges.
-    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
+    double ValueAt(int nIndex, tech::CWalkTermSums<1>& sum);
 
-    tech::CWindowSum m_sum; // of the true ranges along an upward walk
+    // The true ranges of the bars of the window along an upward walk, and their sum.
+    tech::CWalkTermSums<1>::Ring m_ranges;
+    tech::CWalkTermSums<1> m_sum;
 };
 
 // Cycle oscillator around 100: the ratios 100·P/P(t bars back) of the periods of the list,

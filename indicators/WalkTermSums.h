@@ -28,14 +28,28 @@ public:
     using Ring = std::vector<Terms>;
 
     // Forgets the window (the owner frees the ring).
-    void Reset() { m_nBar = -1; }
+    void Reset()
+    {
+        m_nBar = -1;
+        m_nWindow = 0;
+    }
 
-    // The sums over the bars nIndex - n + 1 .. nIndex, terms(b) giving the K terms of bar b.
+    // The ring sized for windows of n bars, once before the steps: a loop whose bars only step
+    // calls nothing, and keeps what it reads in registers.
+    static void Fit(Ring& ring, int n)
+    {
+        if (ring.size() != std::bit_ceil(static_cast<std::size_t>(n)))
+            ring.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+    }
+
+    // The sums over the bars nIndex - n + 1 .. nIndex, terms(b) giving the K terms of bar b; the
+    // ring must be fitted to n.
     template <typename F>
     [[gnu::always_inline]] Terms At(Ring& ring, int nIndex, int n, F&& terms)
     {
-        if (nIndex == m_nBar + 1 && n == m_nWindow && ring.size() >= static_cast<std::size_t>(n)) {
-            const std::size_t nMask = ring.size() - 1;
+        // A power of two at least n wide, so that a slot is a mask away.
+        const std::size_t nMask = ring.size() - 1;
+        if (nIndex == m_nBar + 1 && n == m_nWindow) {
             const Terms in = terms(nIndex);
             const Terms out = ring[static_cast<std::size_t>(nIndex - n) & nMask]; // first: they may share a slot
             ring[static_cast<std::size_t>(nIndex) & nMask] = in;
@@ -57,13 +71,10 @@ public:
             } else {
                 Resum(ring, nIndex);
             }
-        } else if (nIndex != m_nBar || n != m_nWindow || ring.size() < static_cast<std::size_t>(n)) {
-            // A power of two at least n wide, so that a slot is a mask away.
-            if (ring.size() != std::bit_ceil(static_cast<std::size_t>(n)))
-                ring.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+        } else if (nIndex != m_nBar || n != m_nWindow) {
             m_nWindow = n;
             for (int b = nIndex - n + 1; b <= nIndex; ++b)
-                ring[static_cast<std::size_t>(b) & (ring.size() - 1)] = terms(b);
+                ring[static_cast<std::size_t>(b) & nMask] = terms(b);
             Resum(ring, nIndex);
         }
         m_nBar = nIndex;
