@@ -103,15 +103,14 @@ struct CWindowFill {
         return range.Finish(pdMin, pdMax);
     }
 
-    // A line from bar nFirst on, line1(i, dValue) computing it at a bar not cached, and its mean
-    // over the last nAvgPeriod bars where it computes as line 2, both as LineRangeOf<2> walks and
-    // caches them. The line's values before the range come from T's own ComputeLines1, as the
-    // first average of a walk reads them.
+    // A line from bar nFirst on, line1(i, dValue) computing it at a bar (FALSE: no value), and its
+    // mean over the last nAvgPeriod bars where it computes as line 2, both as LineRangeOf<2> walks
+    // and caches them; in blocks as above. The line's values before the range come from T's own
+    // ComputeLines1, as the first average of a walk reads them.
     template <class T, class Line1>
-    static BOOL LineAndAverage(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst, int nAvgPeriod,
-                               Line1&& line1)
+    [[gnu::always_inline]] static BOOL LineAndAverage(T& t, int nStart, int nEnd, double* pdMin, double* pdMax,
+                                                      int nFirst, int nAvgPeriod, Line1&& line1)
     {
-        typename T::CRangeAccumulator range;
         if (!t.ClipRange(nStart, nEnd))
             return FALSE;
         const int nFrom = std::max(nStart, nFirst);
@@ -126,26 +125,40 @@ struct CWindowFill {
         recent.Start(nAvgPeriod, &nAvgPeriod, 1);
         for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
             recent.Push(*it);
+        constexpr int kBlock = 64;
+        std::array<double, kBlock> adLine{};
+        typename T::CRangeAccumulator range;
         double dMin = range.dMin, dMax = range.dMax;
         bool bAny = false;
-        for (int i = nFrom; i <= nEnd; ++i) {
-            std::array<double, 2> v{};
-            if (!t.template CachedLinesAt<2>(i, v.data())) {
-                if (!t.template CachedLinesAt<1>(i, v.data()) &&
-                    !(line1(i, v[0]) && t.template StoreComputed<1>(i, v.data())))
-                    continue; // no line here, and no average either
-                recent.Push(v[0]);
-                if (recent.Count() < nAvgPeriod || i + 1 < nAvgPeriod)
-                    continue;
-                v[1] = recent.Sum(0) / nAvgPeriod;
-                if (!t.template StoreComputed<2>(i, v.data()))
-                    continue;
-            } else {
-                recent.Push(v[0]);
+        for (int nBlock = nFrom; nBlock <= nEnd; nBlock += kBlock) {
+            const int nCount = std::min(kBlock, nEnd - nBlock + 1);
+            for (int k = 0; k < nCount; ++k) {
+                double& d = adLine[static_cast<std::size_t>(k)];
+                if (!line1(nBlock + k, d))
+                    d = std::numeric_limits<double>::quiet_NaN();
             }
-            dMin = std::min(std::min(dMin, v[0]), v[1]);
-            dMax = std::max(std::max(dMax, v[0]), v[1]);
-            bAny = true;
+            for (int k = 0; k < nCount; ++k) {
+                const int i = nBlock + k;
+                std::array<double, 2> v{};
+                if (t.template CachedLinesAt<2>(i, v.data())) {
+                    recent.Push(v[0]);
+                } else {
+                    if (!t.template CachedLinesAt<1>(i, v.data())) {
+                        v[0] = adLine[static_cast<std::size_t>(k)];
+                        if (!t.template StoreComputed<1>(i, v.data()))
+                            continue; // no line here, and no average either
+                    }
+                    recent.Push(v[0]);
+                    if (recent.Count() < nAvgPeriod || i + 1 < nAvgPeriod)
+                        continue;
+                    v[1] = recent.Sum(0) / nAvgPeriod;
+                    if (!t.template StoreComputed<2>(i, v.data()))
+                        continue;
+                }
+                dMin = std::min(std::min(dMin, v[0]), v[1]);
+                dMax = std::max(std::max(dMax, v[0]), v[1]);
+                bAny = true;
+            }
         }
         range.dMin = dMin;
         range.dMax = dMax;
@@ -325,8 +338,8 @@ bool CPCNT::ValueAt(int nIndex, double& dValue) const
 BOOL CPCNT::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, 1,
-                                       [this](int i, double* v) { return ValueAt(i, v[0]); });
+    return CWindowFill::LineAndAverage(*this, nStart, nEnd, pdMin, pdMax, 1, m_nAvgPeriod,
+                                       [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -356,25 +369,28 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWindowSum& sum) const
+[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWalkTermSums<1>& sum)
 {
     const kdata_t* p = m_pKData->GetData();
-    return sum.At(nIndex, m_nPeriod, [p](int b) {
-        return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
-    }) / m_nPeriod;
+    return sum.At(m_prices, nIndex, m_nPeriod, [p](int b) {
+        return std::array<double, 1>{(double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0};
+    })[0] / m_nPeriod;
 }
 
 BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
-    auto value = [&](int i, double* v) {
-        v[0] = ValueAt(i, sum);
-        return true;
-    };
-    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, m_nPeriod - 1, value);
+    // A fresh copy of the sum, which starts afresh at the fill's first bar: the line's values
+    // before the range step the class's own.
+    tech::CWalkTermSums<1> sum;
+    tech::CWalkTermSums<1>::Fit(m_prices, m_nPeriod);
+    const BOOL bAny = CWindowFill::LineAndAverage(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod - 1, m_nAvgPeriod,
+                                                  [&](int i, double& d) {
+                                                      d = ValueAt(i, sum);
+                                                      return true;
+                                                  });
     m_sum = sum;
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return bAny;
 }
 
 BOOL CHLC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -388,6 +404,7 @@ void CHLC::ReleaseCache()
 {
     CAveragedLineTechnique::ReleaseCache();
     m_sum.Reset();
+    tech::CWalkTermSums<1>::Ring().swap(m_prices);
 }
 
 BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -395,6 +412,7 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        tech::CWalkTermSums<1>::Fit(m_prices, m_nPeriod);
         v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });

@@ -81,6 +81,7 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // PCNT at nIndex (at least 1).
     bool ValueAt(int nIndex, double& dValue) const;
 };
@@ -100,10 +101,13 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // HLC at nIndex (at least N - 1) from the window sum of the typical prices.
-    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
+    double ValueAt(int nIndex, tech::CWalkTermSums<1>& sum);
 
-    tech::CWindowSum m_sum; // of the typical prices along an upward walk
+    // The typical prices of the bars of the window along an upward walk, and their sum.
+    tech::CWalkTermSums<1>::Ring m_prices;
+    tech::CWalkTermSums<1> m_sum;
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
