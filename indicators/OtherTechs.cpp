@@ -46,10 +46,10 @@ double KeptIf(bool bKeep, double d)
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
 }
 
-// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives.
+// d when above 0, else 0 (a NaN too): std::max(0.0, d), one instruction without a jump.
 double PositivePart(double d)
 {
-    return KeptIf(d > 0.0, d);
+    return std::max(0.0, d);
 }
 
 } // namespace
