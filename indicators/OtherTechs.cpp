@@ -46,10 +46,11 @@ double KeptIf(bool bKeep, double d)
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
 }
 
-// d when above 0, else 0 (a NaN too): std::max(0.0, d), one instruction without a jump.
+// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives, with a compare-and-mask rather than
+// the jump the compiler makes of std::max here.
 double PositivePart(double d)
 {
-    return std::max(0.0, d);
+    return tech::IfAbove(d, 0.0, d, 0.0);
 }
 
 } // namespace
