@@ -247,6 +247,19 @@ TEST(OtherIndicators, HlcCrossesOnlyAfterItsLongBand)
     }
 }
 
+// Random bars with a run of nFlat equal bars from nFlatFrom on (a copy of the bar before), a close
+// that is not a number at nNoClose and a bar of one price at nOnePrice.
+CKData BarsWithEdges(int nBars, std::uint32_t seed, int nFlatFrom, int nFlat, int nNoClose, int nOnePrice)
+{
+    CKData kd = RandomBars(nBars, seed);
+    for (int i = nFlatFrom; i < nFlatFrom + nFlat; ++i)
+        kd.ElementAt(i) = kd[nFlatFrom - 1];
+    kd.ElementAt(nNoClose).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    kdata_t& flat = kd.ElementAt(nOnePrice);
+    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
+    return kd;
+}
+
 TEST(OtherIndicators, WindowsCarryOnBetweenFillsAndWalks)
 {
     // A fill that stops short of the last bar, then a walk up from the bar after it, which steps
@@ -277,12 +290,7 @@ TEST(OtherIndicators, WindowsCarryOnBetweenFillsAndWalks)
         {"PCNT over 1", 2, make(CPCNT(), 0, 1)}, {"HLC 12 over 6", 2, make(CHLC(), 12, 6)},
         {"HLC 1 over 40", 2, make(CHLC(), 1, 40)}, {"HLC 64 over 3", 2, make(CHLC(), 64, 3)},
     };
-    CKData kd = RandomBars(900, 61);
-    for (int i = 400; i < 430; ++i)
-        kd.ElementAt(i) = kd[399];
-    kd.ElementAt(470).m_fClose = std::numeric_limits<float>::quiet_NaN();
-    kdata_t& flat = kd.ElementAt(640);
-    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
+    CKData kd = BarsWithEdges(900, 61, 400, 30, 470, 640);
     auto lines = [](CTechnique& t, int nLines, int i, BOOL bUseLast, double v[2]) {
         return nLines == 1 ? t.ComputeLines1(&v[0], i, bUseLast) : t.ComputeLines2(&v[0], &v[1], i, bUseLast);
     };
@@ -476,13 +484,8 @@ TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
         {"DCYO 1, 3 over 1", 2, dcyo({1, 3}, 1)},
         {"DCYO 30, 2 over 9", 2, dcyo({30, 2}, 9)},
     };
-    CKData kd = RandomBars(240, 57);
-    for (int i = 100; i < 130; ++i)
-        kd.ElementAt(i) = kd[99];
-    kd.ElementAt(170).m_fClose = std::numeric_limits<float>::quiet_NaN();
-    // A bar of one price just after a walk starts again.
-    kdata_t& flat = kd.ElementAt(201);
-    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
+    // The bar of one price just after a walk starts again.
+    CKData kd = BarsWithEdges(240, 57, 100, 30, 170, 201);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         // One walk over every bar, then one indicator walking up from several bars in turn, as a
