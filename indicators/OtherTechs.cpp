@@ -75,7 +75,7 @@ struct CWindowFill {
     {
         if (!t.ClipRange(nStart, nEnd))
             return FALSE;
-        constexpr int kBlock = 64;
+        constexpr int kBlock = 256;
         std::array<std::array<double, N>, kBlock> aValues{};
         typename T::CRangeAccumulator range;
         double dMin = range.dMin, dMax = range.dMax;
@@ -126,7 +126,7 @@ struct CWindowFill {
         recent.Start(nAvgPeriod, &nAvgPeriod, 1);
         for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
             recent.Push(*it);
-        constexpr int kBlock = 64;
+        constexpr int kBlock = 256;
         std::array<double, kBlock> adLine{};
         typename T::CRangeAccumulator range;
         double dMin = range.dMin, dMax = range.dMax;
