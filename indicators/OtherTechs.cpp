@@ -55,7 +55,7 @@ double PositivePart(double d)
 
 } // namespace
 
-// --- REI ---------------------------------------------------------------------------------------
+// --- REI ----------------------------------------------------------------------------------------
 
 // The one-loop fills of the classes REI, DMKI, PCNT, HLC and ATR, giving what the walk of
 // LineRangeOf gives: the parameters are checked once, a bar already cached answers its values, the
