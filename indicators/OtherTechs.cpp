@@ -46,15 +46,127 @@ double KeptIf(bool bKeep, double d)
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & uKeep);
 }
 
-// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives.
+// d when above 0, else 0 (a NaN too), as std::max(0.0, d) gives, with a compare-and-mask rather than
+// the jump the compiler makes of std::max here.
 double PositivePart(double d)
 {
-    return KeptIf(d > 0.0, d);
+    return tech::IfAbove(d, 0.0, d, 0.0);
 }
 
 } // namespace
 
 // --- REI ----------------------------------------------------------------------------------------
+
+// The one-loop fills of the classes REI, DMKI, PCNT, HLC and ATR, giving what the walk of
+// LineRangeOf gives: the parameters are checked once, a bar already cached answers its values, the
+// others are computed and stored as every computation stores them. The range's extremes are met
+// in a copy that nothing outside the loop sees, so that they stay in registers while the stores
+// of the cache go to memory.
+struct CWindowFill {
+    // The N lines of the bars from nFirst on, compute(i, values) giving those of a bar (FALSE: no
+    // value). Computed a block of bars at a time, then stored unless cached: the computation's
+    // loop keeps its running state in registers, which the stores of the cache would send to
+    // memory at every bar. A bar without value is kept as not a number, which the store refuses
+    // as it refuses every value that is not finite. A bar already cached is computed all the same
+    // (the classes' running state steps over it), and answers its cached values.
+    template <int N, class T, class Compute>
+    [[gnu::always_inline]] static BOOL Lines(T& t, int nStart, int nEnd, double* pdMin, double* pdMax, int nFirst,
+                                             Compute&& compute)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        constexpr int kBlock = 256;
+        std::array<std::array<double, N>, kBlock> aValues{};
+        typename T::CRangeAccumulator range;
+        double dMin = range.dMin, dMax = range.dMax;
+        bool bAny = false;
+        for (int nFrom = std::max(nStart, nFirst); nFrom <= nEnd; nFrom += kBlock) {
+            const int nCount = std::min(kBlock, nEnd - nFrom + 1);
+            for (int k = 0; k < nCount; ++k) {
+                std::array<double, N>& v = aValues[static_cast<std::size_t>(k)];
+                if (!compute(nFrom + k, v.data()))
+                    v[0] = std::numeric_limits<double>::quiet_NaN();
+            }
+            for (int k = 0; k < nCount; ++k) {
+                double* pd = aValues[static_cast<std::size_t>(k)].data();
+                if (!t.template CachedLinesAt<N>(nFrom + k, pd) && !t.template StoreComputed<N>(nFrom + k, pd))
+                    continue;
+                [&]<int... n>(std::integer_sequence<int, n...>) {
+                    ((dMin = std::min(dMin, pd[n])), ...);
+                    ((dMax = std::max(dMax, pd[n])), ...);
+                }(std::make_integer_sequence<int, N>{});
+                bAny = true;
+            }
+        }
+        range.dMin = dMin;
+        range.dMax = dMax;
+        range.bAny = bAny;
+        return range.Finish(pdMin, pdMax);
+    }
+
+    // A line from bar nFirst on, line1(i, dValue) computing it at a bar (FALSE: no value), and its
+    // mean over the last nAvgPeriod bars where it computes as line 2, both as LineRangeOf<2> walks
+    // and caches them; in blocks as above. The line's values before the range come from T's own
+    // ComputeLines1, as the first average of a walk reads them.
+    template <class T, class Line1>
+    [[gnu::always_inline]] static BOOL LineAndAverage(T& t, int nStart, int nEnd, double* pdMin, double* pdMax,
+                                                      int nFirst, int nAvgPeriod, Line1&& line1)
+    {
+        if (!t.ClipRange(nStart, nEnd))
+            return FALSE;
+        const int nFrom = std::max(nStart, nFirst);
+        // The values met before the first bar, newest first, then pushed oldest first.
+        std::vector<double> adBefore;
+        for (int j = nFrom - 1; j >= 0 && static_cast<int>(adBefore.size()) + 1 < nAvgPeriod; --j) {
+            double d = 0.0;
+            if (t.T::ComputeLines1(&d, j, FALSE))
+                adBefore.push_back(d);
+        }
+        tech::CRecentValues recent;
+        recent.Start(nAvgPeriod, &nAvgPeriod, 1);
+        for (auto it = adBefore.rbegin(); it != adBefore.rend(); ++it)
+            recent.Push(*it);
+        constexpr int kBlock = 256;
+        std::array<double, kBlock> adLine{};
+        typename T::CRangeAccumulator range;
+        double dMin = range.dMin, dMax = range.dMax;
+        bool bAny = false;
+        for (int nBlock = nFrom; nBlock <= nEnd; nBlock += kBlock) {
+            const int nCount = std::min(kBlock, nEnd - nBlock + 1);
+            for (int k = 0; k < nCount; ++k) {
+                double& d = adLine[static_cast<std::size_t>(k)];
+                if (!line1(nBlock + k, d))
+                    d = std::numeric_limits<double>::quiet_NaN();
+            }
+            for (int k = 0; k < nCount; ++k) {
+                const int i = nBlock + k;
+                std::array<double, 2> v{};
+                if (t.template CachedLinesAt<2>(i, v.data())) {
+                    recent.Push(v[0]);
+                } else {
+                    if (!t.template CachedLinesAt<1>(i, v.data())) {
+                        v[0] = adLine[static_cast<std::size_t>(k)];
+                        if (!t.template StoreComputed<1>(i, v.data()))
+                            continue; // no line here, and no average either
+                    }
+                    recent.Push(v[0]);
+                    if (recent.Count() < nAvgPeriod || i + 1 < nAvgPeriod)
+                        continue;
+                    v[1] = recent.Sum(0) / nAvgPeriod;
+                    if (!t.template StoreComputed<2>(i, v.data()))
+                        continue;
+                }
+                dMin = std::min(std::min(dMin, v[0]), v[1]);
+                dMax = std::max(std::max(dMax, v[0]), v[1]);
+                bAny = true;
+            }
+        }
+        range.dMin = dMin;
+        range.dMax = dMax;
+        range.bAny = bAny;
+        return range.Finish(pdMin, pdMax);
+    }
+};
 
 CREI::CREI(CKData* pKData) : CPeriodSignalTechnique(pKData, 8)
 {
@@ -65,7 +177,7 @@ namespace {
 // What bar i (which needs the eight bars before it) adds to REI's two sums: the moves of its high
 // and low over two bars, left out of the first sum when the bar stands clear above or below the
 // bars before it, and their magnitudes.
-std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
+[[gnu::always_inline]] inline std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 {
     const double d1 = double(p[i].m_fHigh) - p[i - 2].m_fHigh;
     const double d2 = double(p[i].m_fLow) - p[i - 2].m_fLow;
@@ -80,53 +192,33 @@ std::array<double, 2> ReiTermsAt(const kdata_t* p, int i)
 
 } // namespace
 
-// Inline in the fill's loop, so that its copies of the window sums stay in registers.
-[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue)
+// Inline in the fill's loop, so that its copy of the window sums stays in registers.
+[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
-    auto keep = [&](int i) {
-        const std::array<double, 2> ad = ReiTermsAt(p, i);
-        m_moves[i] = ad[0];
-        m_magnitudes[i] = ad[1];
-    };
-    if (m_moves.nBar == nIndex - 1 && m_moves.Fits(m_nPeriod)) {
-        keep(nIndex);
-    } else {
-        // Not the bar after the one the walk passed: the window's terms afresh.
-        m_moves.Start(m_nPeriod);
-        m_magnitudes.Start(m_nPeriod);
-        for (int i = nIndex - m_nPeriod + 1; i <= nIndex; ++i)
-            keep(i);
-        moves.Reset();
-        magnitudes.Reset();
-    }
-    m_moves.nBar = nIndex;
-    const double dSum = moves.At(nIndex, m_nPeriod, [this](int i) { return m_moves[i]; });
-    const double dAbs = magnitudes.At(nIndex, m_nPeriod, [this](int i) { return m_magnitudes[i]; });
-    if (!(std::fabs(dAbs) >= 0.0001))
+    const std::array<double, 2> ad = sums.At(m_terms, nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i); });
+    if (!(std::fabs(ad[1]) >= 0.0001))
         return false;
-    dValue = dSum / dAbs;
+    dValue = ad[0] / ad[1];
     return true;
 }
 
 BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum moves = m_moveSum, magnitudes = m_magnitudeSum;
-    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
-                                           [&](int i, double* v) { return ValueAt(i, moves, magnitudes, v[0]); });
-    m_moveSum = moves;
-    m_magnitudeSum = magnitudes;
+    tech::CWalkTermSums<2> sums = m_sums;
+    tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+    const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
+                                            [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
+    m_sums = sums;
     return bAny;
 }
 
 void CREI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
-    m_moves.Clear();
-    m_magnitudes.Clear();
-    m_moveSum.Reset();
-    m_magnitudeSum.Reset();
+    m_sums.Reset();
+    tech::CWalkTermSums<2>::Ring().swap(m_terms);
 }
 
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -135,7 +227,8 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return ValueAt(nIndex, m_moveSum, m_magnitudeSum, v[0]);
+        tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+        return ValueAt(nIndex, m_sums, v[0]);
     });
 }
 
@@ -155,38 +248,43 @@ CDMKI::CDMKI(CKData* pKData) : CPeriodSignalTechnique(pKData, 13)
 {
 }
 
-// Inline in the fill's loop, so that its copies of the window sums stay in registers.
-[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down,
-                                                 double& dValue) const
+namespace {
+
+// The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
+[[gnu::always_inline]] inline std::array<double, 2> DmkiTermsAt(const kdata_t* p, int b)
+{
+    return {PositivePart(double(p[b].m_fHigh) - p[b - 1].m_fHigh), PositivePart(double(p[b - 1].m_fLow) - p[b].m_fLow)};
+}
+
+} // namespace
+
+// Inline in the fill's loop, so that its copy of the window sums stays in registers.
+[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
-    // The rise of the high and the fall of the low of bar b from the bar before, 0 for none.
-    const double dUp =
-        up.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b].m_fHigh) - p[b - 1].m_fHigh); });
-    const double dDown =
-        down.At(nIndex, m_nPeriod, [p](int b) { return PositivePart(double(p[b - 1].m_fLow) - p[b].m_fLow); });
-    if (!(std::fabs(dUp + dDown) >= 0.0001))
+    const std::array<double, 2> ad = sums.At(m_terms, nIndex, m_nPeriod, [p](int b) { return DmkiTermsAt(p, b); });
+    if (!(std::fabs(ad[0] + ad[1]) >= 0.0001))
         return false;
-    dValue = dUp / (dUp + dDown);
+    dValue = ad[0] / (ad[0] + ad[1]);
     return true;
 }
 
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum up = m_up, down = m_down;
-    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
-                                           [&](int i, double* v) { return ValueAt(i, up, down, v[0]); });
-    m_up = up;
-    m_down = down;
+    tech::CWalkTermSums<2> sums = m_sums;
+    tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+    const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
+                                            [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
+    m_sums = sums;
     return bAny;
 }
 
 void CDMKI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
-    m_up.Reset();
-    m_down.Reset();
+    m_sums.Reset();
+    tech::CWalkTermSums<2>::Ring().swap(m_terms);
 }
 
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -194,7 +292,8 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        return ValueAt(nIndex, m_up, m_down, v[0]);
+        tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+        return ValueAt(nIndex, m_sums, v[0]);
     });
 }
 
@@ -240,8 +339,8 @@ bool CPCNT::ValueAt(int nIndex, double& dValue) const
 BOOL CPCNT::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    return COtherFill::LineThenAverage(*this, nStart, nEnd, pdMin, pdMax, 1,
-                                       [this](int i, double* v) { return ValueAt(i, v[0]); });
+    return CWindowFill::LineAndAverage(*this, nStart, nEnd, pdMin, pdMax, 1, m_nAvgPeriod,
+                                       [this](int i, double& d) { return ValueAt(i, d); });
 }
 
 BOOL CPCNT::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -271,25 +370,28 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWindowSum& sum) const
+[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWalkTermSums<1>& sum)
 {
     const kdata_t* p = m_pKData->GetData();
-    return sum.At(nIndex, m_nPeriod, [p](int b) {
-        return (double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0;
-    }) / m_nPeriod;
+    return sum.At(m_prices, nIndex, m_nPeriod, [p](int b) {
+        return std::array<double, 1>{(double(p[b].m_fLow) + p[b].m_fHigh + 2.0 * p[b].m_fClose) / 4.0};
+    })[0] / m_nPeriod;
 }
 
 BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
-    auto value = [&](int i, double* v) {
-        v[0] = ValueAt(i, sum);
-        return true;
-    };
-    COtherFill::Lines<1>(*this, nStart, nEnd, nullptr, nullptr, m_nPeriod - 1, value);
+    // A fresh copy of the sum, which starts afresh at the fill's first bar: the line's values
+    // before the range step the class's own.
+    tech::CWalkTermSums<1> sum;
+    tech::CWalkTermSums<1>::Fit(m_prices, m_nPeriod);
+    const BOOL bAny = CWindowFill::LineAndAverage(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod - 1, m_nAvgPeriod,
+                                                  [&](int i, double& d) {
+                                                      d = ValueAt(i, sum);
+                                                      return true;
+                                                  });
     m_sum = sum;
-    return LineRangeOf<2>(*this, nStart, nEnd, pdMin, pdMax);
+    return bAny;
 }
 
 BOOL CHLC::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
@@ -303,6 +405,7 @@ void CHLC::ReleaseCache()
 {
     CAveragedLineTechnique::ReleaseCache();
     m_sum.Reset();
+    tech::CWalkTermSums<1>::Ring().swap(m_prices);
 }
 
 BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -310,6 +413,7 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        tech::CWalkTermSums<1>::Fit(m_prices, m_nPeriod);
         v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
@@ -487,20 +591,22 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWindowSum& sum) const
+[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWalkTermSums<1>& sum)
 {
     const kdata_t* p = m_pKData->GetData();
-    return sum.At(nIndex, m_nPeriod, [p](int b) {
+    return sum.At(m_ranges, nIndex, m_nPeriod, [p](int b) {
+        // The true range; the largest of three taken pairwise, which compiles to no jump.
         const double H = p[b].m_fHigh, L = p[b].m_fLow, Cp = p[b - 1].m_fClose;
-        return std::max({H - L, std::fabs(Cp - H), std::fabs(Cp - L)});
-    }) / m_nPeriod;
+        return std::array<double, 1>{std::max(std::max(H - L, std::fabs(Cp - H)), std::fabs(Cp - L))};
+    })[0] / m_nPeriod;
 }
 
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWindowSum sum = m_sum;
-    const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
+    tech::CWalkTermSums<1> sum = m_sum;
+    tech::CWalkTermSums<1>::Fit(m_ranges, m_nPeriod);
+    const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
         v[0] = ValueAt(i, sum);
         return true;
     });
@@ -512,6 +618,7 @@ void CATR::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_sum.Reset();
+    tech::CWalkTermSums<1>::Ring().swap(m_ranges);
 }
 
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -519,6 +626,7 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+        tech::CWalkTermSums<1>::Fit(m_ranges, m_nPeriod);
         v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });

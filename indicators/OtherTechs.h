@@ -9,6 +9,7 @@
 #include "indicators/RunningWindow.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
+#include "indicators/WalkTermSums.h"
 
 #include <cstddef>
 #include <vector>
@@ -30,16 +31,14 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
     // which step from the bar before along a walk.
-    bool ValueAt(int nIndex, tech::CWindowSum& moves, tech::CWindowSum& magnitudes, double& dValue);
+    bool ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue);
 
-    // The terms of the bars an upward walk passed, by bar, so that a step of the window sums reads
-    // those of the bar that leaves instead of computing them again.
-    tech::CTermRing m_moves;
-    tech::CTermRing m_magnitudes;
-    tech::CWindowSum m_moveSum;
-    tech::CWindowSum m_magnitudeSum;
+    // The moves and their magnitudes of the bars of the window along an upward walk, and their sums.
+    tech::CWalkTermSums<2>::Ring m_terms;
+    tech::CWalkTermSums<2> m_sums;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
@@ -56,12 +55,13 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
-    bool ValueAt(int nIndex, tech::CWindowSum& up, tech::CWindowSum& down, double& dValue) const;
+    bool ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue);
 
-    // The window sums of the rises and the falls along an upward walk.
-    tech::CWindowSum m_up;
-    tech::CWindowSum m_down;
+    // The rises and the falls of the bars of the window along an upward walk, and their sums.
+    tech::CWalkTermSums<2>::Ring m_terms;
+    tech::CWalkTermSums<2> m_sums;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -81,6 +81,7 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // PCNT at nIndex (at least 1).
     bool ValueAt(int nIndex, double& dValue) const;
 };
@@ -100,10 +101,13 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // HLC at nIndex (at least N - 1) from the window sum of the typical prices.
-    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
+    double ValueAt(int nIndex, tech::CWalkTermSums<1>& sum);
 
-    tech::CWindowSum m_sum; // of the typical prices along an upward walk
+    // The typical prices of the bars of the window along an upward walk, and their sum.
+    tech::CWalkTermSums<1>::Ring m_prices;
+    tech::CWalkTermSums<1> m_sum;
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
@@ -187,10 +191,13 @@ public:
 
 private:
     friend struct COtherFill;
+    friend struct CWindowFill;
     // ATR at nIndex (at least N) from the window sum of the true ranges.
-    double ValueAt(int nIndex, tech::CWindowSum& sum) const;
+    double ValueAt(int nIndex, tech::CWalkTermSums<1>& sum);
 
-    tech::CWindowSum m_sum; // of the true ranges along an upward walk
+    // The true ranges of the bars of the window along an upward walk, and their sum.
+    tech::CWalkTermSums<1>::Ring m_ranges;
+    tech::CWalkTermSums<1> m_sum;
 };
 
 // The one-loop fill of a line and its average over the bars where the line computes, which CYO,

@@ -247,6 +247,86 @@ TEST(OtherIndicators, HlcCrossesOnlyAfterItsLongBand)
     }
 }
 
+// Random bars with a run of nFlat equal bars from nFlatFrom on (a copy of the bar before), a close
+// that is not a number at nNoClose and a bar of one price at nOnePrice.
+CKData BarsWithEdges(int nBars, std::uint32_t seed, int nFlatFrom, int nFlat, int nNoClose, int nOnePrice)
+{
+    CKData kd = RandomBars(nBars, seed);
+    for (int i = nFlatFrom; i < nFlatFrom + nFlat; ++i)
+        kd.ElementAt(i) = kd[nFlatFrom - 1];
+    kd.ElementAt(nNoClose).m_fClose = std::numeric_limits<float>::quiet_NaN();
+    kdata_t& flat = kd.ElementAt(nOnePrice);
+    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
+    return kd;
+}
+
+TEST(OtherIndicators, WindowsCarryOnBetweenFillsAndWalks)
+{
+    // A fill that stops short of the last bar, then a walk up from the bar after it, which steps
+    // what the fill left; and a walk, then a fill from the bar after it. Windows of one bar, the
+    // defaults and long ones (a sum taken afresh now and then along the way), over bars with a
+    // run of equal bars, a close that is not a number and a bar of one price. The fills and walks
+    // stop a few bars after that close, where the windows that hold it have no value.
+    struct Case {
+        const char* szName;
+        int nLines;
+        std::function<std::unique_ptr<CTechnique>(CKData*)> create;
+    };
+    auto make = [](auto tag, int nPeriod, int nAvgPeriod) {
+        return [=](CKData* p) {
+            auto t = std::make_unique<decltype(tag)>(p);
+            if constexpr (requires { t->m_nPeriod; })
+                t->m_nPeriod = nPeriod;
+            if constexpr (requires { t->m_nAvgPeriod; })
+                t->m_nAvgPeriod = nAvgPeriod;
+            return std::unique_ptr<CTechnique>(std::move(t));
+        };
+    };
+    const Case cases[] = {
+        {"REI 8", 1, make(CREI(), 8, 0)},      {"REI 1", 1, make(CREI(), 1, 0)},
+        {"REI 200", 1, make(CREI(), 200, 0)},  {"DMKI 13", 1, make(CDMKI(), 13, 0)},
+        {"DMKI 1", 1, make(CDMKI(), 1, 0)},    {"ATR 14", 1, make(CATR(), 14, 0)},
+        {"ATR 300", 1, make(CATR(), 300, 0)},  {"PCNT over 6", 2, make(CPCNT(), 0, 6)},
+        {"PCNT over 1", 2, make(CPCNT(), 0, 1)}, {"HLC 12 over 6", 2, make(CHLC(), 12, 6)},
+        {"HLC 1 over 40", 2, make(CHLC(), 1, 40)}, {"HLC 64 over 3", 2, make(CHLC(), 64, 3)},
+    };
+    CKData kd = BarsWithEdges(900, 61, 400, 30, 470, 640);
+    auto lines = [](CTechnique& t, int nLines, int i, BOOL bUseLast, double v[2]) {
+        return nLines == 1 ? t.ComputeLines1(&v[0], i, bUseLast) : t.ComputeLines2(&v[0], &v[1], i, bUseLast);
+    };
+    const int nStop = 475;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.szName);
+        auto filled = c.create(&kd);
+        auto walked = c.create(&kd);
+        filled->FillCache(0, nStop, FALSE);
+        double v[2] = {};
+        bool bAny = false;
+        for (int i = 0; i <= nStop; ++i)
+            bAny = lines(*walked, c.nLines, i, bAny, v) || bAny;
+        walked->FillCache(nStop + 1, -1, FALSE);
+        bAny = false;
+        int nValues = 0;
+        for (int i = 0; i < kd.GetSize(); ++i) {
+            // Past the fill, the walk of the filled indicator; the other one reads its cache.
+            double got[2] = {}, read[2] = {}, cold[2] = {};
+            const bool bGot = i > nStop ? lines(*filled, c.nLines, i, bAny, got) : lines(*filled, c.nLines, i, FALSE, got);
+            bAny = i > nStop && (bAny || bGot);
+            const bool bRead = lines(*walked, c.nLines, i, FALSE, read);
+            const bool bCold = lines(*c.create(&kd), c.nLines, i, FALSE, cold);
+            ASSERT_EQ(bGot, bCold) << "bar " << i;
+            ASSERT_EQ(bRead, bCold) << "bar " << i;
+            nValues += bCold ? 1 : 0;
+            for (int k = 0; bCold && k < c.nLines; ++k) {
+                const double dTolerance = 1e-9 * std::max(1.0, std::fabs(cold[k]));
+                EXPECT_NEAR(got[k], cold[k], dTolerance) << "bar " << i << " line " << k + 1;
+                EXPECT_NEAR(read[k], cold[k], dTolerance) << "bar " << i << " line " << k + 1;
+            }
+        }
+        EXPECT_GT(nValues, 400);
+    }
+}
+
 // The swing index of bar b as the formula gives it; nothing for a bar that does not qualify.
 std::optional<double> SwingIndex(const CKData& kd, int b)
 {
@@ -455,13 +535,8 @@ TEST(OtherParameters, UpwardWalksKeepTheDirectValuesWithOtherPeriods)
         {"DCYO 1, 3 over 1", 2, dcyo({1, 3}, 1)},
         {"DCYO 30, 2 over 9", 2, dcyo({30, 2}, 9)},
     };
-    CKData kd = RandomBars(240, 57);
-    for (int i = 100; i < 130; ++i)
-        kd.ElementAt(i) = kd[99];
-    kd.ElementAt(170).m_fClose = std::numeric_limits<float>::quiet_NaN();
-    // A bar of one price just after a walk starts again.
-    kdata_t& flat = kd.ElementAt(201);
-    flat.m_fOpen = flat.m_fHigh = flat.m_fLow = flat.m_fClose;
+    // The bar of one price just after a walk starts again.
+    CKData kd = BarsWithEdges(240, 57, 100, 30, 170, 201);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.szName);
         // One walk over every bar, then one indicator walking up from several bars in turn, as a
