@@ -12,21 +12,21 @@ namespace {
 
 // The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
 // the bar before along a walk, summed afresh anywhere else.
-[[gnu::always_inline]] inline double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double PriceSum(const CKData& kd, CStepSum& sum, int nLast, int n)
 {
     // The windows lie inside the bars: the closes are read straight from them.
     const kdata_t* pBars = kd.GetData();
     return sum.At(nLast, n, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
 }
 
-[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, CStepSum& sum, int nLast, int n)
 {
     return PriceSum(kd, sum, nLast, n) / n;
 }
 
 // OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
 // window sum is kept in sum. UOS takes three of them.
-[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum,
+[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, CStepSum& sum,
                                          double& dValue)
 {
     if (nIndex + 1 < N)

@@ -71,8 +71,56 @@ private:
     double m_dPerValue = 0.0; // 1/n, for the mean
 };
 
+// The sum of term(b) over the n bars ending at nLast, kept along an upward walk. Asked for the bar
+// after the one it holds, with the same window, it takes one step (the new bar in, the bar that
+// left out); asked for another window, or while the window holds a term that is not finite, it
+// sums the window afresh in bar order, which is what a direct sum gives. Every 512 steps it sums
+// afresh too, so that rounding cannot build up along a long walk.
+//
+// Its state is four plain numbers and the fresh sum a function apart that answers by value: no
+// call takes the sum's address, so a walk's loop keeps its copy of the state in registers.
+class CStepSum {
+public:
+    template <typename F>
+    [[gnu::always_inline]] double At(int nLast, int n, const F& term)
+    {
+        if (nLast == m_nLast + 1 && n == m_nWindow) {
+            const double dIn = term(nLast), dOut = term(nLast - n);
+            // One addition on the running sum per step: the walk waits on it from bar to bar.
+            if (m_nSteps < 512 && std::isfinite(m_dSum) && std::isfinite(dIn) && std::isfinite(dOut)) {
+                m_dSum += dIn - dOut;
+                ++m_nSteps;
+            } else {
+                m_dSum = FreshSum(nLast, n, term);
+                m_nSteps = 0;
+            }
+        } else if (nLast != m_nLast || n != m_nWindow) {
+            m_dSum = FreshSum(nLast, n, term);
+            m_nSteps = 0;
+        }
+        m_nLast = nLast;
+        m_nWindow = n;
+        return m_dSum;
+    }
+
+private:
+    template <typename F>
+    [[gnu::noinline]] static double FreshSum(int nLast, int n, const F& term)
+    {
+        double dSum = 0.0;
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            dSum += term(b);
+        return dSum;
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nSteps = 0;
+    double m_dSum = 0.0;
+};
+
 // The window sums of a class along an upward walk: one for each window of its own, up to three.
-using CMomentumWindows = std::array<tech::CWindowSum, 3>;
+using CMomentumWindows = std::array<CStepSum, 3>;
 
 // What the classes of this file keep along an upward walk, all of it dropped with the cache: the
 // window sums of line 1, and for a line-plus-average class the values of line 1 met so far.
@@ -153,6 +201,39 @@ private:
     // those before walked back through ComputeLines1. Out of the walk's way, and answered by value,
     // so that the walk's own copy need not leave its registers.
     [[gnu::cold]] CLineMeanWalk MetUpTo(int nIndex, int nAvg, double dLine);
+    // Bars a fill computes a block at a time: line 1 of every bar first, with the windows in
+    // registers, then the means, then the stores, each a loop of its own that nothing else slows.
+    static constexpr int kBlock = 256;
+    // The last bar of nFirst..nMax before the first that has the N lines cached (nFirst - 1 when
+    // nFirst has them).
+    template <int N>
+    int UncachedUpTo(int nFirst, int nMax) const
+    {
+        double ad[N];
+        int i = nFirst;
+        while (i <= nMax && !this->template CachedLinesAt<N>(i, ad))
+            ++i;
+        return i - 1;
+    }
+    // The extremes of a block joined to those of the fill. The block keeps its own, which no store
+    // of the cache can reach: the fill's would go through memory at every bar.
+    static void JoinRange(typename TBase::CRangeAccumulator& range, const typename TBase::CRangeAccumulator& block)
+    {
+        if (!block.bAny)
+            return;
+        range.dMin = std::min(range.dMin, block.dMin);
+        range.dMax = std::max(range.dMax, block.dMax);
+        range.bAny = true;
+    }
+    // The bars nFirst..nLast of FillLine, none of them cached, at most kBlock of them.
+    template <auto pLine>
+    [[gnu::always_inline]] void LineBlock(CMomentumWindows& aw, int nFirst, int nLast,
+                                          typename TBase::CRangeAccumulator& range);
+    // The bars nFirst..nLast of FillAveraged, none of them cached, at most kBlock of them, the walk
+    // of met continuing at nFirst.
+    template <auto pLine>
+    [[gnu::always_inline]] void AveragedBlock(CLineMeanWalk& met, CMomentumWindows& aw, int nFirst, int nLast,
+                                              typename TBase::CRangeAccumulator& range);
     // The range walk's start: FALSE for a range that is not one, else nEnd clipped to the bars and
     // the parameters checked when a bar is to be computed, as the first computation would.
     bool StartFill(int nStart, int& nEnd)
@@ -213,6 +294,27 @@ CLineMeanWalk CMomentumWalk<TBase>::MetUpTo(int nIndex, int nAvg, double dLine)
 
 template <class TBase>
 template <auto pLine>
+inline void CMomentumWalk<TBase>::LineBlock(CMomentumWindows& aw, int nFirst, int nLast,
+                                           typename TBase::CRangeAccumulator& range)
+{
+    const int n = nLast - nFirst + 1;
+    double adLine[kBlock];
+    bool abValue[kBlock];
+    // The windows as a copy of the block's own: no store of the loop can reach them.
+    CMomentumWindows w = aw;
+    for (int k = 0; k < n; ++k)
+        abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]);
+    aw = w;
+    typename TBase::CRangeAccumulator block;
+    for (int k = 0; k < n; ++k) {
+        if (abValue[k] && this->template StoreComputed<1>(nFirst + k, &adLine[k]))
+            block.template Add<1>(&adLine[k]);
+    }
+    JoinRange(range, block);
+}
+
+template <class TBase>
+template <auto pLine>
 BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (!StartFill(nStart, nEnd))
@@ -220,12 +322,57 @@ BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double*
     typename TBase::CRangeAccumulator range;
     CMomentumWindows aw = m_aWindow;
     double d = 0.0;
-    for (int i = nStart; i <= nEnd; ++i) {
-        if (this->template CachedLinesAt<1>(i, &d) || (Line<pLine>(aw, i, d) && this->template StoreComputed<1>(i, &d)))
+    for (int i = nStart; i <= nEnd;) {
+        const int nLast = UncachedUpTo<1>(i, std::min(nEnd, i + kBlock - 1));
+        if (nLast >= i) {
+            LineBlock<pLine>(aw, i, nLast, range);
+            i = nLast + 1;
+        } else {
+            this->template CachedLinesAt<1>(i, &d);
             range.template Add<1>(&d);
+            ++i;
+        }
     }
     m_aWindow = aw;
     return range.Finish(pdMin, pdMax);
+}
+
+template <class TBase>
+template <auto pLine>
+inline void CMomentumWalk<TBase>::AveragedBlock(CLineMeanWalk& met, CMomentumWindows& aw, int nFirst, int nLast,
+                                               typename TBase::CRangeAccumulator& range)
+{
+    const int n = nLast - nFirst + 1;
+    double adLine[kBlock];
+    double adMean[kBlock];
+    bool abValue[kBlock];
+    CMomentumWindows w = aw;
+    for (int k = 0; k < n; ++k)
+        abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]) && std::isfinite(adLine[k]);
+    aw = w;
+    // 0: no line 1; 1: line 1 alone, the values met not yet enough for a mean; 2: both lines.
+    unsigned char anLines[kBlock];
+    for (int k = 0; k < n; ++k) {
+        anLines[k] = 0;
+        if (abValue[k]) {
+            met.Push(adLine[k]);
+            anLines[k] = met.Full() ? 2 : 1;
+            adMean[k] = met.Mean();
+        }
+    }
+    met.nBar = nLast;
+    typename TBase::CRangeAccumulator block;
+    for (int k = 0; k < n; ++k) {
+        const int i = nFirst + k;
+        if (anLines[k] == 2) {
+            const double ad[2] = {adLine[k], adMean[k]};
+            if (this->template StoreComputed<2>(i, ad))
+                block.template Add<2>(ad);
+        } else if (anLines[k] == 1) {
+            this->WriteCache(i, &adLine[k], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    JoinRange(range, block);
 }
 
 template <class TBase>
@@ -239,7 +386,15 @@ BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, dou
     CLineMeanWalk met = std::move(m_lineMet);
     std::array<double, 2> v{};
     // No bar before nAvg - 1 has an average, and the walk of line 1's values starts no earlier.
-    for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd; ++i) {
+    for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd;) {
+        // Where the walk of the values met goes on, the bars the cache does not hold go a block at
+        // a time.
+        const int nLast = met.Continues(i, nAvg) ? UncachedUpTo<2>(i, std::min(nEnd, i + kBlock - 1)) : i - 1;
+        if (nLast >= i) {
+            AveragedBlock<pLine>(met, aw, i, nLast, range);
+            i = nLast + 1;
+            continue;
+        }
         if (this->template CachedLinesAt<2>(i, v.data())) {
             // The cached bar's line 1 joins the values met, so that the walk need not restart.
             if (met.Continues(i, nAvg)) {
@@ -250,6 +405,7 @@ BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, dou
         } else if (AveragedAt<pLine>(met, aw, i, nAvg, v) && this->template StoreComputed<2>(i, v.data())) {
             range.template Add<2>(v.data());
         }
+        ++i;
     }
     m_aWindow = aw;
     m_lineMet = std::move(met);
