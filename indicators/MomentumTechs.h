@@ -33,19 +33,27 @@ public:
 
     // Empty, for the mean of n >= 1 values.
     void Start(int n);
-    void Push(double d)
+    void Push(double d) { Step(d, m_nNext, m_nCount, m_nSteps, m_dSum); }
+    // Pushes adValue[k] for each k < n with abValue[k], writing the mean after it into adMean[k]
+    // and whether the values met fill the mean into abFull[k].
+    void PushEach(int n, const double* adValue, const bool* abValue, double* adMean, bool* abFull)
     {
-        const int n = Period();
-        double& dSlot = m_adValue[static_cast<std::size_t>(m_nNext)];
-        // The slot holds 0 while the ring fills: one addition on the running sum per value.
-        m_dSum += d - dSlot;
-        dSlot = d;
-        m_nCount += m_nCount < n;
-        if (++m_nNext == n)
-            m_nNext = 0;
-        // Summed afresh now and then, so that rounding cannot build up along a long walk.
-        if (++m_nSteps >= 512)
-            Resum();
+        // The running numbers as locals: the stores into the ring cannot reach them, so the loop
+        // keeps them in registers.
+        int nNext = m_nNext, nCount = m_nCount, nSteps = m_nSteps;
+        double dSum = m_dSum;
+        for (int k = 0; k < n; ++k) {
+            abFull[k] = false;
+            if (abValue[k]) {
+                Step(adValue[k], nNext, nCount, nSteps, dSum);
+                adMean[k] = dSum * m_dPerValue;
+                abFull[k] = nCount >= Period();
+            }
+        }
+        m_nNext = nNext;
+        m_nCount = nCount;
+        m_nSteps = nSteps;
+        m_dSum = dSum;
     }
     int Period() const { return static_cast<int>(m_adValue.size()); }
     // TRUE when the walk passed the bar before nIndex keeping the values for a mean of n.
@@ -54,13 +62,31 @@ public:
     double Mean() const { return m_dSum * m_dPerValue; }
 
 private:
-    // Inline, as all of a step is, so that a walk may keep the whole of it in registers.
-    void Resum()
+    // One value in, the oldest out once the ring is full, on the running numbers given. Inline, as
+    // all of a step is, so that a walk may keep the whole of it in registers.
+    [[gnu::always_inline]] void Step(double d, int& nNext, int& nCount, int& nSteps, double& dSum)
     {
-        m_nSteps = 0;
-        m_dSum = 0.0;
-        for (int k = 0; k < m_nCount; ++k)
-            m_dSum += m_adValue[static_cast<std::size_t>(k)];
+        const int n = Period();
+        double& dSlot = m_adValue[static_cast<std::size_t>(nNext)];
+        // The slot holds 0 while the ring fills: one addition on the running sum per value.
+        dSum += d - dSlot;
+        dSlot = d;
+        nCount += nCount < n;
+        if (++nNext == n)
+            nNext = 0;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++nSteps >= 512) {
+            nSteps = 0;
+            dSum = SumOf(nCount);
+        }
+    }
+    // The sum of the first nCount slots (all of the values met, the ring filling from slot 0).
+    double SumOf(int nCount) const
+    {
+        double dSum = 0.0;
+        for (int k = 0; k < nCount; ++k)
+            dSum += m_adValue[static_cast<std::size_t>(k)];
+        return dSum;
     }
 
     std::vector<double> m_adValue; // a ring; m_nNext is the oldest once it is full
@@ -85,10 +111,12 @@ public:
     [[gnu::always_inline]] double At(int nLast, int n, const F& term)
     {
         if (nLast == m_nLast + 1 && n == m_nWindow) {
-            const double dIn = term(nLast), dOut = term(nLast - n);
-            // One addition on the running sum per step: the walk waits on it from bar to bar.
-            if (m_nSteps < 512 && std::isfinite(m_dSum) && std::isfinite(dIn) && std::isfinite(dOut)) {
-                m_dSum += dIn - dOut;
+            // One addition on the running sum per step: the walk waits on it from bar to bar. The
+            // sum stepped is finite only when the sum before it and both terms are (the terms are
+            // far below the largest double), so one test tells whether the step holds.
+            const double dStepped = m_dSum + (term(nLast) - term(nLast - n));
+            if (m_nSteps < 512 && std::isfinite(dStepped)) {
+                m_dSum = dStepped;
                 ++m_nSteps;
             } else {
                 m_dSum = FreshSum(nLast, n, term);
@@ -117,6 +145,49 @@ private:
     int m_nWindow = 0;
     int m_nSteps = 0;
     double m_dSum = 0.0;
+};
+
+// The terms of the last n bars a walk passed, oldest first in one run of memory: each term is
+// written twice, at its place in a ring of n and n places further on, so that the window is always
+// the n values from the oldest on. nBar is the bar the walk has passed, -1 for none.
+class CWindowTerms {
+public:
+    int nBar = -1;
+
+    // Emptied and sized for windows of n terms.
+    void Start(int n)
+    {
+        m_adTerm.assign(2 * static_cast<std::size_t>(n), 0.0);
+        m_nWindow = n;
+        m_nOldest = 0;
+        m_dPerTerm = 1.0 / n;
+        nBar = -1;
+    }
+    bool Fits(int n) const { return m_nWindow == n; }
+    // The newest term in, the oldest out.
+    void Push(double d)
+    {
+        m_adTerm[static_cast<std::size_t>(m_nOldest)] = d;
+        m_adTerm[static_cast<std::size_t>(m_nOldest + m_nWindow)] = d;
+        if (++m_nOldest == m_nWindow)
+            m_nOldest = 0;
+    }
+    // The n terms, oldest first.
+    const double* Window() const { return m_adTerm.data() + m_nOldest; }
+    // 1/n, for the means of the window.
+    double PerTerm() const { return m_dPerTerm; }
+    void Clear()
+    {
+        std::vector<double>().swap(m_adTerm);
+        m_nWindow = 0;
+        nBar = -1;
+    }
+
+private:
+    std::vector<double> m_adTerm;
+    int m_nWindow = 0;
+    int m_nOldest = 0;
+    double m_dPerTerm = 0.0;
 };
 
 // The window sums of a class along an upward walk: one for each window of its own, up to three.
@@ -305,9 +376,13 @@ inline void CMomentumWalk<TBase>::LineBlock(CMomentumWindows& aw, int nFirst, in
     for (int k = 0; k < n; ++k)
         abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]);
     aw = w;
+    // The stores, then the extremes of what was stored in a loop without calls, which keeps them in
+    // registers.
+    for (int k = 0; k < n; ++k)
+        abValue[k] = abValue[k] && this->template StoreComputed<1>(nFirst + k, &adLine[k]);
     typename TBase::CRangeAccumulator block;
     for (int k = 0; k < n; ++k) {
-        if (abValue[k] && this->template StoreComputed<1>(nFirst + k, &adLine[k]))
+        if (abValue[k])
             block.template Add<1>(&adLine[k]);
     }
     JoinRange(range, block);
@@ -350,26 +425,25 @@ inline void CMomentumWalk<TBase>::AveragedBlock(CLineMeanWalk& met, CMomentumWin
     for (int k = 0; k < n; ++k)
         abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]) && std::isfinite(adLine[k]);
     aw = w;
-    // 0: no line 1; 1: line 1 alone, the values met not yet enough for a mean; 2: both lines.
-    unsigned char anLines[kBlock];
-    for (int k = 0; k < n; ++k) {
-        anLines[k] = 0;
-        if (abValue[k]) {
-            met.Push(adLine[k]);
-            anLines[k] = met.Full() ? 2 : 1;
-            adMean[k] = met.Mean();
-        }
-    }
+    bool abMean[kBlock];
+    met.PushEach(n, adLine, abValue, adMean, abMean);
     met.nBar = nLast;
-    typename TBase::CRangeAccumulator block;
+    // The stores, then the extremes of what was stored in a loop without calls, which keeps them
+    // in registers.
+    bool abStored[kBlock];
     for (int k = 0; k < n; ++k) {
         const int i = nFirst + k;
-        if (anLines[k] == 2) {
-            const double ad[2] = {adLine[k], adMean[k]};
-            if (this->template StoreComputed<2>(i, ad))
-                block.template Add<2>(ad);
-        } else if (anLines[k] == 1) {
+        const double ad[2] = {adLine[k], adMean[k]};
+        abStored[k] = abMean[k] && this->template StoreComputed<2>(i, ad);
+        // Line 1 has its value all the same.
+        if (abValue[k] && !abMean[k])
             this->WriteCache(i, &adLine[k], nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+    typename TBase::CRangeAccumulator block;
+    for (int k = 0; k < n; ++k) {
+        if (abStored[k]) {
+            const double ad[2] = {adLine[k], adMean[k]};
+            block.template Add<2>(ad);
         }
     }
     JoinRange(range, block);
@@ -498,7 +572,7 @@ public:
 private:
     bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 
-    tech::CTermRing m_typical; // the typical prices of the window the walk passed
+    CWindowTerms m_typical; // the typical prices of the window the walk passed
 };
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean
