@@ -296,7 +296,7 @@ private:
         range.dMax = std::max(range.dMax, block.dMax);
         range.bAny = true;
     }
-    // The bars nFirst..nLast of FillLine, none of them cached, at most kBlock of them.
+    // The bars nFirst..nLast of FillLine, at most kBlock of them.
     template <auto pLine>
     [[gnu::always_inline]] void LineBlock(CMomentumWindows& aw, int nFirst, int nLast,
                                           typename TBase::CRangeAccumulator& range);
@@ -376,10 +376,14 @@ inline void CMomentumWalk<TBase>::LineBlock(CMomentumWindows& aw, int nFirst, in
     for (int k = 0; k < n; ++k)
         abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]);
     aw = w;
-    // The stores, then the extremes of what was stored in a loop without calls, which keeps them in
-    // registers.
-    for (int k = 0; k < n; ++k)
-        abValue[k] = abValue[k] && this->template StoreComputed<1>(nFirst + k, &adLine[k]);
+    // A bar the cache holds gives its cached value (the windows follow the bars, not the line, so
+    // computing it did no harm); the others are stored. Then the extremes of the values in a loop
+    // without calls, which keeps them in registers.
+    for (int k = 0; k < n; ++k) {
+        const int i = nFirst + k;
+        abValue[k] = this->template CachedLinesAt<1>(i, &adLine[k]) ||
+                     (abValue[k] && this->template StoreComputed<1>(i, &adLine[k]));
+    }
     typename TBase::CRangeAccumulator block;
     for (int k = 0; k < n; ++k) {
         if (abValue[k])
@@ -396,18 +400,8 @@ BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double*
         return FALSE;
     typename TBase::CRangeAccumulator range;
     CMomentumWindows aw = m_aWindow;
-    double d = 0.0;
-    for (int i = nStart; i <= nEnd;) {
-        const int nLast = UncachedUpTo<1>(i, std::min(nEnd, i + kBlock - 1));
-        if (nLast >= i) {
-            LineBlock<pLine>(aw, i, nLast, range);
-            i = nLast + 1;
-        } else {
-            this->template CachedLinesAt<1>(i, &d);
-            range.template Add<1>(&d);
-            ++i;
-        }
-    }
+    for (int i = nStart; i <= nEnd; i += kBlock)
+        LineBlock<pLine>(aw, i, std::min(nEnd, i + kBlock - 1), range);
     m_aWindow = aw;
     return range.Finish(pdMin, pdMax);
 }
