@@ -427,11 +427,14 @@ inline void CMomentumWalk<TBase>::AveragedBlock(CLineMeanWalk& met, CMomentumWin
     bool abStored[kBlock];
     for (int k = 0; k < n; ++k) {
         const int i = nFirst + k;
-        const double ad[2] = {adLine[k], adMean[k]};
-        abStored[k] = abMean[k] && this->template StoreComputed<2>(i, ad);
-        // Line 1 has its value all the same.
-        if (abValue[k] && !abMean[k])
+        abStored[k] = false;
+        if (abMean[k]) {
+            const double ad[2] = {adLine[k], adMean[k]};
+            abStored[k] = this->template StoreComputed<2>(i, ad);
+        } else if (abValue[k]) {
+            // Line 1 has its value all the same.
             this->WriteCache(i, &adLine[k], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
     }
     typename TBase::CRangeAccumulator block;
     for (int k = 0; k < n; ++k) {
