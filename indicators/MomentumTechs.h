@@ -16,6 +16,7 @@
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
+#include "indicators/TechMath.h"
 
 #include <algorithm>
 #include <array>
@@ -132,13 +133,11 @@ public:
     }
 
 private:
+    // Out of the step's way.
     template <typename F>
     [[gnu::noinline]] static double FreshSum(int nLast, int n, const F& term)
     {
-        double dSum = 0.0;
-        for (int b = nLast - n + 1; b <= nLast; ++b)
-            dSum += term(b);
-        return dSum;
+        return tech::SumOver(nLast - n + 1, nLast, term);
     }
 
     int m_nLast = -1;
