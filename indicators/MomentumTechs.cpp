@@ -181,7 +181,7 @@ BOOL C36BIAS::CheckParams()
 
 BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillLine<&C36BIAS::LineAt>(nStart, nEnd, pdMin, pdMax);
+    return FillLine<&C36BIAS::LineAt, false>(nStart, nEnd, pdMin, pdMax);
 }
 
 [[gnu::always_inline]] inline bool C36BIAS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
@@ -223,7 +223,7 @@ CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged<&CMTM::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
+    return FillAveraged<&CMTM::LineAt, false>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
 [[gnu::always_inline]] inline bool CMTM::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
@@ -263,7 +263,7 @@ CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged<&CROC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
+    return FillAveraged<&CROC::LineAt, false>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
 [[gnu::always_inline]] inline bool CROC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)

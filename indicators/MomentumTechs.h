@@ -240,12 +240,13 @@ protected:
         });
     }
     // The value range of the one-line computation over nStart..nEnd with every bar computed and
-    // cached, as the walk of LineRangeOf<1> gives it.
-    template <auto pLine>
+    // cached, as the walk of LineRangeOf<1> gives it. bInBlocks: a block of bars at a time, which
+    // pays where line 1 steps windows; a line of a few prices goes faster bar by bar, in one loop.
+    template <auto pLine, bool bInBlocks = true>
     BOOL FillLine(int nStart, int nEnd, double* pdMin, double* pdMax);
     // The same for a line-plus-average class, as the walk of LineRangeOf<2> gives it. nAvg is the
     // class's average period, read once the parameters are checked.
-    template <auto pLine>
+    template <auto pLine, bool bInBlocks = true>
     BOOL FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg);
 
 private:
@@ -392,15 +393,24 @@ inline void CMomentumWalk<TBase>::LineBlock(CMomentumWindows& aw, int nFirst, in
 }
 
 template <class TBase>
-template <auto pLine>
+template <auto pLine, bool bInBlocks>
 BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (!StartFill(nStart, nEnd))
         return FALSE;
     typename TBase::CRangeAccumulator range;
     CMomentumWindows aw = m_aWindow;
-    for (int i = nStart; i <= nEnd; i += kBlock)
-        LineBlock<pLine>(aw, i, std::min(nEnd, i + kBlock - 1), range);
+    if constexpr (bInBlocks) {
+        for (int i = nStart; i <= nEnd; i += kBlock)
+            LineBlock<pLine>(aw, i, std::min(nEnd, i + kBlock - 1), range);
+    } else {
+        double d = 0.0;
+        for (int i = nStart; i <= nEnd; ++i) {
+            if (this->template CachedLinesAt<1>(i, &d) ||
+                (Line<pLine>(aw, i, d) && this->template StoreComputed<1>(i, &d)))
+                range.template Add<1>(&d);
+        }
+    }
     m_aWindow = aw;
     return range.Finish(pdMin, pdMax);
 }
@@ -446,7 +456,7 @@ inline void CMomentumWalk<TBase>::AveragedBlock(CLineMeanWalk& met, CMomentumWin
 }
 
 template <class TBase>
-template <auto pLine>
+template <auto pLine, bool bInBlocks>
 BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg)
 {
     if (!StartFill(nStart, nEnd))
@@ -459,7 +469,8 @@ BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, dou
     for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd;) {
         // Where the walk of the values met goes on, the bars the cache does not hold go a block at
         // a time.
-        const int nLast = met.Continues(i, nAvg) ? UncachedUpTo<2>(i, std::min(nEnd, i + kBlock - 1)) : i - 1;
+        const int nLast =
+            bInBlocks && met.Continues(i, nAvg) ? UncachedUpTo<2>(i, std::min(nEnd, i + kBlock - 1)) : i - 1;
         if (nLast >= i) {
             AveragedBlock<pLine>(met, aw, i, nLast, range);
             i = nLast + 1;
