@@ -5,6 +5,9 @@
 #include "indicators/TechMath.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -12,62 +15,97 @@ namespace {
 
 // The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
 // the bar before along a walk, summed afresh anywhere else.
-[[gnu::always_inline]] inline double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double PriceSum(const CKData& kd, CStepSum& sum, int nLast, int n)
 {
     // The windows lie inside the bars: the closes are read straight from them.
     const kdata_t* pBars = kd.GetData();
     return sum.At(nLast, n, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
 }
 
-[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, CStepSum& sum, int nLast, int n)
 {
     return PriceSum(kd, sum, nLast, n) / n;
 }
 
-// OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
-// window sum is kept in sum. UOS takes three of them.
-[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum,
-                                         double& dValue)
+// The price sum of OSC's window of N bars at nIndex into dSum, kept in sum; FALSE where OSC of
+// period N has no value (too few bars, or a mean below its floor).
+[[gnu::always_inline]] inline bool OscSumAt(const CKData& kd, int nIndex, int N, CStepSum& sum, double& dSum)
 {
     if (nIndex + 1 < N)
         return false;
-    const double dSum = PriceSum(kd, sum, nIndex, N);
+    dSum = PriceSum(kd, sum, nIndex, N);
     // The mean's floor compared on the sum: the bar's one division is the ratio's.
-    if (!(dSum >= 0.0001 * N))
+    return dSum >= 0.0001 * N;
+}
+
+// OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
+// window sum is kept in sum.
+[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, CStepSum& sum,
+                                         double& dValue)
+{
+    double dSum = 0.0;
+    if (!OscSumAt(kd, nIndex, N, sum, dSum))
         return false;
     dValue = dNow * N / dSum;
     return true;
 }
 
-// ROC of period N at nIndex in percent, dNow being the price at nIndex. KST weights several of
-// them.
-[[gnu::always_inline]] inline bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
+// The price N bars before nIndex into dThen, where ROC of period N has a value at nIndex, dNow being
+// the price at nIndex.
+[[gnu::always_inline]] inline bool RocBaseAt(const CKData& kd, int nIndex, double dNow, int N, double& dThen)
 {
     if (nIndex < N)
         return false;
-    const double dThen = kd.GetData()[nIndex - N].m_fClose;
-    if (!(dThen > 0.0) || !(dNow > 0.0))
+    dThen = kd.GetData()[nIndex - N].m_fClose;
+    return dThen > 0.0 && dNow > 0.0;
+}
+
+// ROC of period N at nIndex in percent, dNow being the price at nIndex.
+[[gnu::always_inline]] inline bool RocAt(const CKData& kd, int nIndex, double dNow, int N, double& dValue)
+{
+    double dThen = 0.0;
+    if (!RocBaseAt(kd, nIndex, dNow, N, dThen))
         return false;
     dValue = (dNow - dThen) * 100.0 / dThen;
     return true;
 }
 
-// The sum of f(i) over i = nFirst..nLast in four interleaved parts, so that each addition need
-// not wait for the one before it.
-template <typename F>
-[[gnu::always_inline]] inline double SumInFourParts(int nFirst, int nLast, F&& f)
-{
-    double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
-    int i = nFirst;
-    for (; i + 3 <= nLast; i += 4) {
-        a += f(i);
-        b += f(i + 1);
-        c += f(i + 2);
-        d += f(i + 3);
+// A sum of quotients a/b kept as one fraction, so that a few of them cost one division: adding
+// a/b makes num/den into (num·b + a·den)/(den·b). With b the window sums or prices of a bar the
+// products stay far inside the doubles for a few quotients; a caller sums longer lists in parts.
+struct CQuotientSum {
+    double dNum = 0.0;
+    double dDen = 1.0;
+
+    void Add(double a, double b)
+    {
+        dNum = dNum * b + a * dDen;
+        dDen *= b;
     }
-    for (; i <= nLast; ++i)
-        a += f(i);
-    return (a + b) + (c + d);
+    // The sum divided by dScale.
+    double Over(double dScale) const { return dNum / (dDen * dScale); }
+};
+
+// The sum of |pd[i] - dMean| over the n values from pd on, two values an instruction in two
+// interleaved parts, so that each addition need not wait for the one before it.
+inline double AbsDeviationSum(const double* pd, int n, double dMean)
+{
+    int i = 0;
+    double dSum = 0.0;
+#if defined(__SSE2__)
+    const __m128d mean = _mm_set1_pd(dMean);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    __m128d a = _mm_setzero_pd(), b = _mm_setzero_pd();
+    for (; i + 4 <= n; i += 4) {
+        a = _mm_add_pd(a, _mm_and_pd(magnitude, _mm_sub_pd(_mm_loadu_pd(pd + i), mean)));
+        b = _mm_add_pd(b, _mm_and_pd(magnitude, _mm_sub_pd(_mm_loadu_pd(pd + i + 2), mean)));
+    }
+    a = _mm_add_pd(a, b);
+    dSum = _mm_cvtsd_f64(_mm_add_sd(a, _mm_unpackhi_pd(a, a)));
+#endif
+    for (; i < n; ++i)
+        dSum += std::fabs(pd[i] - dMean);
+    return dSum;
 }
 
 } // namespace
@@ -143,7 +181,7 @@ BOOL C36BIAS::CheckParams()
 
 BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillLine<&C36BIAS::LineAt>(nStart, nEnd, pdMin, pdMax);
+    return FillLine<&C36BIAS::LineAt, false>(nStart, nEnd, pdMin, pdMax);
 }
 
 [[gnu::always_inline]] inline bool C36BIAS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
@@ -155,7 +193,8 @@ BOOL C36BIAS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     const double dSum3 = static_cast<double>(p[3].m_fClose) + p[4].m_fClose + p[5].m_fClose;
     const double dSum6 = static_cast<double>(p[0].m_fClose) + p[1].m_fClose + p[2].m_fClose + p[3].m_fClose +
                          p[4].m_fClose + p[5].m_fClose;
-    dValue = dSum3 / 3 - dSum6 / 6;
+    // dSum3/3 - dSum6/6 over one denominator, 2·dSum3 being exact.
+    dValue = (2.0 * dSum3 - dSum6) / 6;
     return true;
 }
 
@@ -184,7 +223,7 @@ CMTM::CMTM(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CMTM::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged<&CMTM::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
+    return FillAveraged<&CMTM::LineAt, false>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
 [[gnu::always_inline]] inline bool CMTM::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
@@ -224,7 +263,7 @@ CROC::CROC(CKData* pKData) : CMomentumWalk(pKData, 10, 10)
 
 BOOL CROC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    return FillAveraged<&CROC::LineAt>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
+    return FillAveraged<&CROC::LineAt, false>(nStart, nEnd, pdMin, pdMax, m_nAvgPeriod);
 }
 
 [[gnu::always_inline]] inline bool CROC::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
@@ -294,25 +333,24 @@ void CCCI::ReleaseCache()
     auto typical = [pBars](int i) { return (2.0 * pBars[i].m_fClose + pBars[i].m_fHigh + pBars[i].m_fLow) / 4.0; };
     // The typical prices of the window, kept by bar: walking up, the bar adds its own; anywhere else
     // the window's are computed afresh.
-    tech::CTermRing& tp = m_typical;
+    CWindowTerms& tp = m_typical;
     if (tp.nBar == nIndex - 1 && tp.Fits(N)) {
-        tp[nIndex] = typical(nIndex);
+        tp.Push(typical(nIndex));
     } else {
         tp.Start(N);
         for (int i = nIndex - N + 1; i <= nIndex; ++i)
-            tp[i] = typical(i);
+            tp.Push(typical(i));
     }
     tp.nBar = nIndex;
+    const double* pdWindow = tp.Window();
     // Both means by one reciprocal: the divisions would wait on each other within the bar.
-    const double dPerBar = 1.0 / N;
-    const double dMean = aw[0].At(nIndex, N, typical) * dPerBar;
+    const double dMean = aw[0].At(nIndex, N, typical) * tp.PerTerm();
     // The deviation is taken from the mean of this bar: no running sum holds it, the window is
     // summed at every bar.
-    const double dDeviation =
-        SumInFourParts(nIndex - N + 1, nIndex, [&tp, dMean](int i) { return std::fabs(tp[i] - dMean); }) * dPerBar;
+    const double dDeviation = AbsDeviationSum(pdWindow, N, dMean) * tp.PerTerm();
     if (!(dDeviation >= 0.0001))
         return false;
-    dValue = (tp[nIndex] - dMean) / (m_dFactor * dDeviation);
+    dValue = (pdWindow[N - 1] - dMean) / (m_dFactor * dDeviation);
     return true;
 }
 
@@ -465,12 +503,16 @@ BOOL CUOS::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 [[gnu::always_inline]] inline bool CUOS::LineAt(CMomentumWindows& aw, int nIndex, double& dValue)
 {
     const CKData& kd = *m_pKData;
-    const double dNow = Price(nIndex);
-    double adOsc[3] = {};
-    if (!OscAt(kd, nIndex, dNow, m_nPeriod1, aw[0], adOsc[0]) ||
-        !OscAt(kd, nIndex, dNow, m_nPeriod2, aw[1], adOsc[1]) || !OscAt(kd, nIndex, dNow, m_nPeriod3, aw[2], adOsc[2]))
+    double adSum[3] = {};
+    if (!OscSumAt(kd, nIndex, m_nPeriod1, aw[0], adSum[0]) || !OscSumAt(kd, nIndex, m_nPeriod2, aw[1], adSum[1]) ||
+        !OscSumAt(kd, nIndex, m_nPeriod3, aw[2], adSum[2]))
         return false;
-    dValue = (adOsc[0] + adOsc[1] + adOsc[2]) / 3.0;
+    // P·(N1/S1 + N2/S2 + N3/S3)/3, the three ratios and the mean of them by one division.
+    CQuotientSum q;
+    q.Add(m_nPeriod1, adSum[0]);
+    q.Add(m_nPeriod2, adSum[1]);
+    q.Add(m_nPeriod3, adSum[2]);
+    dValue = Price(nIndex) * q.Over(3.0);
     return true;
 }
 
@@ -522,8 +564,10 @@ BOOL CMAOSC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (nIndex + 1 < std::max(m_nShortPeriod, m_nLongPeriod))
         return false;
-    dValue = MeanPrice(*m_pKData, aw[0], nIndex, m_nShortPeriod) -
-             MeanPrice(*m_pKData, aw[1], nIndex, m_nLongPeriod);
+    // SumS/S - SumL/L over one denominator.
+    const int S = m_nShortPeriod, L = m_nLongPeriod;
+    dValue = (PriceSum(*m_pKData, aw[0], nIndex, S) * L - PriceSum(*m_pKData, aw[1], nIndex, L) * S) /
+             (static_cast<double>(S) * L);
     return true;
 }
 
@@ -601,15 +645,23 @@ BOOL CKST::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     const double dNow = Price(nIndex);
     const DWORD* pdwPeriod = m_adwPeriods.GetData();
     const int nCount = m_adwPeriods.GetSize();
-    double dSum = 0.0;
-    for (int k = 0; k < nCount; ++k) {
-        double dRoc = 0.0;
-        if (!RocAt(kd, nIndex, dNow, static_cast<int>(pdwPeriod[k]), dRoc))
-            return false;
-        dSum += (k + 1) * dRoc;
-    }
     // The weights 1 + 2 + .. + k.
-    dValue = dSum / (nCount * (nCount + 1) / 2);
+    const double dWeights = nCount * (nCount + 1) / 2;
+    // Σ k·(P - P(tk))/P(tk) over the weights, as fractions of four ROCs each: one division for
+    // four periods.
+    double dSum = 0.0;
+    CQuotientSum q;
+    for (int k = 0; k < nCount; ++k) {
+        double dThen = 0.0;
+        if (!RocBaseAt(kd, nIndex, dNow, static_cast<int>(pdwPeriod[k]), dThen))
+            return false;
+        q.Add((k + 1) * (dNow - dThen), dThen);
+        if (k % 4 == 3 || k + 1 == nCount) {
+            dSum += q.Over(dWeights);
+            q = CQuotientSum();
+        }
+    }
+    dValue = dSum * 100.0;
     return true;
 }
 

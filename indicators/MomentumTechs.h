@@ -16,6 +16,7 @@
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
+#include "indicators/TechMath.h"
 
 #include <algorithm>
 #include <array>
@@ -33,19 +34,27 @@ public:
 
     // Empty, for the mean of n >= 1 values.
     void Start(int n);
-    void Push(double d)
+    void Push(double d) { Step(d, m_nNext, m_nCount, m_nSteps, m_dSum); }
+    // Pushes adValue[k] for each k < n with abValue[k], writing the mean after it into adMean[k]
+    // and whether the values met fill the mean into abFull[k].
+    void PushEach(int n, const double* adValue, const bool* abValue, double* adMean, bool* abFull)
     {
-        const int n = Period();
-        double& dSlot = m_adValue[static_cast<std::size_t>(m_nNext)];
-        // The slot holds 0 while the ring fills: one addition on the running sum per value.
-        m_dSum += d - dSlot;
-        dSlot = d;
-        m_nCount += m_nCount < n;
-        if (++m_nNext == n)
-            m_nNext = 0;
-        // Summed afresh now and then, so that rounding cannot build up along a long walk.
-        if (++m_nSteps >= 512)
-            Resum();
+        // The running numbers as locals: the stores into the ring cannot reach them, so the loop
+        // keeps them in registers.
+        int nNext = m_nNext, nCount = m_nCount, nSteps = m_nSteps;
+        double dSum = m_dSum;
+        for (int k = 0; k < n; ++k) {
+            abFull[k] = false;
+            if (abValue[k]) {
+                Step(adValue[k], nNext, nCount, nSteps, dSum);
+                adMean[k] = dSum * m_dPerValue;
+                abFull[k] = nCount >= Period();
+            }
+        }
+        m_nNext = nNext;
+        m_nCount = nCount;
+        m_nSteps = nSteps;
+        m_dSum = dSum;
     }
     int Period() const { return static_cast<int>(m_adValue.size()); }
     // TRUE when the walk passed the bar before nIndex keeping the values for a mean of n.
@@ -54,13 +63,31 @@ public:
     double Mean() const { return m_dSum * m_dPerValue; }
 
 private:
-    // Inline, as all of a step is, so that a walk may keep the whole of it in registers.
-    void Resum()
+    // One value in, the oldest out once the ring is full, on the running numbers given. Inline, as
+    // all of a step is, so that a walk may keep the whole of it in registers.
+    [[gnu::always_inline]] void Step(double d, int& nNext, int& nCount, int& nSteps, double& dSum)
     {
-        m_nSteps = 0;
-        m_dSum = 0.0;
-        for (int k = 0; k < m_nCount; ++k)
-            m_dSum += m_adValue[static_cast<std::size_t>(k)];
+        const int n = Period();
+        double& dSlot = m_adValue[static_cast<std::size_t>(nNext)];
+        // The slot holds 0 while the ring fills: one addition on the running sum per value.
+        dSum += d - dSlot;
+        dSlot = d;
+        nCount += nCount < n;
+        if (++nNext == n)
+            nNext = 0;
+        // Summed afresh now and then, so that rounding cannot build up along a long walk.
+        if (++nSteps >= 512) {
+            nSteps = 0;
+            dSum = SumOf(nCount);
+        }
+    }
+    // The sum of the first nCount slots (all of the values met, the ring filling from slot 0).
+    double SumOf(int nCount) const
+    {
+        double dSum = 0.0;
+        for (int k = 0; k < nCount; ++k)
+            dSum += m_adValue[static_cast<std::size_t>(k)];
+        return dSum;
     }
 
     std::vector<double> m_adValue; // a ring; m_nNext is the oldest once it is full
@@ -71,8 +98,99 @@ private:
     double m_dPerValue = 0.0; // 1/n, for the mean
 };
 
+// The sum of term(b) over the n bars ending at nLast, kept along an upward walk. Asked for the bar
+// after the one it holds, with the same window, it takes one step (the new bar in, the bar that
+// left out); asked for another window, or while the window holds a term that is not finite, it
+// sums the window afresh in bar order, which is what a direct sum gives. Every 512 steps it sums
+// afresh too, so that rounding cannot build up along a long walk.
+//
+// Its state is four plain numbers and the fresh sum a function apart that answers by value: no
+// call takes the sum's address, so a walk's loop keeps its copy of the state in registers.
+class CStepSum {
+public:
+    template <typename F>
+    [[gnu::always_inline]] double At(int nLast, int n, const F& term)
+    {
+        if (nLast == m_nLast + 1 && n == m_nWindow) {
+            // One addition on the running sum per step: the walk waits on it from bar to bar. The
+            // sum stepped is finite only when the sum before it and both terms are (the terms are
+            // far below the largest double), so one test tells whether the step holds.
+            const double dStepped = m_dSum + (term(nLast) - term(nLast - n));
+            if (m_nSteps < 512 && std::isfinite(dStepped)) {
+                m_dSum = dStepped;
+                ++m_nSteps;
+            } else {
+                m_dSum = FreshSum(nLast, n, term);
+                m_nSteps = 0;
+            }
+        } else if (nLast != m_nLast || n != m_nWindow) {
+            m_dSum = FreshSum(nLast, n, term);
+            m_nSteps = 0;
+        }
+        m_nLast = nLast;
+        m_nWindow = n;
+        return m_dSum;
+    }
+
+private:
+    // Out of the step's way.
+    template <typename F>
+    [[gnu::noinline]] static double FreshSum(int nLast, int n, const F& term)
+    {
+        return tech::SumOver(nLast - n + 1, nLast, term);
+    }
+
+    int m_nLast = -1;
+    int m_nWindow = 0;
+    int m_nSteps = 0;
+    double m_dSum = 0.0;
+};
+
+// The terms of the last n bars a walk passed, oldest first in one run of memory: each term is
+// written twice, at its place in a ring of n and n places further on, so that the window is always
+// the n values from the oldest on. nBar is the bar the walk has passed, -1 for none.
+class CWindowTerms {
+public:
+    int nBar = -1;
+
+    // Emptied and sized for windows of n terms.
+    void Start(int n)
+    {
+        m_adTerm.assign(2 * static_cast<std::size_t>(n), 0.0);
+        m_nWindow = n;
+        m_nOldest = 0;
+        m_dPerTerm = 1.0 / n;
+        nBar = -1;
+    }
+    bool Fits(int n) const { return m_nWindow == n; }
+    // The newest term in, the oldest out.
+    void Push(double d)
+    {
+        m_adTerm[static_cast<std::size_t>(m_nOldest)] = d;
+        m_adTerm[static_cast<std::size_t>(m_nOldest + m_nWindow)] = d;
+        if (++m_nOldest == m_nWindow)
+            m_nOldest = 0;
+    }
+    // The n terms, oldest first.
+    const double* Window() const { return m_adTerm.data() + m_nOldest; }
+    // 1/n, for the means of the window.
+    double PerTerm() const { return m_dPerTerm; }
+    void Clear()
+    {
+        std::vector<double>().swap(m_adTerm);
+        m_nWindow = 0;
+        nBar = -1;
+    }
+
+private:
+    std::vector<double> m_adTerm;
+    int m_nWindow = 0;
+    int m_nOldest = 0;
+    double m_dPerTerm = 0.0;
+};
+
 // The window sums of a class along an upward walk: one for each window of its own, up to three.
-using CMomentumWindows = std::array<tech::CWindowSum, 3>;
+using CMomentumWindows = std::array<CStepSum, 3>;
 
 // What the classes of this file keep along an upward walk, all of it dropped with the cache: the
 // window sums of line 1, and for a line-plus-average class the values of line 1 met so far.
@@ -122,12 +240,13 @@ protected:
         });
     }
     // The value range of the one-line computation over nStart..nEnd with every bar computed and
-    // cached, as the walk of LineRangeOf<1> gives it.
-    template <auto pLine>
+    // cached, as the walk of LineRangeOf<1> gives it. bInBlocks: a block of bars at a time, which
+    // pays where line 1 steps windows; a line of a few prices goes faster bar by bar, in one loop.
+    template <auto pLine, bool bInBlocks = true>
     BOOL FillLine(int nStart, int nEnd, double* pdMin, double* pdMax);
     // The same for a line-plus-average class, as the walk of LineRangeOf<2> gives it. nAvg is the
     // class's average period, read once the parameters are checked.
-    template <auto pLine>
+    template <auto pLine, bool bInBlocks = true>
     BOOL FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg);
 
 private:
@@ -153,6 +272,39 @@ private:
     // those before walked back through ComputeLines1. Out of the walk's way, and answered by value,
     // so that the walk's own copy need not leave its registers.
     [[gnu::cold]] CLineMeanWalk MetUpTo(int nIndex, int nAvg, double dLine);
+    // Bars a fill computes a block at a time: line 1 of every bar first, with the windows in
+    // registers, then the means, then the stores, each a loop of its own that nothing else slows.
+    static constexpr int kBlock = 256;
+    // The last bar of nFirst..nMax before the first that has the N lines cached (nFirst - 1 when
+    // nFirst has them).
+    template <int N>
+    int UncachedUpTo(int nFirst, int nMax) const
+    {
+        double ad[N];
+        int i = nFirst;
+        while (i <= nMax && !this->template CachedLinesAt<N>(i, ad))
+            ++i;
+        return i - 1;
+    }
+    // The extremes of a block joined to those of the fill. The block keeps its own, which no store
+    // of the cache can reach: the fill's would go through memory at every bar.
+    static void JoinRange(typename TBase::CRangeAccumulator& range, const typename TBase::CRangeAccumulator& block)
+    {
+        if (!block.bAny)
+            return;
+        range.dMin = std::min(range.dMin, block.dMin);
+        range.dMax = std::max(range.dMax, block.dMax);
+        range.bAny = true;
+    }
+    // The bars nFirst..nLast of FillLine, at most kBlock of them.
+    template <auto pLine>
+    [[gnu::always_inline]] void LineBlock(CMomentumWindows& aw, int nFirst, int nLast,
+                                          typename TBase::CRangeAccumulator& range);
+    // The bars nFirst..nLast of FillAveraged, none of them cached, at most kBlock of them, the walk
+    // of met continuing at nFirst.
+    template <auto pLine>
+    [[gnu::always_inline]] void AveragedBlock(CLineMeanWalk& met, CMomentumWindows& aw, int nFirst, int nLast,
+                                              typename TBase::CRangeAccumulator& range);
     // The range walk's start: FALSE for a range that is not one, else nEnd clipped to the bars and
     // the parameters checked when a bar is to be computed, as the first computation would.
     bool StartFill(int nStart, int& nEnd)
@@ -213,16 +365,51 @@ CLineMeanWalk CMomentumWalk<TBase>::MetUpTo(int nIndex, int nAvg, double dLine)
 
 template <class TBase>
 template <auto pLine>
+inline void CMomentumWalk<TBase>::LineBlock(CMomentumWindows& aw, int nFirst, int nLast,
+                                           typename TBase::CRangeAccumulator& range)
+{
+    const int n = nLast - nFirst + 1;
+    double adLine[kBlock];
+    bool abValue[kBlock];
+    // The windows as a copy of the block's own: no store of the loop can reach them.
+    CMomentumWindows w = aw;
+    for (int k = 0; k < n; ++k)
+        abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]);
+    aw = w;
+    // A bar the cache holds gives its cached value (the windows follow the bars, not the line, so
+    // computing it did no harm); the others are stored. Then the extremes of the values in a loop
+    // without calls, which keeps them in registers.
+    for (int k = 0; k < n; ++k) {
+        const int i = nFirst + k;
+        abValue[k] = this->template CachedLinesAt<1>(i, &adLine[k]) ||
+                     (abValue[k] && this->template StoreComputed<1>(i, &adLine[k]));
+    }
+    typename TBase::CRangeAccumulator block;
+    for (int k = 0; k < n; ++k) {
+        if (abValue[k])
+            block.template Add<1>(&adLine[k]);
+    }
+    JoinRange(range, block);
+}
+
+template <class TBase>
+template <auto pLine, bool bInBlocks>
 BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     if (!StartFill(nStart, nEnd))
         return FALSE;
     typename TBase::CRangeAccumulator range;
     CMomentumWindows aw = m_aWindow;
-    double d = 0.0;
-    for (int i = nStart; i <= nEnd; ++i) {
-        if (this->template CachedLinesAt<1>(i, &d) || (Line<pLine>(aw, i, d) && this->template StoreComputed<1>(i, &d)))
-            range.template Add<1>(&d);
+    if constexpr (bInBlocks) {
+        for (int i = nStart; i <= nEnd; i += kBlock)
+            LineBlock<pLine>(aw, i, std::min(nEnd, i + kBlock - 1), range);
+    } else {
+        double d = 0.0;
+        for (int i = nStart; i <= nEnd; ++i) {
+            if (this->template CachedLinesAt<1>(i, &d) ||
+                (Line<pLine>(aw, i, d) && this->template StoreComputed<1>(i, &d)))
+                range.template Add<1>(&d);
+        }
     }
     m_aWindow = aw;
     return range.Finish(pdMin, pdMax);
@@ -230,6 +417,46 @@ BOOL CMomentumWalk<TBase>::FillLine(int nStart, int nEnd, double* pdMin, double*
 
 template <class TBase>
 template <auto pLine>
+inline void CMomentumWalk<TBase>::AveragedBlock(CLineMeanWalk& met, CMomentumWindows& aw, int nFirst, int nLast,
+                                               typename TBase::CRangeAccumulator& range)
+{
+    const int n = nLast - nFirst + 1;
+    double adLine[kBlock];
+    double adMean[kBlock];
+    bool abValue[kBlock];
+    CMomentumWindows w = aw;
+    for (int k = 0; k < n; ++k)
+        abValue[k] = Line<pLine>(w, nFirst + k, adLine[k]) && std::isfinite(adLine[k]);
+    aw = w;
+    bool abMean[kBlock];
+    met.PushEach(n, adLine, abValue, adMean, abMean);
+    met.nBar = nLast;
+    // The stores, then the extremes of what was stored in a loop without calls, which keeps them
+    // in registers.
+    bool abStored[kBlock];
+    for (int k = 0; k < n; ++k) {
+        const int i = nFirst + k;
+        abStored[k] = false;
+        if (abMean[k]) {
+            const double ad[2] = {adLine[k], adMean[k]};
+            abStored[k] = this->template StoreComputed<2>(i, ad);
+        } else if (abValue[k]) {
+            // Line 1 has its value all the same.
+            this->WriteCache(i, &adLine[k], nullptr, nullptr, nullptr, nullptr, nullptr);
+        }
+    }
+    typename TBase::CRangeAccumulator block;
+    for (int k = 0; k < n; ++k) {
+        if (abStored[k]) {
+            const double ad[2] = {adLine[k], adMean[k]};
+            block.template Add<2>(ad);
+        }
+    }
+    JoinRange(range, block);
+}
+
+template <class TBase>
+template <auto pLine, bool bInBlocks>
 BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, double* pdMax, const int& nAvg)
 {
     if (!StartFill(nStart, nEnd))
@@ -239,7 +466,16 @@ BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, dou
     CLineMeanWalk met = std::move(m_lineMet);
     std::array<double, 2> v{};
     // No bar before nAvg - 1 has an average, and the walk of line 1's values starts no earlier.
-    for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd; ++i) {
+    for (int i = std::max(nStart, nAvg - 1); nAvg >= 1 && i <= nEnd;) {
+        // Where the walk of the values met goes on, the bars the cache does not hold go a block at
+        // a time.
+        const int nLast =
+            bInBlocks && met.Continues(i, nAvg) ? UncachedUpTo<2>(i, std::min(nEnd, i + kBlock - 1)) : i - 1;
+        if (nLast >= i) {
+            AveragedBlock<pLine>(met, aw, i, nLast, range);
+            i = nLast + 1;
+            continue;
+        }
         if (this->template CachedLinesAt<2>(i, v.data())) {
             // The cached bar's line 1 joins the values met, so that the walk need not restart.
             if (met.Continues(i, nAvg)) {
@@ -250,6 +486,7 @@ BOOL CMomentumWalk<TBase>::FillAveraged(int nStart, int nEnd, double* pdMin, dou
         } else if (AveragedAt<pLine>(met, aw, i, nAvg, v) && this->template StoreComputed<2>(i, v.data())) {
             range.template Add<2>(v.data());
         }
+        ++i;
     }
     m_aWindow = aw;
     m_lineMet = std::move(met);
@@ -342,7 +579,7 @@ public:
 private:
     bool LineAt(CMomentumWindows& aw, int nIndex, double& dValue);
 
-    tech::CTermRing m_typical; // the typical prices of the window the walk passed
+    CWindowTerms m_typical; // the typical prices of the window the walk passed
 };
 
 // Volatility change in percent: the mean range H - L of the last N bars against the same mean

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,52 @@ TEST(Momentum, ValuesAgainstTheirDefinitions)
     for (int i = n - 9; i <= n; ++i)
         dMean += roc(i, 10);
     EXPECT_NEAR(d2, dMean / 10.0, 1e-9);
+}
+
+// The classes that weigh several ratios of a bar together, with lists and periods of their own.
+TEST(Momentum, RatiosOfOtherPeriodsAgainstTheirDefinitions)
+{
+    CKData kd = RandomBars(80, 23);
+    const int n = 75;
+    auto roc = [&](int i, int N) { return (C(kd, i) - C(kd, i - N)) * 100.0 / C(kd, i - N); };
+    auto osc = [&](int i, int N) { return C(kd, i) / Sma(kd, i, N); };
+    auto kst = [&](std::initializer_list<int> periods) {
+        double dSum = 0.0, dWeights = 0.0;
+        int nWeight = 1;
+        for (int N : periods)
+            dSum += nWeight * roc(n, N), dWeights += nWeight++;
+        return dSum / dWeights;
+    };
+    auto kstOf = [&](std::initializer_list<DWORD> periods) {
+        auto t = std::make_unique<CKST>(&kd);
+        tech::SetPeriods(t->m_adwPeriods, periods);
+        return t;
+    };
+    auto uos = std::make_unique<CUOS>(&kd);
+    uos->m_nPeriod1 = 20, uos->m_nPeriod2 = 5, uos->m_nPeriod3 = 9;
+    auto maosc = std::make_unique<CMAOSC>(&kd);
+    maosc->m_nShortPeriod = 12, maosc->m_nLongPeriod = 5;
+    const struct {
+        const char* szName;
+        std::unique_ptr<CTechnique> t;
+        double dExpected;
+    } cases[] = {
+        {"KST of one period", kstOf({7}), roc(n, 7)},
+        {"KST of six periods", kstOf({3, 5, 7, 9, 11, 13}), kst({3, 5, 7, 9, 11, 13})},
+        {"KST of nine periods", kstOf({30, 2, 8, 8, 15, 4, 60, 21, 1}), kst({30, 2, 8, 8, 15, 4, 60, 21, 1})},
+        {"UOS 20, 5, 9", std::move(uos), (osc(n, 20) + osc(n, 5) + osc(n, 9)) / 3.0},
+        {"MAOSC 12 over 5", std::move(maosc), Sma(kd, n, 12) - Sma(kd, n, 5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szName);
+        double d = 0.0;
+        ASSERT_TRUE(c.t->ComputeLines1(&d, n, FALSE));
+        EXPECT_NEAR(d, c.dExpected, 1e-9 * std::max(1.0, std::fabs(c.dExpected)));
+        // A fill gives the same value.
+        c.t->FillCache(0, -1, TRUE);
+        ASSERT_TRUE(c.t->ComputeLines1(&d, n, TRUE));
+        EXPECT_NEAR(d, c.dExpected, 1e-9 * std::max(1.0, std::fabs(c.dExpected)));
+    }
 }
 
 TEST(Momentum, UnchangedPricesAndZeroReferences)
