@@ -180,6 +180,48 @@ int Rose(const kdata_t* pBars, int b)
 
 } // namespace
 
+// The rising bars of the window of N bars ending at nIndex (of nIndex bars while fewer precede),
+// counted in c: from the window of the bar before, bar nIndex comes in and bar nIndex - N leaves
+// once the window is N bars long.
+inline void CPSY::StepRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N)
+{
+    c.nRises += Rose(pBars, nIndex) - (nIndex > N ? Rose(pBars, nIndex - N) : 0);
+    c.nBar = nIndex;
+}
+
+// The same from any count: one step from the window of the bar before, else counted afresh; and
+// the share of the rising bars in percent.
+inline double CPSY::CountRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N, const double* pdShares)
+{
+    if (c.nBar == nIndex - 1 && c.nPeriod == N) {
+        StepRises(c, pBars, nIndex, N);
+    } else {
+        c.nRises = 0;
+        for (int b = std::max(1, nIndex - N + 1); b <= nIndex; ++b)
+            c.nRises += Rose(pBars, b);
+        c.nPeriod = N;
+        c.nBar = nIndex;
+    }
+    return ShareOf(c, N, pdShares);
+}
+
+inline double CPSY::ShareOf(const RiseCount_t& c, int N, const double* pdShares)
+{
+    const int nBars = std::min(N, c.nBar); // the window: bars c.nBar - nBars + 1 .. c.nBar
+    // A full window's share is looked up: the same quotient, without a division at every bar.
+    return nBars == N ? pdShares[c.nRises] : 100.0 * c.nRises / nBars;
+}
+
+const double* CPSY::SharesOf(int N)
+{
+    if (m_adShares.size() != static_cast<std::size_t>(N) + 1) {
+        m_adShares.resize(static_cast<std::size_t>(N) + 1);
+        for (int r = 0; r <= N; ++r)
+            m_adShares[static_cast<std::size_t>(r)] = 100.0 * r / N;
+    }
+    return m_adShares.data();
+}
+
 CPSY::CPSY(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
 {
 }
@@ -199,26 +241,34 @@ void CPSY::ReleaseCache()
     m_rises = RiseCount_t();
 }
 
+void CPSY::StoreAhead(const kdata_t* pBars, int nIndex)
+{
+    // The count in a local copy, which the stores of the values cannot touch.
+    RiseCount_t c = m_rises;
+    const int N = m_nPeriod;
+    const double* pdShares = SharesOf(N);
+    const int nEnd = std::min(BarCount() - 1, nIndex + kAhead);
+    for (int b = nIndex + 1; b <= nEnd; ++b) {
+        StepRises(c, pBars, b, N);
+        const double d = ShareOf(c, N, pdShares);
+        double dCached = 0.0;
+        if (!CachedLinesAt<1>(b, &dCached))
+            StoreComputed<1>(b, &d);
+    }
+    m_rises = c;
+}
+
 BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex == 0)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        const int N = m_nPeriod;
-        const int nBars = std::min(N, nIndex); // the window: bars nIndex - nBars + 1 .. nIndex
-        RiseCount_t& c = m_rises;
-        if (c.nBar == nIndex - 1 && c.nPeriod == N) {
-            // Bar nIndex comes in; bar nIndex - N leaves once the window is N bars long.
-            c.nRises += Rose(pBars, nIndex) - (nIndex > N ? Rose(pBars, nIndex - N) : 0);
-        } else {
-            c.nRises = 0;
-            for (int b = nIndex - nBars + 1; b <= nIndex; ++b)
-                c.nRises += Rose(pBars, b);
-            c.nPeriod = N;
-        }
-        c.nBar = nIndex;
-        v[0] = 100.0 * c.nRises / nBars;
+        const bool bWalkingUp = bUseLast && m_rises.nBar == nIndex - 1 && m_rises.nPeriod == m_nPeriod;
+        v[0] = CountRises(m_rises, pBars, nIndex, m_nPeriod, SharesOf(m_nPeriod));
+        // Walking up, the bars ahead are computed in one loop, and the walk reads them cached.
+        if (bWalkingUp)
+            StoreAhead(pBars, nIndex);
         return TRUE;
     });
 }

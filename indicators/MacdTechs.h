@@ -69,6 +69,11 @@ class CPSY final : public CPeriodSignalTechnique {
 public:
     explicit CPSY(CKData* pKData = nullptr);
     void ReleaseCache() override;
+    // The base's check, inline: it is made at every bar a walk reads.
+    BOOL CheckParams() override
+    {
+        return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+    }
     // Below 30 and not falling: buy (low zone); above 70 and not rising: sell (high zone).
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
@@ -82,7 +87,18 @@ private:
         int nPeriod = 0;
         int nRises = 0;
     };
+    // The bars after the one a walk upward computed that it computes with it, at the most.
+    static constexpr int kAhead = 63;
+    static void StepRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N);
+    static double CountRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N, const double* pdShares);
+    static double ShareOf(const RiseCount_t& c, int N, const double* pdShares);
+    // 100·r/N for r = 0 .. N, the shares of a full window.
+    const double* SharesOf(int N);
+    // The bars after nIndex, where m_rises stands, computed and cached up to kAhead bars ahead.
+    void StoreAhead(const kdata_t* pBars, int nIndex);
+
     RiseCount_t m_rises;
+    std::vector<double> m_adShares;
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
