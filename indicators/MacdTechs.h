@@ -118,24 +118,25 @@ public:
 
 private:
     // Where a walk stands: at bar nBar (-1 for none) the sums of the closes over the short and the
-    // long period and of DMA over the average period, with DMA at the bars of that window in a ring
-    // of a power of two (bar b at b & (size - 1)).
+    // long period and of DMA over the average period.
     struct DmaWalk_t {
         int nBar = -1;
         int nShort = 0, nLong = 0, nAvg = 0; // the periods of the sums
         int nSteps = 0;                      // steps since the sums were last taken afresh
         double dShortSum = 0.0, dLongSum = 0.0, dDmaSum = 0.0;
-        std::vector<double> adDma;
     };
-    // Lines 1 and 2 at a bar that passes the first-bar rule: one step from the walk when it stands
+    // Lines 1 and 2 at a bar that passes the first-bar rule: one step from the walk w when it stands
     // at the bar before, else the windows summed afresh (and afresh every few hundred steps, so
     // that rounding cannot build up). FALSE for a value that is not a number; the walk then starts
     // afresh at the next bar, when that value may have left the windows.
-    bool WalkLines(int nIndex, std::array<double, 2>& v);
+    bool WalkLines(DmaWalk_t& w, int nIndex, std::array<double, 2>& v);
     // The walk set afresh to the windows ending at nIndex, but for DMA at nIndex itself.
-    void RestartWalk(int nIndex);
+    DmaWalk_t RestartWalk(int nIndex);
 
     DmaWalk_t m_walk;
+    // DMA at the bars of the average's window the walk stands on, in a ring of a power of two (bar
+    // b at b & (size - 1)).
+    std::vector<double> m_adDma;
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
@@ -169,10 +170,10 @@ private:
     // The walk moved to bar nIndex: one step per bar from where it stands, from bar 0 when it
     // stands beyond. The TRIX of every bar it passes on the way is stored.
     void WalkTo(int nIndex);
-    // The walk moved on by one bar.
-    void StepWalk(const kdata_t* pBars);
-    // TRIX at the bar the walk stands on.
-    bool TrixOfWalk(double* pdValue) const;
+    // The walk w moved on by one bar, with the averages' period N.
+    static void StepWalk(TripleWalk_t& w, const kdata_t* pBars, int N);
+    // TRIX at the bar the walk w stands on.
+    static bool TrixOfWalk(const TripleWalk_t& w, double* pdValue);
 
     TripleWalk_t m_walk;
 };
