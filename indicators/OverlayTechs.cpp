@@ -19,9 +19,10 @@ double AveragedPrice(const kdata_t& bar)
     return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The window of n terms term(b) summed afresh to end at bar nIndex.
+// The window of n terms term(b) summed afresh to end at bar nIndex. Inline, so that a loop's own
+// copy of the window stays in registers.
 template <typename Term>
-void ResumWindow(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
+[[gnu::always_inline]] inline void ResumWindow(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
 {
     w.dSum = 0.0;
     w.nBad = w.nSteps = 0;
