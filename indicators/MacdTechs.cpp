@@ -427,6 +427,14 @@ BOOL CTRIX::CheckParams()
     }
 }
 
+inline bool CTRIX::TrixOfWalk(const TripleWalk_t& w, double* pdValue)
+{
+    if (!w.bHave || !w.bHadBefore || std::fabs(w.dBefore) < 0.0001)
+        return false;
+    *pdValue = 100.0 * (w.adAverage[2] - w.dBefore) / w.dBefore;
+    return true;
+}
+
 BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     // The walk of LineRange2 over ComputeLines2 (bar 0 has no TRIX): every bar's cached lines,
@@ -499,14 +507,6 @@ void CTRIX::WalkTo(int nIndex)
             WriteCache(w.nBar, &dTrix, nullptr, nullptr, nullptr, nullptr, nullptr);
         StepWalk(w, pBars, m_nPeriod);
     }
-}
-
-inline bool CTRIX::TrixOfWalk(const TripleWalk_t& w, double* pdValue)
-{
-    if (!w.bHave || !w.bHadBefore || std::fabs(w.dBefore) < 0.0001)
-        return false;
-    *pdValue = 100.0 * (w.adAverage[2] - w.dBefore) / w.dBefore;
-    return true;
 }
 
 BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
