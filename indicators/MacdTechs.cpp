@@ -180,6 +180,48 @@ int Rose(const kdata_t* pBars, int b)
 
 } // namespace
 
+// The rising bars of the window of N bars ending at nIndex (of nIndex bars while fewer precede),
+// counted in c: from the window of the bar before, bar nIndex comes in and bar nIndex - N leaves
+// once the window is N bars long.
+inline void CPSY::StepRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N)
+{
+    c.nRises += Rose(pBars, nIndex) - (nIndex > N ? Rose(pBars, nIndex - N) : 0);
+    c.nBar = nIndex;
+}
+
+// The same from any count: one step from the window of the bar before, else counted afresh; and
+// the share of the rising bars in percent.
+inline double CPSY::CountRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N, const double* pdShares)
+{
+    if (c.nBar == nIndex - 1 && c.nPeriod == N) {
+        StepRises(c, pBars, nIndex, N);
+    } else {
+        c.nRises = 0;
+        for (int b = std::max(1, nIndex - N + 1); b <= nIndex; ++b)
+            c.nRises += Rose(pBars, b);
+        c.nPeriod = N;
+        c.nBar = nIndex;
+    }
+    return ShareOf(c, N, pdShares);
+}
+
+inline double CPSY::ShareOf(const RiseCount_t& c, int N, const double* pdShares)
+{
+    const int nBars = std::min(N, c.nBar); // the window: bars c.nBar - nBars + 1 .. c.nBar
+    // A full window's share is looked up: the same quotient, without a division at every bar.
+    return nBars == N ? pdShares[c.nRises] : 100.0 * c.nRises / nBars;
+}
+
+const double* CPSY::SharesOf(int N)
+{
+    if (m_adShares.size() != static_cast<std::size_t>(N) + 1) {
+        m_adShares.resize(static_cast<std::size_t>(N) + 1);
+        for (int r = 0; r <= N; ++r)
+            m_adShares[static_cast<std::size_t>(r)] = 100.0 * r / N;
+    }
+    return m_adShares.data();
+}
+
 CPSY::CPSY(CKData* pKData) : CPeriodSignalTechnique(pKData, 12)
 {
 }
@@ -199,26 +241,34 @@ void CPSY::ReleaseCache()
     m_rises = RiseCount_t();
 }
 
+void CPSY::StoreAhead(const kdata_t* pBars, int nIndex)
+{
+    // The count in a local copy, which the stores of the values cannot touch.
+    RiseCount_t c = m_rises;
+    const int N = m_nPeriod;
+    const double* pdShares = SharesOf(N);
+    const int nEnd = std::min(BarCount() - 1, nIndex + kAhead);
+    for (int b = nIndex + 1; b <= nEnd; ++b) {
+        StepRises(c, pBars, b, N);
+        const double d = ShareOf(c, N, pdShares);
+        double dCached = 0.0;
+        if (!CachedLinesAt<1>(b, &dCached))
+            StoreComputed<1>(b, &d);
+    }
+    m_rises = c;
+}
+
 BOOL CPSY::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex == 0)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* pBars = m_pKData->GetData();
-        const int N = m_nPeriod;
-        const int nBars = std::min(N, nIndex); // the window: bars nIndex - nBars + 1 .. nIndex
-        RiseCount_t& c = m_rises;
-        if (c.nBar == nIndex - 1 && c.nPeriod == N) {
-            // Bar nIndex comes in; bar nIndex - N leaves once the window is N bars long.
-            c.nRises += Rose(pBars, nIndex) - (nIndex > N ? Rose(pBars, nIndex - N) : 0);
-        } else {
-            c.nRises = 0;
-            for (int b = nIndex - nBars + 1; b <= nIndex; ++b)
-                c.nRises += Rose(pBars, b);
-            c.nPeriod = N;
-        }
-        c.nBar = nIndex;
-        v[0] = 100.0 * c.nRises / nBars;
+        const bool bWalkingUp = bUseLast && m_rises.nBar == nIndex - 1 && m_rises.nPeriod == m_nPeriod;
+        v[0] = CountRises(m_rises, pBars, nIndex, m_nPeriod, SharesOf(m_nPeriod));
+        // Walking up, the bars ahead are computed in one loop, and the walk reads them cached.
+        if (bWalkingUp)
+            StoreAhead(pBars, nIndex);
         return TRUE;
     });
 }
@@ -263,24 +313,23 @@ double DmaOf(double dShortSum, int S, double dLongSum, int L)
 } // namespace
 
 // Inline, so that the value range's loop keeps the walk's step in one piece.
-inline bool CDMA::WalkLines(int nIndex, std::array<double, 2>& v)
+[[gnu::always_inline]] inline bool CDMA::WalkLines(DmaWalk_t& w, int nIndex, std::array<double, 2>& v)
 {
     const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
     const kdata_t* pBars = m_pKData->GetData();
-    DmaWalk_t& w = m_walk;
     double dLeaving = 0.0; // DMA of the bar that leaves the average's window
     if (w.nBar >= 0 && w.nBar == nIndex - 1 && w.nSteps < 512 && w.nShort == S && w.nLong == L && w.nAvg == M) {
         const double dClose = pBars[nIndex].m_fClose;
         w.dShortSum += dClose - pBars[nIndex - S].m_fClose;
         w.dLongSum += dClose - pBars[nIndex - L].m_fClose;
-        dLeaving = w.adDma[static_cast<std::size_t>(nIndex - M) & (w.adDma.size() - 1)];
+        dLeaving = m_adDma[static_cast<std::size_t>(nIndex - M) & (m_adDma.size() - 1)];
         ++w.nSteps;
     } else {
-        RestartWalk(nIndex);
+        w = RestartWalk(nIndex);
     }
     const double dDma = DmaOf(w.dShortSum, S, w.dLongSum, L);
     w.dDmaSum += dDma - dLeaving;
-    w.adDma[static_cast<std::size_t>(nIndex) & (w.adDma.size() - 1)] = dDma;
+    m_adDma[static_cast<std::size_t>(nIndex) & (m_adDma.size() - 1)] = dDma;
     w.nBar = nIndex;
     v = {dDma, w.dDmaSum / M};
     if (std::isfinite(v[0]) && std::isfinite(v[1]))
@@ -289,23 +338,22 @@ inline bool CDMA::WalkLines(int nIndex, std::array<double, 2>& v)
     return false;
 }
 
-void CDMA::RestartWalk(int nIndex)
+CDMA::DmaWalk_t CDMA::RestartWalk(int nIndex)
 {
     const int S = m_nShortPeriod, L = m_nLongPeriod, M = m_nAvgPeriod;
     const kdata_t* pBars = m_pKData->GetData();
     auto close = [pBars](int i) { return static_cast<double>(pBars[i].m_fClose); };
-    DmaWalk_t& w = m_walk;
+    DmaWalk_t w;
     w.nShort = S, w.nLong = L, w.nAvg = M;
-    w.nSteps = 0;
-    w.adDma.assign(std::bit_ceil(static_cast<std::size_t>(M) + 1), 0.0);
+    m_adDma.assign(std::bit_ceil(static_cast<std::size_t>(M) + 1), 0.0);
     w.dShortSum = tech::SumOver(nIndex - S + 1, nIndex, close);
     w.dLongSum = tech::SumOver(nIndex - L + 1, nIndex, close);
-    w.dDmaSum = 0.0;
     for (int b = nIndex - M + 1; b < nIndex; ++b) {
         const double d = DmaOf(tech::SumOver(b - S + 1, b, close), S, tech::SumOver(b - L + 1, b, close), L);
-        w.adDma[static_cast<std::size_t>(b) & (w.adDma.size() - 1)] = d;
+        m_adDma[static_cast<std::size_t>(b) & (m_adDma.size() - 1)] = d;
         w.dDmaSum += d;
     }
+    return w;
 }
 
 BOOL CDMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -318,9 +366,12 @@ BOOL CDMA::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         LoadDefaultsIfInvalid();
         const int nFirst = std::max(m_nShortPeriod, m_nLongPeriod) + m_nAvgPeriod - 1;
         std::array<double, 2> v{};
+        // The walk in a local copy, which the compiler keeps in registers.
+        DmaWalk_t w = m_walk;
         for (int i = std::max(nStart, nFirst); i <= nEnd; ++i)
-            if (CachedLinesAt<2>(i, v.data()) || (WalkLines(i, v) && StoreComputed<2>(i, v.data())))
+            if (CachedLinesAt<2>(i, v.data()) || (WalkLines(w, i, v) && StoreComputed<2>(i, v.data())))
                 range.Add<2>(v.data());
+        m_walk = w;
     }
     return range.Finish(pdMin, pdMax);
 }
@@ -330,13 +381,14 @@ BOOL CDMA::ComputeLines2(double* p1, double* p2, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nShortPeriod + m_nAvgPeriod ||
         nIndex + 1 < m_nLongPeriod + m_nAvgPeriod)
         return FALSE;
-    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return WalkLines(nIndex, v); });
+    return ComputeCached<2>(nIndex, {p1, p2}, [&](std::array<double, 2>& v) { return WalkLines(m_walk, nIndex, v); });
 }
 
 void CDMA::ReleaseCache()
 {
     CTechnique::ReleaseCache();
     m_walk = DmaWalk_t();
+    m_adDma.clear();
 }
 
 // --- CTRIX --------------------------------------------------------------------------------------
@@ -357,21 +409,30 @@ BOOL CTRIX::CheckParams()
     return IsPeriod(m_nPeriod) && IsPeriod(m_nAvgPeriod);
 }
 
-// Inline, so that the value range's loop keeps the step in one piece.
-inline void CTRIX::StepWalk(const kdata_t* pBars)
+// Inline, so that the value range's loop keeps the step in one piece. Each average takes
+// E = 2·x/(N + 1) + (N - 1)·E/(N + 1) with the two weights worked out before the loop: a division
+// in the step would hold up every bar after it.
+[[gnu::always_inline]] inline void CTRIX::StepWalk(TripleWalk_t& w, const kdata_t* pBars, int N)
 {
-    TripleWalk_t& w = m_walk;
-    const int N = m_nPeriod;
+    const double dTake = 2.0 / (N + 1), dKeep = double(N - 1) / (N + 1);
     ++w.nBar;
     w.bHadBefore = w.bHave;
     w.dBefore = w.adAverage[2];
     const double dPrice = pBars[w.nBar].m_fClose;
     w.bHave = std::isfinite(dPrice);
     if (w.bHave) {
-        w.adAverage[0] = tech::EmaStep(w.adAverage[0], dPrice, N);
-        w.adAverage[1] = tech::EmaStep(w.adAverage[1], w.adAverage[0], N);
-        w.adAverage[2] = tech::EmaStep(w.adAverage[2], w.adAverage[1], N);
+        w.adAverage[0] = dTake * dPrice + dKeep * w.adAverage[0];
+        w.adAverage[1] = dTake * w.adAverage[0] + dKeep * w.adAverage[1];
+        w.adAverage[2] = dTake * w.adAverage[1] + dKeep * w.adAverage[2];
     }
+}
+
+inline bool CTRIX::TrixOfWalk(const TripleWalk_t& w, double* pdValue)
+{
+    if (!w.bHave || !w.bHadBefore || std::fabs(w.dBefore) < 0.0001)
+        return false;
+    *pdValue = 100.0 * (w.adAverage[2] - w.dBefore) / w.dBefore;
+    return true;
 }
 
 BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
@@ -399,10 +460,12 @@ BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         WalkTo(nFirst - 1);
         const kdata_t* pBars = m_pKData->GetData();
         std::array<double, 2> v{};
+        // The walk in a local copy, which the compiler keeps in registers.
+        TripleWalk_t w = m_walk;
         for (int i = nFirst; i <= nEnd; ++i) {
-            StepWalk(pBars);
+            StepWalk(w, pBars, m_nPeriod);
             double dTrix = 0.0;
-            const bool bTrix = TrixOfWalk(&dTrix);
+            const bool bTrix = TrixOfWalk(w, &dTrix);
             if (bTrix)
                 recent.Push(dTrix);
             if (CachedLinesAt<2>(i, v.data())) {
@@ -415,6 +478,7 @@ BOOL CTRIX::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
                     range.Add<2>(v.data());
             }
         }
+        m_walk = w;
     }
     return range.Finish(pdMin, pdMax);
 }
@@ -439,20 +503,10 @@ void CTRIX::WalkTo(int nIndex)
     // The bar the walk stands on was stored by its own computation (bar 0 has no TRIX).
     for (bool bPassing = false; w.nBar < nIndex; bPassing = true) {
         double dTrix = 0.0;
-        if (bPassing && TrixOfWalk(&dTrix))
+        if (bPassing && TrixOfWalk(w, &dTrix))
             WriteCache(w.nBar, &dTrix, nullptr, nullptr, nullptr, nullptr, nullptr);
-        StepWalk(pBars);
+        StepWalk(w, pBars, m_nPeriod);
     }
-}
-
-
-bool CTRIX::TrixOfWalk(double* pdValue) const
-{
-    const TripleWalk_t& w = m_walk;
-    if (!w.bHave || !w.bHadBefore || std::fabs(w.dBefore) < 0.0001)
-        return false;
-    *pdValue = 100.0 * (w.adAverage[2] - w.dBefore) / w.dBefore;
-    return true;
 }
 
 BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -461,7 +515,7 @@ BOOL CTRIX::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         WalkTo(nIndex);
-        return TrixOfWalk(&v[0]);
+        return TrixOfWalk(m_walk, &v[0]);
     });
 }
 

@@ -69,6 +69,11 @@ class CPSY final : public CPeriodSignalTechnique {
 public:
     explicit CPSY(CKData* pKData = nullptr);
     void ReleaseCache() override;
+    // The base's check, inline: it is made at every bar a walk reads.
+    BOOL CheckParams() override
+    {
+        return IsPeriod(m_nPeriod) && IsIntensity(m_nBuyIntensity) && IsIntensity(m_nSellIntensity);
+    }
     // Below 30 and not falling: buy (low zone); above 70 and not rising: sell (high zone).
     int SignalAt(int nIndex, int* pnReason) override;
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override; // 0 to 100
@@ -82,7 +87,18 @@ private:
         int nPeriod = 0;
         int nRises = 0;
     };
+    // The bars after the one a walk upward computed that it computes with it, at the most.
+    static constexpr int kAhead = 63;
+    static void StepRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N);
+    static double CountRises(RiseCount_t& c, const kdata_t* pBars, int nIndex, int N, const double* pdShares);
+    static double ShareOf(const RiseCount_t& c, int N, const double* pdShares);
+    // 100·r/N for r = 0 .. N, the shares of a full window.
+    const double* SharesOf(int N);
+    // The bars after nIndex, where m_rises stands, computed and cached up to kAhead bars ahead.
+    void StoreAhead(const kdata_t* pBars, int nIndex);
+
     RiseCount_t m_rises;
+    std::vector<double> m_adShares;
 };
 
 // Difference of the short and long means of the close, and its mean over the average period.
@@ -102,24 +118,25 @@ public:
 
 private:
     // Where a walk stands: at bar nBar (-1 for none) the sums of the closes over the short and the
-    // long period and of DMA over the average period, with DMA at the bars of that window in a ring
-    // of a power of two (bar b at b & (size - 1)).
+    // long period and of DMA over the average period.
     struct DmaWalk_t {
         int nBar = -1;
         int nShort = 0, nLong = 0, nAvg = 0; // the periods of the sums
         int nSteps = 0;                      // steps since the sums were last taken afresh
         double dShortSum = 0.0, dLongSum = 0.0, dDmaSum = 0.0;
-        std::vector<double> adDma;
     };
-    // Lines 1 and 2 at a bar that passes the first-bar rule: one step from the walk when it stands
+    // Lines 1 and 2 at a bar that passes the first-bar rule: one step from the walk w when it stands
     // at the bar before, else the windows summed afresh (and afresh every few hundred steps, so
     // that rounding cannot build up). FALSE for a value that is not a number; the walk then starts
     // afresh at the next bar, when that value may have left the windows.
-    bool WalkLines(int nIndex, std::array<double, 2>& v);
+    bool WalkLines(DmaWalk_t& w, int nIndex, std::array<double, 2>& v);
     // The walk set afresh to the windows ending at nIndex, but for DMA at nIndex itself.
-    void RestartWalk(int nIndex);
+    DmaWalk_t RestartWalk(int nIndex);
 
     DmaWalk_t m_walk;
+    // DMA at the bars of the average's window the walk stands on, in a ring of a power of two (bar
+    // b at b & (size - 1)).
+    std::vector<double> m_adDma;
 };
 
 // Triple exponential average: TR = EMA(EMA(EMA(price, N), N), N), each seeded with the price of
@@ -153,10 +170,10 @@ private:
     // The walk moved to bar nIndex: one step per bar from where it stands, from bar 0 when it
     // stands beyond. The TRIX of every bar it passes on the way is stored.
     void WalkTo(int nIndex);
-    // The walk moved on by one bar.
-    void StepWalk(const kdata_t* pBars);
-    // TRIX at the bar the walk stands on.
-    bool TrixOfWalk(double* pdValue) const;
+    // The walk w moved on by one bar, with the averages' period N.
+    static void StepWalk(TripleWalk_t& w, const kdata_t* pBars, int N);
+    // TRIX at the bar the walk w stands on.
+    static bool TrixOfWalk(const TripleWalk_t& w, double* pdValue);
 
     TripleWalk_t m_walk;
 };

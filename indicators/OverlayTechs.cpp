@@ -19,33 +19,95 @@ double AveragedPrice(const kdata_t& bar)
     return std::isfinite(f) && f > 0.0f ? double(f) : std::numeric_limits<double>::quiet_NaN();
 }
 
-// The mean of term(b) over the walk's period of bars ending at nIndex (nIndex + 1 >= the period),
-// FALSE while a term of the window is not finite (a direct sum would be no number). From the
-// window of the bar before, one step: the new bar in, the oldest out; otherwise, and every few
-// hundred steps so that rounding cannot build up along a long walk, summed afresh.
+// The window of n terms term(b) summed afresh to end at bar nIndex. Inline, so that a loop's own
+// copy of the window stays in registers.
 template <typename Term>
-inline bool WindowMean(tech::CPeriodWalks::Walk& walk, int nIndex, Term&& term, double& dMean)
+[[gnu::always_inline]] inline void ResumWindow(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
 {
-    const int n = walk.nPeriod;
-    if (walk.nSumBar >= 0 && walk.nSumBar == nIndex - 1 && walk.nSumSteps < 512) {
-        const double dIn = term(nIndex), dOut = term(nIndex - n);
-        const bool bIn = std::isfinite(dIn), bOut = std::isfinite(dOut);
-        walk.dSum += (bIn ? dIn : 0.0) - (bOut ? dOut : 0.0);
-        walk.nSumBad += int(!bIn) - int(!bOut);
-        ++walk.nSumSteps;
-    } else if (walk.nSumBar != nIndex) {
-        walk.dSum = 0.0;
-        walk.nSumBad = walk.nSumSteps = 0;
-        for (int b = nIndex - n + 1; b <= nIndex; ++b) {
-            const double d = term(b);
-            const bool bFinite = std::isfinite(d);
-            walk.dSum += bFinite ? d : 0.0;
-            walk.nSumBad += int(!bFinite);
-        }
+    w.dSum = 0.0;
+    w.nBad = w.nSteps = 0;
+    for (int b = nIndex - n + 1; b <= nIndex; ++b) {
+        const double d = term(b);
+        const bool bFinite = std::isfinite(d);
+        w.dSum += bFinite ? d : 0.0;
+        w.nBad += int(!bFinite);
     }
-    walk.nSumBar = nIndex;
-    dMean = walk.dSum / n;
-    return walk.nSumBad == 0;
+    w.nBar = nIndex;
+}
+
+// The window of the bar before moved to end at nIndex: the new bar in, the oldest out; every few
+// hundred steps summed afresh instead, so that rounding cannot build up along a long walk.
+template <typename Term>
+[[gnu::always_inline]] inline void StepWindow(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
+{
+    if (w.nSteps >= 512) {
+        ResumWindow(w, n, nIndex, term);
+        return;
+    }
+    const double dIn = term(nIndex), dOut = term(nIndex - n);
+    const bool bIn = std::isfinite(dIn), bOut = std::isfinite(dOut);
+    // One addition on the running sum per step: the walk waits on it from bar to bar.
+    if (bIn && bOut) {
+        w.dSum += dIn - dOut;
+    } else {
+        w.dSum += (bIn ? dIn : 0.0) - (bOut ? dOut : 0.0);
+        w.nBad += int(!bIn) - int(!bOut);
+    }
+    ++w.nSteps;
+    w.nBar = nIndex;
+}
+
+// The mean of the window's terms, not a number while a term of it is not finite (a direct sum
+// would be no number).
+inline double MeanOf(const tech::CPeriodWalks::WindowSum_t& w, int n)
+{
+    return w.nBad == 0 ? w.dSum / n : std::numeric_limits<double>::quiet_NaN();
+}
+
+// The mean of term(b) over the n bars ending at nIndex (nIndex + 1 >= n): one step from the
+// window of the bar before, else summed afresh.
+template <typename Term>
+[[gnu::always_inline]] inline double WindowMean(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
+{
+    if (w.nBar >= 0 && w.nBar == nIndex - 1)
+        StepWindow(w, n, nIndex, term);
+    else if (w.nBar != nIndex)
+        ResumWindow(w, n, nIndex, term);
+    return MeanOf(w, n);
+}
+
+// The mean of the period's window ending at nIndex (nIndex + 1 >= the period) as a line of bars
+// up to nLastBar gives it: not a number where the window has none. A walk upward, asking for the
+// bar after the window it holds, takes the means of the next kAhead bars in one loop, which the
+// following questions read (WalkedMean); any other question computes its window. Out of line: it
+// runs once per kAhead bars of a walk.
+template <typename Term>
+[[gnu::noinline]] double MeanAhead(tech::CPeriodWalks::Walk& walk, int nIndex, int nLastBar, Term term)
+{
+    constexpr int kMask = tech::CPeriodWalks::kAhead - 1;
+    const int n = walk.nPeriod;
+    if (walk.window.nBar < 0 || walk.window.nBar != nIndex - 1)
+        return WindowMean(walk.window, n, nIndex, term);
+    // The window's state in a local copy, which the stores of the means cannot touch.
+    tech::CPeriodWalks::WindowSum_t w = walk.window;
+    const int nEnd = std::min(nLastBar, nIndex + kMask);
+    for (int b = nIndex; b <= nEnd; ++b) {
+        StepWindow(w, n, b, term);
+        walk.adAhead[static_cast<std::size_t>(b & kMask)] = MeanOf(w, n);
+    }
+    walk.window = w;
+    walk.nAheadFirst = nIndex;
+    walk.nAheadEnd = nEnd;
+    return walk.adAhead[static_cast<std::size_t>(nIndex & kMask)];
+}
+
+// The mean MeanAhead gives, read from the means taken ahead when they hold the bar.
+template <typename Term>
+inline double WalkedMean(tech::CPeriodWalks::Walk& walk, int nIndex, int nLastBar, Term&& term)
+{
+    if (nIndex >= walk.nAheadFirst && nIndex <= walk.nAheadEnd)
+        return walk.adAhead[static_cast<std::size_t>(nIndex & (tech::CPeriodWalks::kAhead - 1))];
+    return MeanAhead(walk, nIndex, nLastBar, term);
 }
 
 // The exponential average of one period at bar nIndex, E(0) = P(0) and
@@ -67,21 +129,19 @@ double WalkedEma(const kdata_t* pBars, int nIndex, int nPeriod, tech::CPeriodWal
     return walk.dEma;
 }
 
-// The average of one period at a bar: simple (type 1) or exponential (type 2). The simple one
-// keeps its window sum in the period's walk; no value when a bar of the window has no price. With
+// The average of one period at a bar of the bars up to nLastBar: simple (type 1) or exponential
+// (type 2). The simple one keeps its window sum in the period's walk; no value when a bar of the
+// window has no price. With
 // bUseLast *pdValue holds E(nIndex - 1) and one step is taken from it, provided that bar has a
 // value: after a bar without price the average has none, and the caller's variable holds an
 // older one. Otherwise the average is computed cold.
-inline BOOL MovingAverage(const kdata_t* pBars, int nType, double* pdValue, int nIndex, int nPeriod, BOOL bUseLast,
-                          tech::CPeriodWalks::Walk& walk)
+inline BOOL MovingAverage(const kdata_t* pBars, int nLastBar, int nType, double* pdValue, int nIndex, int nPeriod,
+                          BOOL bUseLast, tech::CPeriodWalks::Walk& walk)
 {
     if (nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
-    if (nType == 1) {
-        double dMean = 0.0;
-        return WindowMean(walk, nIndex, [pBars](int b) { return AveragedPrice(pBars[b]); }, dMean) &&
-               tech::Emit(pdValue, dMean);
-    }
+    if (nType == 1)
+        return tech::Emit(pdValue, WalkedMean(walk, nIndex, nLastBar, [pBars](int b) { return AveragedPrice(pBars[b]); }));
     // The first bar of the line has no value before it to step from.
     if (bUseLast && pdValue && nIndex + 1 > nPeriod && std::isfinite(WalkedEma(pBars, nIndex - 1, nPeriod, walk)))
         return tech::Emit(pdValue, tech::EmaStep(*pdValue, pBars[nIndex].m_fClose, nPeriod));
@@ -207,20 +267,30 @@ BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     LoadDefaultsIfInvalid();
     CRangeAccumulator range;
     if (m_pKData && m_adwPeriods.GetSize() > 0 && ClipRange(nStart, nEnd)) {
+        const kdata_t* pBars = m_pKData->GetData();
+        const int nLastBar = BarCount() - 1;
         for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
             const int nPeriod = static_cast<int>(m_adwPeriods[k]);
-            // The walk's state in a local copy, which the compiler keeps in registers.
-            tech::CPeriodWalks::Walk walk = m_walks.Of(nPeriod);
-            const kdata_t* pBars = m_pKData->GetData();
+            tech::CPeriodWalks::Walk& walk = m_walks.Of(nPeriod);
+            if (m_nMAType == 1) {
+                // The window in a local copy, which the compiler keeps in registers.
+                tech::CPeriodWalks::WindowSum_t w = walk.window;
+                for (int i = std::max(nStart, nPeriod - 1); i <= nEnd; ++i) {
+                    const double dMean = WindowMean(w, nPeriod, i, [pBars](int b) { return AveragedPrice(pBars[b]); });
+                    if (std::isfinite(dMean))
+                        range.Add<1>(&dMean);
+                }
+                walk.window = w;
+                continue;
+            }
             double dValue = 0.0;
             bool bComputed = false;
             for (int i = nStart; i <= nEnd; ++i) {
-                if (MovingAverage(pBars, m_nMAType, &dValue, i, nPeriod, bComputed, walk)) {
+                if (MovingAverage(pBars, nLastBar, m_nMAType, &dValue, i, nPeriod, bComputed, walk)) {
                     range.Add<1>(&dValue);
                     bComputed = true;
                 }
             }
-            m_walks.Of(nPeriod) = walk;
         }
     }
     return range.Finish(pdMin, pdMax);
@@ -228,8 +298,19 @@ BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
 {
+    // Walking up, the simple average was taken ahead: read without a call, so that the read needs
+    // no frame.
+    if (const double* pd = m_walks.AheadAt(nPeriod, nIndex);
+        pd && m_nMAType == 1 && nIndex < BarCount() && CheckParams())
+        return tech::Emit(pdValue, *pd);
+    return ComputeAverage(pdValue, nIndex, nPeriod, bUseLast);
+}
+
+BOOL CMABase::ComputeAverage(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+{
     return PrepareCompute(nIndex) &&
-           MovingAverage(m_pKData->GetData(), m_nMAType, pdValue, nIndex, nPeriod, bUseLast, m_walks.Of(nPeriod));
+           MovingAverage(m_pKData->GetData(), BarCount() - 1, m_nMAType, pdValue, nIndex, nPeriod, bUseLast,
+                         m_walks.Of(nPeriod));
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
@@ -305,10 +386,17 @@ BOOL CVOLUME::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 
 BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
 {
+    // Walking up, the mean was taken ahead: read without a call, so that the read needs no frame.
+    if (const double* pd = m_walks.AheadAt(nPeriod, nIndex); pd && nIndex < BarCount() && CheckParams())
+        return tech::Emit(pdValue, *pd);
+    return ComputeMean(pdValue, nIndex, nPeriod);
+}
+
+BOOL CVOLUME::ComputeMean(double* pdValue, int nIndex, int nPeriod)
+{
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    double dMean = 0.0;
-    return WindowMean(m_walks.Of(nPeriod), nIndex, [pBars](int b) { return double(pBars[b].m_fVolume); }, dMean) &&
-           tech::Emit(pdValue, dMean);
+    return tech::Emit(pdValue, WalkedMean(m_walks.Of(nPeriod), nIndex, BarCount() - 1,
+                                          [pBars](int b) { return double(pBars[b].m_fVolume); }));
 }

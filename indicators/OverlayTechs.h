@@ -8,6 +8,7 @@
 
 #include "indicators/Technique.h"
 
+#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <vector>
@@ -15,19 +16,28 @@
 namespace tech {
 
 // What the per-period lines of a list keep from bar to bar while a caller walks them upward, one
-// entry per period: the window sum of a simple average and the last exponential average a cold
-// computation reached, with the one of the bar before it (a signal asks for both bars). The owner
-// clears it wherever its cache is released.
+// entry per period: the window sum of a simple average with the means it took ahead of an upward
+// walk, and the last exponential average a cold computation reached, with the one of the bar
+// before it (a signal asks for both bars). The owner clears it wherever its cache is released.
 class CPeriodWalks {
 public:
+    // The window of a period ending at bar nBar: the sum of its finite terms, and the count of
+    // those that are not (the window has no mean while it holds one).
+    struct WindowSum_t {
+        int nBar = -1;  // -1 for none
+        int nSteps = 0; // steps since the window was last summed afresh
+        int nBad = 0;
+        double dSum = 0.0;
+    };
+    // The bars a walk upward takes its means ahead for, in one loop, at a time.
+    static constexpr int kAhead = 64;
     struct Walk {
         int nPeriod = 0;
-        // The window of nPeriod bars ending at bar nSumBar: the sum of its finite terms, and the
-        // count of those that are not (the window has no mean while it holds one).
-        int nSumBar = -1; // -1 for none
-        int nSumSteps = 0; // steps since the window was last summed afresh
-        int nSumBad = 0;
-        double dSum = 0.0;
+        WindowSum_t window;
+        // The means of the windows ending at bars nAheadFirst .. nAheadEnd (none while nAheadEnd
+        // is below nAheadFirst), bar b at b % kAhead; not a number where the window has none.
+        int nAheadFirst = 0, nAheadEnd = -1;
+        std::array<double, kAhead> adAhead;
         int nEmaBar = -1; // the bar of dEma, -1 for none
         double dEma = 0.0;
         double dEmaBefore = 0.0; // at nEmaBar - 1, when nEmaBar > 0
@@ -42,6 +52,16 @@ public:
         return Add(nPeriod);
     }
     void Clear() { m_aWalks.clear(); }
+    // The mean of nPeriod's window ending at nIndex when a walk took it ahead, else null.
+    [[gnu::always_inline]] const double* AheadAt(int nPeriod, int nIndex) const
+    {
+        for (const Walk& w : m_aWalks)
+            if (w.nPeriod == nPeriod)
+                return nIndex >= w.nAheadFirst && nIndex <= w.nAheadEnd
+                           ? &w.adAhead[static_cast<std::size_t>(nIndex & (kAhead - 1))]
+                           : nullptr;
+        return nullptr;
+    }
 
 private:
     Walk& Add(int nPeriod);
@@ -99,6 +119,9 @@ protected:
     CMABase(CKData* pKData, std::initializer_list<DWORD> defaultPeriods, int nArrangeAfter, bool bOfClose);
 
 private:
+    // ComputeForPeriod but for a simple average taken ahead.
+    [[gnu::noinline]] BOOL ComputeAverage(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast);
+
     std::vector<DWORD> m_adwDefaultPeriods;
     int m_nArrangeAfter;
     bool m_bArrangeOfClose;
@@ -143,5 +166,8 @@ public:
     int m_nSellIntensity;        // -10, falling arrangement
 
 private:
+    // ComputeForPeriod but for a mean taken ahead.
+    [[gnu::noinline]] BOOL ComputeMean(double* pdValue, int nIndex, int nPeriod);
+
     tech::CPeriodWalks m_walks;
 };
