@@ -20,7 +20,7 @@ BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return FillWindowed(
         nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod}; },
-        [this](int b) { return TermsOf(b); }, [](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
+        Terms(), [](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
 }
 
 BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -30,7 +30,7 @@ BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CVR::ValueAt(int nIndex, double& dVR)
 {
-    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dVR);
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, Terms()), dVR);
 }
 
 
@@ -166,7 +166,7 @@ BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return FillWindowed(
         nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
-        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
+        Terms(), [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -178,7 +178,7 @@ bool CWVAD::ValueAt(int nIndex, double& dWVAD)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    dWVAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
+    dWVAD = m_window.At(nIndex, m_nPeriod, Terms())[0];
     return true;
 }
 
@@ -205,7 +205,7 @@ CEMV::CEMV(CKData* pKData) : CRangeFill(pKData, 14, 9)
 BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     auto walk = [this](int nFrom, int nTo, auto&& each) {
-        m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, [this](int b) { return TermsOf(b); },
+        m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, Terms(),
                       [&](int i, const std::array<double, 2>& adSums) {
                           double d = 0.0;
                           const bool bValue = FromSums(adSums, d);
@@ -229,7 +229,7 @@ BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CEMV::ValueAt(int nIndex, double& dEMV)
 {
-    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dEMV);
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, Terms()), dEMV);
 }
 
 int CEMV::SignalAt(int nIndex, int* pnReason)
@@ -376,7 +376,7 @@ BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return FillWindowed(
         nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
-        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
+        Terms(), [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -388,7 +388,7 @@ bool CAD::ValueAt(int nIndex, double& dAD)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    dAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
+    dAD = m_window.At(nIndex, m_nPeriod, Terms())[0];
     return true;
 }
 

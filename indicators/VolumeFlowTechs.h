@@ -31,14 +31,14 @@ inline double When(bool b, double d)
     return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & (std::uint64_t{0} - b));
 }
 
-// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. The
-// terms of the bars in the window sit in a ring by bar number: a step to the next bar adds the
-// terms of the bar that comes in and takes off those of the bar that leaves, read back from the
-// ring. Asked for any other bar or window it sums its n bars afresh, oldest first, as a direct
-// computation does. A bar with a term that is not finite is counted instead of added; while the
-// window holds one, the answer is the direct sum of the window (infinite or not a number). Every
-// few hundred steps the window is summed afresh, so that rounding cannot build up along a long
-// walk.
+// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk: a step
+// to the next bar adds the terms of the bar that comes in and takes off those of the bar that
+// leaves, computed again from its bar (cheaper than keeping them: a few loads and comparisons
+// against a ring's stores and loads). Asked for any other bar or window it sums its n bars afresh,
+// oldest first, as a direct computation does. A bar with a term that is not finite is counted
+// instead of added; while the window holds one, the answer is the direct sum of the window
+// (infinite or not a number). Every few hundred steps the window is summed afresh, so that
+// rounding cannot build up along a long walk.
 template <std::size_t K>
 class CBarWindow {
 public:
@@ -51,42 +51,45 @@ public:
         m_nWindow = 0;
     }
 
-    // terms(b) gives the K terms of bar b; it is asked only for bars that come into the window.
+    // terms(b) gives the K terms of bar b, the same at every call for the same bar.
     template <typename F>
-    const Terms& At(int nLast, int n, F&& terms)
+    Terms At(int nLast, int n, F&& terms)
     {
         if (nLast != m_nLast || n != m_nWindow) {
-            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum) {
+            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum)
                 Step(m_run, nLast, n, terms);
-                m_nLast = nLast;
-            } else {
-                Restart(nLast, n, terms);
-            }
+            else
+                m_run = Summed(nLast, n, terms);
+            m_nLast = nLast;
+            m_nWindow = n;
         }
-        return m_run.nBad == 0 ? m_run.adSum : DirectSums(m_nLast, m_nWindow);
+        return m_run.nBad == 0 ? m_run.adSum : DirectSums(nLast, n, terms);
     }
 
     // The window at each bar nFrom..nTo in turn, as At answers it bar by bar: each(i, sums) gets
-    // the sums of the n bars ending at bar i. Along the walk the running sums are locals, so that
-    // a whole fill keeps them in registers instead of storing and loading them at every bar.
+    // the sums of the n bars ending at bar i. Along the walk the running sums are locals: each
+    // stores into the cache, and a store of a byte may alias any member, so sums kept in the
+    // object would go through memory at every bar.
     template <typename F, typename G>
     void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
     {
         if (nFrom > nTo)
             return;
-        each(nFrom, Terms(At(nFrom, n, terms)));
+        each(nFrom, At(nFrom, n, terms));
         Running run = m_run;
         for (int i = nFrom + 1; i <= nTo; ++i) {
-            if (run.nSteps < kStepsBeforeResum) {
+            if (run.nSteps < kStepsBeforeResum) [[likely]]
                 Step(run, i, n, terms);
-            } else {
-                Restart(i, n, terms);
-                run = m_run;
-            }
-            each(i, run.nBad == 0 ? run.adSum : Terms(DirectSums(i, n)));
+            else
+                run = Summed(i, n, terms);
+            if (run.nBad == 0) [[likely]]
+                each(i, run.adSum);
+            else
+                each(i, DirectSums(i, n, terms));
         }
         m_run = run;
         m_nLast = nTo;
+        m_nWindow = n;
     }
 
 private:
@@ -98,7 +101,6 @@ private:
         int nSteps = 0;
     };
 
-    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) & m_nMask; }
     // d - d is 0 for a finite d and not a number otherwise.
     static bool IsFinite(const Terms& t)
     {
@@ -106,22 +108,24 @@ private:
             return ((t[k] - t[k]) + ...) == 0.0;
         }(std::make_index_sequence<K>());
     }
-    static void Add(Running& run, const Terms& t, double dSign)
+    // The terms are added written out, never in a loop over k: the compiler keeps an array in
+    // registers only while every index into it is a constant.
+    [[gnu::always_inline]] static void Add(Running& run, const Terms& t, double dSign)
     {
         if (!IsFinite(t)) {
             run.nBad += dSign > 0.0 ? 1 : -1;
             return;
         }
-        for (std::size_t k = 0; k < K; ++k)
-            run.adSum[k] += dSign * t[k];
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            ((run.adSum[k] += dSign * t[k]), ...);
+        }(std::make_index_sequence<K>());
     }
     // The window from bar nLast - 1 to bar nLast.
     template <typename F>
-    void Step(Running& run, int nLast, int n, F&& terms)
+    [[gnu::always_inline]] static void Step(Running& run, int nLast, int n, F&& terms)
     {
-        const Terms entering = terms(nLast);
-        const Terms& leaving = m_aRing[Slot(nLast - n)];
-        if (IsFinite(entering) && IsFinite(leaving)) {
+        const Terms entering = terms(nLast), leaving = terms(nLast - n);
+        if (IsFinite(entering) && IsFinite(leaving)) [[likely]] {
             [&]<std::size_t... k>(std::index_sequence<k...>) {
                 ((run.adSum[k] += entering[k] - leaving[k]), ...);
             }(std::make_index_sequence<K>());
@@ -129,42 +133,35 @@ private:
             Add(run, leaving, -1.0);
             Add(run, entering, 1.0);
         }
-        m_aRing[Slot(nLast)] = entering;
         ++run.nSteps;
     }
-    // Out of line, so that the step stays small enough to be inlined into the walks.
+    // The window of bars nLast - n + 1 .. nLast summed afresh. Out of line, so that the step stays
+    // small enough to be inlined into the walks.
     template <typename F>
-    [[gnu::noinline]] void Restart(int nLast, int n, F&& terms)
+    [[gnu::noinline]] static Running Summed(int nLast, int n, F&& terms)
     {
-        if (m_aRing.size() < static_cast<std::size_t>(n)) {
-            m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
-            m_nMask = m_aRing.size() - 1;
-        }
-        m_run = Running{};
-        for (int b = nLast - n + 1; b <= nLast; ++b) {
-            Terms& slot = m_aRing[Slot(b)];
-            slot = terms(b);
-            Add(m_run, slot, 1.0);
-        }
-        m_nLast = nLast;
-        m_nWindow = n;
+        Running run;
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            Add(run, terms(b), 1.0);
+        return run;
     }
     // The sums of the terms of bars nLast - n + 1 .. nLast added up oldest first.
-    [[gnu::noinline]] const Terms& DirectSums(int nLast, int n)
+    template <typename F>
+    [[gnu::noinline]] static Terms DirectSums(int nLast, int n, F&& terms)
     {
-        m_adDirect = {};
-        for (int b = nLast - n + 1; b <= nLast; ++b)
-            for (std::size_t k = 0; k < K; ++k)
-                m_adDirect[k] += m_aRing[Slot(b)][k];
-        return m_adDirect;
+        Terms adSum{};
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const Terms t = terms(b);
+            [&]<std::size_t... k>(std::index_sequence<k...>) {
+                ((adSum[k] += t[k]), ...);
+            }(std::make_index_sequence<K>());
+        }
+        return adSum;
     }
 
     int m_nLast = -1;
     int m_nWindow = 0;
     Running m_run;
-    Terms m_adDirect{};         // the direct sums answered while the window holds a term not finite
-    std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
-    std::size_t m_nMask = 0;
 };
 
 // The sum of the last n values pushed, for a walk whose values are all finite: a ring of a power of
@@ -251,11 +248,13 @@ protected:
         typename TBase::CRangeAccumulator range;
         if (BeginFill(nStart, nEnd)) {
             const auto [n, nFirst] = window();
+            auto met = range; // a local the walk keeps in registers: range's address goes to Finish
             sums.Walk(nStart > nFirst ? nStart : nFirst, nEnd, n, terms, [&](int i, const std::array<double, K>& s) {
                 double d = 0.0;
                 if (this->template CachedLinesAt<1>(i, &d) || (value(s, d) && this->template StoreComputed<1>(i, &d)))
-                    range.template Add<1>(&d);
+                    met.template Add<1>(&d);
             });
+            range = met;
         }
         return range.Finish(pdMin, pdMax);
     }
@@ -378,13 +377,19 @@ private:
     // VR at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dVR);
     // The rising, falling and all volume of bar b (b >= 1).
-    std::array<double, 3> TermsOf(int b) const
+    static std::array<double, 3> TermsOf(const kdata_t* pBars, int b)
     {
-        const double dVolume = Bar(b).m_fVolume, dNow = Bar(b).m_fClose, dBefore = Bar(b - 1).m_fClose;
+        const double dVolume = pBars[b].m_fVolume, dNow = pBars[b].m_fClose, dBefore = pBars[b - 1].m_fClose;
         return {volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume), dVolume};
     }
     // VR from the window's sums of those; false where it has no value.
     static bool FromSums(const std::array<double, 3>& adSums, double& dVR);
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
 
     volflow::CBarWindow<3> m_window; // rising, falling and all volume
 };
@@ -434,12 +439,18 @@ private:
     // WVAD at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dWVAD);
     // The accumulation term of bar b.
-    std::array<double, 1> TermsOf(int b) const
+    static std::array<double, 1> TermsOf(const kdata_t* pBars, int b)
     {
-        const kdata_t& bar = Bar(b);
+        const kdata_t& bar = pBars[b];
         return {bar.m_fHigh > bar.m_fLow
                     ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
                     : 0.0};
+    }
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
     volflow::CBarWindow<1> m_window; // the accumulation terms
@@ -461,10 +472,10 @@ private:
     bool ValueAt(int nIndex, double& dEMV);
     // The ease of movement of bar b (b >= 1), and 1 for a bar without volume, which has none (a
     // volume at or below 0.0001 counts as none).
-    std::array<double, 2> TermsOf(int b) const
+    static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
     {
-        const kdata_t& bar = Bar(b);
-        const kdata_t& prev = Bar(b - 1);
+        const kdata_t& bar = pBars[b];
+        const kdata_t& prev = pBars[b - 1];
         if (!(bar.m_fVolume > 0.0001f))
             return {0.0, 1.0};
         const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
@@ -477,6 +488,12 @@ private:
             return false;
         dEMV = adSums[0] / m_nPeriod;
         return true;
+    }
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
     volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
@@ -533,13 +550,19 @@ private:
     // A/D at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dAD);
     // The accumulation term of bar b.
-    std::array<double, 1> TermsOf(int b) const
+    static std::array<double, 1> TermsOf(const kdata_t* pBars, int b)
     {
-        const kdata_t& bar = Bar(b);
+        const kdata_t& bar = pBars[b];
         const double dRange = double(bar.m_fHigh) - bar.m_fLow;
         if (!(dRange > 0.0001))
             return {0.0};
         return {((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
+    }
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
     volflow::CBarWindow<1> m_window; // the accumulation terms
