@@ -100,7 +100,7 @@ int CVROC::SignalAt(int nIndex, int* pnReason)
 
 // --- MFI ----------------------------------------------------------------------------------------
 
-CMFI::CMFI(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
+CMFI::CMFI(CKData* pKData) : CRangeFill(pKData, 10)
 {
 }
 
@@ -123,21 +123,8 @@ BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // A third as a product: two typical prices per bar, and no division on the way to the flow.
-        auto typical = [&](const kdata_t& bar) {
-            return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) * (1.0 / 3.0);
-        };
-        const auto& [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const double dNow = typical(Bar(b)), dBefore = typical(Bar(b - 1));
-            const double dFlow = dNow * Bar(b).m_fVolume;
-            return std::array<double, 2>{volflow::When(dNow > dBefore, dFlow), volflow::When(dNow < dBefore, dFlow)};
-        });
-        if (!(std::fabs(dPositive + dNegative) >= 0.0001))
-            return FALSE;
-        v[0] = dPositive * 100.0 / (dPositive + dNegative);
-        return TRUE;
-    });
+    return ComputeWindowed(pdValue, nIndex, bUseLast, m_window, m_nPeriod, m_nPeriod, Terms(),
+                           [](const std::array<double, 2>& s, double& d) { return FromSums(s, d); });
 }
 
 int CMFI::SignalAt(int nIndex, int* pnReason)
@@ -240,7 +227,7 @@ int CEMV::SignalAt(int nIndex, int* pnReason)
 
 // --- VRSI ---------------------------------------------------------------------------------------
 
-CVRSI::CVRSI(CKData* pKData) : CTechnique(pKData)
+CVRSI::CVRSI(CKData* pKData) : CRangeFill(pKData)
 {
     CVRSI::LoadDefaultParams();
 }
@@ -279,24 +266,8 @@ BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // Per bar: volume and count of a rise or no change, volume of a fall; the falls are the
-        // other bars of the window.
-        const auto& [dUp, nUp, dDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const double dVolume = Bar(b).m_fVolume;
-            const bool bRise = Bar(b - 1).m_fClose <= Bar(b).m_fClose;
-            return std::array<double, 3>{volflow::When(bRise, dVolume), volflow::When(bRise, 1.0),
-                                         volflow::When(!bRise, dVolume)};
-        });
-        const double nDown = m_nPeriod - nUp;
-        const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
-        // 100 - 100/(avgU/avgD + 1) is 100·avgU/(avgU + avgD), that is 100·U·d/(U·d + D·u) with u
-        // and d the counts of the rises and the falls: one division instead of three in a row. A
-        // window without a rise has U = 0 and avgU = U, so u counts as 1 there.
-        const double dUpShare = dUp * nDown, dDownShare = dDown * (nUp > 0 ? nUp : 1.0);
-        v[0] = dAvgDown < 0.0001 ? 100.0 : dUpShare * 100.0 / (dUpShare + dDownShare);
-        return TRUE;
-    });
+    return ComputeWindowed(pdValue, nIndex, bUseLast, m_window, m_nPeriod, m_nPeriod, Terms(),
+                           [this](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
 }
 
 int CVRSI::SignalAt(int nIndex, int* pnReason)
@@ -339,14 +310,8 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < 1)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const auto& [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
-            const double dVolume = Bar(b).m_fVolume;
-            return std::array<double, 2>{dVolume, volflow::When(Bar(b).m_fVolume > Bar(b - 1).m_fVolume, dVolume)};
-        });
-        v[0] = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
-        return TRUE;
-    });
+    return ComputeWindowed(pdValue, nIndex, bUseLast, m_volumeWindow, m_nPeriod, m_nPeriod, Terms(),
+                           [](const std::array<double, 2>& s, double& d) { return FromSums(s, d); });
 }
 
 // --- A/D ----------------------------------------------------------------------------------------

@@ -258,6 +258,29 @@ protected:
         }
         return range.Finish(pdMin, pdMax);
     }
+    // The line computation of a one-line class that is a function of window sums, as in
+    // FillWindowed, with the parameters checked and nIndex at or past nFirst, the first bar with
+    // a value. A class whose range is fixed is filled by the chart's first upward walk, one call
+    // per bar: at a bar not cached yet whose bar before is (bUseLast), the bars ahead are filled
+    // in one loop, a block at a time, so that the calls that follow read the cache.
+    template <std::size_t K, typename F, typename V>
+    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K>& sums, int n, int nFirst,
+                         F&& terms, V&& value)
+    {
+        double d = 0.0;
+        if (bUseLast && nIndex > nFirst && !this->template CachedLinesAt<1>(nIndex, &d) &&
+            this->template CachedLinesAt<1>(nIndex - 1, &d)) {
+            const int nLast = this->BarCount() - 1;
+            sums.Walk(nIndex, nLast - nIndex < kAheadBars ? nLast : nIndex + kAheadBars - 1, n, terms,
+                      [&](int i, const std::array<double, K>& s) {
+                          double dValue = 0.0;
+                          if (!this->template CachedLinesAt<1>(i, &dValue) && value(s, dValue))
+                              this->template StoreComputed<1>(i, &dValue);
+                      });
+        }
+        return this->template ComputeCached<1>(
+            nIndex, {pdValue}, [&](std::array<double, 1>& v) { return value(sums.At(nIndex, n, terms), v[0]); });
+    }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
     // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
     // the parameters are checked. walk(nFrom, nTo, each), when given, computes line 1 along bars
@@ -279,6 +302,8 @@ protected:
     }
 
 private:
+    static constexpr int kAheadBars = 256; // the block a walk's call fills ahead
+
     // The parameters checked, as every line computation checks them, when the clipped range
     // holds a bar: FALSE when it holds none.
     bool BeginFill(int nStart, int nEnd)
@@ -411,7 +436,7 @@ private:
 
 // Money flow index of the typical price (H + L + C)/3 over N bars.
 // Default period: 10.
-class CMFI final : public CPeriodSignalTechnique {
+class CMFI final : public volflow::CRangeFill<CPeriodSignalTechnique> {
 public:
     explicit CMFI(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -421,6 +446,32 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
+    // The positive and the negative money flow of bar b (b >= 1). A third as a product: two
+    // typical prices per bar, and no division on the way to the flow.
+    static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
+    {
+        auto typical = [](const kdata_t& bar) {
+            return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) * (1.0 / 3.0);
+        };
+        const double dNow = typical(pBars[b]), dBefore = typical(pBars[b - 1]);
+        const double dFlow = dNow * pBars[b].m_fVolume;
+        return {volflow::When(dNow > dBefore, dFlow), volflow::When(dNow < dBefore, dFlow)};
+    }
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
+    // MFI from the window's sums of those; false where it has no value.
+    static bool FromSums(const std::array<double, 2>& adSums, double& dMFI)
+    {
+        const auto& [dPositive, dNegative] = adSums;
+        if (!(std::fabs(dPositive + dNegative) >= 0.0001))
+            return false;
+        dMFI = dPositive * 100.0 / (dPositive + dNegative);
+        return true;
+    }
+
     volflow::CBarWindow<2> m_window; // positive and negative money flow
 };
 
@@ -501,7 +552,7 @@ private:
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
 // bars of N whose price rose or held (fell); 100 when nothing fell.
-class CVRSI : public CTechnique {
+class CVRSI : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CVRSI(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -519,6 +570,32 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
+    // Of bar b (b >= 1): the volume and the count of a rise or no change, the volume of a fall.
+    static std::array<double, 3> TermsOf(const kdata_t* pBars, int b)
+    {
+        const double dVolume = pBars[b].m_fVolume;
+        const bool bRise = pBars[b - 1].m_fClose <= pBars[b].m_fClose;
+        return {volflow::When(bRise, dVolume), volflow::When(bRise, 1.0), volflow::When(!bRise, dVolume)};
+    }
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
+    // VRSI from the window's sums of those; the falls are the other bars of the window.
+    bool FromSums(const std::array<double, 3>& adSums, double& dVRSI) const
+    {
+        const auto& [dUp, nUp, dDown] = adSums;
+        const double nDown = m_nPeriod - nUp;
+        const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
+        // 100 - 100/(avgU/avgD + 1) is 100·avgU/(avgU + avgD), that is 100·U·d/(U·d + D·u) with u
+        // and d the counts of the rises and the falls: one division instead of three in a row. A
+        // window without a rise has U = 0 and avgU = U, so u counts as 1 there.
+        const double dUpShare = dUp * nDown, dDownShare = dDown * (nUp > 0 ? nUp : 1.0);
+        dVRSI = dAvgDown < 0.0001 ? 100.0 : dUpShare * 100.0 / (dUpShare + dDownShare);
+        return true;
+    }
+
     volflow::CBarWindow<3> m_window; // volume and count of the rises, volume of the falls
 };
 
@@ -530,6 +607,24 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
+    // All volume of bar b (b >= 1), and its volume when it rose against the bar before.
+    static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
+    {
+        const double dVolume = pBars[b].m_fVolume;
+        return {dVolume, volflow::When(pBars[b].m_fVolume > pBars[b - 1].m_fVolume, dVolume)};
+    }
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
+    static bool FromSums(const std::array<double, 2>& adSums, double& dNVRSI)
+    {
+        const auto& [dAll, dRising] = adSums;
+        dNVRSI = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
+        return true;
+    }
+
     volflow::CBarWindow<2> m_volumeWindow; // all volume, the volume on rising volume
 };
 
