@@ -419,11 +419,11 @@ void CMASS::ReleaseCache()
     m_walk.nLast = -1;
 }
 
-void CMASS::StepMass(int nBar)
+inline void CMASS::StepMass(int nBar)
 {
     const int N1 = m_walk.nPeriod1;
     double dRange = double(Bar(nBar).m_fHigh) - Bar(nBar).m_fLow;
-    if (!std::isfinite(dRange)) {
+    if (!std::isfinite(dRange)) [[unlikely]] {
         m_walk.nLastBadRange = nBar;
         dRange = 0.0;
     }
@@ -436,30 +436,35 @@ void CMASS::StepMass(int nBar)
         return;
     const double dBHL = m_walk.means.Sum() / N1;
     const bool bRatio = std::fabs(dBHL) >= 0.0001;
-    if (!bRatio)
+    if (!bRatio) [[unlikely]]
         m_walk.nLastBadRatio = nBar;
     m_walk.ratios.Push(bRatio ? dAHL / dBHL : 0.0);
 }
 
-BOOL CMASS::WalkMass(int nIndex, double& dMass)
+BOOL CMASS::RestartMass(int nIndex, double& dMass)
 {
     const int N1 = m_nPeriod1, N2 = m_nPeriod2;
-    // The first bar whose range the ratios of bars nIndex - N2 + 1 .. nIndex need.
-    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
-    if (m_walk.nLast != nIndex - 1 || m_walk.nPeriod1 != N1 || m_walk.nPeriod2 != N2) {
-        m_walk.nPeriod1 = N1;
-        m_walk.nPeriod2 = N2;
-        m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
-        m_walk.ranges.Start(N1);
-        m_walk.means.Start(N1);
-        m_walk.ratios.Start(N2);
-        for (int b = nFirstRange; b <= nIndex; ++b)
-            StepMass(b);
-        m_walk.nLast = nIndex;
-        return DirectMass(nIndex, dMass);
-    }
+    m_walk.nPeriod1 = N1;
+    m_walk.nPeriod2 = N2;
+    m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
+    m_walk.ranges.Start(N1);
+    m_walk.means.Start(N1);
+    m_walk.ratios.Start(N2);
+    for (int b = nIndex - N2 - 2 * N1 + 3; b <= nIndex; ++b)
+        StepMass(b);
+    m_walk.nLast = nIndex;
+    return DirectMass(nIndex, dMass);
+}
+
+inline BOOL CMASS::WalkMass(int nIndex, double& dMass)
+{
+    const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+    if (m_walk.nLast != nIndex - 1 || m_walk.nPeriod1 != N1 || m_walk.nPeriod2 != N2) [[unlikely]]
+        return RestartMass(nIndex, dMass);
     StepMass(nIndex);
     m_walk.nLast = nIndex;
+    // The first bar whose range the ratios of bars nIndex - N2 + 1 .. nIndex need.
+    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
     if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
         return FALSE;
     dMass = m_walk.ratios.Sum();

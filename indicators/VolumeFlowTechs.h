@@ -710,6 +710,8 @@ private:
     // MASS at bar nIndex (first-bar rule met): one step of the walk from nIndex - 1, else the
     // direct computation, and the walk started at nIndex.
     BOOL WalkMass(int nIndex, double& dMass);
+    // The walk started at nIndex, and MASS there computed directly.
+    [[gnu::noinline]] BOOL RestartMass(int nIndex, double& dMass);
     void StepMass(int nBar);
     BOOL DirectMass(int nIndex, double& dMass) const;
 
