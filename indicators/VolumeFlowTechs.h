@@ -13,23 +13,16 @@
 
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
+#include "indicators/TechMath.h"
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace volflow {
-
-// d when b holds, else 0, chosen without a branch: whether a bar rose or fell is a coin toss to
-// the branch predictor, and the windows of this file ask it at every bar.
-inline double When(bool b, double d)
-{
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & (std::uint64_t{0} - b));
-}
 
 // The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk: a step
 // to the next bar adds the terms of the bar that comes in and takes off those of the bar that
@@ -405,7 +398,7 @@ private:
     static std::array<double, 3> TermsOf(const kdata_t* pBars, int b)
     {
         const double dVolume = pBars[b].m_fVolume, dNow = pBars[b].m_fClose, dBefore = pBars[b - 1].m_fClose;
-        return {volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume), dVolume};
+        return {tech::IfAbove(dNow, dBefore, dVolume, 0.0), tech::IfAbove(dBefore, dNow, dVolume, 0.0), dVolume};
     }
     // VR from the window's sums of those; false where it has no value.
     static bool FromSums(const std::array<double, 3>& adSums, double& dVR);
@@ -455,7 +448,7 @@ private:
         };
         const double dNow = typical(pBars[b]), dBefore = typical(pBars[b - 1]);
         const double dFlow = dNow * pBars[b].m_fVolume;
-        return {volflow::When(dNow > dBefore, dFlow), volflow::When(dNow < dBefore, dFlow)};
+        return {tech::IfAbove(dNow, dBefore, dFlow, 0.0), tech::IfAbove(dBefore, dNow, dFlow, 0.0)};
     }
     // TermsOf of each bar; the bars' address is read once for a whole walk.
     auto Terms() const
@@ -573,9 +566,9 @@ private:
     // Of bar b (b >= 1): the volume and the count of a rise or no change, the volume of a fall.
     static std::array<double, 3> TermsOf(const kdata_t* pBars, int b)
     {
-        const double dVolume = pBars[b].m_fVolume;
-        const bool bRise = pBars[b - 1].m_fClose <= pBars[b].m_fClose;
-        return {volflow::When(bRise, dVolume), volflow::When(bRise, 1.0), volflow::When(!bRise, dVolume)};
+        const double dVolume = pBars[b].m_fVolume, dNow = pBars[b].m_fClose, dBefore = pBars[b - 1].m_fClose;
+        return {tech::IfAtLeast(dNow, dBefore, dVolume, 0.0), tech::IfAtLeast(dNow, dBefore, 1.0, 0.0),
+                tech::IfAtLeast(dNow, dBefore, 0.0, dVolume)};
     }
     // TermsOf of each bar; the bars' address is read once for a whole walk.
     auto Terms() const
@@ -611,7 +604,7 @@ private:
     static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
     {
         const double dVolume = pBars[b].m_fVolume;
-        return {dVolume, volflow::When(pBars[b].m_fVolume > pBars[b - 1].m_fVolume, dVolume)};
+        return {dVolume, tech::IfAbove(dVolume, pBars[b - 1].m_fVolume, dVolume, 0.0)};
     }
     // TermsOf of each bar; the bars' address is read once for a whole walk.
     auto Terms() const
