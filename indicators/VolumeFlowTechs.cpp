@@ -430,11 +430,11 @@ inline void CMASS::StepMass(int nBar)
     m_walk.ranges.Push(dRange);
     if (m_walk.ranges.Count() < N1)
         return;
-    const double dAHL = m_walk.ranges.Sum() / N1;
+    const double dAHL = m_walk.ranges.Sum() * m_walk.dPerBar1;
     m_walk.means.Push(dAHL);
     if (m_walk.means.Count() < N1)
         return;
-    const double dBHL = m_walk.means.Sum() / N1;
+    const double dBHL = m_walk.means.Sum() * m_walk.dPerBar1;
     const bool bRatio = std::fabs(dBHL) >= 0.0001;
     if (!bRatio) [[unlikely]]
         m_walk.nLastBadRatio = nBar;
@@ -446,10 +446,11 @@ BOOL CMASS::RestartMass(int nIndex, double& dMass)
     const int N1 = m_nPeriod1, N2 = m_nPeriod2;
     m_walk.nPeriod1 = N1;
     m_walk.nPeriod2 = N2;
+    m_walk.dPerBar1 = 1.0 / N1;
     m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
-    m_walk.ranges.Start(N1);
-    m_walk.means.Start(N1);
-    m_walk.ratios.Start(N2);
+    m_walk.ranges.Start(N1, m_walk.adRanges);
+    m_walk.means.Start(N1, m_walk.adMeans);
+    m_walk.ratios.Start(N2, m_walk.adRatios);
     for (int b = nIndex - N2 - 2 * N1 + 3; b <= nIndex; ++b)
         StepMass(b);
     m_walk.nLast = nIndex;

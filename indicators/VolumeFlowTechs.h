@@ -26,13 +26,14 @@ namespace volflow {
 
 // The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk: a step
 // to the next bar adds the terms of the bar that comes in and takes off those of the bar that
-// leaves, computed again from its bar (cheaper than keeping them: a few loads and comparisons
-// against a ring's stores and loads). Asked for any other bar or window it sums its n bars afresh,
-// oldest first, as a direct computation does. A bar with a term that is not finite is counted
-// instead of added; while the window holds one, the answer is the direct sum of the window
-// (infinite or not a number). Every few hundred steps the window is summed afresh, so that
-// rounding cannot build up along a long walk.
-template <std::size_t K>
+// leaves. With bKeep the terms of the bars in the window sit in a ring by bar number, for terms
+// that cost a division; else the leaving bar's terms are computed again from its bar, which for a
+// few loads and comparisons is cheaper than a ring's stores and loads. Asked for any other bar or
+// window it sums its n bars afresh, oldest first, as a direct computation does. A bar with a term
+// that is not finite is counted instead of added; while the window holds one, the answer is the
+// direct sum of the window (infinite or not a number). Every few hundred steps the window is
+// summed afresh, so that rounding cannot build up along a long walk.
+template <std::size_t K, bool bKeep = false>
 class CBarWindow {
 public:
     using Terms = std::array<double, K>;
@@ -50,7 +51,7 @@ public:
     {
         if (nLast != m_nLast || n != m_nWindow) {
             if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum)
-                Step(m_run, nLast, n, terms);
+                Step(m_run, m_aRing.data(), m_nMask, nLast, n, terms);
             else
                 m_run = Summed(nLast, n, terms);
             m_nLast = nLast;
@@ -60,9 +61,9 @@ public:
     }
 
     // The window at each bar nFrom..nTo in turn, as At answers it bar by bar: each(i, sums) gets
-    // the sums of the n bars ending at bar i. Along the walk the running sums are locals: each
-    // stores into the cache, and a store of a byte may alias any member, so sums kept in the
-    // object would go through memory at every bar.
+    // the sums of the n bars ending at bar i. Along the walk the running sums and the ring's
+    // address are locals: each stores into the cache, and a store of a byte may alias any member,
+    // so what is kept in the object would go through memory at every bar.
     template <typename F, typename G>
     void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
     {
@@ -70,11 +71,16 @@ public:
             return;
         each(nFrom, At(nFrom, n, terms));
         Running run = m_run;
+        Terms* pRing = m_aRing.data();
+        std::size_t nMask = m_nMask;
         for (int i = nFrom + 1; i <= nTo; ++i) {
-            if (run.nSteps < kStepsBeforeResum) [[likely]]
-                Step(run, i, n, terms);
-            else
+            if (run.nSteps < kStepsBeforeResum) [[likely]] {
+                Step(run, pRing, nMask, i, n, terms);
+            } else {
                 run = Summed(i, n, terms);
+                pRing = m_aRing.data();
+                nMask = m_nMask;
+            }
             if (run.nBad == 0) [[likely]]
                 each(i, run.adSum);
             else
@@ -113,11 +119,19 @@ private:
             ((run.adSum[k] += dSign * t[k]), ...);
         }(std::make_index_sequence<K>());
     }
-    // The window from bar nLast - 1 to bar nLast.
+    // The window from bar nLast - 1 to bar nLast; pRing and nMask are the ring's with bKeep.
     template <typename F>
-    [[gnu::always_inline]] static void Step(Running& run, int nLast, int n, F&& terms)
+    [[gnu::always_inline]] static void Step(Running& run, Terms* pRing, std::size_t nMask, int nLast, int n,
+                                            F&& terms)
     {
-        const Terms entering = terms(nLast), leaving = terms(nLast - n);
+        const Terms entering = terms(nLast);
+        Terms leaving;
+        if constexpr (bKeep) {
+            leaving = pRing[static_cast<std::size_t>(nLast - n) & nMask];
+            pRing[static_cast<std::size_t>(nLast) & nMask] = entering;
+        } else {
+            leaving = terms(nLast - n);
+        }
         if (IsFinite(entering) && IsFinite(leaving)) [[likely]] {
             [&]<std::size_t... k>(std::index_sequence<k...>) {
                 ((run.adSum[k] += entering[k] - leaving[k]), ...);
@@ -128,14 +142,22 @@ private:
         }
         ++run.nSteps;
     }
-    // The window of bars nLast - n + 1 .. nLast summed afresh. Out of line, so that the step stays
-    // small enough to be inlined into the walks.
+    // The window of bars nLast - n + 1 .. nLast summed afresh (and kept in the ring). Out of line,
+    // so that the step stays small enough to be inlined into the walks.
     template <typename F>
-    [[gnu::noinline]] static Running Summed(int nLast, int n, F&& terms)
+    [[gnu::noinline]] Running Summed(int nLast, int n, F&& terms)
     {
+        if (bKeep && m_aRing.size() < static_cast<std::size_t>(n)) {
+            m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+            m_nMask = m_aRing.size() - 1;
+        }
         Running run;
-        for (int b = nLast - n + 1; b <= nLast; ++b)
-            Add(run, terms(b), 1.0);
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const Terms t = terms(b);
+            if constexpr (bKeep)
+                m_aRing[static_cast<std::size_t>(b) & m_nMask] = t;
+            Add(run, t, 1.0);
+        }
         return run;
     }
     // The sums of the terms of bars nLast - n + 1 .. nLast added up oldest first.
@@ -155,18 +177,22 @@ private:
     int m_nLast = -1;
     int m_nWindow = 0;
     Running m_run;
+    std::vector<Terms> m_aRing; // with bKeep: by bar number, a power of two at least as long as the window
+    std::size_t m_nMask = 0;
 };
 
 // The sum of the last n values pushed, for a walk whose values are all finite: a ring of a power of
 // two at least n long, the new value in and the one n pushes back out. Every few hundred pushes the
-// held values are summed afresh, so that rounding cannot build up along a long walk.
+// held values are summed afresh, so that rounding cannot build up along a long walk. The ring is
+// the caller's vector, so that the sum itself is a few scalars a fill's loop keeps in registers.
 class CRecentSum {
 public:
-    // Empty, summing up to n values.
-    void Start(int n)
+    // Empty, summing up to n values held in adRing, which must outlive the pushes.
+    void Start(int n, std::vector<double>& adRing)
     {
-        m_ad.assign(std::bit_ceil(static_cast<std::size_t>(n)), 0.0);
-        m_nMask = m_ad.size() - 1;
+        adRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), 0.0);
+        m_pdRing = adRing.data();
+        m_nMask = adRing.size() - 1;
         m_nWindow = static_cast<std::size_t>(n);
         m_nCount = m_nNext = 0;
         m_nSteps = 0;
@@ -175,14 +201,14 @@ public:
     void Push(double d)
     {
         if (m_nCount == m_nWindow) {
-            m_dSum += d - m_ad[(m_nNext - m_nWindow) & m_nMask];
+            m_dSum += d - m_pdRing[(m_nNext - m_nWindow) & m_nMask];
         } else {
             m_dSum += d;
             ++m_nCount;
         }
-        m_ad[m_nNext & m_nMask] = d;
+        m_pdRing[m_nNext & m_nMask] = d;
         ++m_nNext;
-        if (++m_nSteps >= kPushesBeforeResum)
+        if (++m_nSteps >= kPushesBeforeResum) [[unlikely]]
             Resum();
     }
     int Count() const { return static_cast<int>(m_nCount); }
@@ -196,11 +222,11 @@ private:
     {
         m_dSum = 0.0;
         for (std::size_t j = m_nNext - m_nCount; j != m_nNext; ++j)
-            m_dSum += m_ad[j & m_nMask];
+            m_dSum += m_pdRing[j & m_nMask];
         m_nSteps = 0;
     }
 
-    std::vector<double> m_ad; // by push number
+    double* m_pdRing = nullptr; // by push number
     std::size_t m_nMask = 0;
     std::size_t m_nWindow = 0;
     std::size_t m_nCount = 0;
@@ -232,8 +258,8 @@ protected:
     // One line that is a function of window sums: window() gives, once the parameters are
     // checked, the window's length and the first bar with a value; value(sums, d) gives the line
     // from the sums of the window ending at a bar, as the class's line computation does.
-    template <std::size_t K, typename W, typename F, typename V>
-    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K>& sums, W&& window,
+    template <std::size_t K, bool bKeep, typename W, typename F, typename V>
+    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K, bKeep>& sums, W&& window,
                       F&& terms, V&& value)
     {
         if (!this->ClipRange(nStart, nEnd))
@@ -256,8 +282,8 @@ protected:
     // a value. A class whose range is fixed is filled by the chart's first upward walk, one call
     // per bar: at a bar not cached yet whose bar before is (bUseLast), the bars ahead are filled
     // in one loop, a block at a time, so that the calls that follow read the cache.
-    template <std::size_t K, typename F, typename V>
-    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K>& sums, int n, int nFirst,
+    template <std::size_t K, bool bKeep, typename F, typename V>
+    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K, bKeep>& sums, int n, int nFirst,
                          F&& terms, V&& value)
     {
         double d = 0.0;
@@ -337,6 +363,7 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
     typename TBase::CRangeAccumulator range;
     if (BeginFill(nStart, nEnd)) {
         const int M = nAvgPeriod;
+        const double dPerBar = 1.0 / M; // a product per bar instead of a division
         // The values of line 1 at the bars before nStart that the first averages take in.
         std::vector<double> adMet; // newest first
         for (int j = nStart - 1; j >= 0 && static_cast<int>(adMet.size()) + 1 < M; --j) {
@@ -344,15 +371,17 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
             if (LineOneAt(j, d, line))
                 adMet.push_back(d);
         }
+        std::vector<double> adAverageRing;
         CRecentSum average;
-        average.Start(M);
+        average.Start(M, adAverageRing);
         for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
             average.Push(*it);
+        auto met = range; // a local the walk keeps in registers: range's address goes to Finish
         walk(nStart, nEnd, [&](int i, bool bValue, double dValue) {
             std::array<double, 2> v{};
             if (this->template CachedLinesAt<2>(i, v.data())) {
                 average.Push(v[0]);
-                range.template Add<2>(v.data());
+                met.template Add<2>(v.data());
                 return;
             }
             // Line 1 is stored with the average, or alone where the average has none.
@@ -367,12 +396,13 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
                 v[0] = dValue;
             }
             average.Push(v[0]);
-            v[1] = average.Sum() / M;
+            v[1] = average.Sum() * dPerBar;
             if (average.Count() == M && this->template StoreComputed<2>(i, v.data()))
-                range.template Add<2>(v.data());
+                met.template Add<2>(v.data());
             else if (!bStored)
                 this->template StoreComputed<1>(i, v.data());
         });
+        range = met;
     }
     return range.Finish(pdMin, pdMax);
 }
@@ -497,7 +527,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<1> m_window; // the accumulation terms
+    volflow::CBarWindow<1, true> m_window; // the accumulation terms, kept: each costs a division
 };
 
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
@@ -540,7 +570,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
+    volflow::CBarWindow<2, true> m_window; // the movement terms, the bars without volume, kept
 };
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
@@ -653,7 +683,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<1> m_window; // the accumulation terms
+    volflow::CBarWindow<1, true> m_window; // the accumulation terms, kept: each costs a division
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.
@@ -694,9 +724,11 @@ private:
         int nLast = -1; // the bar passed last, -1: nothing kept
         int nPeriod1 = 0;
         int nPeriod2 = 0;
+        double dPerBar1 = 1.0; // 1/N1: the means are products, not divisions
         int nLastBadRange = -1; // the last bar passed whose range is not finite
         int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
         volflow::CRecentSum ranges, means, ratios;
+        std::vector<double> adRanges, adMeans, adRatios; // their rings
     };
     // MASS at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dMass);
