@@ -24,16 +24,15 @@
 
 namespace volflow {
 
-// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk: a step
-// to the next bar adds the terms of the bar that comes in and takes off those of the bar that
-// leaves. With bKeep the terms of the bars in the window sit in a ring by bar number, for terms
-// that cost a division; else the leaving bar's terms are computed again from its bar, which for a
-// few loads and comparisons is cheaper than a ring's stores and loads. Asked for any other bar or
-// window it sums its n bars afresh, oldest first, as a direct computation does. A bar with a term
+// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. The
+// terms of the bars in the window sit in a ring by bar number: a step to the next bar adds the
+// terms of the bar that comes in and takes off those of the bar that leaves, read back from the
+// ring. Asked for any other bar or window it sums its n bars afresh, oldest first, as a direct
+// computation does. A bar with a term
 // that is not finite is counted instead of added; while the window holds one, the answer is the
 // direct sum of the window (infinite or not a number). Every few hundred steps the window is
 // summed afresh, so that rounding cannot build up along a long walk.
-template <std::size_t K, bool bKeep = false>
+template <std::size_t K>
 class CBarWindow {
 public:
     using Terms = std::array<double, K>;
@@ -119,19 +118,14 @@ private:
             ((run.adSum[k] += dSign * t[k]), ...);
         }(std::make_index_sequence<K>());
     }
-    // The window from bar nLast - 1 to bar nLast; pRing and nMask are the ring's with bKeep.
+    // The window from bar nLast - 1 to bar nLast on the ring at pRing.
     template <typename F>
     [[gnu::always_inline]] static void Step(Running& run, Terms* pRing, std::size_t nMask, int nLast, int n,
                                             F&& terms)
     {
         const Terms entering = terms(nLast);
-        Terms leaving;
-        if constexpr (bKeep) {
-            leaving = pRing[static_cast<std::size_t>(nLast - n) & nMask];
-            pRing[static_cast<std::size_t>(nLast) & nMask] = entering;
-        } else {
-            leaving = terms(nLast - n);
-        }
+        const Terms leaving = pRing[static_cast<std::size_t>(nLast - n) & nMask];
+        pRing[static_cast<std::size_t>(nLast) & nMask] = entering;
         if (IsFinite(entering) && IsFinite(leaving)) [[likely]] {
             [&]<std::size_t... k>(std::index_sequence<k...>) {
                 ((run.adSum[k] += entering[k] - leaving[k]), ...);
@@ -142,20 +136,19 @@ private:
         }
         ++run.nSteps;
     }
-    // The window of bars nLast - n + 1 .. nLast summed afresh (and kept in the ring). Out of line,
+    // The window of bars nLast - n + 1 .. nLast summed afresh into the ring. Out of line,
     // so that the step stays small enough to be inlined into the walks.
     template <typename F>
     [[gnu::noinline]] Running Summed(int nLast, int n, F&& terms)
     {
-        if (bKeep && m_aRing.size() < static_cast<std::size_t>(n)) {
+        if (m_aRing.size() < static_cast<std::size_t>(n)) {
             m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
             m_nMask = m_aRing.size() - 1;
         }
         Running run;
         for (int b = nLast - n + 1; b <= nLast; ++b) {
             const Terms t = terms(b);
-            if constexpr (bKeep)
-                m_aRing[static_cast<std::size_t>(b) & m_nMask] = t;
+            m_aRing[static_cast<std::size_t>(b) & m_nMask] = t;
             Add(run, t, 1.0);
         }
         return run;
@@ -177,7 +170,7 @@ private:
     int m_nLast = -1;
     int m_nWindow = 0;
     Running m_run;
-    std::vector<Terms> m_aRing; // with bKeep: by bar number, a power of two at least as long as the window
+    std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
     std::size_t m_nMask = 0;
 };
 
@@ -258,8 +251,8 @@ protected:
     // One line that is a function of window sums: window() gives, once the parameters are
     // checked, the window's length and the first bar with a value; value(sums, d) gives the line
     // from the sums of the window ending at a bar, as the class's line computation does.
-    template <std::size_t K, bool bKeep, typename W, typename F, typename V>
-    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K, bKeep>& sums, W&& window,
+    template <std::size_t K, typename W, typename F, typename V>
+    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K>& sums, W&& window,
                       F&& terms, V&& value)
     {
         if (!this->ClipRange(nStart, nEnd))
@@ -280,25 +273,26 @@ protected:
     // The line computation of a one-line class that is a function of window sums, as in
     // FillWindowed, with the parameters checked and nIndex at or past nFirst, the first bar with
     // a value. A class whose range is fixed is filled by the chart's first upward walk, one call
-    // per bar: at a bar not cached yet whose bar before is (bUseLast), the bars ahead are filled
-    // in one loop, a block at a time, so that the calls that follow read the cache.
-    template <std::size_t K, bool bKeep, typename F, typename V>
-    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K, bKeep>& sums, int n, int nFirst,
+    // per bar: at a bar not cached yet whose bar before is (bUseLast), the bars from nIndex on are
+    // filled in one loop, a block at a time, so that the calls that follow read the cache.
+    template <std::size_t K, typename F, typename V>
+    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K>& sums, int n, int nFirst,
                          F&& terms, V&& value)
     {
-        double d = 0.0;
-        if (bUseLast && nIndex > nFirst && !this->template CachedLinesAt<1>(nIndex, &d) &&
-            this->template CachedLinesAt<1>(nIndex - 1, &d)) {
-            const int nLast = this->BarCount() - 1;
-            sums.Walk(nIndex, nLast - nIndex < kAheadBars ? nLast : nIndex + kAheadBars - 1, n, terms,
-                      [&](int i, const std::array<double, K>& s) {
-                          double dValue = 0.0;
-                          if (!this->template CachedLinesAt<1>(i, &dValue) && value(s, dValue))
-                              this->template StoreComputed<1>(i, &dValue);
-                      });
-        }
-        return this->template ComputeCached<1>(
-            nIndex, {pdValue}, [&](std::array<double, 1>& v) { return value(sums.At(nIndex, n, terms), v[0]); });
+        return this->template ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+            if (bUseLast && nIndex > nFirst && this->template CachedLinesAt<1>(nIndex - 1, v.data())) {
+                const int nLast = this->BarCount() - 1;
+                sums.Walk(nIndex, nLast - nIndex < kAheadBars ? nLast : nIndex + kAheadBars - 1, n, terms,
+                          [&](int i, const std::array<double, K>& s) {
+                              double d = 0.0;
+                              if (!this->template CachedLinesAt<1>(i, &d) && value(s, d))
+                                  this->template StoreComputed<1>(i, &d);
+                          });
+                if (this->template CachedLinesAt<1>(nIndex, v.data()))
+                    return true;
+            }
+            return value(sums.At(nIndex, n, terms), v[0]);
+        });
     }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
     // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
@@ -527,7 +521,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<1, true> m_window; // the accumulation terms, kept: each costs a division
+    volflow::CBarWindow<1> m_window; // the accumulation terms
 };
 
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
@@ -570,7 +564,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<2, true> m_window; // the movement terms, the bars without volume, kept
+    volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
 };
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
@@ -683,7 +677,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<1, true> m_window; // the accumulation terms, kept: each costs a division
+    volflow::CBarWindow<1> m_window; // the accumulation terms
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.
