@@ -192,10 +192,11 @@ CEMV::CEMV(CKData* pKData) : CRangeFill(pKData, 14, 9)
 BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     auto walk = [this](int nFrom, int nTo, auto&& each) {
+        const double dPerBar = 1.0 / m_nPeriod;
         m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, Terms(),
                       [&](int i, const std::array<double, 2>& adSums) {
                           double d = 0.0;
-                          const bool bValue = FromSums(adSums, d);
+                          const bool bValue = FromSums(adSums, dPerBar, d);
                           each(i, bValue, d);
                       });
     };
@@ -216,7 +217,7 @@ BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CEMV::ValueAt(int nIndex, double& dEMV)
 {
-    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, Terms()), dEMV);
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, Terms()), 1.0 / m_nPeriod, dEMV);
 }
 
 int CEMV::SignalAt(int nIndex, int* pnReason)

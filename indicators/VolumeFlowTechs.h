@@ -549,12 +549,13 @@ private:
         const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
         return {dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
     }
-    // EMV from the window's sums of those; false where it has no value.
-    bool FromSums(const std::array<double, 2>& adSums, double& dEMV) const
+    // EMV from the window's sums of those and 1/N (kept by a fill: a product per bar, not a
+    // division); false where it has no value.
+    static bool FromSums(const std::array<double, 2>& adSums, double dPerBar, double& dEMV)
     {
         if (adSums[1] != 0.0)
             return false;
-        dEMV = adSums[0] / m_nPeriod;
+        dEMV = adSums[0] * dPerBar;
         return true;
     }
 
