@@ -20,7 +20,7 @@ BOOL CVR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return FillWindowed(
         nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod}; },
-        [this](int b) { return TermsOf(b); }, [](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
+        Terms(), [](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
 }
 
 BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -30,7 +30,7 @@ BOOL CVR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CVR::ValueAt(int nIndex, double& dVR)
 {
-    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dVR);
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, Terms()), dVR);
 }
 
 
@@ -100,7 +100,7 @@ int CVROC::SignalAt(int nIndex, int* pnReason)
 
 // --- MFI ----------------------------------------------------------------------------------------
 
-CMFI::CMFI(CKData* pKData) : CPeriodSignalTechnique(pKData, 10)
+CMFI::CMFI(CKData* pKData) : CRangeFill(pKData, 10)
 {
 }
 
@@ -123,21 +123,8 @@ BOOL CMFI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // A third as a product: two typical prices per bar, and no division on the way to the flow.
-        auto typical = [&](const kdata_t& bar) {
-            return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) * (1.0 / 3.0);
-        };
-        const auto& [dPositive, dNegative] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const double dNow = typical(Bar(b)), dBefore = typical(Bar(b - 1));
-            const double dFlow = dNow * Bar(b).m_fVolume;
-            return std::array<double, 2>{volflow::When(dNow > dBefore, dFlow), volflow::When(dNow < dBefore, dFlow)};
-        });
-        if (!(std::fabs(dPositive + dNegative) >= 0.0001))
-            return FALSE;
-        v[0] = dPositive * 100.0 / (dPositive + dNegative);
-        return TRUE;
-    });
+    return ComputeWindowed(pdValue, nIndex, bUseLast, m_window, m_nPeriod, m_nPeriod, Terms(),
+                           [](const std::array<double, 2>& s, double& d) { return FromSums(s, d); });
 }
 
 int CMFI::SignalAt(int nIndex, int* pnReason)
@@ -166,7 +153,7 @@ BOOL CWVAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return FillWindowed(
         nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
-        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
+        Terms(), [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CWVAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -178,7 +165,7 @@ bool CWVAD::ValueAt(int nIndex, double& dWVAD)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    dWVAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
+    dWVAD = m_window.At(nIndex, m_nPeriod, Terms())[0];
     return true;
 }
 
@@ -205,10 +192,11 @@ CEMV::CEMV(CKData* pKData) : CRangeFill(pKData, 14, 9)
 BOOL CEMV::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     auto walk = [this](int nFrom, int nTo, auto&& each) {
-        m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, [this](int b) { return TermsOf(b); },
+        const double dPerBar = 1.0 / m_nPeriod;
+        m_window.Walk(nFrom > m_nPeriod ? nFrom : m_nPeriod, nTo, m_nPeriod, Terms(),
                       [&](int i, const std::array<double, 2>& adSums) {
                           double d = 0.0;
-                          const bool bValue = FromSums(adSums, d);
+                          const bool bValue = FromSums(adSums, dPerBar, d);
                           each(i, bValue, d);
                       });
     };
@@ -229,7 +217,7 @@ BOOL CEMV::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 
 bool CEMV::ValueAt(int nIndex, double& dEMV)
 {
-    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); }), dEMV);
+    return nIndex >= m_nPeriod && FromSums(m_window.At(nIndex, m_nPeriod, Terms()), 1.0 / m_nPeriod, dEMV);
 }
 
 int CEMV::SignalAt(int nIndex, int* pnReason)
@@ -240,7 +228,7 @@ int CEMV::SignalAt(int nIndex, int* pnReason)
 
 // --- VRSI ---------------------------------------------------------------------------------------
 
-CVRSI::CVRSI(CKData* pKData) : CTechnique(pKData)
+CVRSI::CVRSI(CKData* pKData) : CRangeFill(pKData)
 {
     CVRSI::LoadDefaultParams();
 }
@@ -279,24 +267,8 @@ BOOL CVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        // Per bar: volume and count of a rise or no change, volume of a fall; the falls are the
-        // other bars of the window.
-        const auto& [dUp, nUp, dDown] = m_window.At(nIndex, m_nPeriod, [&](int b) {
-            const double dVolume = Bar(b).m_fVolume;
-            const bool bRise = Bar(b - 1).m_fClose <= Bar(b).m_fClose;
-            return std::array<double, 3>{volflow::When(bRise, dVolume), volflow::When(bRise, 1.0),
-                                         volflow::When(!bRise, dVolume)};
-        });
-        const double nDown = m_nPeriod - nUp;
-        const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
-        // 100 - 100/(avgU/avgD + 1) is 100·avgU/(avgU + avgD), that is 100·U·d/(U·d + D·u) with u
-        // and d the counts of the rises and the falls: one division instead of three in a row. A
-        // window without a rise has U = 0 and avgU = U, so u counts as 1 there.
-        const double dUpShare = dUp * nDown, dDownShare = dDown * (nUp > 0 ? nUp : 1.0);
-        v[0] = dAvgDown < 0.0001 ? 100.0 : dUpShare * 100.0 / (dUpShare + dDownShare);
-        return TRUE;
-    });
+    return ComputeWindowed(pdValue, nIndex, bUseLast, m_window, m_nPeriod, m_nPeriod, Terms(),
+                           [this](const std::array<double, 3>& s, double& d) { return FromSums(s, d); });
 }
 
 int CVRSI::SignalAt(int nIndex, int* pnReason)
@@ -339,14 +311,8 @@ BOOL CNVRSI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 {
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod || nIndex < 1)
         return FALSE;
-    return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        const auto& [dAll, dRising] = m_volumeWindow.At(nIndex, m_nPeriod, [&](int b) {
-            const double dVolume = Bar(b).m_fVolume;
-            return std::array<double, 2>{dVolume, volflow::When(Bar(b).m_fVolume > Bar(b - 1).m_fVolume, dVolume)};
-        });
-        v[0] = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
-        return TRUE;
-    });
+    return ComputeWindowed(pdValue, nIndex, bUseLast, m_volumeWindow, m_nPeriod, m_nPeriod, Terms(),
+                           [](const std::array<double, 2>& s, double& d) { return FromSums(s, d); });
 }
 
 // --- A/D ----------------------------------------------------------------------------------------
@@ -376,7 +342,7 @@ BOOL CAD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     return FillWindowed(
         nStart, nEnd, pdMin, pdMax, m_window, [this] { return std::pair{m_nPeriod, m_nPeriod - 1}; },
-        [this](int b) { return TermsOf(b); }, [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
+        Terms(), [](const std::array<double, 1>& s, double& d) { return (d = s[0], true); });
 }
 
 BOOL CAD::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -388,7 +354,7 @@ bool CAD::ValueAt(int nIndex, double& dAD)
 {
     if (nIndex + 1 < m_nPeriod)
         return false;
-    dAD = m_window.At(nIndex, m_nPeriod, [this](int b) { return TermsOf(b); })[0];
+    dAD = m_window.At(nIndex, m_nPeriod, Terms())[0];
     return true;
 }
 
@@ -454,47 +420,53 @@ void CMASS::ReleaseCache()
     m_walk.nLast = -1;
 }
 
-void CMASS::StepMass(int nBar)
+inline void CMASS::StepMass(int nBar)
 {
     const int N1 = m_walk.nPeriod1;
     double dRange = double(Bar(nBar).m_fHigh) - Bar(nBar).m_fLow;
-    if (!std::isfinite(dRange)) {
+    if (!std::isfinite(dRange)) [[unlikely]] {
         m_walk.nLastBadRange = nBar;
         dRange = 0.0;
     }
     m_walk.ranges.Push(dRange);
     if (m_walk.ranges.Count() < N1)
         return;
-    const double dAHL = m_walk.ranges.Sum() / N1;
+    const double dAHL = m_walk.ranges.Sum() * m_walk.dPerBar1;
     m_walk.means.Push(dAHL);
     if (m_walk.means.Count() < N1)
         return;
-    const double dBHL = m_walk.means.Sum() / N1;
+    const double dBHL = m_walk.means.Sum() * m_walk.dPerBar1;
     const bool bRatio = std::fabs(dBHL) >= 0.0001;
-    if (!bRatio)
+    if (!bRatio) [[unlikely]]
         m_walk.nLastBadRatio = nBar;
     m_walk.ratios.Push(bRatio ? dAHL / dBHL : 0.0);
 }
 
-BOOL CMASS::WalkMass(int nIndex, double& dMass)
+BOOL CMASS::RestartMass(int nIndex, double& dMass)
 {
     const int N1 = m_nPeriod1, N2 = m_nPeriod2;
-    // The first bar whose range the ratios of bars nIndex - N2 + 1 .. nIndex need.
-    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
-    if (m_walk.nLast != nIndex - 1 || m_walk.nPeriod1 != N1 || m_walk.nPeriod2 != N2) {
-        m_walk.nPeriod1 = N1;
-        m_walk.nPeriod2 = N2;
-        m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
-        m_walk.ranges.Start(N1);
-        m_walk.means.Start(N1);
-        m_walk.ratios.Start(N2);
-        for (int b = nFirstRange; b <= nIndex; ++b)
-            StepMass(b);
-        m_walk.nLast = nIndex;
-        return DirectMass(nIndex, dMass);
-    }
+    m_walk.nPeriod1 = N1;
+    m_walk.nPeriod2 = N2;
+    m_walk.dPerBar1 = 1.0 / N1;
+    m_walk.nLastBadRange = m_walk.nLastBadRatio = -1;
+    m_walk.ranges.Start(N1, m_walk.adRanges);
+    m_walk.means.Start(N1, m_walk.adMeans);
+    m_walk.ratios.Start(N2, m_walk.adRatios);
+    for (int b = nIndex - N2 - 2 * N1 + 3; b <= nIndex; ++b)
+        StepMass(b);
+    m_walk.nLast = nIndex;
+    return DirectMass(nIndex, dMass);
+}
+
+inline BOOL CMASS::WalkMass(int nIndex, double& dMass)
+{
+    const int N1 = m_nPeriod1, N2 = m_nPeriod2;
+    if (m_walk.nLast != nIndex - 1 || m_walk.nPeriod1 != N1 || m_walk.nPeriod2 != N2) [[unlikely]]
+        return RestartMass(nIndex, dMass);
     StepMass(nIndex);
     m_walk.nLast = nIndex;
+    // The first bar whose range the ratios of bars nIndex - N2 + 1 .. nIndex need.
+    const int nFirstRange = nIndex - N2 - 2 * N1 + 3;
     if (m_walk.nLastBadRange >= nFirstRange || m_walk.nLastBadRatio > nIndex - N2)
         return FALSE;
     dMass = m_walk.ratios.Sum();

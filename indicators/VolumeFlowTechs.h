@@ -13,32 +13,25 @@
 
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
+#include "indicators/TechMath.h"
 
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace volflow {
 
-// d when b holds, else 0, chosen without a branch: whether a bar rose or fell is a coin toss to
-// the branch predictor, and the windows of this file ask it at every bar.
-inline double When(bool b, double d)
-{
-    return std::bit_cast<double>(std::bit_cast<std::uint64_t>(d) & (std::uint64_t{0} - b));
-}
-
 // The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. The
 // terms of the bars in the window sit in a ring by bar number: a step to the next bar adds the
 // terms of the bar that comes in and takes off those of the bar that leaves, read back from the
 // ring. Asked for any other bar or window it sums its n bars afresh, oldest first, as a direct
-// computation does. A bar with a term that is not finite is counted instead of added; while the
-// window holds one, the answer is the direct sum of the window (infinite or not a number). Every
-// few hundred steps the window is summed afresh, so that rounding cannot build up along a long
-// walk.
+// computation does. A bar with a term
+// that is not finite is counted instead of added; while the window holds one, the answer is the
+// direct sum of the window (infinite or not a number). Every few hundred steps the window is
+// summed afresh, so that rounding cannot build up along a long walk.
 template <std::size_t K>
 class CBarWindow {
 public:
@@ -51,42 +44,50 @@ public:
         m_nWindow = 0;
     }
 
-    // terms(b) gives the K terms of bar b; it is asked only for bars that come into the window.
+    // terms(b) gives the K terms of bar b, the same at every call for the same bar.
     template <typename F>
-    const Terms& At(int nLast, int n, F&& terms)
+    Terms At(int nLast, int n, F&& terms)
     {
         if (nLast != m_nLast || n != m_nWindow) {
-            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum) {
-                Step(m_run, nLast, n, terms);
-                m_nLast = nLast;
-            } else {
-                Restart(nLast, n, terms);
-            }
+            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum)
+                Step(m_run, m_aRing.data(), m_nMask, nLast, n, terms);
+            else
+                m_run = Summed(nLast, n, terms);
+            m_nLast = nLast;
+            m_nWindow = n;
         }
-        return m_run.nBad == 0 ? m_run.adSum : DirectSums(m_nLast, m_nWindow);
+        return m_run.nBad == 0 ? m_run.adSum : DirectSums(nLast, n, terms);
     }
 
     // The window at each bar nFrom..nTo in turn, as At answers it bar by bar: each(i, sums) gets
-    // the sums of the n bars ending at bar i. Along the walk the running sums are locals, so that
-    // a whole fill keeps them in registers instead of storing and loading them at every bar.
+    // the sums of the n bars ending at bar i. Along the walk the running sums and the ring's
+    // address are locals: each stores into the cache, and a store of a byte may alias any member,
+    // so what is kept in the object would go through memory at every bar.
     template <typename F, typename G>
     void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
     {
         if (nFrom > nTo)
             return;
-        each(nFrom, Terms(At(nFrom, n, terms)));
+        each(nFrom, At(nFrom, n, terms));
         Running run = m_run;
+        Terms* pRing = m_aRing.data();
+        std::size_t nMask = m_nMask;
         for (int i = nFrom + 1; i <= nTo; ++i) {
-            if (run.nSteps < kStepsBeforeResum) {
-                Step(run, i, n, terms);
+            if (run.nSteps < kStepsBeforeResum) [[likely]] {
+                Step(run, pRing, nMask, i, n, terms);
             } else {
-                Restart(i, n, terms);
-                run = m_run;
+                run = Summed(i, n, terms);
+                pRing = m_aRing.data();
+                nMask = m_nMask;
             }
-            each(i, run.nBad == 0 ? run.adSum : Terms(DirectSums(i, n)));
+            if (run.nBad == 0) [[likely]]
+                each(i, run.adSum);
+            else
+                each(i, DirectSums(i, n, terms));
         }
         m_run = run;
         m_nLast = nTo;
+        m_nWindow = n;
     }
 
 private:
@@ -98,7 +99,6 @@ private:
         int nSteps = 0;
     };
 
-    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) & m_nMask; }
     // d - d is 0 for a finite d and not a number otherwise.
     static bool IsFinite(const Terms& t)
     {
@@ -106,22 +106,27 @@ private:
             return ((t[k] - t[k]) + ...) == 0.0;
         }(std::make_index_sequence<K>());
     }
-    static void Add(Running& run, const Terms& t, double dSign)
+    // The terms are added written out, never in a loop over k: the compiler keeps an array in
+    // registers only while every index into it is a constant.
+    [[gnu::always_inline]] static void Add(Running& run, const Terms& t, double dSign)
     {
         if (!IsFinite(t)) {
             run.nBad += dSign > 0.0 ? 1 : -1;
             return;
         }
-        for (std::size_t k = 0; k < K; ++k)
-            run.adSum[k] += dSign * t[k];
+        [&]<std::size_t... k>(std::index_sequence<k...>) {
+            ((run.adSum[k] += dSign * t[k]), ...);
+        }(std::make_index_sequence<K>());
     }
-    // The window from bar nLast - 1 to bar nLast.
+    // The window from bar nLast - 1 to bar nLast on the ring at pRing.
     template <typename F>
-    void Step(Running& run, int nLast, int n, F&& terms)
+    [[gnu::always_inline]] static void Step(Running& run, Terms* pRing, std::size_t nMask, int nLast, int n,
+                                            F&& terms)
     {
         const Terms entering = terms(nLast);
-        const Terms& leaving = m_aRing[Slot(nLast - n)];
-        if (IsFinite(entering) && IsFinite(leaving)) {
+        const Terms leaving = pRing[static_cast<std::size_t>(nLast - n) & nMask];
+        pRing[static_cast<std::size_t>(nLast) & nMask] = entering;
+        if (IsFinite(entering) && IsFinite(leaving)) [[likely]] {
             [&]<std::size_t... k>(std::index_sequence<k...>) {
                 ((run.adSum[k] += entering[k] - leaving[k]), ...);
             }(std::make_index_sequence<K>());
@@ -129,54 +134,58 @@ private:
             Add(run, leaving, -1.0);
             Add(run, entering, 1.0);
         }
-        m_aRing[Slot(nLast)] = entering;
         ++run.nSteps;
     }
-    // Out of line, so that the step stays small enough to be inlined into the walks.
+    // The window of bars nLast - n + 1 .. nLast summed afresh into the ring. Out of line,
+    // so that the step stays small enough to be inlined into the walks.
     template <typename F>
-    [[gnu::noinline]] void Restart(int nLast, int n, F&& terms)
+    [[gnu::noinline]] Running Summed(int nLast, int n, F&& terms)
     {
         if (m_aRing.size() < static_cast<std::size_t>(n)) {
             m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
             m_nMask = m_aRing.size() - 1;
         }
-        m_run = Running{};
+        Running run;
         for (int b = nLast - n + 1; b <= nLast; ++b) {
-            Terms& slot = m_aRing[Slot(b)];
-            slot = terms(b);
-            Add(m_run, slot, 1.0);
+            const Terms t = terms(b);
+            m_aRing[static_cast<std::size_t>(b) & m_nMask] = t;
+            Add(run, t, 1.0);
         }
-        m_nLast = nLast;
-        m_nWindow = n;
+        return run;
     }
     // The sums of the terms of bars nLast - n + 1 .. nLast added up oldest first.
-    [[gnu::noinline]] const Terms& DirectSums(int nLast, int n)
+    template <typename F>
+    [[gnu::noinline]] static Terms DirectSums(int nLast, int n, F&& terms)
     {
-        m_adDirect = {};
-        for (int b = nLast - n + 1; b <= nLast; ++b)
-            for (std::size_t k = 0; k < K; ++k)
-                m_adDirect[k] += m_aRing[Slot(b)][k];
-        return m_adDirect;
+        Terms adSum{};
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            const Terms t = terms(b);
+            [&]<std::size_t... k>(std::index_sequence<k...>) {
+                ((adSum[k] += t[k]), ...);
+            }(std::make_index_sequence<K>());
+        }
+        return adSum;
     }
 
     int m_nLast = -1;
     int m_nWindow = 0;
     Running m_run;
-    Terms m_adDirect{};         // the direct sums answered while the window holds a term not finite
     std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
     std::size_t m_nMask = 0;
 };
 
 // The sum of the last n values pushed, for a walk whose values are all finite: a ring of a power of
 // two at least n long, the new value in and the one n pushes back out. Every few hundred pushes the
-// held values are summed afresh, so that rounding cannot build up along a long walk.
+// held values are summed afresh, so that rounding cannot build up along a long walk. The ring is
+// the caller's vector, so that the sum itself is a few scalars a fill's loop keeps in registers.
 class CRecentSum {
 public:
-    // Empty, summing up to n values.
-    void Start(int n)
+    // Empty, summing up to n values held in adRing, which must outlive the pushes.
+    void Start(int n, std::vector<double>& adRing)
     {
-        m_ad.assign(std::bit_ceil(static_cast<std::size_t>(n)), 0.0);
-        m_nMask = m_ad.size() - 1;
+        adRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), 0.0);
+        m_pdRing = adRing.data();
+        m_nMask = adRing.size() - 1;
         m_nWindow = static_cast<std::size_t>(n);
         m_nCount = m_nNext = 0;
         m_nSteps = 0;
@@ -185,14 +194,14 @@ public:
     void Push(double d)
     {
         if (m_nCount == m_nWindow) {
-            m_dSum += d - m_ad[(m_nNext - m_nWindow) & m_nMask];
+            m_dSum += d - m_pdRing[(m_nNext - m_nWindow) & m_nMask];
         } else {
             m_dSum += d;
             ++m_nCount;
         }
-        m_ad[m_nNext & m_nMask] = d;
+        m_pdRing[m_nNext & m_nMask] = d;
         ++m_nNext;
-        if (++m_nSteps >= kPushesBeforeResum)
+        if (++m_nSteps >= kPushesBeforeResum) [[unlikely]]
             Resum();
     }
     int Count() const { return static_cast<int>(m_nCount); }
@@ -206,11 +215,11 @@ private:
     {
         m_dSum = 0.0;
         for (std::size_t j = m_nNext - m_nCount; j != m_nNext; ++j)
-            m_dSum += m_ad[j & m_nMask];
+            m_dSum += m_pdRing[j & m_nMask];
         m_nSteps = 0;
     }
 
-    std::vector<double> m_ad; // by push number
+    double* m_pdRing = nullptr; // by push number
     std::size_t m_nMask = 0;
     std::size_t m_nWindow = 0;
     std::size_t m_nCount = 0;
@@ -251,13 +260,39 @@ protected:
         typename TBase::CRangeAccumulator range;
         if (BeginFill(nStart, nEnd)) {
             const auto [n, nFirst] = window();
+            auto met = range; // a local the walk keeps in registers: range's address goes to Finish
             sums.Walk(nStart > nFirst ? nStart : nFirst, nEnd, n, terms, [&](int i, const std::array<double, K>& s) {
                 double d = 0.0;
                 if (this->template CachedLinesAt<1>(i, &d) || (value(s, d) && this->template StoreComputed<1>(i, &d)))
-                    range.template Add<1>(&d);
+                    met.template Add<1>(&d);
             });
+            range = met;
         }
         return range.Finish(pdMin, pdMax);
+    }
+    // The line computation of a one-line class that is a function of window sums, as in
+    // FillWindowed, with the parameters checked and nIndex at or past nFirst, the first bar with
+    // a value. A class whose range is fixed is filled by the chart's first upward walk, one call
+    // per bar: at a bar not cached yet whose bar before is (bUseLast), the bars from nIndex on are
+    // filled in one loop, a block at a time, so that the calls that follow read the cache.
+    template <std::size_t K, typename F, typename V>
+    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K>& sums, int n, int nFirst,
+                         F&& terms, V&& value)
+    {
+        return this->template ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
+            if (bUseLast && nIndex > nFirst && this->template CachedLinesAt<1>(nIndex - 1, v.data())) {
+                const int nLast = this->BarCount() - 1;
+                sums.Walk(nIndex, nLast - nIndex < kAheadBars ? nLast : nIndex + kAheadBars - 1, n, terms,
+                          [&](int i, const std::array<double, K>& s) {
+                              double d = 0.0;
+                              if (!this->template CachedLinesAt<1>(i, &d) && value(s, d))
+                                  this->template StoreComputed<1>(i, &d);
+                          });
+                if (this->template CachedLinesAt<1>(nIndex, v.data()))
+                    return true;
+            }
+            return value(sums.At(nIndex, n, terms), v[0]);
+        });
     }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, as
     // ComputeWithAverage gives them: line(i, d) computes line 1 at bar i. nAvgPeriod is read once
@@ -280,6 +315,8 @@ protected:
     }
 
 private:
+    static constexpr int kAheadBars = 256; // the block a walk's call fills ahead
+
     // The parameters checked, as every line computation checks them, when the clipped range
     // holds a bar: FALSE when it holds none.
     bool BeginFill(int nStart, int nEnd)
@@ -320,6 +357,7 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
     typename TBase::CRangeAccumulator range;
     if (BeginFill(nStart, nEnd)) {
         const int M = nAvgPeriod;
+        const double dPerBar = 1.0 / M; // a product per bar instead of a division
         // The values of line 1 at the bars before nStart that the first averages take in.
         std::vector<double> adMet; // newest first
         for (int j = nStart - 1; j >= 0 && static_cast<int>(adMet.size()) + 1 < M; --j) {
@@ -327,15 +365,17 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
             if (LineOneAt(j, d, line))
                 adMet.push_back(d);
         }
+        std::vector<double> adAverageRing;
         CRecentSum average;
-        average.Start(M);
+        average.Start(M, adAverageRing);
         for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
             average.Push(*it);
+        auto met = range; // a local the walk keeps in registers: range's address goes to Finish
         walk(nStart, nEnd, [&](int i, bool bValue, double dValue) {
             std::array<double, 2> v{};
             if (this->template CachedLinesAt<2>(i, v.data())) {
                 average.Push(v[0]);
-                range.template Add<2>(v.data());
+                met.template Add<2>(v.data());
                 return;
             }
             // Line 1 is stored with the average, or alone where the average has none.
@@ -350,12 +390,13 @@ BOOL CRangeFill<TBase>::FillWithAverage(int nStart, int nEnd, double* pdMin, dou
                 v[0] = dValue;
             }
             average.Push(v[0]);
-            v[1] = average.Sum() / M;
+            v[1] = average.Sum() * dPerBar;
             if (average.Count() == M && this->template StoreComputed<2>(i, v.data()))
-                range.template Add<2>(v.data());
+                met.template Add<2>(v.data());
             else if (!bStored)
                 this->template StoreComputed<1>(i, v.data());
         });
+        range = met;
     }
     return range.Finish(pdMin, pdMax);
 }
@@ -378,13 +419,19 @@ private:
     // VR at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dVR);
     // The rising, falling and all volume of bar b (b >= 1).
-    std::array<double, 3> TermsOf(int b) const
+    static std::array<double, 3> TermsOf(const kdata_t* pBars, int b)
     {
-        const double dVolume = Bar(b).m_fVolume, dNow = Bar(b).m_fClose, dBefore = Bar(b - 1).m_fClose;
-        return {volflow::When(dNow > dBefore, dVolume), volflow::When(dNow < dBefore, dVolume), dVolume};
+        const double dVolume = pBars[b].m_fVolume, dNow = pBars[b].m_fClose, dBefore = pBars[b - 1].m_fClose;
+        return {tech::IfAbove(dNow, dBefore, dVolume, 0.0), tech::IfAbove(dBefore, dNow, dVolume, 0.0), dVolume};
     }
     // VR from the window's sums of those; false where it has no value.
     static bool FromSums(const std::array<double, 3>& adSums, double& dVR);
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
 
     volflow::CBarWindow<3> m_window; // rising, falling and all volume
 };
@@ -406,7 +453,7 @@ private:
 
 // Money flow index of the typical price (H + L + C)/3 over N bars.
 // Default period: 10.
-class CMFI final : public CPeriodSignalTechnique {
+class CMFI final : public volflow::CRangeFill<CPeriodSignalTechnique> {
 public:
     explicit CMFI(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -416,6 +463,32 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
+    // The positive and the negative money flow of bar b (b >= 1). A third as a product: two
+    // typical prices per bar, and no division on the way to the flow.
+    static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
+    {
+        auto typical = [](const kdata_t& bar) {
+            return (double(bar.m_fHigh) + bar.m_fLow + bar.m_fClose) * (1.0 / 3.0);
+        };
+        const double dNow = typical(pBars[b]), dBefore = typical(pBars[b - 1]);
+        const double dFlow = dNow * pBars[b].m_fVolume;
+        return {tech::IfAbove(dNow, dBefore, dFlow, 0.0), tech::IfAbove(dBefore, dNow, dFlow, 0.0)};
+    }
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
+    // MFI from the window's sums of those; false where it has no value.
+    static bool FromSums(const std::array<double, 2>& adSums, double& dMFI)
+    {
+        const auto& [dPositive, dNegative] = adSums;
+        if (!(std::fabs(dPositive + dNegative) >= 0.0001))
+            return false;
+        dMFI = dPositive * 100.0 / (dPositive + dNegative);
+        return true;
+    }
+
     volflow::CBarWindow<2> m_window; // positive and negative money flow
 };
 
@@ -434,12 +507,18 @@ private:
     // WVAD at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dWVAD);
     // The accumulation term of bar b.
-    std::array<double, 1> TermsOf(int b) const
+    static std::array<double, 1> TermsOf(const kdata_t* pBars, int b)
     {
-        const kdata_t& bar = Bar(b);
+        const kdata_t& bar = pBars[b];
         return {bar.m_fHigh > bar.m_fLow
                     ? (double(bar.m_fClose) - bar.m_fOpen) * bar.m_fVolume / (double(bar.m_fHigh) - bar.m_fLow)
                     : 0.0};
+    }
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
     volflow::CBarWindow<1> m_window; // the accumulation terms
@@ -461,22 +540,29 @@ private:
     bool ValueAt(int nIndex, double& dEMV);
     // The ease of movement of bar b (b >= 1), and 1 for a bar without volume, which has none (a
     // volume at or below 0.0001 counts as none).
-    std::array<double, 2> TermsOf(int b) const
+    static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
     {
-        const kdata_t& bar = Bar(b);
-        const kdata_t& prev = Bar(b - 1);
+        const kdata_t& bar = pBars[b];
+        const kdata_t& prev = pBars[b - 1];
         if (!(bar.m_fVolume > 0.0001f))
             return {0.0, 1.0};
         const double dMove = (double(bar.m_fHigh) + bar.m_fLow) / 2.0 - (double(prev.m_fHigh) + prev.m_fLow) / 2.0;
         return {dMove * (double(bar.m_fHigh) - bar.m_fLow) / bar.m_fVolume, 0.0};
     }
-    // EMV from the window's sums of those; false where it has no value.
-    bool FromSums(const std::array<double, 2>& adSums, double& dEMV) const
+    // EMV from the window's sums of those and 1/N (kept by a fill: a product per bar, not a
+    // division); false where it has no value.
+    static bool FromSums(const std::array<double, 2>& adSums, double dPerBar, double& dEMV)
     {
         if (adSums[1] != 0.0)
             return false;
-        dEMV = adSums[0] / m_nPeriod;
+        dEMV = adSums[0] * dPerBar;
         return true;
+    }
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
     volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
@@ -484,7 +570,7 @@ private:
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
 // bars of N whose price rose or held (fell); 100 when nothing fell.
-class CVRSI : public CTechnique {
+class CVRSI : public volflow::CRangeFill<CTechnique> {
 public:
     explicit CVRSI(CKData* pKData = nullptr);
     void ReleaseCache() override;
@@ -502,6 +588,32 @@ public:
     int m_nSellIntensity;       // -10
 
 private:
+    // Of bar b (b >= 1): the volume and the count of a rise or no change, the volume of a fall.
+    static std::array<double, 3> TermsOf(const kdata_t* pBars, int b)
+    {
+        const double dVolume = pBars[b].m_fVolume, dNow = pBars[b].m_fClose, dBefore = pBars[b - 1].m_fClose;
+        return {tech::IfAtLeast(dNow, dBefore, dVolume, 0.0), tech::IfAtLeast(dNow, dBefore, 1.0, 0.0),
+                tech::IfAtLeast(dNow, dBefore, 0.0, dVolume)};
+    }
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
+    // VRSI from the window's sums of those; the falls are the other bars of the window.
+    bool FromSums(const std::array<double, 3>& adSums, double& dVRSI) const
+    {
+        const auto& [dUp, nUp, dDown] = adSums;
+        const double nDown = m_nPeriod - nUp;
+        const double dAvgDown = nDown > 0 ? dDown / nDown : dDown;
+        // 100 - 100/(avgU/avgD + 1) is 100·avgU/(avgU + avgD), that is 100·U·d/(U·d + D·u) with u
+        // and d the counts of the rises and the falls: one division instead of three in a row. A
+        // window without a rise has U = 0 and avgU = U, so u counts as 1 there.
+        const double dUpShare = dUp * nDown, dDownShare = dDown * (nUp > 0 ? nUp : 1.0);
+        dVRSI = dAvgDown < 0.0001 ? 100.0 : dUpShare * 100.0 / (dUpShare + dDownShare);
+        return true;
+    }
+
     volflow::CBarWindow<3> m_window; // volume and count of the rises, volume of the falls
 };
 
@@ -513,6 +625,24 @@ public:
     BOOL ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast) override;
 
 private:
+    // All volume of bar b (b >= 1), and its volume when it rose against the bar before.
+    static std::array<double, 2> TermsOf(const kdata_t* pBars, int b)
+    {
+        const double dVolume = pBars[b].m_fVolume;
+        return {dVolume, tech::IfAbove(dVolume, pBars[b - 1].m_fVolume, dVolume, 0.0)};
+    }
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
+    }
+    static bool FromSums(const std::array<double, 2>& adSums, double& dNVRSI)
+    {
+        const auto& [dAll, dRising] = adSums;
+        dNVRSI = dAll < 0.0001 ? 50.0 : dRising * 100.0 / dAll;
+        return true;
+    }
+
     volflow::CBarWindow<2> m_volumeWindow; // all volume, the volume on rising volume
 };
 
@@ -533,13 +663,19 @@ private:
     // A/D at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dAD);
     // The accumulation term of bar b.
-    std::array<double, 1> TermsOf(int b) const
+    static std::array<double, 1> TermsOf(const kdata_t* pBars, int b)
     {
-        const kdata_t& bar = Bar(b);
+        const kdata_t& bar = pBars[b];
         const double dRange = double(bar.m_fHigh) - bar.m_fLow;
         if (!(dRange > 0.0001))
             return {0.0};
         return {((double(bar.m_fClose) - bar.m_fLow) - (double(bar.m_fHigh) - bar.m_fClose)) * bar.m_fVolume / dRange};
+    }
+
+    // TermsOf of each bar; the bars' address is read once for a whole walk.
+    auto Terms() const
+    {
+        return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
     volflow::CBarWindow<1> m_window; // the accumulation terms
@@ -583,15 +719,19 @@ private:
         int nLast = -1; // the bar passed last, -1: nothing kept
         int nPeriod1 = 0;
         int nPeriod2 = 0;
+        double dPerBar1 = 1.0; // 1/N1: the means are products, not divisions
         int nLastBadRange = -1; // the last bar passed whose range is not finite
         int nLastBadRatio = -1; // the last bar passed whose BHL is near 0
         volflow::CRecentSum ranges, means, ratios;
+        std::vector<double> adRanges, adMeans, adRatios; // their rings
     };
     // MASS at bar nIndex, the parameters checked.
     bool ValueAt(int nIndex, double& dMass);
     // MASS at bar nIndex (first-bar rule met): one step of the walk from nIndex - 1, else the
     // direct computation, and the walk started at nIndex.
     BOOL WalkMass(int nIndex, double& dMass);
+    // The walk started at nIndex, and MASS there computed directly.
+    [[gnu::noinline]] BOOL RestartMass(int nIndex, double& dMass);
     void StepMass(int nBar);
     BOOL DirectMass(int nIndex, double& dMass) const;
 

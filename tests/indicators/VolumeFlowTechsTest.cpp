@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -369,7 +370,8 @@ TEST(Mass, SumOfRangeRatios)
 // The window sums a class keeps along an upward walk must end where a fresh computation of the
 // bar does, also over bars that a running sum could carry along: a stretch of one-price bars
 // (MASS has no ratio there), a high that is not a number, an infinite volume and an infinite
-// range.
+// range. A walk that meets a stretch of bars computed before, which the classes of a fixed range
+// fill ahead of a walk's call, must pass over them with the same sums.
 TEST(VolumeFlowWalk, WalkedWindowsGiveTheValuesOfAFreshComputation)
 {
     CKData kd = RandomBars(320, 5);
@@ -395,21 +397,26 @@ TEST(VolumeFlowWalk, WalkedWindowsGiveTheValuesOfAFreshComputation)
         {"MASS", [&] { return std::make_unique<CMASS>(&kd); }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.szName);
-        std::unique_ptr<CTechnique> walked = c.create();
-        double dWalked = 0.0;
-        bool bAny = false;
-        for (int i = 0; i < kd.GetSize(); ++i) {
-            const bool bWalked = walked->ComputeLines1(&dWalked, i, bAny);
-            double dFresh = 0.0;
-            const bool bFresh = c.create()->ComputeLines1(&dFresh, i, FALSE);
-            ASSERT_EQ(bWalked, bFresh) << "bar " << i;
-            if (bFresh) {
-                EXPECT_NEAR(dWalked, dFresh, 1e-9 * std::max(1.0, std::fabs(dFresh))) << "bar " << i;
+        for (bool bStretchBefore : {false, true}) {
+            SCOPED_TRACE(std::string(c.szName) + (bStretchBefore ? " over bars computed before" : ""));
+            std::unique_ptr<CTechnique> walked = c.create();
+            double dWalked = 0.0;
+            if (bStretchBefore)
+                for (int i = 150; i < 190; ++i)
+                    walked->ComputeLines1(&dWalked, i, FALSE);
+            bool bAny = false;
+            for (int i = 0; i < kd.GetSize(); ++i) {
+                const bool bWalked = walked->ComputeLines1(&dWalked, i, bAny);
+                double dFresh = 0.0;
+                const bool bFresh = c.create()->ComputeLines1(&dFresh, i, FALSE);
+                ASSERT_EQ(bWalked, bFresh) << "bar " << i;
+                if (bFresh) {
+                    EXPECT_NEAR(dWalked, dFresh, 1e-9 * std::max(1.0, std::fabs(dFresh))) << "bar " << i;
+                }
+                bAny = bAny || bWalked;
             }
-            bAny = bAny || bWalked;
+            EXPECT_TRUE(bAny);
         }
-        EXPECT_TRUE(bAny);
     }
 }
 
