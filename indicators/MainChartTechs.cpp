@@ -702,6 +702,14 @@ BOOL CMIKE::ComputeLines6(double* p1, double* p2, double* p3, double* p4, double
     v[3] = 2.0 * T - H; // WEKS
     v[4] = T - H + L;   // MIDS
     v[5] = 2.0 * L - H; // STOS
+    // A window whose highs or lows are none of them numbers has no extreme (its scan stays at
+    // the lowest or the largest double): the bar has no value rather than lines near ±1e308.
+    constexpr double kNoHigh = std::numeric_limits<double>::lowest(), kNoLow = std::numeric_limits<double>::max();
+    const bool bNone = (g.adHH[0] == kNoHigh) | (g.adHH[1] == kNoHigh) | (g.adHH[2] == kNoHigh) |
+                       (g.adHH[3] == kNoHigh) | (g.adHH[4] == kNoHigh) | (g.adLL[0] == kNoLow) |
+                       (g.adLL[1] == kNoLow) | (g.adLL[2] == kNoLow) | (g.adLL[3] == kNoLow) | (g.adLL[4] == kNoLow);
+    if (bNone)
+        v[0] = std::numeric_limits<double>::quiet_NaN();
 }
 
 [[gnu::always_inline]] inline void CMIKE::MoveLagsTo(Lags& g, CBlockExtreme<true>& highs, CBlockExtreme<false>& lows,

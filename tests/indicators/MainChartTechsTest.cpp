@@ -462,6 +462,34 @@ TEST(Mike, ExtremesPassOverAHighAndLowThatAreNotNumbers)
     }
 }
 
+// Over one bar (period 1) a high that is not a number leaves the windows of that bar with no
+// high at all: the five bars whose windows of highs take it in have no value, walked, filled or
+// cold, instead of lines at the edge of the doubles that would flatten the price scale. (A longer
+// period passes over it, and the typical prices already leave the bars after it without value.)
+TEST(Mike, AWindowWithoutAnyHighHasNoValue)
+{
+    constexpr int N = 1;
+    CKData kd = RandomBars(60, 9);
+    kd.ElementAt(20).m_fHigh = std::numeric_limits<float>::quiet_NaN();
+    CMIKE walked(&kd), filled(&kd);
+    walked.m_nPeriod = filled.m_nPeriod = N;
+    ASSERT_TRUE(filled.FillCache(0, -1, FALSE));
+    for (int i = N - 1; i < kd.GetSize(); ++i) {
+        // The extremes of lags 0 to 4 take in bar 20 at bars 20 to 24.
+        const bool bNone = i >= 20 && i <= 24;
+        double w[6] = {}, f[6] = {}, c[6] = {};
+        CMIKE cold(&kd);
+        cold.m_nPeriod = N;
+        EXPECT_EQ(bool(walked.ComputeLines6(&w[0], &w[1], &w[2], &w[3], &w[4], &w[5], i, i > N - 1)), !bNone) << i;
+        EXPECT_EQ(bool(filled.ComputeLines6(&f[0], &f[1], &f[2], &f[3], &f[4], &f[5], i, FALSE)), !bNone) << i;
+        EXPECT_EQ(bool(cold.ComputeLines6(&c[0], &c[1], &c[2], &c[3], &c[4], &c[5], i, FALSE)), !bNone) << i;
+    }
+    double dMin = 0.0, dMax = 0.0;
+    ASSERT_TRUE(filled.GetValueRange(0, kd.GetSize() - 1, &dMin, &dMax));
+    EXPECT_LT(dMax, 1e6);
+    EXPECT_GT(dMin, -1e6);
+}
+
 TEST(MainChartParameters, InvalidParametersBecomeTheDefaults)
 {
     CKData kd = RandomBars(40);
