@@ -16,15 +16,6 @@ constexpr int kExtremeFarthest = 30;
 constexpr int kNewValueDays = 115;
 constexpr int kPriceBandBars = 120;
 
-// The padding of every line range: out by 2 % of each bound's magnitude, at least 0.03 wide.
-void PadRange(double& dMin, double& dMax)
-{
-    dMin -= std::fabs(dMin) * 0.02;
-    dMax += std::fabs(dMax) * 0.02;
-    if (dMax - dMin < 0.03)
-        dMax = dMin + 0.05;
-}
-
 // One decay step of a held signal toward +-1.
 int DecayOnce(int nSignal)
 {
@@ -362,18 +353,6 @@ BOOL CTechnique::LineRange(int nLines, int nStart, int nEnd, double* pdMin, doub
         return walk(integral_constant<int, 6>{},
                     [&](int i, BOOL b) { return ComputeLines6(&v[0], &v[1], &v[2], &v[3], &v[4], &v[5], i, b); });
     }
-}
-
-BOOL CTechnique::CRangeAccumulator::Finish(double* pdMin, double* pdMax)
-{
-    if (!bAny)
-        dMin = dMax = 0.0;
-    PadRange(dMin, dMax);
-    if (pdMin)
-        *pdMin = dMin;
-    if (pdMax)
-        *pdMax = dMax;
-    return bAny;
 }
 
 BOOL CTechnique::LineRange1(int nStart, int nEnd, double* pdMin, double* pdMax)

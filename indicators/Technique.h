@@ -212,7 +212,23 @@ protected:
             bAny = true;
         }
         // The padded range into the non-null outputs; FALSE with 0 and 0.05 when nothing was met.
-        BOOL Finish(double* pdMin, double* pdMax);
+        // Inline, so that a fill's accumulator never has its address taken and stays in
+        // registers along the loop.
+        BOOL Finish(double* pdMin, double* pdMax)
+        {
+            if (!bAny)
+                dMin = dMax = 0.0;
+            // Out by 2 % of each bound's magnitude, at least 0.03 wide.
+            dMin -= std::fabs(dMin) * 0.02;
+            dMax += std::fabs(dMax) * 0.02;
+            if (dMax - dMin < 0.03)
+                dMax = dMin + 0.05;
+            if (pdMin)
+                *pdMin = dMin;
+            if (pdMax)
+                *pdMax = dMax;
+            return bAny;
+        }
     };
     // The range walk's bounds: FALSE for a range that is not one, else nEnd clipped to the bars.
     BOOL ClipRange(int nStart, int& nEnd) const
@@ -253,14 +269,17 @@ protected:
     template <int N, typename Compute>
     void FillLines(int nFirst, int nEnd, CRangeAccumulator& range, Compute&& compute)
     {
+        // The loop's own copy of the extremes, which no call in it can see, stays in registers.
+        CRangeAccumulator met = range;
         std::array<double, N> v{};
         bool bBefore = false;
         for (int i = nFirst; i <= nEnd; ++i) {
             bBefore = CachedLinesAt<N>(i, v.data()) ||
-                      (compute(i, v, range.bAny && bBefore) && StoreComputed<N>(i, v.data()));
+                      (compute(i, v, met.bAny && bBefore) && StoreComputed<N>(i, v.data()));
             if (bBefore)
-                range.template Add<N>(v.data());
+                met.template Add<N>(v.data());
         }
+        range = met;
     }
 
     // Two levels inside the indicator's own range over the nWindow bars ending at nIndex:
