@@ -349,9 +349,10 @@ protected:
     {
         const DWORD* pdw = adwPeriods.GetData();
         const int nCount = adwPeriods.GetSize();
+        // Combined without a jump per period: a list is checked at every computation.
         bool bValid = nCount > 0;
         for (int k = 0; k < nCount; ++k)
-            bValid = bValid && pdw[k] - 1u < 1024u;
+            bValid &= pdw[k] - 1u < 1024u;
         return bValid;
     }
 
