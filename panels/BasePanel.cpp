@@ -182,17 +182,22 @@ void CBasePanel::SetCurTab(CTSKTab2ManagerItem* pTab)
     CTSKTabManager::m_pCurTab = nullptr;
 }
 
+int CBasePanel::ItemOf(const std::vector<int>& items, int nTab)
+{
+    return nTab >= 0 && nTab < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(nTab)] : -1;
+}
+
 BOOL CBasePanel::OnTabClick(CTSKTabManagerItem* pTab)
 {
     if (pTab)
-        FetchText(pTab->m_nIndex);
+        FetchText(ItemOf(m_arrFirstRowItems, pTab->m_nIndex));
     return 1;
 }
 
 BOOL CBasePanel::OnTab2Click(CTSKTab2ManagerItem* pTab)
 {
     if (pTab)
-        FetchText(pTab->m_nIndex + kFirstRowTabs);
+        FetchText(ItemOf(m_arrSecondRowItems, pTab->m_nIndex));
     return 1;
 }
 
@@ -249,6 +254,8 @@ BOOL CBasePanel::LoadCategories()
     m_mapCategories.clear();
     CTSKTabManager::RemoveAllTabs();
     CTSKTab2Manager::RemoveAllTabs();
+    m_arrFirstRowItems.clear();
+    m_arrSecondRowItems.clear();
     m_nPendingTitles = m_nPendingText = 0; // answers for the previous stock no longer count
     ClearText();
     Invalidate(TRUE);
@@ -370,11 +377,13 @@ void CBasePanel::ShowCategories(const std::wstring& body)
         if (nItem < kFirstRowTabs) {
             auto* pTab = new CTSKTabManagerItem();
             pTab->m_strText = title.c_str();
-            CTSKTabManager::InsertTab(pTab, nItem, this);
+            CTSKTabManager::InsertTab(pTab, -1, this);
+            m_arrFirstRowItems.push_back(nItem);
         } else {
             auto* pTab = new CTSKTab2ManagerItem();
             pTab->m_strText = title.c_str();
-            CTSKTab2Manager::InsertTab(pTab, nItem - kFirstRowTabs, this);
+            CTSKTab2Manager::InsertTab(pTab, -1, this);
+            m_arrSecondRowItems.push_back(nItem);
         }
     }
     if (!CTSKTabManager::m_arrTabs.empty()) {

@@ -8,6 +8,9 @@
 // its whole address (composed here), fetches, and tells the panel through a posted message;
 // every fetch carries a number, and an answer that is no longer the latest is dropped. The
 // workers are joined when the panel's window goes.
+//
+// Each tab knows the number of its item, so that an item without a title, which gets no tab,
+// moves no other tab off its own item.
 #pragma once
 
 #include "controls/QNRichEdit.h"
@@ -89,6 +92,8 @@ private:
     void ShowText(const std::wstring& body);
     void ClearText();
     void JoinWorkers();
+    // The item number of a tab of a row; -1 for none.
+    static int ItemOf(const std::vector<int>& items, int nTab);
     void DrawTabs(CDC* pDC);
 
     CQNRichEdit m_textView;
@@ -97,6 +102,8 @@ private:
     std::string m_strTitleUrl;
     std::string m_strContentUrl;
     std::map<int, std::string> m_mapCategories; // item number -> category id
+    std::vector<int> m_arrFirstRowItems;        // item number of each first-row tab
+    std::vector<int> m_arrSecondRowItems;       // and of each second-row tab
     int m_nWorkerTab = -1;
     unsigned m_nNextFetch = 0;
     unsigned m_nPendingTitles = 0; // the category list fetch whose answer counts, 0 for none
