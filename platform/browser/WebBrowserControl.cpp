@@ -40,11 +40,26 @@ struct Fetch {
     std::wstring strUrl;
     unsigned nSeq = 0;
     html::Page page;
+    std::wstring strFinalUrl; // the address of the answer
     bool bDone = false;
 };
 
-// Fetches an http or https page with the platform's client: true with the decoded text.
-bool FetchPage(const std::wstring& url, std::string* pUtf8)
+// The address of a request's answer, where its redirects led.
+std::wstring AnswerUrl(HINTERNET hRequest)
+{
+    DWORD dwSize = 0;
+    WinHttpQueryOption(hRequest, WINHTTP_OPTION_URL, nullptr, &dwSize);
+    std::vector<wchar_t> url(dwSize / sizeof(wchar_t) + 1, L'\0');
+    if (!WinHttpQueryOption(hRequest, WINHTTP_OPTION_URL, url.data(), &dwSize))
+        return std::wstring();
+    return url.data();
+}
+
+
+
+// Fetches an http or https page with the platform's client: true with the decoded text and the
+// address of the answer.
+bool FetchPage(const std::wstring& url, std::string* pUtf8, std::wstring* pFinalUrl)
 {
     struct Closer {
         void operator()(void* h) const { WinHttpCloseHandle(h); }
@@ -91,7 +106,19 @@ bool FetchPage(const std::wstring& url, std::string* pUtf8)
     if (dwStatus < 200 || dwStatus > 299)
         return false;
     *pUtf8 = html::ToUtf8(bytes, headers.data());
+    *pFinalUrl = AnswerUrl(hRequest.get());
     return true;
+}
+
+// Whether two addresses name the same page (an empty path being "/").
+bool SameAddress(const std::wstring& a, const std::wstring& b)
+{
+    HttpUrl x, y;
+    if (!ParseHttpUrl(a, &x) || !ParseHttpUrl(b, &y))
+        return a == b;
+    const auto path = [](const HttpUrl& u) { return u.strPath.empty() ? std::wstring(L"/") : u.strPath; };
+    return x.nScheme == y.nScheme && x.strHost == y.strHost && x.nPort == y.nPort && path(x) == path(y) &&
+           x.strQuery == y.strQuery;
 }
 
 std::vector<HWND> g_browsers; // UI thread only
@@ -176,14 +203,16 @@ BOOL WebBrowser::Navigate(const std::wstring& url)
     const HWND hWnd = m_hWnd;
     m_threads.emplace_back(pFetch, [pFetch, hWnd, this] {
         std::string utf8;
+        std::wstring finalUrl;
         html::Page page;
-        if (FetchPage(pFetch->strUrl, &utf8))
+        if (FetchPage(pFetch->strUrl, &utf8, &finalUrl))
             page = html::ParsePage(utf8);
         else
             page.bFailed = true;
         {
             std::lock_guard lock(m_lock);
             pFetch->page = std::move(page);
+            pFetch->strFinalUrl = std::move(finalUrl);
             pFetch->bDone = true;
         }
         // A window destroyed meanwhile resolves to nothing, and the post is dropped.
@@ -210,6 +239,10 @@ void WebBrowser::OnPageArrived(unsigned nSeq)
     if (nSeq != m_nSeq)
         return; // a later navigation is under way
     m_page = std::move(pFetch->page);
+    // The address shown is where the page came from, after its redirects: it decides what the
+    // page may reach.
+    if (!pFetch->strFinalUrl.empty() && !SameAddress(pFetch->strFinalUrl, m_strLocation))
+        m_strLocation = pFetch->strFinalUrl;
     m_state = m_page.bFailed ? BrowserState::Failed : BrowserState::Complete;
     Invalidate(true);
 }

@@ -1,9 +1,11 @@
 // The HTTP client over the host's information server on a free port: splitting addresses, plain
-// and compressed answers, the verbs, damaged and oversized answers, statuses and time-outs.
+// and compressed answers, the verbs, damaged and oversized answers, statuses and time-outs; and
+// over the tests' own server, plain and TLS: redirects.
 #include "host/web/InfoServer.h"
 #include "panels/HttpRequest.h"
 #include "platform/base/textcodec.h"
 #include "platform/http/winhttp.h"
+#include "tests/support/TestWebServer.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +16,11 @@ std::wstring Wide(const std::string& s) { return plat::Utf8ToWide(s); }
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_server.Start(0)); }
-    void TearDown() override { plat::SetDefaultHttpTimeouts(plat::HttpTimeouts{}); }
+    void TearDown() override
+    {
+        plat::SetDefaultHttpTimeouts(plat::HttpTimeouts{});
+        plat::SetHttpTrustedCertificates("");
+    }
 
     std::wstring Url(const std::string& path) const { return Wide(m_server.BaseUrl() + path); }
 
@@ -49,7 +55,10 @@ TEST(HttpCrackUrl, SplitsHttpAndHttpsAddresses)
         EXPECT_EQ(parts.nPort, c.port) << c.url;
         EXPECT_STREQ(szPath, c.path) << c.url;
     }
-    for (const wchar_t* bad : {L"ftp://host/file", L"no scheme", L"http://:80/", L"http://host:99999/"}) {
+    // The last ones are read as another host by a reader that ends the host at a backslash, as
+    // browsers do, than by the one that fetches.
+    for (const wchar_t* bad : {L"ftp://host/file", L"no scheme", L"http://:80/", L"http://host:99999/",
+                               L"http://listed.test\\@other.test/", L"http://listed.test:80\\@other.test:8080/p"}) {
         wchar_t szHost[260] = {};
         URL_COMPONENTS parts{};
         parts.dwStructSize = sizeof parts;
@@ -135,6 +144,27 @@ TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOut)
     EXPECT_TRUE(request.GetBody().empty());
     // Given up once: a time-out is not tried again.
     EXPECT_EQ(m_server.RequestCount(), 1);
+}
+
+TEST_F(HttpTest, AnHttpsAddressIsNotLedToPlainHttp)
+{
+    testsupport::CTestWebServer tls(true);
+    ASSERT_TRUE(tls.Start());
+    tls.Answer("/page", testsupport::WebReply("<p>secure</p>"));
+    tls.Redirect("/up", tls.BaseUrl() + "/page");
+    tls.Redirect("/down", m_server.BaseUrl() + "/news/station");
+    plat::SetHttpTrustedCertificates(tls.CertificatePem());
+
+    // The server's certificate is trusted, and a redirect within https is followed.
+    for (const char* path : {"/page", "/up"}) {
+        CHttpRequest request(Wide(tls.BaseUrl() + path));
+        ASSERT_TRUE(request.Send(L"GET")) << path;
+        EXPECT_EQ(request.GetBody(), L"<p>secure</p>") << path;
+    }
+    CHttpRequest down(Wide(tls.BaseUrl() + "/down"));
+    EXPECT_FALSE(down.Send(L"GET"));
+    EXPECT_TRUE(down.GetBody().empty());
+    EXPECT_EQ(m_server.RequestCount(), 0) << "the plain address was not asked";
 }
 
 TEST(HttpDecode, CharsetChoosesTheDecoding)
