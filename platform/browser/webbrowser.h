@@ -33,7 +33,8 @@ struct ExternalCall {
 };
 
 // Starts opening the page; an empty address, or a window that is no browser, does nothing
-// (FALSE). A page still loading is abandoned.
+// (FALSE). A page still loading is abandoned, and its transfer cancelled; so is one under way
+// when the window is destroyed, which does not wait for it.
 BOOL BrowserNavigate(HWND hWnd, const std::wstring& url);
 // The page's address: the one navigated to, and once the page has come, the address it came from
 // after its redirects. The page's title and text (lines separated by "\n").

@@ -5,12 +5,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <cwctype>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,9 +35,15 @@ struct Handle {
     std::string strHeaders; // raw header lines of the final answer
     std::string strBody;
     std::size_t nRead = 0;
+    bool bHeard = false;      // the server has sent something in this exchange
     std::wstring strUrl;      // the address the request asks for
     std::wstring strFinalUrl; // the address of the answer, once the request was sent
     HINTERNET hParent = nullptr;
+    // Set when the handle, or one it was opened under, is closed; another thread may do that
+    // while the request's transfer runs, which is then woken to end.
+    std::atomic<bool> bCancelled{false};
+    std::mutex wakeLock;
+    CURLM* pMulti = nullptr; // the transfer under way; guarded by wakeLock
 };
 
 // Handles resolve through this table, so a closed or made-up handle finds nothing.
@@ -121,6 +131,7 @@ size_t CollectHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
     if (n >= 5 && std::memcmp(pData, "HTTP/", 5) == 0)
         p->strHeaders.clear();
     p->strHeaders.append(pData, n);
+    p->bHeard = true;
     return n;
 }
 
@@ -138,10 +149,79 @@ DWORD ErrorOf(CURLcode code)
     case CURLE_SSL_CACERT_BADFILE: return ERROR_WINHTTP_SECURE_FAILURE;
     case CURLE_WRITE_ERROR:
     case CURLE_FILESIZE_EXCEEDED: return ERROR_WINHTTP_RESPONSE_TOO_LARGE;
-    case CURLE_GOT_NOTHING:
     case CURLE_WEIRD_SERVER_REPLY: return ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
-    default: return ERROR_WINHTTP_CONNECTION_ERROR;
+    case CURLE_ABORTED_BY_CALLBACK: return ERROR_WINHTTP_OPERATION_CANCELLED;
+    default: return ERROR_WINHTTP_CONNECTION_ERROR; // also a connection closed without an answer
     }
+}
+
+// Ends the transfer once its handle was cancelled.
+int OnProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Handle*>(pUser)->bCancelled ? 1 : 0;
+}
+
+// Runs the transfer of c to its end, its answer whole within nAnswerMs of the connection (0:
+// unbounded). A cancel of the handle wakes the wait, and the progress callback ends the
+// transfer.
+CURLcode Perform(CURL* c, Handle& h, int nAnswerMs)
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    {
+        std::lock_guard lock(h.wakeLock);
+        h.pMulti = multi.get();
+    }
+    std::optional<Clock::time_point> answerBy;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int nRunning = 0;
+        if (curl_multi_perform(multi.get(), &nRunning) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int nQueued = 0;
+        if (const CURLMsg* pMsg = curl_multi_info_read(multi.get(), &nQueued); pMsg && pMsg->msg == CURLMSG_DONE) {
+            result = pMsg->data.result;
+            break;
+        }
+        if (h.bCancelled) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (!answerBy && nAnswerMs > 0) {
+            curl_off_t nConnectUs = 0;
+            if (h.bHeard || (curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &nConnectUs) == CURLE_OK && nConnectUs > 0))
+                answerBy = now + std::chrono::milliseconds(nAnswerMs);
+        }
+        int nWaitMs = 1000;
+        if (answerBy) {
+            if (now >= *answerBy) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*answerBy - now).count();
+            nWaitMs = static_cast<int>(std::min<long long>(nWaitMs, left));
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, nWaitMs, nullptr);
+    }
+    {
+        std::lock_guard lock(h.wakeLock);
+        h.pMulti = nullptr;
+    }
+    curl_multi_remove_handle(multi.get(), c);
+    return result;
+}
+
+void Cancel(Handle& h)
+{
+    h.bCancelled = true;
+    std::lock_guard lock(h.wakeLock);
+    if (h.pMulti)
+        curl_multi_wakeup(h.pMulti);
 }
 
 } // namespace
@@ -251,6 +331,36 @@ bool ParseHttpUrl(const std::wstring& url, HttpUrl* pUrl)
     if (pUrl)
         *pUrl = std::move(out);
     return true;
+}
+
+bool HttpCanceller::Attach(HINTERNET hSession)
+{
+    std::lock_guard lock(m_lock);
+    if (m_bCancelled)
+        return false;
+    m_hSession = hSession;
+    return true;
+}
+
+void HttpCanceller::Detach()
+{
+    std::lock_guard lock(m_lock);
+    m_hSession = nullptr;
+}
+
+void HttpCanceller::Cancel()
+{
+    std::lock_guard lock(m_lock);
+    m_bCancelled = true;
+    if (m_hSession)
+        WinHttpCloseHandle(m_hSession);
+    m_hSession = nullptr;
+}
+
+bool HttpCanceller::IsCancelled() const
+{
+    std::lock_guard lock(m_lock);
+    return m_bCancelled;
 }
 
 std::wstring HttpOrigin(const std::wstring& url)
@@ -370,18 +480,23 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
     const auto p = FindHandle(hRequest, Kind::Request);
     if (!p)
         return FALSE;
+    p->bAnswered = false;
+    p->bHeard = false;
+    p->dwStatus = 0;
+    p->strHeaders.clear();
+    p->strBody.clear();
+    p->nRead = 0;
+    p->strFinalUrl.clear();
+    if (p->bCancelled) {
+        SetLastError(ERROR_WINHTTP_OPERATION_CANCELLED);
+        return FALSE;
+    }
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    p->bAnswered = false;
-    p->dwStatus = 0;
-    p->strHeaders.clear();
-    p->strBody.clear();
-    p->nRead = 0;
-    p->strFinalUrl.clear();
 
     const std::string strUrl = plat::WideToUtf8(p->strUrl);
     const std::string strVerb = plat::WideToUtf8(p->strVerb);
@@ -411,17 +526,19 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
     curl_easy_setopt(c, CURLOPT_WRITEDATA, p.get());
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &CollectHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, p.get());
-    const plat::HttpTimeouts& t = p->timeouts;
-    if (t.nConnect > 0 || t.nResolve > 0)
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect));
-    // The whole exchange is bounded by the sum of its steps, so that a server that trickles its
-    // answer cannot hold the caller longer than the time-outs allow.
-    if (t.nConnect > 0 && t.nSend > 0 && t.nReceive > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect + t.nSend + t.nReceive));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, p.get());
 
     std::string strBody;
     if (lpOptional && dwOptionalLength)
         strBody.assign(static_cast<const char*>(lpOptional), dwOptionalLength);
+    const plat::HttpTimeouts& t = p->timeouts;
+    if (t.nConnect > 0 || t.nResolve > 0)
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect));
+    // The answer's own bound (see Perform) comes first; this one holds should it not.
+    if (t.nConnect > 0 && t.nSend > 0 && t.nReceive > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect + t.nSend + t.nReceive));
     if (strVerb == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(strBody.size()));
@@ -445,7 +562,10 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
         }
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, pHeaders);
     }
-    const CURLcode code = curl_easy_perform(c);
+    int nAnswerMs = 0;
+    if (t.nReceive > 0)
+        nAnswerMs = t.nReceive + (strBody.empty() || t.nSend <= 0 ? 0 : t.nSend);
+    const CURLcode code = Perform(c, *p, nAnswerMs);
     curl_slist_free_all(pHeaders);
     char* szFinal = nullptr;
     if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &szFinal) == CURLE_OK && szFinal)
@@ -453,7 +573,7 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
     if (code != CURLE_OK) {
         p->strHeaders.clear();
         p->strBody.clear();
-        SetLastError(ErrorOf(code));
+        SetLastError(p->bCancelled ? ERROR_WINHTTP_OPERATION_CANCELLED : ErrorOf(code));
         return FALSE;
     }
     long nStatus = 0;
@@ -569,10 +689,30 @@ BOOL WinHttpQueryOption(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer, LP
 
 BOOL WinHttpCloseHandle(HINTERNET hInternet)
 {
-    std::lock_guard lock(g_tableLock);
-    if (g_table.erase(hInternet) == 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
+    std::vector<std::shared_ptr<Handle>> cancelled;
+    {
+        std::lock_guard lock(g_tableLock);
+        const auto it = g_table.find(hInternet);
+        if (it == g_table.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        cancelled.push_back(it->second);
+        g_table.erase(it);
+        // What was opened under the handle, and under those, can do no more.
+        std::vector<HINTERNET> parents{hInternet};
+        while (!parents.empty()) {
+            const HINTERNET hParent = parents.back();
+            parents.pop_back();
+            for (const auto& [h, pHandle] : g_table) {
+                if (pHandle->hParent == hParent) {
+                    cancelled.push_back(pHandle);
+                    parents.push_back(h);
+                }
+            }
+        }
     }
+    for (const auto& p : cancelled)
+        Cancel(*p);
     return TRUE;
 }

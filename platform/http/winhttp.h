@@ -4,9 +4,14 @@
 // the request handle and read back with WinHttpQueryHeaders, WinHttpQueryDataAvailable and
 // WinHttpReadData. Certificates and host names are always checked for HTTPS; redirects are
 // followed (at most 5), from http to http or https and from https to https only, never down to
-// plain http. Every exchange is bounded by short time-outs, which WinHttpSetTimeouts changes per
-// handle and plat::SetDefaultHttpTimeouts for the whole process. A body larger than
-// plat::kMaxHttpBody fails the request. Failures set the thread's last error.
+// plain http. Every exchange ends within its time-outs, which WinHttpSetTimeouts changes per
+// handle and plat::SetDefaultHttpTimeouts for the whole process: connecting (name included)
+// within the resolve and connect time-outs, and from the connection on the whole answer within
+// the receive time-out (and the send time-out when the request carries a body). A body larger
+// than plat::kMaxHttpBody fails the request. Failures set the thread's last error.
+//
+// Another thread may close a handle while a request opened under it is under way: the transfer
+// is cancelled at once, and the blocked call fails with ERROR_WINHTTP_OPERATION_CANCELLED.
 //
 // Addresses are read by the same parser that fetches them (libcurl's); one that readers of
 // addresses disagree on is refused (see plat::ParseHttpUrl).
@@ -16,6 +21,7 @@
 #include "platform/base/wintypes.h"
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 
 using HINTERNET = void*;
@@ -108,6 +114,7 @@ BOOL WinHttpQueryHeaders(HINTERNET hRequest, DWORD dwInfoLevel, LPCWSTR pwszName
 BOOL WinHttpQueryOption(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer, LPDWORD lpdwBufferLength);
 BOOL WinHttpQueryDataAvailable(HINTERNET hRequest, LPDWORD lpdwNumberOfBytesAvailable);
 BOOL WinHttpReadData(HINTERNET hRequest, LPVOID lpBuffer, DWORD dwNumberOfBytesToRead, LPDWORD lpdwNumberOfBytesRead);
+// Also cancels a request under way on the handle or on one opened under it.
 BOOL WinHttpCloseHandle(HINTERNET hInternet);
 
 namespace plat {
@@ -133,6 +140,51 @@ bool ParseHttpUrl(const std::wstring& url, HttpUrl* pUrl);
 // "scheme://host:port" of an address, lower case, the port always given; empty when
 // ParseHttpUrl refuses the address.
 std::wstring HttpOrigin(const std::wstring& url);
+
+// Lets another thread cancel a worker's requests: the worker attaches the session it opens its
+// requests under, and Cancel closes that session from any thread, which ends a transfer under way
+// at once (and every later call on the session's handles fails).
+class HttpCanceller {
+public:
+    HttpCanceller() = default;
+    HttpCanceller(const HttpCanceller&) = delete;
+    HttpCanceller& operator=(const HttpCanceller&) = delete;
+
+    // Records the session; false when Cancel came first.
+    bool Attach(HINTERNET hSession);
+    // Before the worker closes the session itself.
+    void Detach();
+    void Cancel();
+    bool IsCancelled() const;
+
+private:
+    mutable std::mutex m_lock;
+    HINTERNET m_hSession = nullptr;
+    bool m_bCancelled = false;
+};
+
+// A session attached to a canceller for as long as the scope lives; made right after the
+// session, so that it ends before the session is closed.
+class HttpCancelScope {
+public:
+    HttpCancelScope(HttpCanceller& canceller, HINTERNET hSession)
+        : m_canceller(canceller), m_bAttached(hSession && canceller.Attach(hSession))
+    {
+    }
+    ~HttpCancelScope()
+    {
+        if (m_bAttached)
+            m_canceller.Detach();
+    }
+    HttpCancelScope(const HttpCancelScope&) = delete;
+    HttpCancelScope& operator=(const HttpCancelScope&) = delete;
+    // False when there is no session or the canceller was cancelled first.
+    bool Attached() const { return m_bAttached; }
+
+private:
+    HttpCanceller& m_canceller;
+    const bool m_bAttached;
+};
 
 // The time-outs a new session starts with, in milliseconds (connect 3000, send 3000, receive
 // 5000 unless changed); they bound every request the library makes.

@@ -7,6 +7,7 @@
 #include "tests/support/Snapshot.h"
 #include "tests/support/TestWebServer.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -94,11 +95,7 @@ TEST_F(BasicInfoTest, TheMarketComesFromThePanelsStock)
 TEST_F(BasicInfoTest, DamagedOversizedAndLateTextsLeaveTheViewEmpty)
 {
     Show(MARKET_SHSE, "600000");
-    plat::HttpTimeouts quick;
-    quick.nResolve = 100;
-    quick.nConnect = 300;
-    quick.nSend = 100;
-    quick.nReceive = 150;
+    const plat::HttpTimeouts quick{.nResolve = 100, .nConnect = 300, .nSend = 100, .nReceive = 150};
     plat::SetDefaultHttpTimeouts(quick);
     for (CInfoServer::Fault fault : {CInfoServer::Fault::CorruptBzip2, CInfoServer::Fault::Oversized, CInfoServer::Fault::Slow}) {
         m_server.SetFault(fault, 3000);
@@ -143,6 +140,24 @@ TEST_F(BasicInfoTest, ClosingDuringAFetchIsSafe)
     m_pPanel = nullptr;
     // Whatever the workers posted finds no window.
     testsupport::PumpUntil([] { return false; }, 100);
+}
+
+TEST_F(BasicInfoTest, ClosingDuringAHangingRequestReturnsAtOnce)
+{
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 3000};
+    plat::SetDefaultHttpTimeouts(timeouts);
+    Show(MARKET_SHSE, "600000");
+    // The text of the next tab does not come.
+    m_server.SetFault(CInfoServer::Fault::Slow, 60000);
+    Click(FirstRow(1)->m_rcTab);
+    ASSERT_TRUE(m_pPanel->IsFetching());
+    testsupport::PumpUntil([] { return false; }, 50);
+
+    const auto start = std::chrono::steady_clock::now();
+    m_pPanel->DestroyWindow();
+    const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    m_pPanel = nullptr;
+    EXPECT_LT(nMs, 200);
 }
 
 TEST_F(BasicInfoTest, EachTabShowsItsOwnItemWhenOneHasNoTitle)

@@ -13,6 +13,7 @@
 #include "tests/support/SpyPanels.h"
 #include "tests/support/TestWebServer.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -246,6 +247,26 @@ TEST_F(WebBrowserTest, WindowExternalGoesByThePageShown)
     const auto added = m_request.SelfSelected();
     ASSERT_EQ(added.size(), 1u);
     EXPECT_EQ(added[0].strCode, "000002");
+}
+
+TEST_F(WebBrowserTest, ClosingDuringAHangingRequestReturnsAtOnce)
+{
+    testsupport::CTestWebServer web;
+    web.Trickle("/slow");
+    ASSERT_TRUE(web.Start());
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 3000};
+    plat::SetDefaultHttpTimeouts(timeouts);
+    ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
+    m_dlg.Navigate(plat::Utf8ToWide(web.BaseUrl() + "/slow").c_str());
+    ASSERT_TRUE(testsupport::PumpUntil([&web] { return web.HeldCount() == 1; }));
+
+    const auto start = std::chrono::steady_clock::now();
+    m_dlg.DestroyWindow();
+    const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(nMs, 200);
+    // The transfer ended with the window: the server finds its client gone long before the
+    // answer's time-out.
+    EXPECT_TRUE(testsupport::PumpUntil([&web] { return web.ClientGone(); }, timeouts.nReceive / 2));
 }
 
 TEST_F(WebBrowserTest, APageOpensTheKLinePageOfItsStock)

@@ -1,6 +1,6 @@
 // The HTTP client over the host's information server on a free port: splitting addresses, plain
 // and compressed answers, the verbs, damaged and oversized answers, statuses and time-outs; and
-// over the tests' own server, plain and TLS: redirects.
+// over the tests' own server, plain and TLS: redirects, answers that never come, and large ones.
 #include "host/web/InfoServer.h"
 #include "panels/HttpRequest.h"
 #include "platform/base/textcodec.h"
@@ -8,6 +8,9 @@
 #include "tests/support/TestWebServer.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -132,11 +135,7 @@ TEST_F(HttpTest, ErrorStatusesAndMissingServersAreNoAnswer)
 
 TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOut)
 {
-    plat::HttpTimeouts quick;
-    quick.nResolve = 100;
-    quick.nConnect = 300;
-    quick.nSend = 100;
-    quick.nReceive = 100;
+    const plat::HttpTimeouts quick{.nResolve = 100, .nConnect = 300, .nSend = 100, .nReceive = 100};
     plat::SetDefaultHttpTimeouts(quick);
     m_server.SetFault(CInfoServer::Fault::Slow, 5000);
     CHttpRequest request(Url("/baseinfo/content?Market=SH&StockNo=600000&Cat=gsgk"));
@@ -144,6 +143,52 @@ TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOut)
     EXPECT_TRUE(request.GetBody().empty());
     // Given up once: a time-out is not tried again.
     EXPECT_EQ(m_server.RequestCount(), 1);
+}
+
+// Milliseconds since start.
+long long MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(HttpTest, ANeverAnsweringServerEndsWithinTheTimeOuts)
+{
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 400};
+    plat::SetDefaultHttpTimeouts(timeouts);
+    testsupport::CTestWebServer web;
+    web.Hang("/hang");
+    ASSERT_TRUE(web.Start());
+    const auto start = std::chrono::steady_clock::now();
+    CHttpRequest request(Wide(web.BaseUrl() + "/hang"));
+    EXPECT_FALSE(request.Send(L"GET"));
+    const long long nMs = MsSince(start);
+    // The connection is made at once, so the answer's time-out alone holds the caller; a second
+    // more is allowed for a loaded machine, far less than the other time-outs together.
+    EXPECT_GE(nMs, timeouts.nReceive - 50);
+    EXPECT_LT(nMs, timeouts.nReceive + 1000);
+    EXPECT_EQ(web.RequestCount(), 1);
+}
+
+TEST_F(HttpTest, AnswersRefusedForTheirContentAreNotTriedAgain)
+{
+    testsupport::CTestWebServer web;
+    web.Large("/big", plat::kMaxHttpBody + 1024);
+    web.Redirect("/loop", "/loop");
+    ASSERT_TRUE(web.Start());
+    const struct {
+        const char* path;
+        int nRequests; // one exchange, with each redirect it followed
+    } cases[] = {
+        {"/big", 1},
+        {"/loop", 6},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = web.RequestCount();
+        CHttpRequest request(Wide(web.BaseUrl() + c.path));
+        EXPECT_FALSE(request.Send(L"GET")) << c.path;
+        EXPECT_TRUE(request.GetBody().empty()) << c.path;
+        EXPECT_EQ(web.RequestCount() - nBefore, c.nRequests) << c.path;
+    }
 }
 
 TEST_F(HttpTest, AnHttpsAddressIsNotLedToPlainHttp)
@@ -165,6 +210,37 @@ TEST_F(HttpTest, AnHttpsAddressIsNotLedToPlainHttp)
     EXPECT_FALSE(down.Send(L"GET"));
     EXPECT_TRUE(down.GetBody().empty());
     EXPECT_EQ(m_server.RequestCount(), 0) << "the plain address was not asked";
+}
+
+TEST_F(HttpTest, ACancelledRequestEndsAtOnce)
+{
+    testsupport::CTestWebServer web;
+    web.Trickle("/slow");
+    ASSERT_TRUE(web.Start());
+    CHttpRequest request(Wide(web.BaseUrl() + "/slow"));
+    std::chrono::steady_clock::time_point ended;
+    std::thread worker([&] {
+        EXPECT_FALSE(request.Send(L"GET"));
+        ended = std::chrono::steady_clock::now();
+    });
+    while (web.HeldCount() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto cancelled = std::chrono::steady_clock::now();
+    request.Cancel();
+    worker.join();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelled).count(), 200);
+    // The connection went with it, and nothing was tried again.
+    const auto start = std::chrono::steady_clock::now();
+    while (!web.ClientGone() && MsSince(start) < 2000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(web.ClientGone());
+    EXPECT_EQ(web.RequestCount(), 1);
+
+    // A request cancelled before it is sent does not go.
+    CHttpRequest early(Wide(web.BaseUrl() + "/slow"));
+    early.Cancel();
+    EXPECT_FALSE(early.Send(L"GET"));
+    EXPECT_EQ(web.RequestCount(), 1);
 }
 
 TEST(HttpDecode, CharsetChoosesTheDecoding)
