@@ -208,14 +208,15 @@ TEST_F(WebBrowserTest, WindowExternalGoesByThePageShown)
     tls.Redirect("/down", listedPage + "600004");
     const std::string jumpOther = "http://localhost:" + std::to_string(jump.Port());
     jump.Redirect("/back", listedPage + "000002");
+    const std::string backslashed = "http://127.0.0.1:" + std::to_string(m_server.Port()) + "\\@localhost:" +
+                                    std::to_string(m_server.Port()) + "/web/BillBoardList?StockNo=";
+    jump.Redirect("/sly", backslashed + "600005");
     m_dir.Write("StockWebAddr.xml", "<webaddr><item name=\"BillBoardList\" url=\"" + m_server.BaseUrl() + "/web/BillBoardList\"/>"
                                     "<item name=\"BlockTradeList\" url=\"" + jump.BaseUrl() + "/web/BlockTradeList\"/>"
                                     "<item name=\"BaseAnalyse\" url=\"" + tls.BaseUrl() + "/web/BaseAnalyse\"/></webaddr>");
 
     ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
     const HWND hBrowser = m_dlg.GetBrowserHwnd();
-    const std::string backslashed = "http://127.0.0.1:" + std::to_string(m_server.Port()) + "\\@localhost:" +
-                                    std::to_string(m_server.Port()) + "/web/BillBoardList?StockNo=600002";
     const struct {
         std::string url;
         plat::BrowserState state;
@@ -227,7 +228,9 @@ TEST_F(WebBrowserTest, WindowExternalGoesByThePageShown)
         // The other way round, the page shown is of a listed site.
         {jumpOther + "/back", plat::BrowserState::Complete, listedPage + "000002", S_OK},
         // Read as the listed host before the backslash, fetched from the host after the '@'.
-        {backslashed, plat::BrowserState::Failed, backslashed, DISP_E_UNKNOWNNAME},
+        {backslashed + "600002", plat::BrowserState::Failed, backslashed + "600002", DISP_E_UNKNOWNNAME},
+        // Led there by a listed site: the page comes, and gets no object.
+        {jump.BaseUrl() + "/sly", plat::BrowserState::Complete, backslashed + "600005", E_ACCESSDENIED},
         // From https to plain http the browser does not go.
         {tls.BaseUrl() + "/down", plat::BrowserState::Failed, tls.BaseUrl() + "/down", DISP_E_UNKNOWNNAME},
     };
@@ -251,22 +254,29 @@ TEST_F(WebBrowserTest, WindowExternalGoesByThePageShown)
 
 TEST_F(WebBrowserTest, ClosingDuringAHangingRequestReturnsAtOnce)
 {
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 3000};
+    plat::SetDefaultHttpTimeouts(timeouts);
     testsupport::CTestWebServer web;
     web.Trickle("/slow");
     ASSERT_TRUE(web.Start());
-    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 3000};
-    plat::SetDefaultHttpTimeouts(timeouts);
     ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
-    m_dlg.Navigate(plat::Utf8ToWide(web.BaseUrl() + "/slow").c_str());
+    const std::wstring slow = plat::Utf8ToWide(web.BaseUrl() + "/slow");
+    // Another page in its place ends the transfer, long before the answer's time-out.
+    m_dlg.Navigate(slow.c_str());
     ASSERT_TRUE(testsupport::PumpUntil([&web] { return web.HeldCount() == 1; }));
+    m_dlg.Navigate(Url("/news/station").c_str());
+    EXPECT_TRUE(testsupport::PumpUntil([&web] { return web.ClientsGone() == 1; }, timeouts.nReceive / 2));
+    ASSERT_TRUE(WaitForPage(m_dlg.GetBrowserHwnd()));
+    EXPECT_EQ(plat::BrowserGetState(m_dlg.GetBrowserHwnd()), plat::BrowserState::Complete);
 
+    m_dlg.Navigate(slow.c_str());
+    ASSERT_TRUE(testsupport::PumpUntil([&web] { return web.HeldCount() == 1; }));
     const auto start = std::chrono::steady_clock::now();
     m_dlg.DestroyWindow();
     const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(nMs, 200);
-    // The transfer ended with the window: the server finds its client gone long before the
-    // answer's time-out.
-    EXPECT_TRUE(testsupport::PumpUntil([&web] { return web.ClientGone(); }, timeouts.nReceive / 2));
+    // The transfer ended with the window.
+    EXPECT_TRUE(testsupport::PumpUntil([&web] { return web.ClientsGone() == 2; }, timeouts.nReceive / 2));
 }
 
 TEST_F(WebBrowserTest, APageOpensTheKLinePageOfItsStock)

@@ -156,17 +156,21 @@ TEST_F(HttpTest, ANeverAnsweringServerEndsWithinTheTimeOuts)
     const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 400};
     plat::SetDefaultHttpTimeouts(timeouts);
     testsupport::CTestWebServer web;
-    web.Hang("/hang");
+    web.Hang("/hang");       // takes the request and says nothing
+    web.Trickle("/trickle"); // answers a byte at a time, never to the end
     ASSERT_TRUE(web.Start());
-    const auto start = std::chrono::steady_clock::now();
-    CHttpRequest request(Wide(web.BaseUrl() + "/hang"));
-    EXPECT_FALSE(request.Send(L"GET"));
-    const long long nMs = MsSince(start);
-    // The connection is made at once, so the answer's time-out alone holds the caller; a second
-    // more is allowed for a loaded machine, far less than the other time-outs together.
-    EXPECT_GE(nMs, timeouts.nReceive - 50);
-    EXPECT_LT(nMs, timeouts.nReceive + 1000);
-    EXPECT_EQ(web.RequestCount(), 1);
+    for (const char* path : {"/hang", "/trickle"}) {
+        const int nBefore = web.RequestCount();
+        const auto start = std::chrono::steady_clock::now();
+        CHttpRequest request(Wide(web.BaseUrl() + path));
+        EXPECT_FALSE(request.Send(L"GET")) << path;
+        const long long nMs = MsSince(start);
+        // The connection is made at once, so the answer's time-out alone holds the caller; a
+        // second more is allowed for a loaded machine, far less than the other time-outs together.
+        EXPECT_GE(nMs, timeouts.nReceive - 50) << path;
+        EXPECT_LT(nMs, timeouts.nReceive + 1000) << path;
+        EXPECT_EQ(web.RequestCount() - nBefore, 1) << path;
+    }
 }
 
 TEST_F(HttpTest, AnswersRefusedForTheirContentAreNotTriedAgain)
@@ -231,9 +235,9 @@ TEST_F(HttpTest, ACancelledRequestEndsAtOnce)
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelled).count(), 200);
     // The connection went with it, and nothing was tried again.
     const auto start = std::chrono::steady_clock::now();
-    while (!web.ClientGone() && MsSince(start) < 2000)
+    while (web.ClientsGone() == 0 && MsSince(start) < 2000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(web.ClientGone());
+    EXPECT_EQ(web.ClientsGone(), 1);
     EXPECT_EQ(web.RequestCount(), 1);
 
     // A request cancelled before it is sent does not go.

@@ -204,7 +204,7 @@ void CTestWebServer::Trickle(const std::string& path)
             }
             --m_nHeld;
             if (bGone) {
-                m_bClientGone = true;
+                ++m_nClientsGone;
                 return false;
             }
             sink.done();

@@ -74,8 +74,8 @@ public:
 
     // Requests received so far.
     int RequestCount() const { return m_nRequests; }
-    // Whether a trickling answer found its client gone (the connection closed under it).
-    bool ClientGone() const { return m_bClientGone; }
+    // Trickling answers that found their client gone (the connection closed under them).
+    int ClientsGone() const { return m_nClientsGone; }
     // Answers that are held or trickling now.
     int HeldCount() const { return m_nHeld; }
 
@@ -96,7 +96,7 @@ private:
     bool m_bRelease = false;
     std::atomic<int> m_nRequests{0};
     std::atomic<int> m_nHeld{0};
-    std::atomic<bool> m_bClientGone{false};
+    std::atomic<int> m_nClientsGone{0};
 };
 
 } // namespace testsupport
