@@ -10,7 +10,9 @@
 #include "panels/ListCodeText.h"
 #include "panels/ListItem.h"
 #include "panels/RankingCategories.h"
+#include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
+#include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/ListFakes.h"
 #include "tests/support/ScriptedHost.h"
@@ -417,6 +419,69 @@ TEST_F(ListItemTest, ColumnsTakeTheirWidthsAndTheGridLeavesRoomForTheTabs)
     market.m_Grid.GetWindowRect(&rcGrid);
     EXPECT_EQ(rcGrid.Height(), rcList.Height() - 20);
     EXPECT_EQ(market.GetTabStripWidth(), market.m_TabCtrl.CalcItemRects() + 55);
+}
+
+TEST_F(ListItemTest, TheHighlightFollowsItsStockThroughTheServersOrder)
+{
+    CListItem& list = Open(1);
+    Answer({"600000", "600001", "600002", "600003", "600004"});
+    // A press on the third row marks 600002.
+    CRect rc;
+    list.m_Grid.GetCellRect(3, 1, &rc);
+    CPoint pt = rc.CenterPoint();
+    list.m_Grid.ClientToScreen(&pt);
+    m_top.ScreenToClient(&pt);
+    plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    ASSERT_EQ(list.m_Grid.GetFocusCell().row, 3);
+    ASSERT_EQ(Codes()[2], "600002");
+    // The next order (the refresh of the session) ranks it first.
+    list.RequestSort();
+    Answer({"600002", "600004", "600000", "600003", "600001"});
+    ASSERT_EQ(Codes()[2], "600000");
+    const int nRow = list.m_Grid.GetFocusCell().row;
+    EXPECT_EQ(nRow, 1);
+    EXPECT_TRUE(list.m_Grid.GetItemState(1, 1) & GCS_SELECTED);
+    EXPECT_FALSE(list.m_Grid.GetItemState(3, 1) & GCS_SELECTED);
+    // Enter opens the stock the highlight is on.
+    MSG msg{list.m_Grid.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    list.PreTranslateMessage(&msg);
+    stockkey_t key{};
+    ASSERT_TRUE(m_pPanel->GetStockKey(&key));
+    EXPECT_EQ(std::string(key.m_szCode), "600002");
+}
+
+TEST_F(ListItemTest, TheOwnStocksTabWithoutALinkedStockAsksForNothing)
+{
+    // The panorama's bottom list: all A shares, and the stocks related to the own stock chosen.
+    CTree tree;
+    tree.Add(nullptr, CATEGORY_HS_A, L"沪深A股", Members(5));
+    tree.Add(nullptr, CATEGORY_MY_STOCKS, L"自选股", Members(2));
+    m_request.m_pSources[6] = &tree;
+    plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, 10, 30) * 1000);
+    CListItem& list = Open(18);
+    ASSERT_EQ(list.m_nCategoryId, CATEGORY_HS_A);
+    ASSERT_EQ(list.m_TabCtrl.GetItemCount(), 2);
+    list.SetTimer(IDT_LIST_REFRESH, LIST_REFRESH_MS, nullptr); // as the shown panel runs it
+    CPoint pt = list.m_TabCtrl.GetItem(1)->m_rectText.CenterPoint();
+    list.m_TabCtrl.ClientToScreen(&pt);
+    m_top.ScreenToClient(&pt);
+    plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    ASSERT_EQ(list.m_nCurTab, 1);
+    EXPECT_EQ(list.m_nCategoryId, -1);
+    EXPECT_EQ(list.m_Grid.GetRowCount(), 1);
+    m_request.m_vecSorts.clear();
+    m_request.m_vecSubscribed.clear();
+    // Ticks of the refresh during the session.
+    for (int i = 0; i < 2; ++i) {
+        plat::StepClock(LIST_REFRESH_MS);
+        PumpUntil([] { return false; }, 10);
+    }
+    EXPECT_TRUE(m_request.m_vecSorts.empty()) << "category " << m_request.m_vecSorts.front().nCategory;
+    EXPECT_TRUE(m_request.m_vecSubscribed.empty());
+    list.DestroyWindow(); // before its tree goes
+    m_pList = nullptr;
 }
 
 TEST(ListCodeText, MemberTextsGiveTheirStocks)
