@@ -11,6 +11,7 @@
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "platform/base/clock.h"
+#include "platform/gdi/DrawRecorder.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimeScale.h"
 #include "realtime/RealtimeItem.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -401,6 +403,51 @@ TEST_F(RealtimeItemTest, OnASaturdayTheSubChartsRunToTheCloseAsThePriceLineDoes)
     Render();
     EXPECT_GT(lastX(), 0);
     EXPECT_LE(lastX(), xOf(At(2024, 1, 12, 10, 31)));
+}
+
+TEST_F(RealtimeItemTest, BeforeTheOpenTheTitleShowsNoChange)
+{
+    // 09:20, in the call auction: a price but no open yet.
+    plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(At(2024, 1, 10, 9, 20)) * 1000);
+    Open("SH600000");
+    const struct {
+        float fOpen;
+        const wchar_t* szChange;
+    } cases[] = {{0.0f, L"0.00"}, {10.05f, L"0.20"}};
+    for (const auto& c : cases) {
+        std::vector<report_t> quotes = {minutetest::Report(Key("SH600000"), At(2024, 1, 10, 9, 20), 10.0f, 10.2f, 5000)};
+        quotes[0].m_fOpen = c.fOpen;
+        m_data.Deliver(Packet(PK_REPORT, quotes));
+        plat::DrawRecorder recorder;
+        {
+            plat::ScopedDrawRecording recording(recorder);
+            m_pItem->Invalidate();
+            Render();
+        }
+        const std::vector<std::wstring> texts = recorder.Texts();
+        const auto it = std::find(texts.begin(), texts.end(), L"涨跌:");
+        ASSERT_NE(it, texts.end());
+        ASSERT_NE(it + 1, texts.end());
+        EXPECT_EQ(*(it + 1), c.szChange) << "open " << c.fOpen;
+    }
+}
+
+TEST_F(RealtimeItemTest, AChartWithoutMinutesAsksAgainOnceAfterFifteenSeconds)
+{
+    Open("SH600000");
+    ASSERT_EQ(m_data.CallsOf("RequestMinute").size(), 1u);
+    for (int i = 0; i < 4; ++i) {
+        plat::StepClock(REALTIME_REFRESH_MS);
+        plat::PumpUntilIdle();
+    }
+    EXPECT_EQ(m_data.CallsOf("RequestMinute").size(), 2u);
+    // A reload asks anew, with one retry of its own.
+    m_pItem->Reload();
+    for (int i = 0; i < 4; ++i) {
+        plat::StepClock(REALTIME_REFRESH_MS);
+        plat::PumpUntilIdle();
+    }
+    EXPECT_EQ(m_data.CallsOf("RequestMinute").size(), 4u);
 }
 
 TEST_F(RealtimeItemTest, CommandsNotifyTheParentWithTheStock)
