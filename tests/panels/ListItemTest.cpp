@@ -508,6 +508,40 @@ TEST_F(ListItemRecordedTest, TheOwnStocksTabWithoutALinkedStockAsksForNothing)
     m_pList = nullptr;
 }
 
+// One click on the horizontal bar's right arrow: the list passes the press on to the bar, which
+// takes the mouse and holds the arrow; the release that follows must reach the bar and end it.
+// The list then stands one column further on, however long one waits, and the next click is the
+// grid's again.
+TEST_F(ListItemTest, OneClickOnTheHorizontalBarsArrowStepsOneColumnAndLetsTheMouseGo)
+{
+    plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+    m_all->m_strMembers = Members(60);
+    CListItem& list = Open(1);
+    PumpUntil([] { return false; }, 5);
+    ASSERT_GT(list.m_Grid.GetScrollLimit(SB_HORZ), 1) << "the columns are wider than the list";
+    CRect rcBar;
+    list.m_HScroll.GetWindowRect(&rcBar);
+    m_top.ScreenToClient(&rcBar);
+    const POINT ptArrow{rcBar.right - 6, rcBar.top + 8};
+    plat::SendMouseInput(m_top, plat::MouseAction::Down, plat::MouseButton::Left, ptArrow);
+    plat::SendMouseInput(m_top, plat::MouseAction::Up, plat::MouseButton::Left, ptArrow);
+    for (int i = 0; i < 60; ++i) {
+        plat::StepClock(50);
+        PumpUntil([] { return false; }, 1);
+    }
+    const int nFirstColumn = list.m_Grid.GetColumnWidth(list.m_Grid.GetFixedColumnCount());
+    EXPECT_EQ(list.m_Grid.GetScrollPos(SB_HORZ), nFirstColumn) << "one column, not a run to the right end";
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    CRect rcGrid;
+    list.m_Grid.GetWindowRect(&rcGrid);
+    m_top.ScreenToClient(&rcGrid);
+    const POINT ptRow{rcGrid.left + 20, rcGrid.top + list.m_Grid.GetRowHeight(0) + 3 * list.m_Grid.GetRowHeight(1) + 5};
+    plat::SendMouseInput(m_top, plat::MouseAction::Down, plat::MouseButton::Left, ptRow);
+    plat::SendMouseInput(m_top, plat::MouseAction::Up, plat::MouseButton::Left, ptRow);
+    EXPECT_EQ(list.m_Grid.GetFocusCell().row, 4) << "the next click selects the row under it";
+}
+
 TEST(ListCodeText, MemberTextsGiveTheirStocks)
 {
     struct Case {
