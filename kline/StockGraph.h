@@ -260,6 +260,9 @@ private:
     void ReceiveFundFlow(const quote_packet_t* pPacket, BOOL bSnapshots);
     // Anchors the view on m_dwAnchorDate in the series, or resets it when that bar is missing.
     void AnchorOrReset(CKData& series);
+    // After the shown series was rescaled or rebuilt: the bar of the right edge's period at the
+    // right edge again, the cursor on its period; the view reset when that period is gone.
+    void KeepViewOn(const CKData& series, DWORD dwRightEdge, DWORD dwCursor);
     // After the current series changed: stale indicator values dropped.
     void SeriesChanged();
     BOOL RequestDayPage(DWORD dwDate, BOOL bInit, int nCount);
@@ -323,4 +326,5 @@ private:
     CKData m_overlayScaled;           // aligned, scaled copy: bar 0 is overlay bar m_nOverlayFirst
     BOOL m_bOverlayShown = FALSE;     // AlignOverlay succeeded for the current draw
     BOOL m_bFreshBackground = FALSE;  // during Draw: the whole rectangle was just filled with clrBaseBK
+    UINT m_nBuiltPeriods = 0;         // a bit per series (1 << its slot): the long series built from the day bars
 };

@@ -458,12 +458,16 @@ BOOL CStockGraph::AlignOverlay()
     if (!pOverlay || pOverlay->IsEmpty() || series.IsEmpty() || m_nFirst < 0 || m_nLast >= series.GetSize())
         return FALSE;
     m_nOverlayFirst = m_nOverlayLast = 0;
-    const DWORD dwFirst = series[m_nFirst].m_date, dwLast = series[m_nLast].m_date;
+    // Bars of the two stocks meet by period: in weeks, months and years each stock's bar carries
+    // its own last trading day.
+    const std::int64_t nFirst = PeriodOfDate(series[m_nFirst].m_date, m_nKType);
+    const std::int64_t nLast = PeriodOfDate(series[m_nLast].m_date, m_nKType);
     const int nSize = pOverlay->GetSize();
     for (int k = 0; k < nSize; ++k) {
-        if ((*pOverlay)[k].m_date == dwFirst)
+        const std::int64_t nPeriod = PeriodOfDate((*pOverlay)[k].m_date, m_nKType);
+        if (nPeriod == nFirst)
             m_nOverlayFirst = k;
-        if ((*pOverlay)[k].m_date == dwLast || k == nSize - 1) {
+        if (nPeriod == nLast || k == nSize - 1) {
             m_nOverlayLast = k;
             break;
         }
@@ -497,12 +501,13 @@ void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
     const int nCopy = m_overlayScaled.GetSize();
     int i = m_nFirst, j = 0;
     while (i <= m_nLast && j < nCopy) {
-        const DWORD dwMain = series[i].m_date, dwOverlay = pCopy[j].m_date;
-        if (dwMain == dwOverlay) {
+        const std::int64_t nMain = PeriodOfDate(series[i].m_date, m_nKType);
+        const std::int64_t nOverlay = PeriodOfDate(pCopy[j].m_date, m_nKType);
+        if (nMain == nOverlay) {
             DrawBar(pDC, i, j, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
             ++i;
             ++j;
-        } else if (dwMain < dwOverlay) {
+        } else if (nMain < nOverlay) {
             ++i;
         } else {
             ++j;
