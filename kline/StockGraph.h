@@ -281,6 +281,8 @@ private:
     // A new pitch from a zoom step; a pitch that stays changes nothing.
     void Zoom(float fPitch);
     BOOL SetCursor(int nNew, BOOL bExtend);
+    // In cross-hair mode: the cross-hair to the middle of the cursor bar, and its box redrawn.
+    void MoveCrossHairToCursor();
     void RedrawMainTitles(CDC* pDC);
     void RelayoutNow();
 

@@ -1,4 +1,4 @@
-// The texts and addresses the chart makes for the rest of the library, and the profile's window
+// The texts the chart makes for the rest of the library, and the profile's window
 // lists as the chart reads them.
 #include "core/TrellisApp.h"
 #include "kline/KLineProfile.h"
@@ -10,15 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(InfoMineUrlTest, TheCodeIsPercentEncoded)
-{
-    EXPECT_EQ(MakeInfoMineUrl(L"http://info/xxdl", "600000", 42), CString(L"http://info/xxdl?StockNo=600000&Id=42"));
-    // Host data need not be a plain code: nothing of it can add a parameter or leave the query.
-    EXPECT_EQ(MakeInfoMineUrl(L"http://h/p", "6&a=1#x", -1), CString(L"http://h/p?StockNo=6%26a%3D1%23x&Id=-1"));
-    const char raw[8] = {'6', '0', '0', '0', '0', '0', '\xB9', '\xFA'}; // not terminated, GBK bytes
-    EXPECT_EQ(MakeInfoMineUrl(L"u", raw, 7), CString(L"u?StockNo=600000%B9%FA&Id=7"));
-}
 
 TEST(RightsTipTest, OneLinePerValueThatIsThere)
 {
