@@ -155,9 +155,15 @@ public:
     void DrawIndicatorWindows(CDC* pDC);
     void DrawWindow(int nTechId, int nState, BOOL bMaximised, RECT rc, BOOL bTitle, CDC* pDC);
     void DrawMainIndicator(BOOL bTitle, CDC* pDC, int nTechId, RECT rc, double dMin, double dMax);
+    // The main-chart indicator this chart draws for the user's choice: MA (1) in place of the
+    // indicators only an index has (10 and 11) on any other stock.
+    int DrawnMainTech(int nTechId) const;
     void SelectWindowAt(POINT pt);
     void OnWindowButton(POINT pt);
     void GetGraphFont(LOGFONTW* pFont);
+    // Pixels a value label left of a chart window of rectangle rc may take: the strip from the
+    // layout's left edge to 1 pixel short of the window.
+    int AxisLabelRoom(RECT rc) const { return rc.left - 1 - m_rcLayout.left; }
 
     // The window list of the current mode: the compact list in compact mode, else the profile's.
     const CSPDWordArray& WindowTechs();

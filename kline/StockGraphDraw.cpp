@@ -284,7 +284,7 @@ BOOL CStockGraph::ComputePriceRange(int nFirst, int nLast, double* pdMin, double
     }
     const CSPDWordArray& techs = ProfileKLineTechs();
     for (int i = 0; i < techs.GetSize(); ++i) {
-        const int nId = static_cast<int>(techs[i]);
+        const int nId = DrawnMainTech(static_cast<int>(techs[i]));
         CTechnique* pTech = nullptr;
         switch (nId) {
         case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 11:
