@@ -91,5 +91,3 @@ CString FormatRightsTip(const drdata_t& record)
     Line(record.m_fDividend * 10.0, L"\n每10股派现金:%0.3f元");
     return strTip;
 }
-
-CString FormatAmount(double dAmount) { return FormatBigNumber(dAmount, TRUE); }

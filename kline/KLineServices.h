@@ -31,7 +31,3 @@ std::vector<CString> TechNoteLines(const CString& strShortName);
 // The tip of a rights marker: "时间:yy-mm-dd", then a line for each non-zero value (bonus and
 // rights shares and cash per ten shares, the rights price per share).
 CString FormatRightsTip(const drdata_t& record);
-
-// An amount in the cursor box: below 10,000 as an integer, then in 万 (integer) and in 亿 (two
-// decimals), as the lists write big numbers.
-CString FormatAmount(double dAmount);

@@ -325,7 +325,7 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     m_dMin = dMin;
     LOGFONTW lf{};
     GetGraphFont(&lf);
-    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax);
+    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax, AxisLabelRoom(m_rcMain));
 
     m_arrNewsMarks.clear();
     m_arrRightsMarks.clear();
@@ -570,8 +570,13 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         FormatTime(bDayBased ? L"%y-%m-%d" : L"%m/%d/%H:%M", &strTime, &t);
     const double dChange = sum.m_fClose - dRef;
     const double dPercent = dRef > 0.0001 ? dChange * 100 / dRef : 0;
+    // Figures are right-aligned 3 pixels inside the box: an index's volume and amount in 万 or 亿
+    // rather than with their leading digits cut at the box's left edge.
+    const int nRoom = rc.right - 3 - (rc.left + 1);
     CString strVolume, strPercent;
     strVolume.Format(L"%.0f", dVolume / 100);
+    if (pDC->GetTextExtent(strVolume).cx > nRoom)
+        strVolume = FitBigNumber(pDC, dVolume / 100, TRUE, nRoom);
     strPercent.Format(L"%.2f%%", dPercent);
     const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
     const struct {
@@ -584,7 +589,7 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         {PriceText(sum.m_fLow, nDecimals), Compare(sum.m_fLow, dRef)},
         {PriceText(sum.m_fClose, nDecimals), Compare(sum.m_fClose, dRef)},
         {strVolume, clrFigure},
-        {FormatAmount(dAmount), clrFigure},
+        {FitBigNumber(pDC, dAmount, TRUE, nRoom), clrFigure},
         {PriceText(dAverage, nDecimals), clrFigure},
         {PriceText(dChange, nDecimals), SignColor(dChange, 0.0001)},
         {strPercent, SignColor(dChange, 0.0001)},

@@ -95,7 +95,8 @@ void CStockGraph::SendCursorBar()
     if (!HasOwnerWindow())
         return;
     kline_cursor_t cursor{};
-    cursor.pKData = GetKData(m_nKType);
+    CKData* pKData = GetKData(m_nKType);
+    cursor.pKData = pKData->IsEmpty() ? nullptr : pKData; // no bars: nothing to read
     cursor.dMax = m_dMax;
     cursor.dMin = m_dMin;
     cursor.rcBars = m_rcBars;

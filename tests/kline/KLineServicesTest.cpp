@@ -23,14 +23,6 @@ TEST(RightsTipTest, OneLinePerValueThatIsThere)
     EXPECT_EQ(FormatRightsTip(r), CString(L"时间:2010-05-20\n每10股配股比例:2.000股\n每股配股价:8.500元"));
 }
 
-TEST(AmountTextTest, BigAmountsInTenThousandsAndHundredMillions)
-{
-    EXPECT_EQ(FormatAmount(9999.4), CString(L"9999"));
-    EXPECT_EQ(FormatAmount(123456), CString(L"12万"));
-    EXPECT_EQ(FormatAmount(-20000), CString(L"-2万"));
-    EXPECT_EQ(FormatAmount(1.2e8), CString(L"1.20亿"));
-}
-
 TEST(TechNotesTest, ANameWithoutNotesGetsTheMissingNotesLine)
 {
     auto& notes = GetTrellisApp()->m_mapTechNotes;
