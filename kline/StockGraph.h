@@ -171,7 +171,8 @@ public:
     bar_scale_t BarScale() const { return bar_scale_t{m_nFirst, m_fPitch, m_rcBars.left}; }
     // Whether the owner window exists.
     BOOL HasOwnerWindow() const;
-    // The owner's window repainted at once (erasing); nothing without it.
+    // The owner's window repainted at once (erasing); nothing without it. With m_bOwnerUpdates
+    // only the chart's rectangle is invalidated, for the owner's next update.
     void RepaintOwner();
     // The view back to the newest bars: first, last, cursor and hover -1, no selection, right gap.
     void ResetView();
@@ -212,6 +213,9 @@ public:
     int m_nValueReserve = 130;
     float m_fDefaultPitch = 9.0f;
     CWnd* m_pOwner = nullptr; // the window drawn into and notified; not owned
+    // Set by an owner of several charts, which updates its window once after a packet has reached
+    // them all: a chart that changed invalidates its own rectangle and does not update the window.
+    BOOL m_bOwnerUpdates = FALSE;
     RECT m_rcLayout{0, 0, 0, 0};
     int m_nKType = KTYPE_DAY;
     int m_nRights = RIGHTS_NONE;

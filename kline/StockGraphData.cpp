@@ -607,6 +607,10 @@ void CStockGraph::RepaintOwner()
 {
     if (!HasOwnerWindow())
         return;
+    if (m_bOwnerUpdates) {
+        m_pOwner->InvalidateRect(IsRectEmpty(&m_rcLayout) ? nullptr : &m_rcLayout, TRUE);
+        return;
+    }
     m_pOwner->InvalidateRect(nullptr, TRUE);
     m_pOwner->UpdateWindow();
 }
