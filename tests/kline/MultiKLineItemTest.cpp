@@ -25,7 +25,7 @@ constexpr int kSize = 600;
 // Stock i of the browse list: SHSE 600000 + i.
 stockkey_t Stock(int i)
 {
-    char sz[8];
+    char sz[16];
     std::snprintf(sz, sizeof sz, "%06d", 600000 + i);
     return Key(MARKET_SHSE, sz);
 }
