@@ -261,8 +261,8 @@ void CStockGraph::ReceiveLongBars(const quote_packet_t* pPacket, int nKType)
     } else {
         m_bYearLoaded = TRUE;
     }
-    // Weeks built from rights-adjusted day bars already hold every period the day bars cover, in
-    // the prices of the mode; the server's bars are not adjusted.
+    // A series built from rights-adjusted day bars holds every period the day bars cover, in the
+    // prices of the mode; the server's bars are not adjusted and would show other prices.
     const BOOL bAdjustedBuild = (m_nBuiltPeriods & PeriodBit(nKType)) && m_nRights != RIGHTS_NONE;
     int nTaken = 0;
     for (const kdata_t& bar : bars)
