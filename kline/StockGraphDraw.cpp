@@ -284,7 +284,7 @@ BOOL CStockGraph::ComputePriceRange(int nFirst, int nLast, double* pdMin, double
     }
     const CSPDWordArray& techs = ProfileKLineTechs();
     for (int i = 0; i < techs.GetSize(); ++i) {
-        const int nId = static_cast<int>(techs[i]);
+        const int nId = DrawnMainTech(static_cast<int>(techs[i]));
         CTechnique* pTech = nullptr;
         switch (nId) {
         case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 11:
@@ -325,7 +325,7 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     m_dMin = dMin;
     LOGFONTW lf{};
     GetGraphFont(&lf);
-    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax);
+    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax, AxisLabelRoom(m_rcMain));
 
     m_arrNewsMarks.clear();
     m_arrRightsMarks.clear();
@@ -458,12 +458,16 @@ BOOL CStockGraph::AlignOverlay()
     if (!pOverlay || pOverlay->IsEmpty() || series.IsEmpty() || m_nFirst < 0 || m_nLast >= series.GetSize())
         return FALSE;
     m_nOverlayFirst = m_nOverlayLast = 0;
-    const DWORD dwFirst = series[m_nFirst].m_date, dwLast = series[m_nLast].m_date;
+    // Bars of the two stocks meet by period: in weeks, months and years each stock's bar carries
+    // its own last trading day.
+    const std::int64_t nFirst = PeriodOfDate(series[m_nFirst].m_date, m_nKType);
+    const std::int64_t nLast = PeriodOfDate(series[m_nLast].m_date, m_nKType);
     const int nSize = pOverlay->GetSize();
     for (int k = 0; k < nSize; ++k) {
-        if ((*pOverlay)[k].m_date == dwFirst)
+        const std::int64_t nPeriod = PeriodOfDate((*pOverlay)[k].m_date, m_nKType);
+        if (nPeriod == nFirst)
             m_nOverlayFirst = k;
-        if ((*pOverlay)[k].m_date == dwLast || k == nSize - 1) {
+        if (nPeriod == nLast || k == nSize - 1) {
             m_nOverlayLast = k;
             break;
         }
@@ -497,12 +501,13 @@ void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
     const int nCopy = m_overlayScaled.GetSize();
     int i = m_nFirst, j = 0;
     while (i <= m_nLast && j < nCopy) {
-        const DWORD dwMain = series[i].m_date, dwOverlay = pCopy[j].m_date;
-        if (dwMain == dwOverlay) {
+        const std::int64_t nMain = PeriodOfDate(series[i].m_date, m_nKType);
+        const std::int64_t nOverlay = PeriodOfDate(pCopy[j].m_date, m_nKType);
+        if (nMain == nOverlay) {
             DrawBar(pDC, i, j, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
             ++i;
             ++j;
-        } else if (dwMain < dwOverlay) {
+        } else if (nMain < nOverlay) {
             ++i;
         } else {
             ++j;
@@ -565,8 +570,13 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         FormatTime(bDayBased ? L"%y-%m-%d" : L"%m/%d/%H:%M", &strTime, &t);
     const double dChange = sum.m_fClose - dRef;
     const double dPercent = dRef > 0.0001 ? dChange * 100 / dRef : 0;
+    // Figures are right-aligned 3 pixels inside the box: an index's volume and amount in 万 or 亿
+    // rather than with their leading digits cut at the box's left edge.
+    const int nRoom = rc.right - 3 - (rc.left + 1);
     CString strVolume, strPercent;
     strVolume.Format(L"%.0f", dVolume / 100);
+    if (pDC->GetTextExtent(strVolume).cx > nRoom)
+        strVolume = FitBigNumber(pDC, dVolume / 100, TRUE, nRoom);
     strPercent.Format(L"%.2f%%", dPercent);
     const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
     const struct {
@@ -579,7 +589,7 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         {PriceText(sum.m_fLow, nDecimals), Compare(sum.m_fLow, dRef)},
         {PriceText(sum.m_fClose, nDecimals), Compare(sum.m_fClose, dRef)},
         {strVolume, clrFigure},
-        {FormatAmount(dAmount), clrFigure},
+        {FitBigNumber(pDC, dAmount, TRUE, nRoom), clrFigure},
         {PriceText(dAverage, nDecimals), clrFigure},
         {PriceText(dChange, nDecimals), SignColor(dChange, 0.0001)},
         {strPercent, SignColor(dChange, 0.0001)},

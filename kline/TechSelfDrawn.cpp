@@ -37,7 +37,7 @@ BOOL BeginCurvePass(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nRows,
     LOGFONTW lf{};
     pGraph->GetGraphFont(&lf);
     return DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, nRows, FALSE, TRUE, nDecimals, rc, *pdMin * dLabelScale,
-                         *pdMax * dLabelScale);
+                         *pdMax * dLabelScale, pGraph->AxisLabelRoom(rc));
 }
 
 // Histogram strokes, held inside the plot band so they never reach the title or the next window.
