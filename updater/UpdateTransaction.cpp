@@ -8,6 +8,7 @@
 #include <sstream>
 
 void (*g_pfnAfterUpdateRename)(int nRenamed) = nullptr;
+void (*g_pfnInJournalWrite)(int nWrite) = nullptr;
 
 namespace {
 
@@ -33,7 +34,15 @@ BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BO
     text += bCommitted ? "state committed\n" : "state replacing\n";
     for (const entry_t& e : vecEntries)
         text += (e.bHadOriginal ? "1 " : "0 ") + plat::WideToUtf8(e.strName.str()) + "\n";
-    if (plat::WriteFileBytes(PathOf(kJournalName), text))
+    static int s_nWrites = 0;
+    const CString strTemp = plat::TempPathFor(PathOf(kJournalName));
+    std::FILE* fp = _wfopen(strTemp, L"wb");
+    bool bWritten = fp && std::fwrite(text.data(), 1, text.size(), fp) == text.size();
+    if (fp)
+        bWritten = std::fclose(fp) == 0 && bWritten;
+    if (g_pfnInJournalWrite)
+        g_pfnInJournalWrite(++s_nWrites);
+    if (bWritten && plat::ReplaceFileWith(PathOf(kJournalName), strTemp))
         return TRUE;
     strError.Format(L"cannot write %s: %s", kJournalName, LastErrorText().GetString());
     return FALSE;

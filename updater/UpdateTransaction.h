@@ -22,6 +22,9 @@
 // renames done so far, so that a test can stop the program between two renames and check what
 // the next run makes of the folder.
 extern void (*g_pfnAfterUpdateRename)(int nRenamed);
+// Test hook, NULL in normal runs: called in each write of the journal with the number of writes
+// so far, once the new text is in the temporary file and before that takes the journal's name.
+extern void (*g_pfnInJournalWrite)(int nWrite);
 
 class CUpdateTransaction {
 public:

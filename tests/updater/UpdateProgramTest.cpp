@@ -3,67 +3,14 @@
 #include "tests/updater/UpdaterFixture.h"
 
 #include <csignal>
-#include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/stat.h>
 #include <sys/wait.h>
-
-extern char** environ;
+#include <unistd.h>
 
 namespace {
 
-struct run_t {
-    int nStatus = -1;
-    std::string strOut;
-    std::string strErr;
-};
+using updatertest::run_t;
 
-class UpdateProgramTest : public updatertest::UpdaterFolderTest {
-protected:
-    UpdateProgramTest()
-    {
-        const std::filesystem::path program = QNUPDATE_PROGRAM;
-        std::filesystem::copy_file(program, App("qnUpdate"));
-        ::chmod(App("qnUpdate").c_str(), 0755);
-        std::filesystem::copy(program.parent_path() / "qnUpdate.res", App("qnUpdate.res"),
-                              std::filesystem::copy_options::recursive);
-    }
-
-    // Runs app/qnUpdate with the arguments and extra environment entries, from the test's
-    // folder (not the updater's), and waits for it.
-    run_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {})
-    {
-        const std::string out = m_dir.File("out.txt"), err = m_dir.File("err.txt");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const std::string program = App("qnUpdate");
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (char** e = environ; *e; ++e)
-            envp.push_back(*e);
-        for (const std::string& e : env)
-            envp.push_back(const_cast<char*>(e.c_str()));
-        envp.push_back(nullptr);
-
-        pid_t pid = -1;
-        run_t run;
-        EXPECT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        EXPECT_EQ(::waitpid(pid, &run.nStatus, 0), pid);
-        run.strOut = m_dir.Read("out.txt");
-        run.strErr = m_dir.Read("err.txt");
-        // The client it started, handed to this process once qnUpdate ended.
-        ReapAll();
-        return run;
-    }
-};
+using UpdateProgramTest = updatertest::UpdaterProgramTest;
 
 TEST_F(UpdateProgramTest, HelpSaysHowItIsRunAndWhatAnUpdateFolderHolds)
 {
@@ -120,6 +67,7 @@ TEST_P(InterruptedUpdateTest, AnUpdateKilledBetweenTwoRenamesIsRecoveredAndCompl
 {
     Install();
     Stage();
+    UseHookedProgram();
     const run_t killed = RunProgram({}, {"QNUPDATE_TEST_KILL_AFTER_RENAMES=" + std::to_string(GetParam())});
     ASSERT_TRUE(WIFSIGNALED(killed.nStatus)) << killed.strErr;
     EXPECT_EQ(WTERMSIG(killed.nStatus), SIGKILL);
@@ -137,5 +85,20 @@ TEST_P(InterruptedUpdateTest, AnUpdateKilledBetweenTwoRenamesIsRecoveredAndCompl
 
 INSTANTIATE_TEST_SUITE_P(AfterRename, InterruptedUpdateTest, ::testing::Values(1, 2, 3, 4),
                          [](const auto& info) { return std::to_string(info.param); });
+
+} // namespace
+
+namespace {
+
+TEST_F(UpdateProgramTest, TheInstalledUpdaterObeysNoTestHookOfTheEnvironment)
+{
+    Install();
+    Stage();
+    const run_t run = RunProgram({}, {"QNUPDATE_TEST_KILL_AFTER_RENAMES=1"});
+    ASSERT_TRUE(WIFEXITED(run.nStatus)) << "the installed updater stopped itself midway: " << run.strErr;
+    EXPECT_EQ(WEXITSTATUS(run.nStatus), 0) << run.strErr;
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
 
 } // namespace

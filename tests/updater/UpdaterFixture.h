@@ -98,6 +98,40 @@ public:
     std::map<std::string, std::string> m_mapBefore, m_mapAfter;
 };
 
+// What a run of the program qnUpdate left.
+struct run_t {
+    int nStatus = -1;     // waitpid status; -1 while it has not ended
+    std::string strOut;
+    std::string strErr;
+    // Whether it exited by itself with that status.
+    bool Exited(int nCode) const;
+};
+
+// The folder with the program qnUpdate copied into it with its resources, run as the client
+// starts it: with no arguments, from the test's folder (not the updater's).
+class UpdaterProgramTest : public UpdaterFolderTest {
+public:
+    UpdaterProgramTest();
+
+    // Replaces app/qnUpdate by the tests' build of it, which takes the test hooks of
+    // tests/updater/programs/HookedUpdater.cpp from its environment.
+    void UseHookedProgram() const;
+    // Starts app/qnUpdate with the arguments and extra environment entries; its output goes to
+    // files named after strRun. The child is not reaped.
+    pid_t StartProgram(const std::string& strRun, const std::vector<std::string>& env = {},
+                       const std::vector<std::string>& args = {});
+    // Waits up to nTimeoutMs for the run to end (killing it then, so that a hung run fails the
+    // test instead of holding it) and answers what it left.
+    run_t WaitProgram(pid_t pid, const std::string& strRun, int nTimeoutMs = 20000);
+    // Starts the program and waits for it, and for the client it started.
+    run_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    // What the run has written to standard error so far.
+    std::string ErrorsOf(const std::string& strRun) const;
+    // Waits (up to nTimeoutMs) until the run's standard error holds the text; false when it
+    // ended without, or the time ran out.
+    bool WaitForReport(pid_t pid, const std::string& strRun, const std::string& strText, int nTimeoutMs = 10000);
+};
+
 // Collects what a piece of code writes to standard error.
 class StderrCapture {
 public:
