@@ -2,6 +2,7 @@
 
 #include "platform/base/files.h"
 #include "platform/base/findfile.h"
+#include "platform/base/folderlock.h"
 #include "platform/base/process.h"
 #include "platform/base/profile.h"
 #include "updater/AboutDlg.h"
@@ -76,6 +77,28 @@ int CqnUpdateDlg::RunUpdate()
     }
     m_strIniName = L"UpdateInfo.ini";
     m_strIniPath = PathOf(m_strIniName);
+
+    // A second run would take the first one's journal for that of an interrupted update and
+    // undo the change under its feet: the folder is held for the whole run.
+    plat::FolderLock lock;
+    const CString strSeconds = [&] {
+        CString s;
+        s.Format(L"%u s", static_cast<unsigned>((m_nLockWaitMs + 999) / 1000));
+        return s;
+    }();
+    const auto result = lock.Take(plat::ToNativePath(m_strFolder), std::chrono::milliseconds(m_nLockWaitMs), [&] {
+        ReportUpdate(L"another qnUpdate is updating this folder; waiting for it to finish (up to " + strSeconds + L")");
+    });
+    if (result == plat::FolderLock::Result::Busy) {
+        ReportUpdate(L"another qnUpdate is still updating " + NativePathText(m_strFolder) + L" after " + strSeconds +
+                     L"; nothing was done");
+        return EXIT_FAILED;
+    }
+    if (result == plat::FolderLock::Result::Failed) {
+        ReportUpdate(L"cannot lock the folder " + NativePathText(m_strFolder) + L" for the update: " + LastErrorText() +
+                     L"; nothing was done");
+        return EXIT_FAILED;
+    }
 
     CString strError;
     CUpdateTransaction transaction(m_strFolder);

@@ -24,6 +24,10 @@ public:
     // forcefully (milliseconds).
     DWORD m_nEndWaitMs = 5000;
     DWORD m_nKillWaitMs = 2000;
+    // How long a run waits for another run of the same folder to finish (milliseconds): one run
+    // at a time holds the folder, from the recovery of an interrupted update to the start of
+    // the client.
+    DWORD m_nLockWaitMs = 30000;
 
 protected:
     BOOL OnInitDialog() override;

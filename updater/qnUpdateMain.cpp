@@ -25,6 +25,8 @@ standard error, and works in this order:
   5. Starts MAINNAME, read from the control file as replaced.
 
 A run that was stopped midway is put back by the next run, which then updates again.
+One run at a time updates the folder: a second run waits for the first up to 30 s,
+then gives up with status 1, nothing done.
 
 UpdateInfo.ini, in qnUpdate's folder:
   [UPDATEINFO]

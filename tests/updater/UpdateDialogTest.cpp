@@ -11,8 +11,10 @@
 #include <sodium.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +107,27 @@ TEST_F(UpdateDialogTest, WithoutDownloadsNothingIsReplacedAndTheClientIsStartedA
     ReapAll();
     ExpectUntouched();
     EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, ARunThatDoesNotGetTheFolderInTimeChangesNothingAndSaysWhy)
+{
+    Install();
+    Stage();
+    // Another run holds the folder throughout.
+    const int fd = ::open(m_app.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    UseUpdaterResources();
+    CqnUpdateDlg dlg;
+    dlg.m_nLockWaitMs = 100;
+
+    EXPECT_EQ(Run(dlg), CqnUpdateDlg::EXIT_FAILED);
+    ::close(fd);
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_NE(m_strErr.find("another qnUpdate is still updating " + m_app.string() + " after 1 s; nothing was done"),
+              std::string::npos)
+        << m_strErr;
 }
 
 TEST_F(UpdateDialogTest, TheDialogTakesIcon128OfTheUpdatersOwnResourcesInBothSizes)

@@ -336,6 +336,25 @@ bool UpdaterProgramTest::WaitForReport(pid_t pid, const std::string& strRun, con
     return false;
 }
 
+std::vector<std::string> UpdaterFolderTest::StartsSeen(const std::string& strFolder) const
+{
+    std::vector<std::string> seen;
+    for (const std::string& line : ClientLog(strFolder)) {
+        if (!line.starts_with("started "))
+            continue;
+        const std::size_t after = line.find(' ', 8);
+        seen.push_back(after == std::string::npos ? std::string() : line.substr(after + 1));
+    }
+    return seen;
+}
+
+void UpdaterFolderTest::ClearApp() const
+{
+    for (const auto& e : std::filesystem::directory_iterator(m_app))
+        if (e.path().filename() != "qnUpdate" && e.path().filename() != "qnUpdate.res")
+            std::filesystem::remove_all(e.path());
+}
+
 StderrCapture::StderrCapture()
 {
     char path[] = "/tmp/updater-stderr-XXXXXX";

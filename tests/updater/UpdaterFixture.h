@@ -88,6 +88,11 @@ public:
     // The lines of client.log in a folder ("started <pid>", "ended <pid>").
     std::vector<std::string> ClientLog(const std::string& strFolder) const;
     int CountStarts(const std::string& strFolder) const;
+    // What each start of a client in the folder found: "<program's tag> <Data.dll>", with
+    // " folder-open" when it was handed an open descriptor of its folder.
+    std::vector<std::string> StartsSeen(const std::string& strFolder) const;
+    // Empties app/ but for the program qnUpdate and its resources, for another round.
+    void ClearApp() const;
 
     testsupport::TempDir m_dir;
     std::filesystem::path m_app;
