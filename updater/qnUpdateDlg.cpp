@@ -188,9 +188,17 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
         return FALSE;
     }
     const CString strPublicKey = ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", m_strIniPath);
-    if (!strPublicKey.IsEmpty() && !manifest.VerifySignature(strPublicKey, strError)) {
-        ReportUpdate(strError + L"; nothing was replaced");
-        return FALSE;
+    if (strPublicKey.IsEmpty()) {
+        ReportUpdate(L"updates are not signed: digests checked only");
+    } else {
+        if (!manifest.VerifySignature(strPublicKey, strError)) {
+            ReportUpdate(strError + L"; nothing was replaced");
+            return FALSE;
+        }
+        // A list signed once stays signed: without a number that only rises, an older update
+        // could be put back and installed again over a newer one.
+        if (!IsNewerRelease(manifest.m_strVersion))
+            return FALSE;
     }
 
     for (const CString& strName : m_vecUpdNames) {
@@ -229,6 +237,35 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     if (!manifest.m_strMainName.IsEmpty() && !IsPlainFileName(manifest.m_strMainName)) {
         ReportUpdate(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd is not the name of a file "
                      L"in the updater's folder; nothing was replaced");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CqnUpdateDlg::IsNewerRelease(const CString& strOffered) const
+{
+    const auto offered = ParseReleaseNumber(strOffered);
+    if (!offered) {
+        if (strOffered.IsEmpty())
+            ReportUpdate(L"UpdateInfo.ini.upd carries no VERSION, which a signed update must; nothing was replaced");
+        else
+            ReportUpdate(L"the VERSION of UpdateInfo.ini.upd, \"" + strOffered +
+                         L"\", is not a release number; nothing was replaced");
+        return FALSE;
+    }
+    const CString strInstalled = ReadProfileValue(L"UPDATEINFO", L"VERSION", m_strIniPath);
+    const auto installed = strInstalled.IsEmpty() ? std::optional<unsigned long long>(0) : ParseReleaseNumber(strInstalled);
+    if (!installed) {
+        ReportUpdate(L"the VERSION of UpdateInfo.ini, \"" + strInstalled +
+                     L"\", is not a release number, so the release installed last is unknown; nothing was replaced");
+        return FALSE;
+    }
+    if (*offered <= *installed) {
+        CString strText;
+        strText.Format(L"UpdateInfo.ini.upd is release %llu, not newer than release %llu installed last: an update is "
+                       L"installed once and never over a newer one; nothing was replaced",
+                       *offered, *installed);
+        ReportUpdate(strText);
         return FALSE;
     }
     return TRUE;

@@ -52,6 +52,9 @@ private:
     BOOL FindUpdFiles();
     // Checks every download against the digests and signature of UpdateInfo.ini.upd.
     BOOL VerifyUpdFiles();
+    // Whether a signed list is of a release newer than the one installed last, whose list is the
+    // installed control file. FALSE (reported) when it is not, or either number is unreadable.
+    BOOL IsNewerRelease(const CString& strOffered) const;
     // Ends the running client when the update replaces it.
     BOOL StopUpdatedProgram();
     int StartMainProgram();

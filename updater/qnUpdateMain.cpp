@@ -17,7 +17,8 @@ standard error, and works in this order:
 
   1. Reads UPDATENAME from UpdateInfo.ini.
   2. Checks every download against the digests that UpdateInfo.ini.upd lists, and
-     the signature over that list when UpdateInfo.ini sets PUBLICKEY.
+     the signature over that list and its release number when UpdateInfo.ini sets
+     PUBLICKEY.
   3. When the update replaces UPDATENAME, asks the running client of this folder
      (and of this user) to end, and waits for it.
   4. Moves every download over the file it replaces, the control file last, as one
@@ -33,6 +34,7 @@ UpdateInfo.ini, in qnUpdate's folder:
   UPDATENAME=<file name of the client program to stop and replace>
   MAINNAME=<file name of the program to start at the end>
   PUBLICKEY=<optional: 64 hex digits, the Ed25519 key updates are signed with>
+  VERSION=<the release number of the signed update installed last>
 
 An update folder is qnUpdate's folder with the downloads in it: each new file lies
 beside the one it replaces under the same name with ".upd" appended (Main.exe.upd
@@ -41,7 +43,10 @@ digest of each download in hex, keyed by the file it replaces:
   [UPDATEFILES]
   Main.exe=<64 hex digits: SHA-256 of Main.exe.upd>
 With PUBLICKEY set, its [UPDATEINFO] also carries SIGNATURE=<128 hex digits>, an
-Ed25519 signature; the README gives the signed text.
+Ed25519 signature (the README gives the signed text), and VERSION=<release number>,
+which must be greater than the VERSION of UpdateInfo.ini, the list installed last:
+an older signed update is never installed again. Without PUBLICKEY only the
+digests are checked, and the run says so.
 
 Names are plain file names of the folder: no folder part, no "..", no drive. A
 download under one of qnUpdate's own names (qnUpdate.journal.upd, or a name ending

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -93,6 +94,8 @@ TEST_F(UpdateDialogTest, AFullUpdateEndsTheRunningClientReplacesEveryFileAndStar
     EXPECT_EQ(log[0], "ended " + std::to_string(running));
     EXPECT_TRUE(log[1].starts_with("started ")) << "the new client started before the old one ended";
     EXPECT_TRUE(m_vecBoxes.empty());
+    // No key is set: the run says how little it could check.
+    EXPECT_NE(m_strErr.find("qnUpdate: updates are not signed: digests checked only\n"), std::string::npos) << m_strErr;
     // The current directory is not the updater's folder: its downloads are no concern of this update.
     EXPECT_EQ(m_dir.Read("elsewhere/Stray.dat.upd"), "not part of the update");
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "elsewhere/Stray.dat"));
@@ -416,6 +419,7 @@ TEST_F(SignatureTest, AnUpdateSignedWithTheConfiguredKeyIsInstalled)
     ReapAll();
     ExpectUpdated();
     EXPECT_EQ(CountStarts(m_app.string()), 1);
+    EXPECT_EQ(m_strErr.find("not signed"), std::string::npos) << m_strErr;
 }
 
 TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
@@ -428,7 +432,8 @@ TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
         {"none", [](control_t& c, const std::string&, const std::string&) { c.strSignature.clear(); }},
         {"another key's", [](control_t& c, const std::string&, const std::string& other) { c.strSignature = other; }},
         {"malformed", [](control_t& c, const std::string& good, const std::string&) { c.strSignature = good.substr(2); }},
-        // Each signed value changed after signing: the list, the program to start, the next key.
+        // Each signed value changed after signing: the list, the program to start, the next key,
+        // the release number.
         {"list changed", [](control_t& c, const std::string& good, const std::string&) {
              c.strSignature = good;
              c.files.pop_back();
@@ -440,6 +445,10 @@ TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
         {"key dropped", [](control_t& c, const std::string& good, const std::string&) {
              c.strSignature = good;
              c.strPublicKey.clear();
+         }},
+        {"release raised", [](control_t& c, const std::string& good, const std::string&) {
+             c.strSignature = good;
+             c.strVersion = "3";
          }},
     };
     for (const Case& test : cases) {
@@ -457,6 +466,95 @@ TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
         ExpectUntouched();
         EXPECT_EQ(CountStarts(m_app.string()), 0);
         EXPECT_NE(m_strErr.find("SIGNATURE"), std::string::npos) << m_strErr;
+    }
+}
+
+// Releases signed one after the other, and then an older one put back as if it had been
+// downloaded again: its signature is as good as when it was made.
+TEST_F(SignatureTest, AnOlderSignedUpdatePutBackIsNotInstalledAgain)
+{
+    Install(Hex(m_pk, sizeof m_pk));
+    // Writes the downloads of release n, signed, and answers them (name -> bytes).
+    const auto stage = [&](int n) {
+        const std::string strN = std::to_string(n);
+        std::map<std::string, std::string> files = {{"Main.exe.upd", updatertest::FakeClient("version " + strN)},
+                                                    {"Data.dll.upd", "data " + strN}};
+        control_t control;
+        control.strPublicKey = m_strPublicKey;
+        control.strVersion = strN;
+        control.files = {{"Main.exe", updatertest::Sha256Hex(files["Main.exe.upd"])},
+                         {"Data.dll", updatertest::Sha256Hex(files["Data.dll.upd"])}};
+        control.strSignature = Sign(control, m_sk);
+        files["UpdateInfo.ini.upd"] = updatertest::ControlText(control);
+        for (const auto& [name, bytes] : files)
+            Write(name, bytes);
+        return files;
+    };
+    // Each client started is let end before the next run, which would end it.
+    const auto release2 = stage(2);
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    stage(3);
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    const std::string strInstalled = Read("UpdateInfo.ini");
+
+    for (const auto& [name, bytes] : release2)
+        Write(name, bytes);
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+    EXPECT_TRUE(Read("Main.exe") == updatertest::FakeClient("version 3")) << "Main.exe is not release 3";
+    EXPECT_EQ(Read("Data.dll"), "data 3");
+    EXPECT_EQ(Read("UpdateInfo.ini"), strInstalled);
+    for (const auto& [name, bytes] : release2)
+        EXPECT_TRUE(Read(name) == bytes) << name << " was not left where it lies";
+    EXPECT_EQ(CountStarts(m_app.string()), 2);
+    EXPECT_NE(m_strErr.find("UpdateInfo.ini.upd is release 2, not newer than release 3"), std::string::npos) << m_strErr;
+}
+
+TEST_F(SignatureTest, OnlyASignedListOfAGreaterReleaseNumberIsInstalled)
+{
+    struct Case {
+        const char* szInstalled; // VERSION of the installed UpdateInfo.ini ("" for none)
+        const char* szOffered;   // VERSION of the signed UpdateInfo.ini.upd ("" for none)
+        const char* szReport;    // what the refusal says; NULL when the update is installed
+    };
+    const Case cases[] = {
+        {"5", "6", nullptr},
+        {"", "1", nullptr}, // a key set by hand before any signed release
+        {"5", "5", "UpdateInfo.ini.upd is release 5, not newer than release 5 installed last"},
+        {"5", "4", "UpdateInfo.ini.upd is release 4, not newer than release 5 installed last"},
+        {"5", "", "UpdateInfo.ini.upd carries no VERSION"},
+        {"5", "6a", "the VERSION of UpdateInfo.ini.upd, \"6a\", is not a release number"},
+        {"5", "-6", "the VERSION of UpdateInfo.ini.upd, \"-6\", is not a release number"},
+        {"5", "99999999999999999999", "is not a release number"},
+        {"x", "6", "the VERSION of UpdateInfo.ini, \"x\", is not a release number"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.szInstalled) + " -> " + test.szOffered);
+        ClearApp();
+        Install(Hex(m_pk, sizeof m_pk));
+        std::string strInstalled = "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Gone.exe\r\nPUBLICKEY=" + m_strPublicKey + "\r\n";
+        if (*test.szInstalled)
+            strInstalled += std::string("VERSION=") + test.szInstalled + "\r\n";
+        WriteInstalledControl(strInstalled);
+        Stage();
+        control_t control = StagedControl();
+        control.strVersion = test.szOffered;
+        control.strSignature = Sign(control, m_sk);
+        WriteControlUpd(control);
+
+        const int nExit = Run();
+        ReapAll();
+        if (!test.szReport) {
+            EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_DONE) << m_strErr;
+            ExpectUpdated();
+        } else {
+            EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_FAILED);
+            ExpectUntouched();
+            EXPECT_EQ(CountStarts(m_app.string()), 0);
+            EXPECT_NE(m_strErr.find(test.szReport), std::string::npos) << m_strErr;
+        }
     }
 }
 

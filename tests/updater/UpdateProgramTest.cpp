@@ -20,7 +20,7 @@ TEST_F(UpdateProgramTest, HelpSaysHowItIsRunAndWhatAnUpdateFolderHolds)
     ASSERT_TRUE(WIFEXITED(help.nStatus));
     EXPECT_EQ(WEXITSTATUS(help.nStatus), 0);
     for (const char* words : {"Usage: qnUpdate", "UpdateInfo.ini", "UPDATENAME", "MAINNAME", "Main.exe.upd",
-                              "UpdateInfo.ini.upd", "[UPDATEFILES]", "SHA-256", "PUBLICKEY", "SIGNATURE", "Exit status"})
+                              "UpdateInfo.ini.upd", "[UPDATEFILES]", "SHA-256", "PUBLICKEY", "SIGNATURE", "VERSION", "Exit status"})
         EXPECT_NE(help.strOut.find(words), std::string::npos) << words;
 
     // Anything else is refused rather than taken for a run.

@@ -50,6 +50,8 @@ std::string ControlText(const control_t& c)
     std::string text = "[UPDATEINFO]\r\nUPDATENAME=" + c.strUpdateName + "\r\nMAINNAME=" + c.strMainName + "\r\n";
     if (!c.strPublicKey.empty())
         text += "PUBLICKEY=" + c.strPublicKey + "\r\n";
+    if (!c.strVersion.empty())
+        text += "VERSION=" + c.strVersion + "\r\n";
     if (!c.strSignature.empty())
         text += "SIGNATURE=" + c.strSignature + "\r\n";
     text += "[UPDATEFILES]\r\n";
@@ -61,7 +63,7 @@ std::string ControlText(const control_t& c)
 std::string SignedText(const control_t& c)
 {
     std::string text = "[UPDATEINFO]\nUPDATENAME=" + c.strUpdateName + "\nMAINNAME=" + c.strMainName +
-                       "\nPUBLICKEY=" + c.strPublicKey + "\n[UPDATEFILES]\n";
+                       "\nPUBLICKEY=" + c.strPublicKey + "\nVERSION=" + c.strVersion + "\n[UPDATEFILES]\n";
     for (const auto& [name, digest] : c.files)
         text += name + "=" + digest + "\n";
     return text;
@@ -112,7 +114,7 @@ void UpdaterFolderTest::Install(const std::string& strPublicKey)
 {
     m_strPublicKey = strPublicKey;
     const std::string ini = "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Gone.exe\r\n" +
-                            (strPublicKey.empty() ? std::string() : "PUBLICKEY=" + strPublicKey + "\r\n");
+                            (strPublicKey.empty() ? std::string() : "PUBLICKEY=" + strPublicKey + "\r\nVERSION=1\r\n");
     m_mapBefore = {{"Main.exe", FakeClient("version 1")}, {"Data.dll", "data 1"}, {"UpdateInfo.ini", ini}};
     Write("Main.exe", m_mapBefore["Main.exe"], 0755);
     Write("Data.dll", m_mapBefore["Data.dll"]);
@@ -162,7 +164,8 @@ void UpdaterFolderTest::ExpectFolder(const std::map<std::string, std::string>& f
     std::vector<std::string> expected;
     for (const auto& [name, bytes] : files) {
         expected.push_back(name);
-        EXPECT_EQ(Read(name), bytes) << name << " is not as it should be " << szWhen;
+        // Compared whole, without printing bytes that may be a program's.
+        EXPECT_TRUE(Read(name) == bytes) << name << " is not as it should be " << szWhen;
     }
     EXPECT_EQ(Listing(), expected) << szWhen;
     EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the client is not executable " << szWhen;

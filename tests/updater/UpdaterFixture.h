@@ -31,6 +31,7 @@ struct control_t {
     std::string strUpdateName = "Main.exe";
     std::string strMainName = "Main.exe";
     std::string strPublicKey;                                // PUBLICKEY, empty for none
+    std::string strVersion = "2";                            // VERSION, empty for none
     std::string strSignature;                                // SIGNATURE, empty for none
     std::vector<std::pair<std::string, std::string>> files;  // [UPDATEFILES] name -> hex digest
 };
@@ -58,11 +59,12 @@ public:
 
     // The installed client: Main.exe (version 1), Data.dll, and UpdateInfo.ini with
     // UPDATENAME=Main.exe and MAINNAME=Gone.exe, so that a start of Main.exe proves that MAINNAME
-    // was read from the new control file.
+    // was read from the new control file. With a key, the control file carries it and VERSION=1,
+    // as an installation of signed release 1 has it.
     void Install(const std::string& strPublicKey = "");
-    // A complete update beside it: Main.exe.upd (version 2, without execute permission, as a
-    // download arrives), Data.dll.upd, Readme.txt.upd (a file the update adds) and
-    // UpdateInfo.ini.upd listing their digests, unsigned.
+    // A complete update beside it, release 2: Main.exe.upd (version 2, without execute
+    // permission, as a download arrives), Data.dll.upd, Readme.txt.upd (a file the update adds)
+    // and UpdateInfo.ini.upd listing their digests, unsigned.
     void Stage();
     // The control file of Stage(), for tests that change it.
     control_t StagedControl() const;
