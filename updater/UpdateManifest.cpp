@@ -52,9 +52,7 @@ bool SodiumReady()
 
 std::optional<sha256_t> HashFile(const CString& strPath)
 {
-    if (GetFileAttributesW(strPath) & FILE_ATTRIBUTE_DIRECTORY)
-        return std::nullopt;
-    std::FILE* fp = _wfopen(strPath, L"rb");
+    std::FILE* fp = plat::OpenRegularFile(strPath);
     if (!fp)
         return std::nullopt;
     crypto_hash_sha256_state state;

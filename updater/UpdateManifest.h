@@ -28,7 +28,8 @@
 
 using sha256_t = std::array<unsigned char, 32>;
 
-// SHA-256 of a file's bytes; nullopt when it is not a regular file or cannot be read.
+// SHA-256 of a file's bytes; nullopt when it is not a regular file (a link, a pipe, a device)
+// or cannot be read.
 std::optional<sha256_t> HashFile(const CString& strPath);
 
 // Hex text of exactly 2 × size digits (either case) as bytes; nullopt for anything else.

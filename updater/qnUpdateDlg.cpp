@@ -5,6 +5,7 @@
 #include "platform/base/folderlock.h"
 #include "platform/base/process.h"
 #include "platform/base/profile.h"
+#include "platform/base/textcodec.h"
 #include "updater/AboutDlg.h"
 #include "updater/KillProcess.h"
 #include "updater/UpdateFolder.h"
@@ -138,19 +139,25 @@ BOOL CqnUpdateDlg::FindUpdFiles()
             ReportUpdate(L"\"" + strFile + L"\" cannot be installed: \"" + strStem +
                          L"\" is not a file name; nothing was replaced");
             bGood = FALSE;
-        } else if (strStem.CompareNoCase(m_strIniName) == 0) {
-            m_bControlUpd = TRUE;
-        } else if (strStem.CompareNoCase(CUpdateTransaction::kJournalName) == 0) {
-            // The journal's name is the updater's own: a download under it would replace the
+        } else if (CUpdateTransaction::IsJournalName(strStem)) {
+            // The journal's names are the updater's own: a download under one would replace the
             // record of the change while the change runs. It is left where it lies.
             ReportUpdate(strFile + L" is not installed: " + strStem + L" is the updater's own journal");
         } else if (CUpdateTransaction::IsBackupName(strStem)) {
             // The same for the second name a replaced file keeps until the change is done: a
             // download under it would stand where a rollback looks for the old file.
             ReportUpdate(strFile + L" is not installed: " + strStem + L" is the name of one of the updater's backups");
-        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        } else if (const plat::EntryKind kind = plat::GetEntryKind(PathOf(strFile)); kind == plat::EntryKind::Folder) {
             ReportUpdate(strFile + L" is a folder, not a downloaded file; nothing was replaced");
             bGood = FALSE;
+        } else if (kind != plat::EntryKind::File) {
+            // A pipe or a device would keep the reader waiting or reading for ever, and a link
+            // installed would be a file outside the folder, checked once but changeable later.
+            ReportUpdate(strFile + L" is not a regular file (a link, a pipe or a device), so not a download; "
+                                   L"nothing was replaced");
+            bGood = FALSE;
+        } else if (strStem.CompareNoCase(m_strIniName) == 0) {
+            m_bControlUpd = TRUE;
         } else if (std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
                                [&](const CString& s) { return s.CompareNoCase(strStem) == 0; })) {
             ReportUpdate(L"two downloads replace " + strStem + L"; nothing was replaced");
@@ -223,7 +230,7 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
         const auto has = [&](const CString& s) { return s.CompareNoCase(file.strName) == 0; };
         const BOOL bOwnFile = file.strName.CompareNoCase(m_strIniName) == 0 ||
-                              file.strName.CompareNoCase(CUpdateTransaction::kJournalName) == 0 ||
+                              CUpdateTransaction::IsJournalName(file.strName) ||
                               CUpdateTransaction::IsBackupName(file.strName);
         if (bOwnFile || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
             continue;
@@ -271,12 +278,28 @@ BOOL CqnUpdateDlg::IsNewerRelease(const CString& strOffered) const
     return TRUE;
 }
 
+std::optional<CString> CqnUpdateDlg::LeadsOutside(const CString& strName) const
+{
+    const auto folder = plat::ResolvedPath(plat::ToNativePath(m_strFolder));
+    const auto resolved = plat::ResolvedPath(plat::ToNativePath(PathOf(strName)));
+    if (!folder || !resolved || resolved->starts_with(*folder + "/"))
+        return std::nullopt;
+    return CString(plat::Utf8ToWide(*resolved));
+}
+
 BOOL CqnUpdateDlg::StopUpdatedProgram()
 {
     const BOOL bReplaced = std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
                                        [&](const CString& s) { return s.CompareNoCase(m_strUpdateName) == 0; });
     if (m_strUpdateName.IsEmpty() || !bReplaced)
         return TRUE;
+    // A link out of the folder is no client of it: the processes that run what it points at are
+    // someone else's. The link itself is replaced like any file.
+    if (const auto outside = LeadsOutside(m_strUpdateName)) {
+        ReportUpdate(NativePathText(PathOf(m_strUpdateName)) + L" leads outside the updater's folder, to " + *outside +
+                     L"; no process is ended for it");
+        return TRUE;
+    }
     if (!KillProcessByName(PathOf(m_strUpdateName), m_nEndWaitMs, m_nKillWaitMs)) {
         ReportUpdate(NativePathText(PathOf(m_strUpdateName)) + L" is still running and did not end; nothing was replaced");
         return FALSE;
@@ -313,6 +336,13 @@ int CqnUpdateDlg::StartMainProgram()
         return EXIT_FAILED;
     }
     const std::string program = plat::ToNativePath(PathOf(m_strMainName));
+    // A link may lead to another file of the client, never out of its folder: what is started
+    // is what the update installed, not whatever a link planted in the folder points at.
+    if (const auto outside = LeadsOutside(m_strMainName)) {
+        ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" leads outside the updater's folder, to " + *outside +
+                     L"; nothing is started");
+        return EXIT_FAILED;
+    }
     if (!plat::IsExecutableFile(program)) {
         ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" is not an executable file; nothing is started");
         return EXIT_FAILED;

@@ -5,6 +5,7 @@
 #include "platform/mfc.h"
 #include "updater/Resource.h"
 
+#include <optional>
 #include <vector>
 
 class CqnUpdateDlg : public CDialog {
@@ -58,6 +59,9 @@ private:
     // Ends the running client when the update replaces it.
     BOOL StopUpdatedProgram();
     int StartMainProgram();
+    // Where the file of the folder leads when it is a link (or lies under one) to a file outside
+    // the folder; nullopt when it is a file of the folder, or there is none.
+    std::optional<CString> LeadsOutside(const CString& strName) const;
     CString PathOf(const CString& strName) const { return m_strFolder + L"\\" + strName; }
 
     CString m_strFolder;                // GetExeDir () of this run

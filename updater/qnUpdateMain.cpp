@@ -49,8 +49,10 @@ an older signed update is never installed again. Without PUBLICKEY only the
 digests are checked, and the run says so.
 
 Names are plain file names of the folder: no folder part, no "..", no drive. A
-download under one of qnUpdate's own names (qnUpdate.journal.upd, or a name ending
-in .qnbak.upd) is never installed: it is left where it lies and said so.
+download under one of qnUpdate's own names (qnUpdate.journal.upd,
+qnUpdate.journal.tmp.upd, or a name ending in .qnbak.upd) is never installed: it is
+left where it lies and said so. A download must be a regular file, not a link, a
+pipe or a device. MAINNAME and UPDATENAME may be links within the folder only.
 
 Exit status: 0 the update is in place (or there was none) and MAINNAME was started
 (or is empty); 1 the update was refused or failed: every file is as it was and

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <tuple>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -70,6 +71,10 @@ protected:
     }
 
     static void UseUpdaterResources() { plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res"); }
+    void ExpectReported(const std::string& strText) const
+    {
+        EXPECT_NE(m_strErr.find(strText), std::string::npos) << m_strErr;
+    }
 
     std::string m_strCwd = std::filesystem::current_path().string();
     std::vector<std::wstring> m_vecBoxes;
@@ -594,9 +599,11 @@ TEST_P(UnreadableJournalTest, StopsTheRunWithTheFolderAsItIs)
     EXPECT_NE(m_strErr.find("cannot be read"), std::string::npos) << m_strErr;
 }
 
-// A download under the journal's name, listed with its digest or not at all: the journal stays
-// the updater's own through every rename, and the download is left where it lies.
-class JournalNamedDownloadTest : public UpdateDialogTest, public ::testing::WithParamInterface<bool> {
+// A download under the journal's name or that of the file the journal is written through, listed
+// with its digest or not at all: the journal stays the updater's own through every rename, and the
+// download is left where it lies.
+class JournalNamedDownloadTest : public UpdateDialogTest,
+                                 public ::testing::WithParamInterface<std::tuple<const char*, bool>> {
 protected:
     static void NoteJournal(int)
     {
@@ -609,17 +616,18 @@ protected:
 
 TEST_P(JournalNamedDownloadTest, IsNeverInstalledOverTheJournal)
 {
-    const bool bListed = GetParam();
+    const std::string name = std::get<0>(GetParam());
+    const bool bListed = std::get<1>(GetParam());
     Install();
     Stage();
     const std::string strStray = "not a journal\n";
-    Write("qnUpdate.journal.upd", strStray);
+    Write(name + ".upd", strStray);
     if (bListed) {
         control_t control = StagedControl();
-        control.files.emplace_back("qnUpdate.journal", updatertest::Sha256Hex(strStray));
+        control.files.emplace_back(name, updatertest::Sha256Hex(strStray));
         WriteControlUpd(control);
     }
-    m_mapAfter["qnUpdate.journal.upd"] = strStray;
+    m_mapAfter[name + ".upd"] = strStray;
 
     s_strJournal = App("qnUpdate.journal");
     s_vecSeen.clear();
@@ -634,10 +642,12 @@ TEST_P(JournalNamedDownloadTest, IsNeverInstalledOverTheJournal)
     EXPECT_FALSE(s_vecSeen.empty());
     for (const std::string& strSeen : s_vecSeen)
         EXPECT_TRUE(strSeen.starts_with("qnUpdate journal 1\n")) << strSeen;
-    EXPECT_NE(m_strErr.find("qnUpdate.journal.upd"), std::string::npos) << m_strErr;
+    EXPECT_NE(m_strErr.find(name + ".upd is not installed"), std::string::npos) << m_strErr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Listed, JournalNamedDownloadTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Names, JournalNamedDownloadTest,
+                         ::testing::Combine(::testing::Values("qnUpdate.journal", "qnUpdate.journal.tmp"),
+                                            ::testing::Bool()));
 
 // A download under the second name a replaced file keeps during the change, listed or not: it
 // is left where it lies, so that it never stands in for the old copy a rollback restores.
@@ -668,5 +678,145 @@ INSTANTIATE_TEST_SUITE_P(Listed, BackupNamedDownloadTest, ::testing::Bool());
 INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournalTest,
                          ::testing::Values("qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n",
                                            "qnUpdate journal 1\nstate replacing\n1 Data.dll\n0 qnUpdate.journal\n"));
+
+} // namespace
+
+namespace {
+
+struct StartLinkCase {
+    const char* szName;
+    const char* szTarget; // where app/Main.exe leads, from the test's folder
+    bool bStarted;
+    friend void PrintTo(const StartLinkCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class StartLinkTest : public UpdateDialogTest, public ::testing::WithParamInterface<StartLinkCase> {};
+
+TEST_P(StartLinkTest, AProgramToStartThatIsALinkMustLeadToAFileOfTheFolder)
+{
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+    Write("../outside/Other.exe", updatertest::FakeClient("outside"), 0755);
+    Write("Other.exe", updatertest::FakeClient("inside"), 0755);
+    std::filesystem::remove(App("Main.exe"));
+    const std::string target = (m_dir.Path() / GetParam().szTarget).string();
+    ASSERT_EQ(::symlink(target.c_str(), App("Main.exe").c_str()), 0);
+
+    const int nExit = Run();
+    ReapAll();
+    EXPECT_EQ(CountStarts((m_dir.Path() / "outside").string()), 0) << "a program outside the folder was started";
+    if (GetParam().bStarted) {
+        EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_DONE) << m_strErr;
+        EXPECT_EQ(StartsSeen(m_app.string()), std::vector<std::string>{"inside data 1"});
+    } else {
+        EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_FAILED);
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+        EXPECT_NE(m_strErr.find(App("Main.exe") + " leads outside the updater's folder, to " +
+                                std::filesystem::canonical(target).string() + "; nothing is started"),
+                  std::string::npos)
+            << m_strErr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, StartLinkTest,
+                         ::testing::Values(StartLinkCase{"OutsideTheFolder", "outside/Other.exe", false},
+                                           StartLinkCase{"ThroughTheFolderAndOut", "app/../outside/Other.exe", false},
+                                           StartLinkCase{"InsideTheFolder", "app/Other.exe", true}),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST_F(UpdateDialogTest, AClientProgramThatIsALinkOutOfTheFolderEndsNoProcessOfWhatItLeadsTo)
+{
+    Install();
+    Stage();
+    Write("../outside/Other.exe", updatertest::FakeClient("outside"), 0755);
+    const std::string other = (m_dir.Path() / "outside/Other.exe").string();
+    std::filesystem::remove(App("Main.exe"));
+    ASSERT_EQ(::symlink(other.c_str(), App("Main.exe").c_str()), 0);
+    m_mapBefore.erase("Main.exe");
+    const pid_t running = StartClient(other, "--run");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    EXPECT_TRUE(IsRunning(running)) << "a process outside the folder was ended";
+    ::kill(running, SIGKILL);
+    ReapAll();
+    EXPECT_NE(m_strErr.find(" leads outside the updater's folder, to " + other + "; no process is ended for it"),
+              std::string::npos)
+        << m_strErr;
+    // The link is replaced like any file.
+    ExpectUpdated();
+    EXPECT_FALSE(std::filesystem::is_symlink(App("Main.exe")));
+}
+
+// A journal under a link is none that a run wrote: what it says, or what is written through it,
+// would be someone else's.
+class JournalLinkTest : public UpdateDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JournalLinkTest, IsRefusedWithTheFolderAsItIs)
+{
+    Install();
+    Stage();
+    const std::string victim = (m_dir.Path() / "outside-journal").string();
+    if (GetParam())
+        m_dir.Write("outside-journal", "qnUpdate journal 1\nstate committed\n");
+    ASSERT_EQ(::symlink(victim.c_str(), App("qnUpdate.journal").c_str()), 0);
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+    EXPECT_NE(m_strErr.find("qnUpdate.journal is a link, not a journal this updater wrote"), std::string::npos)
+        << m_strErr;
+    EXPECT_TRUE(std::filesystem::is_symlink(App("qnUpdate.journal")));
+    EXPECT_EQ(std::filesystem::exists(victim), GetParam());
+    if (GetParam()) {
+        EXPECT_EQ(m_dir.Read("outside-journal"), "qnUpdate journal 1\nstate committed\n");
+    }
+    std::filesystem::remove(App("qnUpdate.journal"));
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Target, JournalLinkTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AJournal" : "Nothing"); });
+
+// A folder under a backup's name stands for a leftover that the updater cannot remove.
+TEST_F(UpdateDialogTest, ALeftoverBackupThatCannotBeRemovedStopsEachRunBeforeItChangesAnythingAndSaysWhy)
+{
+    Install();
+    Stage();
+    std::filesystem::create_directories(App("Data.dll.qnbak/kept"));
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun + 1));
+        EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+        ReapAll();
+        ExpectReported("qnUpdate: Data.dll.qnbak, left from an earlier update, cannot be removed: Is a directory; "
+                       "remove it and run qnUpdate again; every file is as it was");
+        EXPECT_FALSE(Exists("qnUpdate.journal"));
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+    }
+    std::filesystem::remove_all(App("Data.dll.qnbak"));
+    ExpectUntouched();
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+}
+
+TEST_F(UpdateDialogTest, AnOldCopyThatCannotBeRemovedOnceTheUpdateIsInPlaceIsReportedAndTheRunGoesOn)
+{
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+    Write("qnUpdate.journal", "qnUpdate journal 1\nstate committed\n1 Main.exe\n1 Data.dll\n");
+    Write("Main.exe.qnbak", "the old Main.exe");
+    std::filesystem::create_directories(App("Data.dll.qnbak/kept"));
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectReported("qnUpdate: Data.dll.qnbak, the old copy of Data.dll, cannot be removed: Is a directory; "
+                   "the update is in place, remove it by hand");
+    EXPECT_FALSE(Exists("qnUpdate.journal"));
+    EXPECT_FALSE(Exists("Main.exe.qnbak"));
+    std::filesystem::remove_all(App("Data.dll.qnbak"));
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
 
 } // namespace

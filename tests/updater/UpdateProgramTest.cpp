@@ -60,18 +60,28 @@ TEST_F(UpdateProgramTest, AFailedUpdateEndsWithAFailureStatus)
     EXPECT_EQ(CountStarts(m_app.string()), 0);
 }
 
-// The update renames Main.exe, Data.dll, Readme.txt and UpdateInfo.ini, in that order.
-class InterruptedUpdateTest : public UpdateProgramTest, public ::testing::WithParamInterface<int> {};
+// Where the tests' build of the program kills itself: after the N-th rename (of Main.exe,
+// Data.dll, Readme.txt and UpdateInfo.ini, in that order), or in the N-th write of the journal
+// (before the first rename, and once every file is in place), before the new text takes the
+// journal's name.
+struct KillCase {
+    const char* szHook;
+    int nAt;
+    bool bJournalLeft; // whether the change had begun, so that the journal is there
+    friend void PrintTo(const KillCase& c, std::ostream* os) { *os << c.szHook << "=" << c.nAt; }
+};
 
-TEST_P(InterruptedUpdateTest, AnUpdateKilledBetweenTwoRenamesIsRecoveredAndCompletedByTheNextRun)
+class InterruptedUpdateTest : public UpdateProgramTest, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(InterruptedUpdateTest, AnUpdateKilledMidwayIsRecoveredAndCompletedByTheNextRunWithNothingLeftBehind)
 {
     Install();
     Stage();
     UseHookedProgram();
-    const run_t killed = RunProgram({}, {"QNUPDATE_TEST_KILL_AFTER_RENAMES=" + std::to_string(GetParam())});
+    const run_t killed = RunProgram({}, {std::string(GetParam().szHook) + "=" + std::to_string(GetParam().nAt)});
     ASSERT_TRUE(WIFSIGNALED(killed.nStatus)) << killed.strErr;
     EXPECT_EQ(WTERMSIG(killed.nStatus), SIGKILL);
-    EXPECT_TRUE(Exists("qnUpdate.journal"));
+    EXPECT_EQ(Exists("qnUpdate.journal"), GetParam().bJournalLeft);
     EXPECT_EQ(CountStarts(m_app.string()), 0);
     // Whatever the moment, the client is a whole program, the old one or the new one.
     EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0);
@@ -83,8 +93,18 @@ TEST_P(InterruptedUpdateTest, AnUpdateKilledBetweenTwoRenamesIsRecoveredAndCompl
     EXPECT_EQ(CountStarts(m_app.string()), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(AfterRename, InterruptedUpdateTest, ::testing::Values(1, 2, 3, 4),
-                         [](const auto& info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Kills, InterruptedUpdateTest,
+                         ::testing::Values(KillCase{"QNUPDATE_TEST_KILL_AFTER_RENAMES", 1, true},
+                                           KillCase{"QNUPDATE_TEST_KILL_AFTER_RENAMES", 2, true},
+                                           KillCase{"QNUPDATE_TEST_KILL_AFTER_RENAMES", 3, true},
+                                           KillCase{"QNUPDATE_TEST_KILL_AFTER_RENAMES", 4, true},
+                                           KillCase{"QNUPDATE_TEST_KILL_IN_JOURNAL_WRITE", 1, false},
+                                           KillCase{"QNUPDATE_TEST_KILL_IN_JOURNAL_WRITE", 2, true}),
+                         [](const auto& info) {
+                             const std::string hook = info.param.szHook;
+                             return (hook.ends_with("RENAMES") ? "AfterRename" : "InJournalWrite") +
+                                    std::to_string(info.param.nAt);
+                         });
 
 } // namespace
 
