@@ -8,10 +8,8 @@
 
 namespace {
 
-// Rows nTop .. nBottom - 1.
-struct rows_t {
-    int nTop, nBottom;
-};
+using rows_t = CColumnStack::rows_t;
+using piece_t = CColumnStack::piece_t;
 
 // The rows of run that no row of covered holds (covered sorted and disjoint), appended to out.
 void Uncovered(rows_t run, const std::vector<rows_t>& covered, std::vector<rows_t>* pOut)
@@ -47,25 +45,36 @@ void Cover(rows_t run, std::vector<rows_t>* pCovered)
     c.insert(it, run);
 }
 
-// What shows of one column's runs, as pieces that do not overlap.
-struct piece_t {
-    int nTop, nBottom;
-    CPen* pPen;
-};
-
-// The vertical two-point polylines of one pen.
-struct pen_lines_t {
-    CPen* pPen = nullptr;
-    std::vector<POINT> pts;
-    std::vector<DWORD> counts;
-};
-
 } // namespace
 
 void CColumnStack::AddRun(int x, int nTop, int nBottom, CPen* pPen)
 {
-    if (nBottom > nTop)
-        m_runs.push_back({x, nTop, nBottom, pPen});
+    if (nBottom <= nTop)
+        return;
+    open_column_t* pColumn = nullptr;
+    for (open_column_t& c : m_open)
+        if (c.x == x)
+            pColumn = &c;
+    if (!pColumn) {
+        if (x <= m_nSettledRight)
+            Paint(); // drawn over what was settled: that goes first
+        // Columns two or more to the left get no more runs.
+        while (!m_open.empty() && (m_open.front().x < x - 1 || m_open.size() >= 2)) {
+            Settle(m_open.front());
+            m_spare.push_back(std::move(m_open.front()));
+            m_open.erase(m_open.begin());
+        }
+        open_column_t column;
+        if (!m_spare.empty()) {
+            column = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        column.x = x;
+        column.runs.clear();
+        auto it = std::find_if(m_open.begin(), m_open.end(), [x](const open_column_t& c) { return c.x > x; });
+        pColumn = &*m_open.insert(it, std::move(column));
+    }
+    pColumn->runs.push_back({x, nTop, nBottom, pPen});
 }
 
 void CColumnStack::AddRect(const RECT& rc, CPen* pPen)
@@ -96,55 +105,67 @@ void CColumnStack::AddSegment(POINT a, POINT b, CPen* pPen)
         AddRun(x, nTop, nBottom, pPen);
 }
 
-void CColumnStack::Paint(CDC* pDC)
+void CColumnStack::Settle(open_column_t& column)
 {
-    if (m_runs.empty())
-        return;
-    // Column by column, each in the order its runs were drawn.
-    if (!std::is_sorted(m_runs.begin(), m_runs.end(), [](const column_run_t& a, const column_run_t& b) { return a.x < b.x; }))
-        std::stable_sort(m_runs.begin(), m_runs.end(), [](const column_run_t& a, const column_run_t& b) { return a.x < b.x; });
-    std::vector<pen_lines_t> lines;
-    std::vector<rows_t> covered, shown;
-    std::vector<piece_t> pieces;
-    for (std::size_t b = 0; b < m_runs.size();) {
-        const int x = m_runs[b].x;
-        std::size_t e = b;
-        while (e < m_runs.size() && m_runs[e].x == x)
-            ++e;
+    const std::vector<column_run_t>& runs = column.runs;
+    std::vector<piece_t>& pieces = m_pieces;
+    pieces.clear();
+    const bool bOnePen = std::all_of(runs.begin(), runs.end(), [&](const column_run_t& r) { return r.pPen == runs[0].pPen; });
+    if (bOnePen) {
+        // One colour: what shows is the union, whatever the order.
+        for (const column_run_t& r : runs)
+            pieces.push_back({r.nTop, r.nBottom, r.pPen});
+    } else {
         // The last run drawn shows wholly; each earlier one where no later one covers it.
-        covered.clear();
-        pieces.clear();
-        for (std::size_t k = e; k-- > b;) {
-            const column_run_t& run = m_runs[k];
-            shown.clear();
-            Uncovered({run.nTop, run.nBottom}, covered, &shown);
-            for (const rows_t& r : shown)
+        m_covered.clear();
+        for (std::size_t k = runs.size(); k-- > 0;) {
+            const column_run_t& run = runs[k];
+            m_shown.clear();
+            Uncovered({run.nTop, run.nBottom}, m_covered, &m_shown);
+            for (const rows_t& r : m_shown)
                 pieces.push_back({r.nTop, r.nBottom, run.pPen});
-            Cover({run.nTop, run.nBottom}, &covered);
+            Cover({run.nTop, run.nBottom}, &m_covered);
         }
-        // Touching pieces of one colour are one line.
+    }
+    // Overlapping or touching pieces of one colour are one line.
+    if (pieces.size() > 1)
         std::sort(pieces.begin(), pieces.end(), [](const piece_t& p, const piece_t& q) { return p.nTop < q.nTop; });
-        for (std::size_t k = 0; k < pieces.size();) {
-            piece_t merged = pieces[k];
-            for (++k; k < pieces.size() && pieces[k].pPen == merged.pPen && pieces[k].nTop == merged.nBottom; ++k)
-                merged.nBottom = pieces[k].nBottom;
-            auto it = std::find_if(lines.begin(), lines.end(), [&](const pen_lines_t& l) { return l.pPen == merged.pPen; });
-            if (it == lines.end()) {
-                lines.push_back(pen_lines_t{merged.pPen, {}, {}});
-                it = lines.end() - 1;
-            }
-            it->pts.push_back(POINT{x, merged.nTop});
-            it->pts.push_back(POINT{x, merged.nBottom}); // the end point is left out: rows up to nBottom - 1
-            it->counts.push_back(2);
+    for (std::size_t k = 0; k < pieces.size();) {
+        piece_t merged = pieces[k];
+        for (++k; k < pieces.size() && pieces[k].pPen == merged.pPen && pieces[k].nTop <= merged.nBottom; ++k)
+            merged.nBottom = std::max(merged.nBottom, pieces[k].nBottom);
+        if (m_nLastLines >= m_lines.size() || m_lines[m_nLastLines].pPen != merged.pPen) {
+            auto it = std::find_if(m_lines.begin(), m_lines.end(), [&](const pen_lines_t& l) { return l.pPen == merged.pPen; });
+            if (it == m_lines.end())
+                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}, {}});
+            m_nLastLines = static_cast<std::size_t>(it - m_lines.begin());
         }
-        b = e;
+        pen_lines_t& lines = m_lines[m_nLastLines];
+        lines.pts.push_back(POINT{column.x, merged.nTop});
+        lines.pts.push_back(POINT{column.x, merged.nBottom}); // the end point is left out: rows up to nBottom - 1
+        lines.counts.push_back(2);
     }
-    m_runs.clear();
-    for (const pen_lines_t& l : lines) {
-        CPen* pOldPen = pDC->SelectObject(l.pPen);
-        pDC->PolyPolyline(l.pts.data(), l.counts.data(), static_cast<int>(l.counts.size()));
-        pDC->SelectObject(pOldPen);
+    m_nSettledRight = std::max(m_nSettledRight, column.x);
+    column.runs.clear();
+}
+
+void CColumnStack::Paint()
+{
+    for (open_column_t& c : m_open) {
+        Settle(c);
+        m_spare.push_back(std::move(c));
     }
+    m_open.clear();
+    for (pen_lines_t& l : m_lines) {
+        if (l.counts.empty())
+            continue;
+        CPen* pOldPen = m_pDC->SelectObject(l.pPen);
+        m_pDC->PolyPolyline(l.pts.data(), l.counts.data(), static_cast<int>(l.counts.size()));
+        m_pDC->SelectObject(pOldPen);
+        l.pts.clear();
+        l.counts.clear();
+    }
+    m_nSettledRight = INT_MIN;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "platform/base/wintypes.h"
 
+#include <climits>
 #include <vector>
 
 class CDC;
@@ -23,20 +24,55 @@ struct column_run_t {
     CPen* pPen = nullptr; // borrowed: one of the charts' shared pens
 };
 
+// Runs come column after column (a bar's runs lie in its column and the one before it): a
+// column is settled, what shows of it worked out, once runs arrive two columns further right.
+// A run for a column settled already is still drawn over it: what was settled is painted first.
 class CColumnStack {
 public:
+    explicit CColumnStack(CDC* pDC) : m_pDC(pDC) {}
+    ~CColumnStack() { Paint(); }
+    CColumnStack(const CColumnStack&) = delete;
+    CColumnStack& operator=(const CColumnStack&) = delete;
+
     // A run drawn over every run added before it; nothing when nBottom <= nTop.
     void AddRun(int x, int nTop, int nBottom, CPen* pPen);
     // A filled rectangle, column by column.
     void AddRect(const RECT& rc, CPen* pPen);
     // The pixels that LineTo paints from a to b with a one-pixel solid pen (b itself left out).
     void AddSegment(POINT a, POINT b, CPen* pPen);
-    BOOL IsEmpty() const { return m_runs.empty(); }
-    // Paints what shows of the runs and forgets them. The DC's pen and current position stay.
-    void Paint(CDC* pDC);
+    // Paints what shows of the runs so far, one PolyPolyline per pen, and forgets them. The DC's
+    // pen and current position stay as they were.
+    void Paint();
+
+    // Rows nTop .. nBottom - 1, and those of a pen (what shows of a column's runs).
+    struct rows_t {
+        int nTop, nBottom;
+    };
+    struct piece_t {
+        int nTop, nBottom;
+        CPen* pPen;
+    };
 
 private:
-    std::vector<column_run_t> m_runs;
+    struct open_column_t {
+        int x;
+        std::vector<column_run_t> runs; // in drawing order
+    };
+    struct pen_lines_t {
+        CPen* pPen = nullptr;
+        std::vector<POINT> pts;
+        std::vector<DWORD> counts;
+    };
+    void Settle(open_column_t& column);
+
+    CDC* m_pDC;
+    std::vector<open_column_t> m_open;  // at most two, left to right
+    std::vector<open_column_t> m_spare; // emptied columns, kept for their storage
+    std::vector<pen_lines_t> m_lines;   // what shows of the settled columns
+    int m_nSettledRight = INT_MIN;      // the rightmost column settled and not painted yet
+    std::size_t m_nLastLines = 0;       // the entry of m_lines the last piece went to
+    std::vector<piece_t> m_pieces;      // Settle's working storage
+    std::vector<rows_t> m_covered, m_shown;
 };
 
 // Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below

@@ -378,7 +378,7 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     // Where bars share columns, a column stack paints them; the bars with the extreme labels and
     // the last bar (which leaves the DC as drawing every bar does) draw themselves, in turn.
     const BOOL bShared = ColumnsShared(pDC, m_fPitch);
-    CColumnStack stack;
+    CColumnStack stack(pDC);
     {
         const plat::DcUse use(*pDC); // several calls a bar, and nothing but drawing in between
         for (int i = m_nFirst; i <= m_nLast; ++i) {
@@ -388,10 +388,10 @@ void CStockGraph::DrawMainChart(CDC* pDC)
                 StackCandle(&stack, this, i, i, series.GetData(), series.GetSize(), FALSE, dMin, dMax);
                 continue;
             }
-            stack.Paint(pDC);
+            stack.Paint();
             DrawBar(pDC, i, i, series.GetData(), series.GetSize(), FALSE, nLow, nHigh, dMin, dMax);
         }
-        stack.Paint(pDC);
+        stack.Paint();
     }
     if (m_bOverlay)
         DrawOverlay(pDC, dMin, dMax);
@@ -460,7 +460,7 @@ void CStockGraph::DrawMarkers(CDC* pDC, int nIndex, CColumnStack* pPending)
     const newsindex_t* pFound =
         std::lower_bound(pNews, pNewsEnd, dwDate, [](const newsindex_t& n, DWORD d) { return n.m_date < d; });
     if (pFound != pNewsEnd && pFound->m_date == dwDate) {
-        pPending->Paint(pDC);
+        pPending->Paint();
         const int t = m_rcBars.top;
         CPen* pOldPen = pDC->SelectObject(GetChartPen(kNewsPen));
         pDC->MoveTo(x - 3, t + 2);
@@ -477,7 +477,7 @@ void CStockGraph::DrawMarkers(CDC* pDC, int nIndex, CColumnStack* pPending)
     const drdata_t* pRecord =
         std::lower_bound(pRights, pRightsEnd, dwDate, [](const drdata_t& r, DWORD d) { return r.m_date < d; });
     if (pRecord != pRightsEnd && pRecord->m_date == dwDate) {
-        pPending->Paint(pDC);
+        pPending->Paint();
         RECT rc{x - 5, m_rcBars.bottom - 12, x + 5, m_rcBars.bottom - 2};
         m_arrRightsMarks.push_back({rc, *pRecord});
         CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfSystem, FALSE);
@@ -554,7 +554,7 @@ void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
     // As the main chart's candles: in a column stack where bars share columns, the last drawing
     // itself.
     const BOOL bShared = ColumnsShared(pDC, m_fPitch);
-    CColumnStack stack;
+    CColumnStack stack(pDC);
     int nPendingView = -1, nPendingCopy = -1;
     int i = m_nFirst, j = 0;
     while (i <= m_nLast && j < nCopy) {
@@ -576,7 +576,7 @@ void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
             ++j;
         }
     }
-    stack.Paint(pDC);
+    stack.Paint();
     if (nPendingView >= 0)
         DrawBar(pDC, nPendingView, nPendingCopy, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
 }

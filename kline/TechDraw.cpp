@@ -49,10 +49,10 @@ void DrawSegments(CDC* pDC, CPen* pPen, const std::vector<segment_t>& segments, 
     if (segments.empty())
         return;
     if (bShared && nMode != 2) {
-        CColumnStack stack;
+        CColumnStack stack(pDC);
         for (const segment_t& s : segments)
             stack.AddSegment(POINT{s.x0, s.y0}, POINT{s.x1, s.y1}, pPen);
-        stack.Paint(pDC);
+        stack.Paint();
         // Where drawing each segment leaves the current position.
         pDC->MoveTo(segments.back().x1, segments.back().y1);
         return;
@@ -252,10 +252,10 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
 
     const BOOL bShared = ColumnsShared(pDC, fPitch);
     if (bShared && !barRects.empty()) {
-        CColumnStack stack;
+        CColumnStack stack(pDC);
         for (const auto& [rcBar, clr] : barRects)
             stack.AddRect(rcBar, GetChartPen(clr));
-        stack.Paint(pDC);
+        stack.Paint();
         pDC->SetBkColor(barRects.back().second); // as the last bar's fill leaves it
     } else {
         const plat::DcUse use(*pDC);

@@ -47,7 +47,7 @@ BOOL BeginCurvePass(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nRows,
 void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
 {
     if (bShared) {
-        CColumnStack stack;
+        CColumnStack stack(pDC);
         const stroke_t* pLast = nullptr;
         for (const stroke_t& s : strokes) {
             if (s.y0 == s.y1)
@@ -55,7 +55,7 @@ void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
             stack.AddSegment(POINT{s.x, s.y0}, POINT{s.x, s.y1}, GetChartPen(s.clr));
             pLast = &s;
         }
-        stack.Paint(pDC);
+        stack.Paint();
         if (pLast) // where drawing each stroke leaves the current position
             pDC->MoveTo(pLast->x, pLast->y1);
         return;
@@ -76,10 +76,10 @@ void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bSha
     if (lines.empty())
         return;
     if (bShared) {
-        CColumnStack stack;
+        CColumnStack stack(pDC);
         for (const RECT& l : lines)
             stack.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom}, GetChartPen(clr));
-        stack.Paint(pDC);
+        stack.Paint();
         pDC->MoveTo(lines.back().right, lines.back().bottom);
         return;
     }
@@ -135,7 +135,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
     const COLORREF clrYang = Role(CColorFont::clrYang), clrYin = Role(CColorFont::clrYin);
     // A bar one pixel wide is all frame: hollow and filled bars cover the same pixels.
     const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
-    CColumnStack stack;
+    CColumnStack stack(pDC);
     COLORREF clrLast = CLR_INVALID;
     const plat::DcUse use(*pDC);
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast && j < bars.GetSize(); ++j) {
@@ -155,7 +155,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
             pDC->FillSolidRect(&rcBar, clrYin);
         }
     }
-    stack.Paint(pDC);
+    stack.Paint();
     if (clrLast != CLR_INVALID)
         pDC->SetBkColor(clrLast); // as the last bar's fill leaves it
     // The averages are mapped with the bars' height, not the curves'.

@@ -139,7 +139,7 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
         {true, {7, 30}, {6, 1}, &red},      {false, {7, 29}, {7, 31}, &green}, {true, {10, 5}, {30, 12}, &red},
         {true, {12, 12}, {12, 12}, &green}, {false, {9, 6}, {9, 6}, &green},
     };
-    CColumnStack stack;
+    CColumnStack stack(&a);
     for (const op_t& op : ops) {
         if (op.bSegment) {
             stack.AddSegment(op.p0, op.p1, op.pPen);
@@ -154,7 +154,7 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
             b.FillSolidRect(op.p0.x, op.p0.y, 1, op.p1.y - op.p0.y, lp.lopnColor);
         }
     }
-    stack.Paint(&a);
+    stack.Paint();
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 40; ++x)
             ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y;
