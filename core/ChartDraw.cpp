@@ -6,6 +6,7 @@
 #include "platform/base/debug.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/DcUse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,7 @@ void DrawLine(COLORREF clr, CDC* pDC, int nWidth, int x1, int y1, int x2, int y2
 void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
+    const plat::DcUse use(*pDC); // a dot is two calls: hundreds of them per line
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     int x = x1;
     int y = y1;

@@ -27,6 +27,7 @@
 #include <array>
 #include <vector>
 
+class CColumnStack;
 class CDC;
 class CToolTipCtrl;
 class IDataRequest;
@@ -319,7 +320,8 @@ private:
     void DrawTimeAxis(CDC* pDC);
     void DrawNoData(CDC* pDC);
     void DrawPeriodBox(CDC* pDC);
-    void DrawMarkers(CDC* pDC, int nIndex);
+    // pPending: candles not painted yet, painted before a marker covers them.
+    void DrawMarkers(CDC* pDC, int nIndex, CColumnStack* pPending);
     void DrawOverlay(CDC* pDC, double dMin, double dMax);
     // The overlay's bars of the current period, aligned with the visible bars and scaled to the
     // main stock's first visible open; FALSE when there is no overlay to show.
