@@ -47,6 +47,8 @@ TEST(HostProgram, WritesASnapshotOfItsWindowAfterWiringTheBus)
     ASSERT_EQ(run.nExit, 0) << run.output;
     // "MAIN" heard that the main dialog exists.
     EXPECT_NE(run.output.find("MAIN: 4110"), std::string::npos) << run.output;
+    // The resource kinds the host has no file of (bitmaps.xml, say) are no fault of its start.
+    EXPECT_EQ(run.output.find("resources:"), std::string::npos) << run.output;
     const auto image = plat::ReadPng(png);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->Width(), 640);
