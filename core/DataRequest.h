@@ -166,3 +166,50 @@ public:
 protected:
     ~IDataRequest() = default;
 };
+
+// Declares every operation of IDataRequest as an override, in a class that implements them all
+// (the host's data-request object, the tests' recording one): one list beside the interface, which
+// the compiler holds to it (each line must override a slot, and a class that leaves one out cannot
+// be made).
+#define DECLARE_DATAREQUEST_OPERATIONS() \
+    void AddCallBack(IQuoteDataCallBack* pCallBack) override; \
+    void RemoveCallBack(IQuoteDataCallBack* pCallBack) override; \
+    void AddSelfSelectStk(const char* szCode, DWORD dwMarket) override; \
+    void DelSelfSelectStk(const char* szCode, DWORD dwMarket) override; \
+    bool CheckStock(const char* szCode, DWORD dwMarket) override; \
+    ICategoryMgr* GetBlockRoot() override; \
+    IStkCodeTable* GetCodeTable() override; \
+    IFinanceTable* GetFinanceTable() override; \
+    IRatingTable* GetRatingTable() override; \
+    IDRDataSource* GetDRDataSource() override; \
+    ICategoryMgr* GetCategory(int nCategory) override; \
+    ICategoryMgr* GetStockCategories(stockkey_t key) override; \
+    void Subscribe(const stockkey_t* pKeys, int nCount, int nMode) override; \
+    void SubscribeFields(const stockkey_t* pKeys, int nCount, DWORD dwFieldMask) override; \
+    void RequestSort(int nCategory, int nReportItem, int nOrder, int nStart, int nCount) override; \
+    void RequestDeals(const stockkey_t* pKey, int nPaging) override; \
+    void RequestDealsBackward(const stockkey_t* pKey, int nPageCount, DWORD dwReceived, DWORD* pdwRequested, \
+                              int nPaging) override; \
+    void RequestDealsForward(const stockkey_t* pKey, int nPageCount, DWORD dwReceived, DWORD* pdwRequested, \
+                             int nPaging) override; \
+    void RequestMinute(const stockkey_t* pKey, int nFromTime, int nPaging) override; \
+    void RequestKDataDay(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKDataWeek(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKDataMonth(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKDataYear(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestRankings(int nCategory) override; \
+    void RequestNewsIndex(const stockkey_t* pKey, time_t tSince) override; \
+    void RequestBlockStat(int nGroup) override; \
+    void SubscribeFundFlow(const stockkey_t* pKey, int nCount, int nMode) override; \
+    void SubscribeFundFlowList(const stockkey_t* pKeys, int nCount, int nMode) override; \
+    void RequestSortEx(int nCategory, int nReportItem, int nOrder, int nStart, int nCount) override; \
+    void RequestPriceTable(const stockkey_t* pKey, int nPaging) override; \
+    void RequestKData1Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKData5Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKData15Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKData30Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestKData60Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestHisMinute(const stockkey_t* pKey, int nDate, int nDayOffset) override; \
+    void RequestFundFlowDay(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override; \
+    void RequestFundFlowMinute(const stockkey_t* pKey, int nFromTime, int nPaging) override; \
+    void SubscribeAlerts(DWORD dwTypeMask) override;

@@ -23,13 +23,6 @@ stockkey_t Key(const char* szPrefixed)
     return MakeStockKey(dwMarket, s.substr(2).c_str());
 }
 
-std::string KeyText(const stockkey_t& key)
-{
-    char market[5] = {};
-    std::memcpy(market, &key.m_dwMarket, 4);
-    return std::string(market) + std::string(key.m_szCode, strnlen(key.m_szCode, sizeof key.m_szCode));
-}
-
 std::int32_t At(int y, int mo, int d, int h, int mi, int s)
 {
     time_t t = 0;
@@ -142,151 +135,37 @@ ICategoryNode* CFakeCategories::GetCategory(int nId)
 
 namespace {
 
-std::string Keys(const stockkey_t* pKeys, int nCount)
+std::string Keys(const std::vector<stockkey_t>& keys)
 {
     std::string s;
-    for (int i = 0; pKeys && i < nCount; ++i)
-        s += (i ? "," : "") + KeyText(pKeys[i]);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        s += (i ? "," : "") + KeyText(keys[i]);
     return s;
 }
 
 } // namespace
 
-std::vector<std::string> CCallLogDataRequest::Calls() const
+CCallLogDataRequest::CCallLogDataRequest(IDataRequest* pTarget) : CTextRequestLog(pTarget)
 {
-    std::lock_guard lock(m_mutex);
-    return m_calls;
+    if (!pTarget)
+        SetCodeTable(&m_codeTable);
 }
 
-std::vector<std::string> CCallLogDataRequest::CallsOf(const std::string& strPrefix) const
+std::optional<std::string> CCallLogDataRequest::Text(const testsupport::RequestCall& call) const
 {
-    std::vector<std::string> out;
-    for (const std::string& call : Calls())
-        if (call.compare(0, strPrefix.size(), strPrefix) == 0)
-            out.push_back(call);
-    return out;
+    const std::string& name = call.strName;
+    if (name == "AddSelfSelectStk")
+        return name + " " + KeyText(call.key);
+    if (name == "Subscribe")
+        return name + " " + Keys(call.keys) + " " + std::to_string(call.nMode);
+    if (name == "RequestMinute" || name == "RequestFundFlowMinute")
+        return name + " " + Keys(call.keys) + " " + std::to_string(call.nFromTime) + " " + std::to_string(call.nPaging);
+    if (name == "RequestNewsIndex")
+        return name + " " + (call.keys.empty() ? std::string("-") : KeyText(call.key));
+    if (name == "RequestHisMinute")
+        return name + " " + Keys(call.keys) + " " + std::to_string(call.nDate) + " " + std::to_string(call.nDayOffset);
+    return std::nullopt;
 }
-
-void CCallLogDataRequest::Clear()
-{
-    std::lock_guard lock(m_mutex);
-    m_calls.clear();
-}
-
-std::vector<IQuoteDataCallBack*> CCallLogDataRequest::CallBacks() const
-{
-    std::lock_guard lock(m_mutex);
-    return m_callBacks;
-}
-
-void CCallLogDataRequest::Deliver(quote_packet_t packet)
-{
-    for (IQuoteDataCallBack* pCallBack : CallBacks())
-        pCallBack->OnQuoteData(&packet);
-}
-
-void CCallLogDataRequest::Log(std::string strCall)
-{
-    std::lock_guard lock(m_mutex);
-    m_calls.push_back(std::move(strCall));
-}
-
-#define FORWARD(call)     \
-    if (m_pTarget)        \
-        m_pTarget->call;
-
-void CCallLogDataRequest::AddCallBack(IQuoteDataCallBack* pCallBack)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_callBacks.push_back(pCallBack);
-    }
-    FORWARD(AddCallBack(pCallBack))
-}
-
-void CCallLogDataRequest::RemoveCallBack(IQuoteDataCallBack* pCallBack)
-{
-    {
-        std::lock_guard lock(m_mutex);
-        m_callBacks.erase(std::remove(m_callBacks.begin(), m_callBacks.end(), pCallBack), m_callBacks.end());
-    }
-    FORWARD(RemoveCallBack(pCallBack))
-}
-
-void CCallLogDataRequest::AddSelfSelectStk(const char* szCode, DWORD dwMarket)
-{
-    Log("AddSelfSelectStk " + KeyText(MakeStockKey(dwMarket, szCode)));
-    FORWARD(AddSelfSelectStk(szCode, dwMarket))
-}
-
-void CCallLogDataRequest::DelSelfSelectStk(const char* szCode, DWORD dwMarket) { FORWARD(DelSelfSelectStk(szCode, dwMarket)) }
-bool CCallLogDataRequest::CheckStock(const char* szCode, DWORD dwMarket) { return m_pTarget ? m_pTarget->CheckStock(szCode, dwMarket) : true; }
-ICategoryMgr* CCallLogDataRequest::GetBlockRoot() { return m_pTarget ? m_pTarget->GetBlockRoot() : nullptr; }
-IStkCodeTable* CCallLogDataRequest::GetCodeTable() { return m_pTarget ? m_pTarget->GetCodeTable() : &m_codeTable; }
-IFinanceTable* CCallLogDataRequest::GetFinanceTable() { return m_pTarget ? m_pTarget->GetFinanceTable() : nullptr; }
-IRatingTable* CCallLogDataRequest::GetRatingTable() { return m_pTarget ? m_pTarget->GetRatingTable() : nullptr; }
-IDRDataSource* CCallLogDataRequest::GetDRDataSource() { return m_pTarget ? m_pTarget->GetDRDataSource() : nullptr; }
-ICategoryMgr* CCallLogDataRequest::GetCategory(int n) { return m_pTarget ? m_pTarget->GetCategory(n) : nullptr; }
-ICategoryMgr* CCallLogDataRequest::GetStockCategories(stockkey_t key) { return m_pTarget ? m_pTarget->GetStockCategories(key) : nullptr; }
-
-void CCallLogDataRequest::Subscribe(const stockkey_t* pKeys, int nCount, int nMode)
-{
-    Log("Subscribe " + Keys(pKeys, nCount) + " " + std::to_string(nMode));
-    FORWARD(Subscribe(pKeys, nCount, nMode))
-}
-
-void CCallLogDataRequest::SubscribeFields(const stockkey_t* pKeys, int nCount, DWORD dwFieldMask) { FORWARD(SubscribeFields(pKeys, nCount, dwFieldMask)) }
-void CCallLogDataRequest::RequestSort(int a, int b, int c, int d, int e) { FORWARD(RequestSort(a, b, c, d, e)) }
-void CCallLogDataRequest::RequestDeals(const stockkey_t* pKey, int nPaging) { FORWARD(RequestDeals(pKey, nPaging)) }
-void CCallLogDataRequest::RequestDealsBackward(const stockkey_t* a, int b, DWORD c, DWORD* d, int e) { FORWARD(RequestDealsBackward(a, b, c, d, e)) }
-void CCallLogDataRequest::RequestDealsForward(const stockkey_t* a, int b, DWORD c, DWORD* d, int e) { FORWARD(RequestDealsForward(a, b, c, d, e)) }
-
-void CCallLogDataRequest::RequestMinute(const stockkey_t* pKey, int nFromTime, int nPaging)
-{
-    Log("RequestMinute " + Keys(pKey, 1) + " " + std::to_string(nFromTime) + " " + std::to_string(nPaging));
-    FORWARD(RequestMinute(pKey, nFromTime, nPaging))
-}
-
-void CCallLogDataRequest::RequestKDataDay(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKDataDay(a, b, c, d)) }
-void CCallLogDataRequest::RequestKDataWeek(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKDataWeek(a, b, c, d)) }
-void CCallLogDataRequest::RequestKDataMonth(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKDataMonth(a, b, c, d)) }
-void CCallLogDataRequest::RequestKDataYear(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKDataYear(a, b, c, d)) }
-void CCallLogDataRequest::RequestRankings(int n) { FORWARD(RequestRankings(n)) }
-
-void CCallLogDataRequest::RequestNewsIndex(const stockkey_t* pKey, time_t tSince)
-{
-    Log("RequestNewsIndex " + (pKey ? KeyText(*pKey) : std::string("-")));
-    FORWARD(RequestNewsIndex(pKey, tSince))
-}
-
-void CCallLogDataRequest::RequestBlockStat(int n) { FORWARD(RequestBlockStat(n)) }
-void CCallLogDataRequest::SubscribeFundFlow(const stockkey_t* a, int b, int c) { FORWARD(SubscribeFundFlow(a, b, c)) }
-void CCallLogDataRequest::SubscribeFundFlowList(const stockkey_t* a, int b, int c) { FORWARD(SubscribeFundFlowList(a, b, c)) }
-void CCallLogDataRequest::RequestSortEx(int a, int b, int c, int d, int e) { FORWARD(RequestSortEx(a, b, c, d, e)) }
-void CCallLogDataRequest::RequestPriceTable(const stockkey_t* a, int b) { FORWARD(RequestPriceTable(a, b)) }
-void CCallLogDataRequest::RequestKData1Min(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKData1Min(a, b, c, d)) }
-void CCallLogDataRequest::RequestKData5Min(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKData5Min(a, b, c, d)) }
-void CCallLogDataRequest::RequestKData15Min(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKData15Min(a, b, c, d)) }
-void CCallLogDataRequest::RequestKData30Min(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKData30Min(a, b, c, d)) }
-void CCallLogDataRequest::RequestKData60Min(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestKData60Min(a, b, c, d)) }
-
-void CCallLogDataRequest::RequestHisMinute(const stockkey_t* pKey, int nDate, int nDayOffset)
-{
-    Log("RequestHisMinute " + Keys(pKey, 1) + " " + std::to_string(nDate) + " " + std::to_string(nDayOffset));
-    FORWARD(RequestHisMinute(pKey, nDate, nDayOffset))
-}
-
-void CCallLogDataRequest::RequestFundFlowDay(const stockkey_t* a, int b, int c, int d) { FORWARD(RequestFundFlowDay(a, b, c, d)) }
-
-void CCallLogDataRequest::RequestFundFlowMinute(const stockkey_t* pKey, int nFromTime, int nPaging)
-{
-    Log("RequestFundFlowMinute " + Keys(pKey, 1) + " " + std::to_string(nFromTime) + " " + std::to_string(nPaging));
-    FORWARD(RequestFundFlowMinute(pKey, nFromTime, nPaging))
-}
-
-void CCallLogDataRequest::SubscribeAlerts(DWORD dwTypeMask) { FORWARD(SubscribeAlerts(dwTypeMask)) }
-
-#undef FORWARD
 
 // --- Host window ------------------------------------------------------------------------------
 

@@ -9,11 +9,11 @@
 #include "core/StockCode.h"
 #include "core/StockKey.h"
 #include "platform/mfc.h"
+#include "tests/support/RecordingDataRequest.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,8 +21,7 @@ namespace minutetest {
 
 // "SH600000", "SZ399001", "BI500475".
 stockkey_t Key(const char* szPrefixed);
-// "SHSE600000": market and code, as the request log writes keys.
-std::string KeyText(const stockkey_t& key);
+using testsupport::KeyText;
 
 // A record time: China time of that day and minute; fields beyond their ranges carry over.
 std::int32_t At(int y, int mo, int d, int h, int mi, int s = 0);
@@ -68,71 +67,17 @@ private:
 };
 
 // Logs requests as "Subscribe SHSE600000 1", "RequestMinute SHSE600000 92500 0",
-// "RequestHisMinute SHSE600000 0 -1", ... and hands every call on to the target when one is
-// given. Without a target the code table is the fake one.
-class CCallLogDataRequest final : public IDataRequest {
+// "RequestHisMinute SHSE600000 0 -1", ... (the own-stock additions, the subscriptions, the minute,
+// past-minute, fund-flow-minute and news requests) and hands every call on to the target when one
+// is given. Without a target the code table is the fake one.
+class CCallLogDataRequest final : public testsupport::CTextRequestLog {
 public:
-    explicit CCallLogDataRequest(IDataRequest* pTarget = nullptr) : m_pTarget(pTarget) {}
-
-    std::vector<std::string> Calls() const;
-    // The calls that start with the prefix ("Subscribe", "RequestHisMinute SHSE600000").
-    std::vector<std::string> CallsOf(const std::string& strPrefix) const;
-    void Clear();
-    std::vector<IQuoteDataCallBack*> CallBacks() const;
-    // Hands a packet to every registered callback on the calling thread.
-    void Deliver(quote_packet_t packet);
+    explicit CCallLogDataRequest(IDataRequest* pTarget = nullptr);
 
     CFakeCodeTable m_codeTable;
 
-    void AddCallBack(IQuoteDataCallBack* pCallBack) override;
-    void RemoveCallBack(IQuoteDataCallBack* pCallBack) override;
-    void AddSelfSelectStk(const char* szCode, DWORD dwMarket) override;
-    void DelSelfSelectStk(const char* szCode, DWORD dwMarket) override;
-    bool CheckStock(const char* szCode, DWORD dwMarket) override;
-    ICategoryMgr* GetBlockRoot() override;
-    IStkCodeTable* GetCodeTable() override;
-    IFinanceTable* GetFinanceTable() override;
-    IRatingTable* GetRatingTable() override;
-    IDRDataSource* GetDRDataSource() override;
-    ICategoryMgr* GetCategory(int nCategory) override;
-    ICategoryMgr* GetStockCategories(stockkey_t key) override;
-    void Subscribe(const stockkey_t* pKeys, int nCount, int nMode) override;
-    void SubscribeFields(const stockkey_t* pKeys, int nCount, DWORD dwFieldMask) override;
-    void RequestSort(int nCategory, int nReportItem, int nOrder, int nStart, int nCount) override;
-    void RequestDeals(const stockkey_t* pKey, int nPaging) override;
-    void RequestDealsBackward(const stockkey_t* pKey, int nPageCount, DWORD dwReceived, DWORD* pdwRequested,
-                              int nPaging) override;
-    void RequestDealsForward(const stockkey_t* pKey, int nPageCount, DWORD dwReceived, DWORD* pdwRequested,
-                             int nPaging) override;
-    void RequestMinute(const stockkey_t* pKey, int nFromTime, int nPaging) override;
-    void RequestKDataDay(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKDataWeek(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKDataMonth(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKDataYear(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestRankings(int nCategory) override;
-    void RequestNewsIndex(const stockkey_t* pKey, time_t tSince) override;
-    void RequestBlockStat(int nGroup) override;
-    void SubscribeFundFlow(const stockkey_t* pKey, int nCount, int nMode) override;
-    void SubscribeFundFlowList(const stockkey_t* pKeys, int nCount, int nMode) override;
-    void RequestSortEx(int nCategory, int nReportItem, int nOrder, int nStart, int nCount) override;
-    void RequestPriceTable(const stockkey_t* pKey, int nPaging) override;
-    void RequestKData1Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKData5Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKData15Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKData30Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestKData60Min(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestHisMinute(const stockkey_t* pKey, int nDate, int nDayOffset) override;
-    void RequestFundFlowDay(const stockkey_t* pKey, int nDate, int nCount, int nPaging) override;
-    void RequestFundFlowMinute(const stockkey_t* pKey, int nFromTime, int nPaging) override;
-    void SubscribeAlerts(DWORD dwTypeMask) override;
-
-private:
-    void Log(std::string strCall);
-
-    IDataRequest* m_pTarget;
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_calls;
-    std::vector<IQuoteDataCallBack*> m_callBacks;
+protected:
+    std::optional<std::string> Text(const testsupport::RequestCall& call) const override;
 };
 
 // A visible top-level window of the given client size that views are put into, and that logs

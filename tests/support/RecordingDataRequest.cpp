@@ -1,8 +1,39 @@
 #include "tests/support/RecordingDataRequest.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace testsupport {
+
+std::string KeyText(const stockkey_t& key)
+{
+    char market[5] = {};
+    std::memcpy(market, &key.m_dwMarket, 4);
+    return std::string(market) + std::string(key.m_szCode, strnlen(key.m_szCode, sizeof key.m_szCode));
+}
+
+// --- The record ----------------------------------------------------------------------------------
+
+std::vector<RequestCall> CRecordingDataRequest::Requests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_calls;
+}
+
+std::vector<RequestCall> CRecordingDataRequest::RequestsOf(const std::string& strName) const
+{
+    std::vector<RequestCall> out;
+    for (RequestCall& call : Requests())
+        if (call.strName == strName)
+            out.push_back(std::move(call));
+    return out;
+}
+
+void CRecordingDataRequest::Clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_calls.clear();
+}
 
 std::vector<IQuoteDataCallBack*> CRecordingDataRequest::CallBacks() const
 {
@@ -12,43 +43,54 @@ std::vector<IQuoteDataCallBack*> CRecordingDataRequest::CallBacks() const
 
 std::vector<IQuoteDataCallBack*> CRecordingDataRequest::Added() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_added;
+    std::vector<IQuoteDataCallBack*> out;
+    for (const RequestCall& call : RequestsOf("AddCallBack"))
+        out.push_back(call.pCallBack);
+    return out;
 }
 
 std::vector<IQuoteDataCallBack*> CRecordingDataRequest::Removed() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_removed;
+    std::vector<IQuoteDataCallBack*> out;
+    for (const RequestCall& call : RequestsOf("RemoveCallBack"))
+        out.push_back(call.pCallBack);
+    return out;
 }
 
 std::vector<CRecordingDataRequest::SubscribeCall> CRecordingDataRequest::Subscriptions() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_subscriptions;
+    std::vector<SubscribeCall> out;
+    for (const RequestCall& call : RequestsOf("Subscribe"))
+        out.push_back({call.keys, call.nMode});
+    return out;
 }
 
 std::vector<CRecordingDataRequest::NewsCall> CRecordingDataRequest::NewsRequests() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_news;
+    std::vector<NewsCall> out;
+    for (const RequestCall& call : RequestsOf("RequestNewsIndex"))
+        out.push_back({!call.keys.empty(), call.key, call.tSince});
+    return out;
 }
 
 std::vector<CRecordingDataRequest::SelfSelectCall> CRecordingDataRequest::SelfSelected() const
 {
-    std::lock_guard lock(m_mutex);
-    return m_selfSelected;
+    std::vector<SelfSelectCall> out;
+    for (const RequestCall& call : RequestsOf("AddSelfSelectStk"))
+        out.push_back({call.strCode, call.key.m_dwMarket});
+    return out;
 }
 
-void CRecordingDataRequest::Clear()
+std::vector<CRecordingDataRequest::HistoryCall> CRecordingDataRequest::HistoryRequests() const
 {
-    std::lock_guard lock(m_mutex);
-    m_selfSelected.clear();
-    m_added.clear();
-    m_removed.clear();
-    m_subscriptions.clear();
-    m_news.clear();
-    m_history.clear();
+    static const std::map<std::string, std::string> kinds = {
+        {"RequestKDataDay", "kday"},     {"RequestKDataWeek", "kweek"}, {"RequestKDataMonth", "kmonth"},
+        {"RequestKDataYear", "kyear"},   {"RequestFundFlowDay", "ffday"}};
+    std::vector<HistoryCall> out;
+    for (const RequestCall& call : Requests())
+        if (const auto it = kinds.find(call.strName); it != kinds.end())
+            out.push_back({it->second, call.key, call.nDate, call.nCount, call.nPaging});
+    return out;
 }
 
 void CRecordingDataRequest::Deliver(quote_packet_t* pPacket)
@@ -57,15 +99,53 @@ void CRecordingDataRequest::Deliver(quote_packet_t* pPacket)
         pCallBack->OnQuoteData(pPacket);
 }
 
+void CRecordingDataRequest::Deliver(int nType, int nCount, const void* pData, std::size_t nBytes)
+{
+    quote_packet_t packet{};
+    packet.m_nType = nType;
+    packet.m_nCount = nCount;
+    packet.m_pData = const_cast<void*>(pData);
+    packet.m_nDataLen = nBytes;
+    Deliver(&packet);
+}
+
+void CRecordingDataRequest::SetCategory(int nCategory, ICategoryMgr* pTree)
+{
+    if (pTree)
+        m_categories[nCategory] = pTree;
+    else
+        m_categories.erase(nCategory);
+}
+
+void CRecordingDataRequest::Record(RequestCall call, const stockkey_t* pKeys, int nKeys)
+{
+    if (pKeys && nKeys > 0) {
+        call.keys.assign(pKeys, pKeys + nKeys);
+        call.key = pKeys[0];
+    }
+    std::lock_guard lock(m_mutex);
+    m_calls.push_back(std::move(call));
+}
+
+void CRecordingDataRequest::RecordStock(const char* szName, const char* szCode, DWORD dwMarket)
+{
+    Record({.strName = szName, .key = MakeStockKey(dwMarket, szCode ? szCode : ""), .strCode = szCode ? szCode : ""});
+}
+
+// --- The calls -----------------------------------------------------------------------------------
+
+#define FORWARD(call)  \
+    if (m_pTarget)     \
+        m_pTarget->call;
+
 void CRecordingDataRequest::AddCallBack(IQuoteDataCallBack* pCallBack)
 {
     {
         std::lock_guard lock(m_mutex);
         m_callBacks.push_back(pCallBack);
-        m_added.push_back(pCallBack);
     }
-    if (m_pTarget)
-        m_pTarget->AddCallBack(pCallBack);
+    Record({.strName = "AddCallBack", .pCallBack = pCallBack});
+    FORWARD(AddCallBack(pCallBack))
 }
 
 void CRecordingDataRequest::RemoveCallBack(IQuoteDataCallBack* pCallBack)
@@ -73,153 +153,206 @@ void CRecordingDataRequest::RemoveCallBack(IQuoteDataCallBack* pCallBack)
     {
         std::lock_guard lock(m_mutex);
         std::erase(m_callBacks, pCallBack);
-        m_removed.push_back(pCallBack);
     }
-    if (m_pTarget)
-        m_pTarget->RemoveCallBack(pCallBack);
+    Record({.strName = "RemoveCallBack", .pCallBack = pCallBack});
+    FORWARD(RemoveCallBack(pCallBack))
+}
+
+void CRecordingDataRequest::AddSelfSelectStk(const char* szCode, DWORD dwMarket)
+{
+    RecordStock("AddSelfSelectStk", szCode, dwMarket);
+    FORWARD(AddSelfSelectStk(szCode, dwMarket))
+}
+
+void CRecordingDataRequest::DelSelfSelectStk(const char* szCode, DWORD dwMarket)
+{
+    RecordStock("DelSelfSelectStk", szCode, dwMarket);
+    FORWARD(DelSelfSelectStk(szCode, dwMarket))
+}
+
+bool CRecordingDataRequest::CheckStock(const char* szCode, DWORD dwMarket)
+{
+    RecordStock("CheckStock", szCode, dwMarket);
+    return m_pTarget ? m_pTarget->CheckStock(szCode, dwMarket) : true;
+}
+
+// The getters: what the test set, else the target's.
+#define ANSWER(Getter, pSet)                                                                                           \
+    Record({.strName = #Getter});                                                                                      \
+    if (pSet)                                                                                                          \
+        return pSet;                                                                                                   \
+    return m_pTarget ? m_pTarget->Getter() : nullptr;
+
+ICategoryMgr* CRecordingDataRequest::GetBlockRoot() { ANSWER(GetBlockRoot, m_pBlockRoot) }
+IStkCodeTable* CRecordingDataRequest::GetCodeTable() { ANSWER(GetCodeTable, m_pCodeTable) }
+IFinanceTable* CRecordingDataRequest::GetFinanceTable() { ANSWER(GetFinanceTable, m_pFinanceTable) }
+IRatingTable* CRecordingDataRequest::GetRatingTable() { ANSWER(GetRatingTable, m_pRatingTable) }
+IDRDataSource* CRecordingDataRequest::GetDRDataSource() { ANSWER(GetDRDataSource, m_pDRSource) }
+
+#undef ANSWER
+
+ICategoryMgr* CRecordingDataRequest::GetCategory(int nCategory)
+{
+    Record({.strName = "GetCategory", .nCategory = nCategory});
+    if (const auto it = m_categories.find(nCategory); it != m_categories.end())
+        return it->second;
+    return m_pTarget ? m_pTarget->GetCategory(nCategory) : nullptr;
+}
+
+ICategoryMgr* CRecordingDataRequest::GetStockCategories(stockkey_t key)
+{
+    Record({.strName = "GetStockCategories"}, &key, 1);
+    if (m_pStockCategories)
+        return m_pStockCategories;
+    return m_pTarget ? m_pTarget->GetStockCategories(key) : nullptr;
 }
 
 void CRecordingDataRequest::Subscribe(const stockkey_t* pKeys, int nCount, int nMode)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        SubscribeCall call;
-        if (pKeys && nCount > 0)
-            call.keys.assign(pKeys, pKeys + nCount);
-        call.nMode = nMode;
-        m_subscriptions.push_back(std::move(call));
+    Record({.strName = "Subscribe", .nCount = nCount, .nMode = nMode}, pKeys, nCount);
+    FORWARD(Subscribe(pKeys, nCount, nMode))
+}
+
+void CRecordingDataRequest::SubscribeFields(const stockkey_t* pKeys, int nCount, DWORD dwFieldMask)
+{
+    Record({.strName = "SubscribeFields", .nCount = nCount, .dwMask = dwFieldMask}, pKeys, nCount);
+    FORWARD(SubscribeFields(pKeys, nCount, dwFieldMask))
+}
+
+void CRecordingDataRequest::SubscribeFundFlowList(const stockkey_t* pKeys, int nCount, int nMode)
+{
+    Record({.strName = "SubscribeFundFlowList", .nCount = nCount, .nMode = nMode}, pKeys, nCount);
+    FORWARD(SubscribeFundFlowList(pKeys, nCount, nMode))
+}
+
+void CRecordingDataRequest::SubscribeFundFlow(const stockkey_t* pKey, int nCount, int nMode)
+{
+    Record({.strName = "SubscribeFundFlow", .nCount = nCount, .nMode = nMode}, pKey, 1);
+    FORWARD(SubscribeFundFlow(pKey, nCount, nMode))
+}
+
+// The rankings of a category by report item; RequestSortEx for the fund-flow items.
+#define SORT(Name)                                                                                                     \
+    void CRecordingDataRequest::Name(int nCategory, int nReportItem, int nOrder, int nStart, int nCount)             \
+    {                                                                                                                  \
+        Record({.strName = #Name, .nCount = nCount, .nCategory = nCategory, .nReportItem = nReportItem,              \
+                .nOrder = nOrder, .nStart = nStart});                                                                  \
+        FORWARD(Name(nCategory, nReportItem, nOrder, nStart, nCount))                                                  \
     }
-    if (m_pTarget)
-        m_pTarget->Subscribe(pKeys, nCount, nMode);
+SORT(RequestSort)
+SORT(RequestSortEx)
+#undef SORT
+
+void CRecordingDataRequest::RequestDeals(const stockkey_t* pKey, int nPaging)
+{
+    Record({.strName = "RequestDeals", .nPaging = nPaging}, pKey, 1);
+    FORWARD(RequestDeals(pKey, nPaging))
+}
+
+void CRecordingDataRequest::RequestPriceTable(const stockkey_t* pKey, int nPaging)
+{
+    Record({.strName = "RequestPriceTable", .nPaging = nPaging}, pKey, 1);
+    FORWARD(RequestPriceTable(pKey, nPaging))
+}
+
+// The pages asked for are recorded after the target (or m_onDealPages) has left them in the mask.
+#define PAGES(Name)                                                                                                    \
+    void CRecordingDataRequest::Name(const stockkey_t* pKey, int nPageCount, DWORD dwReceived, DWORD* pdwRequested,  \
+                                     int nPaging)                                                                      \
+    {                                                                                                                  \
+        const DWORD dwRequestedIn = pdwRequested ? *pdwRequested : 0;                                                  \
+        if (m_pTarget)                                                                                                 \
+            m_pTarget->Name(pKey, nPageCount, dwReceived, pdwRequested, nPaging);                                      \
+        else if (pdwRequested && m_onDealPages)                                                                        \
+            m_onDealPages(nPageCount, dwReceived, pdwRequested);                                                       \
+        Record({.strName = #Name, .nPaging = nPaging, .nPageCount = nPageCount, .dwReceived = dwReceived,            \
+                .dwRequestedIn = dwRequestedIn, .dwRequestedOut = pdwRequested ? *pdwRequested : 0},                  \
+               pKey, 1);                                                                                               \
+    }
+PAGES(RequestDealsBackward)
+PAGES(RequestDealsForward)
+#undef PAGES
+
+// Today's minutes and fund-flow minutes from a time.
+#define FROM_TIME(Name)                                                                                                \
+    void CRecordingDataRequest::Name(const stockkey_t* pKey, int nFromTime, int nPaging)                             \
+    {                                                                                                                  \
+        Record({.strName = #Name, .nPaging = nPaging, .nFromTime = nFromTime}, pKey, 1);                              \
+        FORWARD(Name(pKey, nFromTime, nPaging))                                                                        \
+    }
+FROM_TIME(RequestMinute)
+FROM_TIME(RequestFundFlowMinute)
+#undef FROM_TIME
+
+// The requests of records back from a date: bars of every period and daily fund flow.
+#define RANGE(Name)                                                                                                    \
+    void CRecordingDataRequest::Name(const stockkey_t* pKey, int nDate, int nCount, int nPaging)                     \
+    {                                                                                                                  \
+        Record({.strName = #Name, .nCount = nCount, .nDate = nDate, .nPaging = nPaging}, pKey, 1);                    \
+        FORWARD(Name(pKey, nDate, nCount, nPaging))                                                                    \
+    }
+RANGE(RequestKDataDay)
+RANGE(RequestKDataWeek)
+RANGE(RequestKDataMonth)
+RANGE(RequestKDataYear)
+RANGE(RequestKData1Min)
+RANGE(RequestKData5Min)
+RANGE(RequestKData15Min)
+RANGE(RequestKData30Min)
+RANGE(RequestKData60Min)
+RANGE(RequestFundFlowDay)
+#undef RANGE
+
+void CRecordingDataRequest::RequestHisMinute(const stockkey_t* pKey, int nDate, int nDayOffset)
+{
+    Record({.strName = "RequestHisMinute", .nDate = nDate, .nDayOffset = nDayOffset}, pKey, 1);
+    FORWARD(RequestHisMinute(pKey, nDate, nDayOffset))
 }
 
 void CRecordingDataRequest::RequestNewsIndex(const stockkey_t* pKey, time_t tSince)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        NewsCall call;
-        call.bHasKey = pKey != nullptr;
-        if (pKey)
-            call.key = *pKey;
-        call.tSince = tSince;
-        m_news.push_back(call);
-    }
-    if (m_pTarget)
-        m_pTarget->RequestNewsIndex(pKey, tSince);
+    Record({.strName = "RequestNewsIndex", .tSince = tSince}, pKey, 1);
+    FORWARD(RequestNewsIndex(pKey, tSince))
 }
 
-std::vector<CRecordingDataRequest::HistoryCall> CRecordingDataRequest::HistoryRequests() const
+void CRecordingDataRequest::RequestRankings(int nCategory)
 {
-    std::lock_guard lock(m_mutex);
-    return m_history;
+    Record({.strName = "RequestRankings", .nCategory = nCategory});
+    FORWARD(RequestRankings(nCategory))
 }
 
-void CRecordingDataRequest::RecordHistory(const char* szKind, const stockkey_t* pKey, int nDate, int nCount, int nPaging)
+void CRecordingDataRequest::RequestBlockStat(int nGroup)
 {
-    std::lock_guard lock(m_mutex);
-    HistoryCall call;
-    call.strKind = szKind;
-    if (pKey)
-        call.key = *pKey;
-    call.nDate = nDate;
-    call.nCount = nCount;
-    call.nPaging = nPaging;
-    m_history.push_back(call);
+    Record({.strName = "RequestBlockStat", .nCategory = nGroup});
+    FORWARD(RequestBlockStat(nGroup))
 }
 
-// Everything else is only handed on.
-void CRecordingDataRequest::AddSelfSelectStk(const char* a, DWORD b)
+void CRecordingDataRequest::SubscribeAlerts(DWORD dwTypeMask)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_selfSelected.push_back({a ? a : "", b});
-    }
-    if (m_pTarget)
-        m_pTarget->AddSelfSelectStk(a, b);
-}
-void CRecordingDataRequest::DelSelfSelectStk(const char* a, DWORD b)
-{
-    if (m_pTarget)
-        m_pTarget->DelSelfSelectStk(a, b);
-}
-bool CRecordingDataRequest::CheckStock(const char* a, DWORD b) { return m_pTarget && m_pTarget->CheckStock(a, b); }
-ICategoryMgr* CRecordingDataRequest::GetBlockRoot() { return m_pTarget ? m_pTarget->GetBlockRoot() : nullptr; }
-IStkCodeTable* CRecordingDataRequest::GetCodeTable()
-{
-    if (m_pCodeTable)
-        return m_pCodeTable;
-    return m_pTarget ? m_pTarget->GetCodeTable() : nullptr;
-}
-IFinanceTable* CRecordingDataRequest::GetFinanceTable()
-{
-    if (m_pFinanceTable)
-        return m_pFinanceTable;
-    return m_pTarget ? m_pTarget->GetFinanceTable() : nullptr;
-}
-IRatingTable* CRecordingDataRequest::GetRatingTable() { return m_pTarget ? m_pTarget->GetRatingTable() : nullptr; }
-IDRDataSource* CRecordingDataRequest::GetDRDataSource() { return m_pTarget ? m_pTarget->GetDRDataSource() : nullptr; }
-ICategoryMgr* CRecordingDataRequest::GetCategory(int n) { return m_pTarget ? m_pTarget->GetCategory(n) : nullptr; }
-ICategoryMgr* CRecordingDataRequest::GetStockCategories(stockkey_t key)
-{
-    return m_pTarget ? m_pTarget->GetStockCategories(key) : nullptr;
+    Record({.strName = "SubscribeAlerts", .dwMask = dwTypeMask});
+    FORWARD(SubscribeAlerts(dwTypeMask))
 }
 
-#define TRELLIS_FORWARD(call) \
-    if (m_pTarget)            \
-        m_pTarget->call;
+#undef FORWARD
 
-void CRecordingDataRequest::SubscribeFields(const stockkey_t* a, int b, DWORD c) { TRELLIS_FORWARD(SubscribeFields(a, b, c)) }
-void CRecordingDataRequest::RequestSort(int a, int b, int c, int d, int e) { TRELLIS_FORWARD(RequestSort(a, b, c, d, e)) }
-void CRecordingDataRequest::RequestDeals(const stockkey_t* a, int b) { TRELLIS_FORWARD(RequestDeals(a, b)) }
-void CRecordingDataRequest::RequestDealsBackward(const stockkey_t* a, int b, DWORD c, DWORD* d, int e)
-{
-    TRELLIS_FORWARD(RequestDealsBackward(a, b, c, d, e))
-}
-void CRecordingDataRequest::RequestDealsForward(const stockkey_t* a, int b, DWORD c, DWORD* d, int e)
-{
-    TRELLIS_FORWARD(RequestDealsForward(a, b, c, d, e))
-}
-void CRecordingDataRequest::RequestMinute(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(RequestMinute(a, b, c)) }
-void CRecordingDataRequest::RequestKDataDay(const stockkey_t* a, int b, int c, int d)
-{
-    RecordHistory("kday", a, b, c, d);
-    TRELLIS_FORWARD(RequestKDataDay(a, b, c, d))
-}
-void CRecordingDataRequest::RequestKDataWeek(const stockkey_t* a, int b, int c, int d)
-{
-    RecordHistory("kweek", a, b, c, d);
-    TRELLIS_FORWARD(RequestKDataWeek(a, b, c, d))
-}
-void CRecordingDataRequest::RequestKDataMonth(const stockkey_t* a, int b, int c, int d)
-{
-    RecordHistory("kmonth", a, b, c, d);
-    TRELLIS_FORWARD(RequestKDataMonth(a, b, c, d))
-}
-void CRecordingDataRequest::RequestKDataYear(const stockkey_t* a, int b, int c, int d)
-{
-    RecordHistory("kyear", a, b, c, d);
-    TRELLIS_FORWARD(RequestKDataYear(a, b, c, d))
-}
-void CRecordingDataRequest::RequestRankings(int a) { TRELLIS_FORWARD(RequestRankings(a)) }
-void CRecordingDataRequest::RequestBlockStat(int a) { TRELLIS_FORWARD(RequestBlockStat(a)) }
-void CRecordingDataRequest::SubscribeFundFlow(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(SubscribeFundFlow(a, b, c)) }
-void CRecordingDataRequest::SubscribeFundFlowList(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(SubscribeFundFlowList(a, b, c)) }
-void CRecordingDataRequest::RequestSortEx(int a, int b, int c, int d, int e) { TRELLIS_FORWARD(RequestSortEx(a, b, c, d, e)) }
-void CRecordingDataRequest::RequestPriceTable(const stockkey_t* a, int b) { TRELLIS_FORWARD(RequestPriceTable(a, b)) }
-void CRecordingDataRequest::RequestKData1Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData1Min(a, b, c, d)) }
-void CRecordingDataRequest::RequestKData5Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData5Min(a, b, c, d)) }
-void CRecordingDataRequest::RequestKData15Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData15Min(a, b, c, d)) }
-void CRecordingDataRequest::RequestKData30Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData30Min(a, b, c, d)) }
-void CRecordingDataRequest::RequestKData60Min(const stockkey_t* a, int b, int c, int d) { TRELLIS_FORWARD(RequestKData60Min(a, b, c, d)) }
-void CRecordingDataRequest::RequestHisMinute(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(RequestHisMinute(a, b, c)) }
-void CRecordingDataRequest::RequestFundFlowDay(const stockkey_t* a, int b, int c, int d)
-{
-    RecordHistory("ffday", a, b, c, d);
-    TRELLIS_FORWARD(RequestFundFlowDay(a, b, c, d))
-}
-void CRecordingDataRequest::RequestFundFlowMinute(const stockkey_t* a, int b, int c) { TRELLIS_FORWARD(RequestFundFlowMinute(a, b, c)) }
-void CRecordingDataRequest::SubscribeAlerts(DWORD a) { TRELLIS_FORWARD(SubscribeAlerts(a)) }
+// --- Texts ---------------------------------------------------------------------------------------
 
-#undef TRELLIS_FORWARD
+std::vector<std::string> CTextRequestLog::Calls() const
+{
+    std::vector<std::string> out;
+    for (const RequestCall& call : Requests())
+        if (std::optional<std::string> text = Text(call))
+            out.push_back(std::move(*text));
+    return out;
+}
+
+std::vector<std::string> CTextRequestLog::CallsOf(const std::string& strPrefix) const
+{
+    std::vector<std::string> out;
+    for (std::string& text : Calls())
+        if (text.compare(0, strPrefix.size(), strPrefix) == 0)
+            out.push_back(std::move(text));
+    return out;
+}
 
 } // namespace testsupport
