@@ -372,7 +372,9 @@ private:
 
     void OnModalIdle()
     {
-        if (StepsLeft())
+        if (!m_pending.empty())
+            DeliverNextEvent();
+        else if (StepsLeft())
             RunNext();
         else
             CloseInnermost();
@@ -396,7 +398,11 @@ private:
             }
             m_open.pop_back();
         }
-        EndMenu();
+        // A loop of another kind (a drag and drop): Esc, as a user would end it.
+        if (!EndMenu()) {
+            plat::SendKeyInput(m_hTop, VK_ESCAPE, true);
+            plat::SendKeyInput(m_hTop, VK_ESCAPE, false);
+        }
     }
 
     POINT ScreenPoint(int x, int y) const
@@ -406,9 +412,26 @@ private:
         return pt;
     }
 
-    void Mouse(plat::MouseAction action, plat::MouseButton button, POINT pt, unsigned nModifiers, int nWheel = 0)
+    // One event of a pointer gesture, and whether the messages it causes are handled before the
+    // next one.
+    struct MouseEvent {
+        plat::MouseAction action;
+        plat::MouseButton button;
+        POINT pt;
+        UINT nFlags;
+        int nWheel;
+        bool bPump;
+    };
+
+    // The next event of the gesture under way. A gesture runs from a queue, so that a loop one
+    // of its events opens (a drag and drop that a press and move start) gets the rest of it.
+    void DeliverNextEvent()
     {
-        plat::SendScreenMouseInput(action, button, pt, CHeldModifiers::MouseFlags(nModifiers), nWheel);
+        const MouseEvent e = m_pending.front();
+        m_pending.pop_front();
+        plat::SendScreenMouseInput(e.action, e.button, e.pt, e.nFlags, e.nWheel);
+        if (e.bPump)
+            plat::PumpUntilIdle();
     }
 
     void Pointer(const HostScriptStep& step)
@@ -417,55 +440,58 @@ private:
         using plat::MouseButton;
         const CHeldModifiers held(m_hTop, step.nModifiers);
         const POINT pt = ScreenPoint(step.nValue, step.nValue2);
-        const unsigned mods = step.nModifiers;
+        const UINT nFlags = CHeldModifiers::MouseFlags(step.nModifiers);
         const bool bRight = step.kind == Kind::RightClick || step.kind == Kind::RightDoubleClick ||
                             step.kind == Kind::RightDrag || step.kind == Kind::RightDown || step.kind == Kind::RightUp;
         const MouseButton button = bRight ? MouseButton::Right : MouseButton::Left;
+        const auto add = [&](MouseAction action, MouseButton b, POINT at, int nWheel = 0, bool bPump = false) {
+            m_pending.push_back({action, b, at, nFlags, nWheel, bPump});
+        };
         // The pointer comes to the point before it presses, releases or turns the wheel there.
-        Mouse(MouseAction::Move, MouseButton::None, pt, mods);
+        add(MouseAction::Move, MouseButton::None, pt);
         switch (step.kind) {
         case Kind::Click:
         case Kind::RightClick:
-            Mouse(MouseAction::Down, button, pt, mods);
-            Mouse(MouseAction::Up, button, pt, mods);
+            add(MouseAction::Down, button, pt);
+            add(MouseAction::Up, button, pt);
             break;
         case Kind::DoubleClick:
         case Kind::RightDoubleClick:
-            Mouse(MouseAction::Down, button, pt, mods);
-            Mouse(MouseAction::Up, button, pt, mods);
-            Mouse(MouseAction::DoubleClick, button, pt, mods);
-            Mouse(MouseAction::Up, button, pt, mods);
+            add(MouseAction::Down, button, pt);
+            add(MouseAction::Up, button, pt);
+            add(MouseAction::DoubleClick, button, pt);
+            add(MouseAction::Up, button, pt);
             break;
         case Kind::Drag:
         case Kind::RightDrag: {
-            Mouse(MouseAction::Down, button, pt, mods);
+            add(MouseAction::Down, button, pt);
             const POINT to = ScreenPoint(step.nValue3, step.nValue4);
             // Steps of at most 8 pixels, as a hand moves the pointer, with the messages they
             // cause handled between them.
             const int nDistance = std::max(std::abs(to.x - pt.x), std::abs(to.y - pt.y));
             const int nSteps = std::clamp((nDistance + 7) / 8, 1, 100);
-            for (int k = 1; k <= nSteps; ++k) {
-                Mouse(MouseAction::Move, MouseButton::None,
-                      POINT{pt.x + (to.x - pt.x) * k / nSteps, pt.y + (to.y - pt.y) * k / nSteps}, mods);
-                plat::PumpUntilIdle();
-            }
-            Mouse(MouseAction::Up, button, to, mods);
+            for (int k = 1; k <= nSteps; ++k)
+                add(MouseAction::Move, MouseButton::None,
+                    POINT{pt.x + (to.x - pt.x) * k / nSteps, pt.y + (to.y - pt.y) * k / nSteps}, 0, true);
+            add(MouseAction::Up, button, to);
             break;
         }
         case Kind::Down:
         case Kind::RightDown:
-            Mouse(MouseAction::Down, button, pt, mods);
+            add(MouseAction::Down, button, pt);
             break;
         case Kind::Up:
         case Kind::RightUp:
-            Mouse(MouseAction::Up, button, pt, mods);
+            add(MouseAction::Up, button, pt);
             break;
         case Kind::Wheel:
-            Mouse(MouseAction::Wheel, MouseButton::None, pt, mods, step.nValue3 * WHEEL_DELTA);
+            add(MouseAction::Wheel, MouseButton::None, pt, step.nValue3 * WHEEL_DELTA);
             break;
         default:
             break;
         }
+        while (!m_pending.empty())
+            DeliverNextEvent();
     }
 
     void Fail(const HostScriptStep& step, const std::string& what)
@@ -507,11 +533,13 @@ private:
                 if (item.bGreyed)
                     return Fail(step, "the menu item \"" + step.strText + "\" is greyed");
                 const POINT pt{(item.rcScreen.left + item.rcScreen.right) / 2, (item.rcScreen.top + item.rcScreen.bottom) / 2};
-                Mouse(plat::MouseAction::Move, plat::MouseButton::None, pt, 0);
+                m_pending.push_back({plat::MouseAction::Move, plat::MouseButton::None, pt, 0, 0, false});
                 if (!item.bSubmenu) {
-                    Mouse(plat::MouseAction::Down, plat::MouseButton::Left, pt, 0);
-                    Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt, 0);
+                    m_pending.push_back({plat::MouseAction::Down, plat::MouseButton::Left, pt, 0, 0, false});
+                    m_pending.push_back({plat::MouseAction::Up, plat::MouseButton::Left, pt, 0, 0, false});
                 }
+                while (!m_pending.empty())
+                    DeliverNextEvent();
                 return;
             }
         Fail(step, "the open menu has no item \"" + step.strText + "\"");
@@ -598,6 +626,7 @@ private:
     std::string m_error;
     std::deque<int> m_answers;
     std::vector<OpenLoop> m_open;
+    std::deque<MouseEvent> m_pending; // the rest of the gesture under way
 };
 
 } // namespace
