@@ -96,9 +96,12 @@ int ElapsedTradeSeconds(const LiveState& st, std::int64_t t)
 
 CSimMarket::CSimMarket(std::uint64_t seed) : m_seed(seed), m_universe(seed), m_history(m_universe, seed)
 {
-    // A new user's own stocks: a few of both exchanges' best known.
-    for (const auto& [dwMarket, szCode] : {std::pair{MARKET_SHSE, "600000"}, {MARKET_SHSE, "600519"}, {MARKET_SHSE, "601398"},
-                                          {MARKET_SZSE, "000001"}, {MARKET_SZSE, "000858"}, {MARKET_SZSE, "300750"}})
+    // A new user's own stocks: ten of both exchanges' best known, enough to fill a page of nine
+    // charts.
+    for (const auto& [dwMarket, szCode] :
+         {std::pair{MARKET_SHSE, "600000"}, {MARKET_SHSE, "600036"}, {MARKET_SHSE, "600519"}, {MARKET_SHSE, "601318"},
+          {MARKET_SHSE, "601398"}, {MARKET_SZSE, "000001"}, {MARKET_SZSE, "000333"}, {MARKET_SZSE, "000858"},
+          {MARKET_SZSE, "002594"}, {MARKET_SZSE, "300750"}})
         if (const int i = m_universe.Find(dwMarket, szCode); i >= 0)
             m_own.push_back(i);
 }

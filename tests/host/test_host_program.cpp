@@ -162,13 +162,14 @@ TEST(HostProgram, TheListsTourOfGesturesKeepsItsPictures)
 TEST(HostProgram, AScriptPicksMenuItemsByTheirTextAndFailsOnAMissingOne)
 {
     testsupport::TempDir dir;
-    // The K-line chart's menu and its submenu "窗口个数": listed, picked, and looked for in vain.
-    dir.Write("menu.tour", "view 3032 SH600000\nsettle 20000\nrclick 200 150\nchoose 窗口个数\nmenu\n"
-                           "choose 二个窗口\nmenu\nrclick 200 150\nchoose 不在菜单\nsnapshot never.png\n");
+    // The K-line chart's menu and its submenu "叠加品种": listed, picked, and looked for in vain
+    // (the items change nothing the host's folder keeps for later runs).
+    dir.Write("menu.tour", "view 3032 SH600000\nsettle 20000\nrclick 200 150\nchoose 叠加品种\nmenu\n"
+                           "choose 删除叠加品种\nmenu\nrclick 200 150\nchoose 不在菜单\nsnapshot never.png\n");
     const HostRun run = RunHost("--script menu.tour --quiet --size 960x600 --at 202401101530", dir.Path().string());
     EXPECT_EQ(run.nExit, 1) << run.output;
-    EXPECT_NE(run.output.find("menu 1: > 窗口个数\n"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("menu 2: 43031 二个窗口\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("menu 1: > 叠加品种\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("menu 2: 43005 删除叠加品种\n"), std::string::npos) << run.output;
     // Once chosen, the menu is gone.
     EXPECT_NE(run.output.find("menu: none open (line 7)"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("line 9: the open menu has no item \"不在菜单\""), std::string::npos) << run.output;

@@ -151,9 +151,12 @@ TEST_F(SimMarketViewsTest, EverySectorListCarriesStatisticsAndRankings)
             const auto boxes = m_log.Take<sortrank_t>(PK_RANKINGS);
             ASSERT_FALSE(boxes.empty()) << nId;
             for (const sortrank_t& box : boxes) {
-                const sortrank_entry_t& top = box.m_entries[0];
-                EXPECT_EQ(top.m_dwMarket, MARKET_CNBI) << nId << " box " << box.m_nFlag;
-                EXPECT_GT(top.m_fPrice, 0) << nId << " box " << box.m_nFlag;
+                // Copies: the packed record's fields may lie off their alignment.
+                const DWORD dwMarket = box.m_entries[0].m_dwMarket;
+                const float fPrice = box.m_entries[0].m_fPrice;
+                const int nFlag = box.m_nFlag;
+                EXPECT_EQ(dwMarket, MARKET_CNBI) << nId << " box " << nFlag;
+                EXPECT_GT(fPrice, 0) << nId << " box " << nFlag;
             }
         }
     }
@@ -261,10 +264,12 @@ TEST_F(SimMarketViewsTest, TheRankingsOfEveryOfferedCategoryHaveEntries)
         const auto boxes = m_log.Take<sortrank_t>(PK_RANKINGS);
         ASSERT_EQ(boxes.size(), 10u) << c.nCategory;
         for (const sortrank_t& box : boxes) {
-            const sortrank_entry_t& e = box.m_entries[0];
-            EXPECT_GT(e.m_fPrice, 0) << c.nCategory << " box " << box.m_nFlag;
-            const std::string market = e.m_dwMarket == MARKET_SHSE ? "SH" : e.m_dwMarket == MARKET_SZSE ? "SZ" : "?";
-            const std::string stock = market + std::string(e.m_code, 6);
+            const DWORD dwMarket = box.m_entries[0].m_dwMarket;
+            const float fPrice = box.m_entries[0].m_fPrice;
+            const int nFlag = box.m_nFlag;
+            EXPECT_GT(fPrice, 0) << c.nCategory << " box " << nFlag;
+            const std::string market = dwMarket == MARKET_SHSE ? "SH" : dwMarket == MARKET_SZSE ? "SZ" : "?";
+            const std::string stock = market + std::string(box.m_entries[0].m_code, 6);
             EXPECT_EQ(stock.compare(0, std::strlen(c.szPrefix), c.szPrefix), 0) << c.nCategory << " " << stock;
         }
     }
