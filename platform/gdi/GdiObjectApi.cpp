@@ -65,7 +65,7 @@ HGDIOBJ GetStockObject(int id) { return id >= 0 ? StockObject(id) : nullptr; }
 
 int GetObjectType(HGDIOBJ h)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     if (GdiObject* o = FindObject(h))
         return o->type;
     if (DeviceContext* dc = FindDc(static_cast<HDC>(h)))
@@ -175,7 +175,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPixel, const v
 BOOL DeleteObject(HGDIOBJ h)
 {
     {
-        std::lock_guard guard(GdiLock());
+        GdiGuard guard;
         GdiObject* o = FindObject(h);
         if (!o)
             return FALSE;
@@ -190,7 +190,7 @@ BOOL DeleteObject(HGDIOBJ h)
 
 int GetObjectW(HGDIOBJ h, int size, LPVOID out)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     GdiObject* o = FindObject(h);
     if (!o)
         return 0;
@@ -248,7 +248,7 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polygons, int
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     Region* d = FindRegion(dst);
     const Region* ra = FindRegion(a);
     if (!d || !ra)
@@ -274,7 +274,7 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
 
 BOOL EqualRgn(HRGN a, HRGN b)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* ra = FindRegion(a);
     const Region* rb = FindRegion(b);
     return ra && rb && *ra == *rb;
@@ -282,7 +282,7 @@ BOOL EqualRgn(HRGN a, HRGN b)
 
 int OffsetRgn(HRGN hrgn, int dx, int dy)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     Region* r = FindRegion(hrgn);
     if (!r)
         return ERROR;
@@ -292,7 +292,7 @@ int OffsetRgn(HRGN hrgn, int dx, int dy)
 
 int GetRgnBox(HRGN hrgn, LPRECT rc)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* r = FindRegion(hrgn);
     if (!r || !rc)
         return ERROR;
@@ -302,21 +302,21 @@ int GetRgnBox(HRGN hrgn, LPRECT rc)
 
 BOOL PtInRegion(HRGN hrgn, int x, int y)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* r = FindRegion(hrgn);
     return r && r->Contains(x, y);
 }
 
 BOOL RectInRegion(HRGN hrgn, const RECT* rc)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* r = FindRegion(hrgn);
     return r && rc && r->Intersects(*rc);
 }
 
 BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     Region* r = FindRegion(hrgn);
     if (!r)
         return FALSE;
@@ -374,7 +374,7 @@ HBITMAP LoadBitmapResource(UINT id, const wchar_t* name)
 
 Surface* BitmapSurface(HBITMAP hbm)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     auto* bitmap = FindObjectAs<BitmapObject>(hbm);
     return bitmap ? &bitmap->surface : nullptr;
 }

@@ -87,6 +87,21 @@ TEST_F(HotPlateMarketTest, APressOnASectorListsItsMembers)
     EXPECT_EQ(members.m_nCategoryId, nCategory);
 }
 
+TEST_F(HotPlateMarketTest, MembersWhoseOrderCameWhileThePageWasHiddenAreAskedForAgain)
+{
+    CListItem& members = *m_pPanel->m_pMemberList;
+    ShowFirstSector();
+    ASSERT_TRUE(members.m_bSortPending);
+    // The page is left at once (as its tab panel hides it); the answers come meanwhile.
+    m_pPanel->ShowWindow(SW_HIDE);
+    m_pPanel->OnHide();
+    SettleMarket();
+    ASSERT_TRUE(members.m_bSortPending);
+    m_pPanel->ShowWindow(SW_SHOW);
+    m_pPanel->OnShow();
+    EXPECT_TRUE(PumpUntil([&] { return !members.m_bSortPending && RowsFilled(members, 5, false); }));
+}
+
 TEST_F(HotPlateMarketTest, Snapshot)
 {
     ShowFirstSector();
