@@ -480,7 +480,7 @@ TEST_F(ListAfterCloseTest, AListLeftBeforeItsOrderCameAsksAgainWhenItShows)
 {
     CListItem& list = *List();
     ASSERT_TRUE(list.m_bSortPending);
-    // "股票排行榜" of a chart: the Shanghai tab and a stock to go to once the order is there.
+    // "股票排行榜" of a chart: the tab of all A shares and a stock to go to once the order is there.
     viewcmd_t cmd{};
     cmd.nKind = 2;
     cmd.nViewId = VIEW_RANKLIST;
@@ -488,7 +488,7 @@ TEST_F(ListAfterCloseTest, AListLeftBeforeItsOrderCameAsksAgainWhenItShows)
     std::memcpy(cmd.szCode, "600036", 6);
     std::strcpy(cmd.szCmd, "rtToList");
     ShowViewInMain(&cmd);
-    ASSERT_EQ(list.m_nCategoryId, 110002);
+    ASSERT_EQ(list.m_nCategoryId, 110001);
     ASSERT_TRUE(list.m_bGotoPending);
     ASSERT_GT(list.FindGridRow(MakeStockKey(MARKET_SHSE, "600036")), 0);
     // The user goes on to a stock page at once; the answers come while the list is hidden.
