@@ -1,9 +1,11 @@
-// What a K-line chart costs a user: a full repaint of a full-HD chart, a cross-hair move, a zoom
-// step over a long history and the first draw after a page of history arrived. Each figure is
-// also given as x_fill, its time over that of FillSolidRect of the same 1920 x 1080 frame
-// measured in the same run. The colour table is the host folder's ColorFont.ini.
+// What a K-line chart costs a user: a full repaint of a full-HD chart, a repaint at the widest
+// zoom, a cross-hair move, a zoom step over a long history and the first draw after a page of
+// history arrived. Each figure is also given as x_fill, its time over that of FillSolidRect of
+// the same 1920 x 1080 frame measured in the same run, and the ratios are printed again at the
+// end. The colour table is the host folder's ColorFont.ini.
 #include "bench/BenchBars.h"
 #include "bench/BenchCanvas.h"
+#include "bench/RatioReporter.h"
 #include "core/ColorFont.h"
 #include "core/QuoteRecords.h"
 #include "indicators/TechniqueSet.h"
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -120,6 +123,15 @@ void BM_FullRepaint250Bars(benchmark::State& state)
 }
 BENCHMARK(BM_FullRepaint250Bars)->Unit(benchmark::kMicrosecond);
 
+// The widest zoom: 0.2 pixel a bar over 100,000 bars, about 9,300 of them on the screen, with
+// several bars in every pixel column.
+void BM_WidestZoomRepaint100kBars(benchmark::State& state)
+{
+    Chart chart(100000, 0.2f);
+    Measure(state, [&] { chart.Draw(); });
+}
+BENCHMARK(BM_WidestZoomRepaint100kBars)->Unit(benchmark::kMicrosecond);
+
 // The mouse moving one bar in cross-hair mode: the XOR cross-hair, the cursor box and the
 // titles' values, nothing recomputed.
 void BM_CrossHairMove(benchmark::State& state)
@@ -160,4 +172,16 @@ BENCHMARK(BM_FirstDrawAfterHistoryPage10k)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nratios in this run\n");
+    reporter.PrintRatio("BM_FullRepaint250Bars", "BM_FillSolidRect1080p");
+    reporter.PrintRatio("BM_WidestZoomRepaint100kBars", "BM_FillSolidRect1080p");
+    reporter.PrintRatio("BM_CrossHairMove", "BM_FullRepaint250Bars");
+    reporter.PrintRatio("BM_ZoomStep100kBars", "BM_FillSolidRect1080p");
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,14 +1,18 @@
 // What the K-line view costs a user: opening it on a stock with 15 years of day bars until its
-// first paint (the window made, the bars received, the full-HD chart with its tabs drawn), and a
-// period switch from day to week and back with the paint that follows. Each figure is also given
-// as x_fill, its time over that of FillSolidRect of the same 1920 x 1080 frame measured in the
-// same run.
+// first paint (the window made, the bars received, the full-HD chart with its tabs drawn), a
+// period switch from day to week and back with the paint that follows, and the repaint a quote
+// packet causes in one chart and in the nine-period view of the same frame. Each figure is also
+// given as x_fill, its time over that of FillSolidRect of the same 1920 x 1080 frame measured in
+// the same run; the nine-period view's repaint is also printed as a ratio to one chart's.
 #include "bench/BenchBars.h"
 #include "bench/BenchCanvas.h"
+#include "bench/RatioReporter.h"
 #include "core/ColorFont.h"
 #include "core/QuoteRecords.h"
 #include "core/StockProfile.h"
 #include "kline/KLineItem.h"
+#include "kline/LongPeriods.h"
+#include "kline/MultiKLineItem.h"
 #include "platform/base/chinatime.h"
 #include "platform/base/files.h"
 #include "platform/mfc.h"
@@ -80,29 +84,51 @@ void PrepareProfile()
     main.Add(1);
 }
 
-// A full-HD top window holding a K-line view of SHSE 600000 that has received its day bars.
-struct View {
-    View()
+// A packet of records of one kind (the records borrowed).
+template <typename T>
+quote_packet_t PacketOf(int nType, const std::vector<T>& records)
+{
+    quote_packet_t p{};
+    p.m_nType = nType;
+    p.m_nCount = static_cast<int>(records.size());
+    p.m_pData = const_cast<T*>(records.data());
+    p.m_nDataLen = records.size() * sizeof(T);
+    return p;
+}
+
+// A full-HD top window holding a view of SHSE 600000.
+template <class TItem>
+struct Frame {
+    Frame()
     {
         PrepareProfile();
         top.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
-        pItem = new CKLineItem; // deletes itself with its window
+        pItem = new TItem; // deletes itself with its window
         pItem->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(kFrame), &top, 100);
         pItem->SetStock(MakeStockKey(MARKET_SHSE, "600000"), 0);
         pItem->Reload();
-        const std::vector<kdata_t>& bars = FifteenYears();
-        quote_packet_t p{};
-        p.m_nType = PK_KDATA_DAY;
-        p.m_nCount = static_cast<int>(bars.size());
-        p.m_pData = const_cast<kdata_t*>(bars.data());
-        p.m_nDataLen = bars.size() * sizeof(kdata_t);
-        pItem->SendMessage(WM_QUOTE_DATA, 0, reinterpret_cast<LPARAM>(&p));
-        plat::RenderWindow(top.GetSafeHwnd());
     }
-    ~View() { top.DestroyWindow(); }
+    ~Frame() { top.DestroyWindow(); }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    // Bars handed to the view as the data-request object hands a packet.
+    void Send(int nType, const std::vector<kdata_t>& bars)
+    {
+        quote_packet_t p = PacketOf(nType, bars);
+        pItem->SendMessage(WM_QUOTE_DATA, 0, reinterpret_cast<LPARAM>(&p));
+    }
 
     CWnd top;
-    CKLineItem* pItem = nullptr;
+    TItem* pItem = nullptr;
+};
+
+// The K-line view that has received its day bars, drawn.
+struct View : Frame<CKLineItem> {
+    View()
+    {
+        Send(PK_KDATA_DAY, FifteenYears());
+        plat::RenderWindow(top.GetSafeHwnd());
+    }
 };
 
 void BM_FillSolidRect1080p(benchmark::State& state)
@@ -152,6 +178,112 @@ void BM_PeriodSwitchWithPaint(benchmark::State& state)
 }
 BENCHMARK(BM_PeriodSwitchWithPaint)->Unit(benchmark::kMillisecond);
 
+// The bars of the last ten sessions of the walk in bars of nMinutes (the 09:30 bar left out, as
+// the server sends them), each timed at its end.
+std::vector<kdata_t> MinuteBars(int nMinutes)
+{
+    const std::vector<kdata_t>& days = FifteenYears();
+    std::vector<kdata_t> bars;
+    bench::CWalkBars walk;
+    for (std::size_t d = days.size() - 10; d < days.size(); ++d) {
+        const DWORD dwDay = days[d].m_date;
+        const std::int64_t tOpen = *plat::MakeLocalTimeStrict(static_cast<int>(dwDay / 10000),
+                                                              static_cast<int>(dwDay / 100 % 100),
+                                                              static_cast<int>(dwDay % 100), 9, 30);
+        for (int k = nMinutes; k <= 240; k += nMinutes) {
+            kdata_t bar = walk.Next(dwDay);
+            // The afternoon session starts at 13:00, 90 minutes after the morning's end.
+            bar.m_time = static_cast<std::int32_t>(tOpen + 60 * (k <= 120 ? k : k + 90));
+            bars.push_back(bar);
+        }
+    }
+    return bars;
+}
+
+// A quote of SHSE 600000 in session the day after the last bar, its price stepping with k.
+report_t QuoteOf(int k)
+{
+    report_t q{};
+    q.m_dwMarket = MARKET_SHSE;
+    std::memcpy(q.m_szCode, "600000", 6);
+    q.m_time = static_cast<std::int32_t>(*plat::MakeLocalTimeStrict(2024, 1, 5, 10, 30));
+    q.m_fPrevClose = FifteenYears().back().m_fClose;
+    q.m_fOpen = q.m_fPrevClose;
+    q.m_fPrice = q.m_fPrevClose * (1.0f + 0.001f * static_cast<float>(k % 10));
+    q.m_fHigh = q.m_fPrevClose * 1.01f;
+    q.m_fLow = q.m_fPrevClose * 0.99f;
+    q.m_fVolume = 100000.0f + static_cast<float>(k % 10);
+    q.m_fAmount = q.m_fVolume * q.m_fPrice;
+    return q;
+}
+
+// The nine-period view with the bars of every period, drawn.
+struct NinePeriods : Frame<CPreiodKLineItem> {
+    NinePeriods()
+    {
+        CKData day;
+        for (const kdata_t& bar : FifteenYears())
+            day.Add(bar);
+        Send(PK_KDATA_DAY, FifteenYears());
+        const struct {
+            int nType, nKType;
+        } longs[] = {{PK_KDATA_WEEK, KTYPE_WEEK}, {PK_KDATA_MONTH, KTYPE_MONTH}, {PK_KDATA_YEAR, KTYPE_YEAR}};
+        for (const auto& l : longs) {
+            CKData built(l.nKType);
+            BuildLongPeriod(day, l.nKType, &built);
+            Send(l.nType, std::vector<kdata_t>(built.GetData(), built.GetData() + built.GetSize()));
+        }
+        const struct {
+            int nType, nMinutes;
+        } minutes[] = {{PK_KDATA_1MIN, 1}, {PK_KDATA_5MIN, 5}, {PK_KDATA_15MIN, 15}, {PK_KDATA_30MIN, 30}, {PK_KDATA_60MIN, 60}};
+        for (const auto& m : minutes)
+            Send(m.nType, MinuteBars(m.nMinutes));
+        plat::RenderWindow(top.GetSafeHwnd());
+    }
+};
+
+// One quote packet handed to a view and the repaint it causes, until the frame is composed.
+template <class TView>
+void QuoteRepaint(benchmark::State& state, TView& view)
+{
+    int k = 0;
+    double total = 0;
+    for (auto _ : state) {
+        const std::vector<report_t> quote{QuoteOf(++k)};
+        quote_packet_t p = PacketOf(PK_REPORT, quote);
+        const auto t0 = Clock::now();
+        view.pItem->SendMessage(WM_QUOTE_DATA, 0, reinterpret_cast<LPARAM>(&p));
+        plat::RenderWindow(view.top.GetSafeHwnd());
+        total += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+    }
+    Report(state, total);
+}
+
+// The baseline: one K-line view (its chart, windows and tabs) of the frame.
+void BM_QuoteRepaintOneChart(benchmark::State& state)
+{
+    View view;
+    QuoteRepaint(state, view);
+}
+BENCHMARK(BM_QuoteRepaintOneChart)->Unit(benchmark::kMillisecond);
+
+// The nine-period view of the same frame: each of its nine charts takes the quote.
+void BM_QuoteRepaintNinePeriods(benchmark::State& state)
+{
+    NinePeriods view;
+    QuoteRepaint(state, view);
+}
+BENCHMARK(BM_QuoteRepaintNinePeriods)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nratios in this run\n");
+    reporter.PrintRatio("BM_QuoteRepaintNinePeriods", "BM_QuoteRepaintOneChart");
+    benchmark::Shutdown();
+    return 0;
+}

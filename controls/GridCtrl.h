@@ -290,6 +290,8 @@ private:
     void QuickSortRows(int nLow, int nHigh, const Sorter& sorter);
     void RepaintFixedOfColumn(int nCol);
     void RepaintFixedOfRow(int nRow);
+    // Clears the focus cell, and its focus mark with it, without telling the owner.
+    void DropFocusCell();
     void DrawSizingBand(int nAt, bool bColumn);
     void SelectAsPlainClick(UINT nFlags, const CCellID& cell);
     void KillAutoScroll();

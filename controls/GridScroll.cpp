@@ -244,16 +244,16 @@ LRESULT CGridCtrl::OnHScroll(WPARAM wParam, LPARAM)
 BOOL CGridCtrl::OnMouseWheel(UINT, short zDelta, CPoint)
 {
     // A page-wise wheel (-1 lines) pages once per whole notch; otherwise the lines of the notches
-    // scroll, and a part of a notch that makes no whole line scrolls nothing.
-    if (m_nWheelLines == -1) {
-        const int n = zDelta / WHEEL_DELTA;
-        for (int i = 0; i < std::abs(n); ++i)
-            PostMessage(WM_VSCROLL, n > 0 ? SB_PAGEUP : SB_PAGEDOWN, 0);
-    } else {
-        const int n = m_nWheelLines * zDelta / WHEEL_DELTA;
-        for (int i = 0; i < std::abs(n); ++i)
-            PostMessage(WM_VSCROLL, n > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
-    }
+    // scroll, and a part of a notch that makes no whole line scrolls nothing. No step moves less
+    // than a row, so more steps than rows would only fill the queue: a huge line count from the
+    // registry scrolls to the end and no further.
+    const bool bPages = m_nWheelLines == -1;
+    const long long nSteps = bPages ? zDelta / WHEEL_DELTA : static_cast<long long>(m_nWheelLines) * zDelta / WHEEL_DELTA;
+    const long long nMost = std::max(m_nRows, 1);
+    const long long n = std::clamp(nSteps, -nMost, nMost);
+    const UINT nCode = bPages ? (n > 0 ? SB_PAGEUP : SB_PAGEDOWN) : (n > 0 ? SB_LINEUP : SB_LINEDOWN);
+    for (long long i = 0; i < std::abs(n); ++i)
+        PostMessage(WM_VSCROLL, nCode, 0);
     return static_cast<BOOL>(Default());
 }
 

@@ -15,6 +15,14 @@ void CGridCtrl::RepaintFixedOfRow(int nRow)
         RepaintCell(nRow, c);
 }
 
+void CGridCtrl::DropFocusCell()
+{
+    if (IsValid(m_idCurrentCell))
+        SetItemState(m_idCurrentCell.row, m_idCurrentCell.col,
+                     GetItemState(m_idCurrentCell.row, m_idCurrentCell.col) & ~GCS_FOCUSED);
+    m_idCurrentCell = CCellID();
+}
+
 CCellID CGridCtrl::MoveFocusCell(int nRow, int nCol)
 {
     const CCellID idNew(nRow, nCol);

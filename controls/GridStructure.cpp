@@ -144,7 +144,7 @@ BOOL CGridCtrl::SetFixedRowCount(int nFixedRows)
     if (nFixedRows > m_nRows && !SetRowCount(nFixedRows))
         return FALSE;
     if (m_idCurrentCell.row < nFixedRows)
-        m_idCurrentCell = CCellID();
+        DropFocusCell();
     m_nFixedRows = nFixedRows;
     if (ReadyToDraw()) {
         RecalcScrollRanges();
@@ -160,7 +160,7 @@ BOOL CGridCtrl::SetFixedColumnCount(int nFixedCols)
     if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols))
         return FALSE;
     if (m_idCurrentCell.col < nFixedCols)
-        m_idCurrentCell = CCellID();
+        DropFocusCell();
     m_nFixedCols = nFixedCols;
     if (ReadyToDraw()) {
         RecalcScrollRanges();

@@ -1,10 +1,12 @@
 #include "core/ChartDraw.h"
 
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "outside/tallybase/KTypes.h"
 #include "platform/base/debug.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/DcUse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,6 +100,7 @@ void DrawLine(COLORREF clr, CDC* pDC, int nWidth, int x1, int y1, int x2, int y2
 void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
+    const plat::DcUse use(*pDC); // a dot is two calls: hundreds of them per line
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     int x = x1;
     int y = y1;
@@ -132,8 +135,29 @@ void DrawRectFrame(COLORREF clr, CDC* pDC, RECT rc)
     DrawLine(clr, pDC, 1, rc.right, rc.top, rc.right, rc.bottom);
 }
 
+CString FitBigNumber(CDC* pDC, double v, BOOL bInteger, int nRoom)
+{
+    CString s = FormatBigNumber(v, bInteger);
+    const double dMagnitude = std::fabs(v);
+    const auto Fits = [&] { return pDC->GetTextExtent(s).cx <= nRoom; };
+    if (nRoom <= 0 || dMagnitude <= 9999.9999 || !std::isfinite(v) || Fits())
+        return s;
+    if (dMagnitude < 99999999.9999) {
+        s.Format(L"%.0f万", v * 0.0001);
+        return s;
+    }
+    s.Format(L"%.0f亿", v * 1e-8);
+    // Ten thousand 亿 and more (an index's amount) in 万亿 when even whole 亿 are too wide.
+    if (dMagnitude < 1e12 || Fits())
+        return s;
+    s.Format(L"%.2f万亿", v * 1e-12);
+    if (!Fits())
+        s.Format(L"%.0f万亿", v * 1e-12);
+    return s;
+}
+
 void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBottomLabel, BOOL bTopLabel, int nDecimals,
-                    double dMin, double dMax, int nHeight, CDC* pDC)
+                    double dMin, double dMax, int nHeight, CDC* pDC, int nLabelRoom)
 {
     ASSERT(pDC != nullptr);
     if (nRows <= 0)
@@ -152,16 +176,29 @@ void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBott
         CString strText;
         int x, y;
     };
+    // A label wider than its room would lose its leading digits at the strip's edge and read as
+    // another number: then every label of the axis is written in 万 or 亿, so that they compare.
+    const auto Value = [&](int i) {
+        const double v = dMin + (dMax - dMin) * i / nRows;
+        return v < 0 && v > dNegativeZero ? 0.0 : v;
+    };
+    BOOL bUnits = FALSE;
+    for (int i = 0; i <= nRows && nLabelRoom > 0 && !bUnits; ++i) {
+        CString strLabel;
+        strLabel.Format(strFormat, Value(i));
+        bUnits = pDC->GetTextExtent(strLabel).cx > nLabelRoom;
+    }
     std::vector<Label> labels;
     int nFreeFrom = std::numeric_limits<int>::min(); // the first y below the last label kept
     for (int i = nRows; i >= 0; --i) {
         if ((i == 0 && !bBottomLabel) || (i == nRows && !bTopLabel))
             continue;
-        double v = dMin + (dMax - dMin) * i / nRows;
-        if (v < 0 && v > dNegativeZero)
-            v = 0;
+        const double v = Value(i);
         CString strLabel;
-        strLabel.Format(strFormat, v);
+        if (bUnits)
+            strLabel = FitBigNumber(pDC, v, nDecimals == 0, nLabelRoom);
+        else
+            strLabel.Format(strFormat, v);
         const CSize size = pDC->GetTextExtent(strLabel);
         const int y = nTop + nHeight * (nRows - i) / nRows - 7;
         if (y < nFreeFrom)
@@ -174,7 +211,7 @@ void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBott
 }
 
 BOOL DrawAxisFrame(CDC* pDC, const LOGFONTW* pFont, int nTitleH, int nRows, BOOL bBottomLabel, BOOL bTopLabel,
-                   int nDecimals, RECT rc, double dMin, double dMax)
+                   int nDecimals, RECT rc, double dMin, double dMax, int nLabelRoom)
 {
     ASSERT(pDC != nullptr);
     if (rc.bottom - rc.top <= nTitleH)
@@ -190,7 +227,7 @@ BOOL DrawAxisFrame(CDC* pDC, const LOGFONTW* pFont, int nTitleH, int nRows, BOOL
     const int nPlotHeight = rc.bottom - nPlotTop;
     if (nPlotHeight > 0)
         DrawAxisLabels(pTable->m_clrRoles[CColorFont::clrText], nRows, rc.left, nPlotTop, bBottomLabel, bTopLabel,
-                       nDecimals, dMin, dMax, nPlotHeight, pDC);
+                       nDecimals, dMin, dMax, nPlotHeight, pDC, nLabelRoom);
     pDC->SelectObject(pOldFont);
     return TRUE;
 }

@@ -37,14 +37,21 @@ void DrawRectFrame(COLORREF clr, CDC* pDC, RECT rc);
 // pixels above the line at nTop + nHeight * (nRows - i) / nRows. Label 0 (dMin, bottom line)
 // only when bBottomLabel, label nRows (dMax, top) only when bTopLabel; a negative value that
 // would show as zero shows as 0. The labels are written in the DC's font and alignment, in
-// clrText. Nothing when nRows <= 0.
+// clrText. When a label is wider than nLabelRoom pixels (0: no limit), which the strip left of the
+// plot would cut, every label of the axis is written in 万 or 亿 (FitBigNumber). Nothing when
+// nRows <= 0.
 void DrawAxisLabels(COLORREF clrText, int nRows, int nLeft, int nTop, BOOL bBottomLabel, BOOL bTopLabel, int nDecimals,
-                    double dMin, double dMax, int nHeight, CDC* pDC);
+                    double dMin, double dMax, int nHeight, CDC* pDC, int nLabelRoom = 0);
 // The frame of an indicator window in clrBorder, nRows dotted grid rows below its title band of
 // nTitleH pixels, and the value labels in clrText on clrBaseBK, in pFont or the normal
-// lfGraphSmall when it is NULL. FALSE, with nothing drawn, when rc is not taller than the band.
+// lfGraphSmall when it is NULL, held to nLabelRoom pixels as DrawAxisLabels does. FALSE, with
+// nothing drawn, when rc is not taller than the band.
 BOOL DrawAxisFrame(CDC* pDC, const LOGFONTW* pFont, int nTitleH, int nRows, BOOL bBottomLabel, BOOL bTopLabel,
-                   int nDecimals, RECT rc, double dMin, double dMax);
+                   int nDecimals, RECT rc, double dMin, double dMax, int nLabelRoom = 0);
+// A big number as the lists write it (FormatBigNumber: in 万 or 亿), in whole 万 or 亿 when its
+// decimals make it wider than nRoom pixels in the DC's font (0: no limit), and from 10^12 on in
+// 万亿 when whole 亿 are too wide still.
+CString FitBigNumber(CDC* pDC, double v, BOOL bInteger, int nRoom);
 
 // Writes the text with its top-left corner at (x, y) in a font made from lf, clrText on clrBk.
 BOOL DrawTextAt(CDC* pDC, int x, int y, LPCWSTR pszText, LOGFONTW lf, COLORREF clrBk, COLORREF clrText);

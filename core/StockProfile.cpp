@@ -269,7 +269,13 @@ void CStockProfile::LoadDefaultTechs()
 BOOL CStockProfile::LoadCurrentTechs()
 {
     ParseKLineTech(ReadKey(L"KLINE_CURRENT", L"1", kKLineChars));
-    ParseTechList(ReadKey(L"TECH_CURRENT", L"14,12,61,63", kTechListChars));
+    // The charts write an empty list when the user chose the main chart alone (a missing key
+    // reads as the default): that is what the next start shows, not the default windows.
+    const CString strTechs = ReadKey(L"TECH_CURRENT", L"14,12,61,63", kTechListChars);
+    if (strTechs.IsEmpty())
+        m_arrTechs.RemoveAll();
+    else
+        ParseTechList(strTechs);
     return TRUE;
 }
 

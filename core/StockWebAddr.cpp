@@ -3,9 +3,8 @@
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
 #include "platform/base/textcodec.h"
+#include "platform/http/winhttp.h"
 #include "platform/res/XmlText.h"
-
-#include <cwctype>
 
 namespace {
 
@@ -47,42 +46,9 @@ CString GetStockWebAddr(LPCWSTR szName)
 
 CString GetWebOrigin(LPCWSTR szUrl)
 {
-    if (!szUrl)
-        return CString();
-    const std::wstring url(szUrl);
-    const std::size_t nScheme = url.find(L"://");
-    if (nScheme == std::wstring::npos)
-        return CString();
-    std::wstring scheme = url.substr(0, nScheme);
-    for (wchar_t& c : scheme)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    const wchar_t* szDefaultPort = scheme == L"http" ? L"80" : (scheme == L"https" ? L"443" : nullptr);
-    if (!szDefaultPort)
-        return CString();
-    // The authority ends at the path, query or fragment; user information before '@' is no
-    // part of the host.
-    const std::size_t nStart = nScheme + 3;
-    const std::size_t nEnd = url.find_first_of(L"/?#\\", nStart);
-    std::wstring authority = url.substr(nStart, nEnd == std::wstring::npos ? std::wstring::npos : nEnd - nStart);
-    if (const std::size_t nAt = authority.rfind(L'@'); nAt != std::wstring::npos)
-        authority.erase(0, nAt + 1);
-    std::wstring host = authority;
-    std::wstring port = szDefaultPort;
-    const std::size_t nColon = authority.rfind(L':');
-    if (nColon != std::wstring::npos && authority.find(L']', nColon) == std::wstring::npos) {
-        host = authority.substr(0, nColon);
-        port = authority.substr(nColon + 1);
-        if (port.empty())
-            port = szDefaultPort;
-        for (wchar_t c : port)
-            if (c < L'0' || c > L'9')
-                return CString();
-    }
-    if (host.empty())
-        return CString();
-    for (wchar_t& c : host)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return CString(scheme + L"://" + host + L":" + port);
+    // Read as the HTTP client reads the address it fetches, so that the host checked is the host
+    // the page comes from.
+    return szUrl ? CString(plat::HttpOrigin(szUrl)) : CString();
 }
 
 BOOL IsConfiguredWebOrigin(LPCWSTR szUrl)

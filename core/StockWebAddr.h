@@ -21,7 +21,8 @@ std::vector<webaddr_t> LoadStockWebAddrs();
 CString GetStockWebAddr(LPCWSTR szName);
 
 // The origin of an http or https address: lower-case scheme "://" host ":" port, the port
-// filled in for the scheme's default; empty for any other address.
+// filled in for the scheme's default; empty for any other address, and for one that the HTTP
+// client refuses because readers of addresses would take it to different hosts.
 CString GetWebOrigin(LPCWSTR szUrl);
 
 // TRUE when the address has the origin of an address configured in StockWebAddr.xml.

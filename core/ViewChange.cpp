@@ -16,12 +16,10 @@ void NotifyViewChanged(const stockkey_t* pKey, int nViewId)
             view.szCode[i] = pKey->m_szCode[i];
     }
     if (IModuleMgr* pMgr = GetTrellisApp()->m_pModuleMgr) {
-        IMsgCallBack* pMain = pMgr->FindModule(MODULE_MAIN);
-        IMsgCallBack* pQuickpick = pMgr->FindModule(MODULE_QUICKPICK);
-        if (pMain && pQuickpick) {
-            pMain->OnMsg(0, 0, &view, sizeof view, WM_MODULE_VIEW_CHANGED, MODULE_MSG_FLAG);
-            pQuickpick->OnMsg(0, 0, &view, sizeof view, WM_MODULE_VIEW_CHANGED, MODULE_MSG_FLAG);
-        }
+        // Each module that is there hears of it; one missing keeps nothing from the other.
+        for (const char* szModule : {MODULE_MAIN, MODULE_QUICKPICK})
+            if (IMsgCallBack* pModule = pMgr->FindModule(szModule))
+                pModule->OnMsg(0, 0, &view, sizeof view, WM_MODULE_VIEW_CHANGED, MODULE_MSG_FLAG);
     }
     GetStockProfile()->m_nCurViewId = nViewId;
 }

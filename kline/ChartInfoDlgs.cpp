@@ -132,8 +132,8 @@ BOOL CInvervalEstimationDlg::OnInitDialog()
         m_dtStart.SetTime(&stStart);
         m_dtEnd.SetTime(&stEnd);
     } else {
-        m_dtStart.SetFormat(L"MM/dd/hh:mm");
-        m_dtEnd.SetFormat(L"MM/dd/hh:mm");
+        m_dtStart.SetFormat(L"MM/dd/HH:mm");
+        m_dtEnd.SetFormat(L"MM/dd/HH:mm");
         const SYSTEMTIME stStart = MinuteCodeToSystemTime(m_dwStartDate), stEnd = MinuteCodeToSystemTime(m_dwEndDate);
         m_dtStart.SetTime(&stStart);
         m_dtEnd.SetTime(&stEnd);

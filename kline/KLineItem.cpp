@@ -92,6 +92,9 @@ bool IsMinutePeriod(int nPeriod) { return (nPeriod >= KTYPE_MIN5 && nPeriod <= K
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
 
+// Indicators of the main chart, which no window shows.
+bool IsMainChartTech(int nTechId) { return nTechId >= 1 && nTechId <= 11; }
+
 // The indicator-window list is empty (only the main chart shows).
 bool NoWindows() { return GetStockProfile()->GetTechs().GetSize() == 0; }
 
@@ -695,6 +698,10 @@ void CKLineItem::OnTechParam()
 
 void CKLineItem::OnTechDelete()
 {
+    // With the main chart selected the selection names its indicator, not a window: there is no
+    // window to delete.
+    if (IsMainChartTech(m_graph.m_nSelTech))
+        return;
     GetStockProfile()->RemoveTech(m_graph.m_nSelWindow);
     IndicatorsChanged(TRUE);
 }

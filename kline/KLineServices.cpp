@@ -4,6 +4,7 @@
 #include "kline/ChartInfoDlgs.h"
 #include "realtime/HisMinDlg.h"
 
+#include "core/INewsStationDlg.h"
 #include "core/ListFormat.h"
 #include "core/QuotePacket.h"
 #include "core/TechCatalogue.h"
@@ -14,31 +15,6 @@
 
 #include <cmath>
 
-namespace {
-
-bool IsUnreserved(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-} // namespace
-
-CString MakeInfoMineUrl(const CString& strBase, const char* szCode, int nNewsId)
-{
-    CString strUrl = strBase;
-    strUrl += L"?StockNo=";
-    for (int i = 0; szCode && i < 8 && szCode[i] != '\0'; ++i) {
-        const auto c = static_cast<unsigned char>(szCode[i]);
-        if (IsUnreserved(c))
-            strUrl += CString(static_cast<wchar_t>(c));
-        else
-            strUrl.AppendFormat(L"%%%02X", c);
-    }
-    strUrl.AppendFormat(L"&Id=%d", nNewsId);
-    return strUrl;
-}
-
 void OpenMarkerNews(const newsindex_t& news, BOOL bIndexChart)
 {
     CtrellisDlg* pMain = GetExistingMainDlg();
@@ -48,12 +24,12 @@ void OpenMarkerNews(const newsindex_t& news, BOOL bIndexChart)
         pMain->ShowNewsStation(news.m_nNewsId);
     } else {
         pMain->ShowNewsStationWnd();
-        if (auto* pPage = dynamic_cast<IInfoMinePage*>(pMain->GetNewsWnd())) {
+        if (auto* pNews = dynamic_cast<INewsStationDlg*>(pMain->GetNewsWnd())) {
             char szCode[9] = {};
             CopyRecordText(szCode, news.m_szCode);
-            pPage->ShowInfoMine(szCode, news.m_nNewsId);
+            pNews->ShowInfoMine(szCode, news.m_nNewsId);
         } else {
-            TRACE(L"kline: the news window has no information-mine page\n");
+            TRACE(L"kline: no news window to show the news of a mark\n");
         }
     }
     pMain->SetNewsStationTitle(L"信息地雷");
@@ -115,5 +91,3 @@ CString FormatRightsTip(const drdata_t& record)
     Line(record.m_fDividend * 10.0, L"\n每10股派现金:%0.3f元");
     return strTip;
 }
-
-CString FormatAmount(double dAmount) { return FormatBigNumber(dAmount, TRUE); }

@@ -12,23 +12,9 @@ class CKData;
 class CDRData;
 class IDataRequest;
 
-// The news window's page of one stock's news ("information mine"). The news window implements it
-// beside INewsStationDlg; the engine calls it after raising the window.
-class IInfoMinePage {
-public:
-    virtual void ShowInfoMine(const char* szCode, int nNewsId) = 0;
-
-protected:
-    ~IInfoMinePage() = default;
-};
-
-// The address of that page: strBase, "?StockNo=", the code, "&Id=", the id in decimal. The code
-// (at most 8 bytes, host data) is percent-encoded: every byte but A-Z, a-z, 0-9 and "-._~".
-CString MakeInfoMineUrl(const CString& strBase, const char* szCode, int nNewsId);
-
 // Opens the news of a marker: on an index chart the station's page of the news id, else the
-// stock's information-mine page; then titles the station "信息地雷". Nothing without a main
-// dialog.
+// stock's information-mine page of the news window (its code and news id); then titles the
+// station "信息地雷". Nothing without a main dialog.
 void OpenMarkerNews(const newsindex_t& news, BOOL bIndexChart);
 
 // The past day's minute chart of a bar (CHisMinDlg), modal.
@@ -45,7 +31,3 @@ std::vector<CString> TechNoteLines(const CString& strShortName);
 // The tip of a rights marker: "时间:yy-mm-dd", then a line for each non-zero value (bonus and
 // rights shares and cash per ten shares, the rights price per share).
 CString FormatRightsTip(const drdata_t& record);
-
-// An amount in the cursor box: below 10,000 as an integer, then in 万 (integer) and in 亿 (two
-// decimals), as the lists write big numbers.
-CString FormatAmount(double dAmount);

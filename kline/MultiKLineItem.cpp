@@ -74,6 +74,9 @@ void CNineKLineItem::OnDraw(CDC* pDC)
 {
     CRect rc;
     GetClientRect(&rc);
+    // Only the cells a paint asks for are drawn: a packet repaints the charts it changed.
+    CRect rcClip;
+    pDC->GetClipBox(&rcClip);
     CMemDC dc(pDC, &rc);
     const int xs[4] = {rc.left, rc.left + (rc.right - rc.left) / 3, rc.left + (rc.right - rc.left) * 2 / 3, rc.right};
     const int ys[4] = {rc.top, rc.top + (rc.bottom - rc.top) / 3, rc.top + (rc.bottom - rc.top) * 2 / 3, rc.bottom};
@@ -81,8 +84,18 @@ void CNineKLineItem::OnDraw(CDC* pDC)
         const int c = i / 3, r = i % 3;
         RECT& rcCell = m_rcCells[static_cast<std::size_t>(i)];
         rcCell = CRect(xs[c], ys[r], xs[c + 1], ys[r + 1]);
+        RECT rcShown{};
+        if (!rcClip.IsRectEmpty() && !::IntersectRect(&rcShown, &rcCell, &rcClip))
+            continue;
         m_graphs[static_cast<std::size_t>(i)].Draw(&dc, TRUE, rcCell);
     }
+}
+
+void CNineKLineItem::UpdateChangedCells()
+{
+    // The cells that took something of the packet have invalidated their rectangles.
+    if (m_hWnd)
+        UpdateWindow();
 }
 
 int CNineKLineItem::CellAt(CPoint point) const
@@ -97,8 +110,10 @@ int CNineKLineItem::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CItem::OnCreate(lpCreateStruct) == -1)
         return -1;
-    for (CStockGraph& g : m_graphs)
+    for (CStockGraph& g : m_graphs) {
         g.m_pOwner = this;
+        g.m_bOwnerUpdates = TRUE;
+    }
     if (m_pDataRequest)
         m_pDataRequest->AddCallBack(this);
     return 0;
@@ -292,6 +307,7 @@ LRESULT CMultiKLineItem::OnQuoteDataMsg(WPARAM, LPARAM lParam)
     if (const auto* pPacket = reinterpret_cast<const quote_packet_t*>(lParam))
         for (int i = 0; i < m_nCellCount; ++i)
             m_graphs[static_cast<std::size_t>(i)].OnReceiveData(pPacket);
+    UpdateChangedCells();
     return 0;
 }
 
@@ -414,6 +430,7 @@ LRESULT CPreiodKLineItem::OnQuoteDataMsg(WPARAM, LPARAM lParam)
         break;
     default: break;
     }
+    UpdateChangedCells();
     return 0;
 }
 

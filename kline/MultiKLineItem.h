@@ -31,6 +31,8 @@ protected:
     void PutStock(int nCell, stockkey_t key);
     // The cell whose rectangle holds the point, or -1.
     int CellAt(CPoint point) const;
+    // After a packet reached the cells: one paint of the cells it changed.
+    void UpdateChangedCells();
     virtual void PageUp() = 0;
     virtual void PageDown() = 0;
 

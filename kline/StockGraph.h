@@ -27,6 +27,7 @@
 #include <array>
 #include <vector>
 
+class CColumnStack;
 class CDC;
 class CToolTipCtrl;
 class IDataRequest;
@@ -155,9 +156,15 @@ public:
     void DrawIndicatorWindows(CDC* pDC);
     void DrawWindow(int nTechId, int nState, BOOL bMaximised, RECT rc, BOOL bTitle, CDC* pDC);
     void DrawMainIndicator(BOOL bTitle, CDC* pDC, int nTechId, RECT rc, double dMin, double dMax);
+    // The main-chart indicator this chart draws for the user's choice: MA (1) in place of the
+    // indicators only an index has (10 and 11) on any other stock.
+    int DrawnMainTech(int nTechId) const;
     void SelectWindowAt(POINT pt);
     void OnWindowButton(POINT pt);
     void GetGraphFont(LOGFONTW* pFont);
+    // Pixels a value label left of a chart window of rectangle rc may take: the strip from the
+    // layout's left edge to 1 pixel short of the window.
+    int AxisLabelRoom(RECT rc) const { return rc.left - 1 - m_rcLayout.left; }
 
     // The window list of the current mode: the compact list in compact mode, else the profile's.
     const CSPDWordArray& WindowTechs();
@@ -165,7 +172,8 @@ public:
     bar_scale_t BarScale() const { return bar_scale_t{m_nFirst, m_fPitch, m_rcBars.left}; }
     // Whether the owner window exists.
     BOOL HasOwnerWindow() const;
-    // The owner's window repainted at once (erasing); nothing without it.
+    // The owner's window repainted at once (erasing); nothing without it. With m_bOwnerUpdates
+    // only the chart's rectangle is invalidated, for the owner's next update.
     void RepaintOwner();
     // The view back to the newest bars: first, last, cursor and hover -1, no selection, right gap.
     void ResetView();
@@ -206,6 +214,9 @@ public:
     int m_nValueReserve = 130;
     float m_fDefaultPitch = 9.0f;
     CWnd* m_pOwner = nullptr; // the window drawn into and notified; not owned
+    // Set by an owner of several charts, which updates its window once after a packet has reached
+    // them all: a chart that changed invalidates its own rectangle and does not update the window.
+    BOOL m_bOwnerUpdates = FALSE;
     RECT m_rcLayout{0, 0, 0, 0};
     int m_nKType = KTYPE_DAY;
     int m_nRights = RIGHTS_NONE;
@@ -260,6 +271,9 @@ private:
     void ReceiveFundFlow(const quote_packet_t* pPacket, BOOL bSnapshots);
     // Anchors the view on m_dwAnchorDate in the series, or resets it when that bar is missing.
     void AnchorOrReset(CKData& series);
+    // After the shown series was rescaled or rebuilt: the bar of the right edge's period at the
+    // right edge again, the cursor on its period; the view reset when that period is gone.
+    void KeepViewOn(const CKData& series, DWORD dwRightEdge, DWORD dwCursor);
     // After the current series changed: stale indicator values dropped.
     void SeriesChanged();
     BOOL RequestDayPage(DWORD dwDate, BOOL bInit, int nCount);
@@ -278,6 +292,8 @@ private:
     // A new pitch from a zoom step; a pitch that stays changes nothing.
     void Zoom(float fPitch);
     BOOL SetCursor(int nNew, BOOL bExtend);
+    // In cross-hair mode: the cross-hair to the middle of the cursor bar, and its box redrawn.
+    void MoveCrossHairToCursor();
     void RedrawMainTitles(CDC* pDC);
     void RelayoutNow();
 
@@ -304,7 +320,8 @@ private:
     void DrawTimeAxis(CDC* pDC);
     void DrawNoData(CDC* pDC);
     void DrawPeriodBox(CDC* pDC);
-    void DrawMarkers(CDC* pDC, int nIndex);
+    // pPending: candles not painted yet, painted before a marker covers them.
+    void DrawMarkers(CDC* pDC, int nIndex, CColumnStack* pPending);
     void DrawOverlay(CDC* pDC, double dMin, double dMax);
     // The overlay's bars of the current period, aligned with the visible bars and scaled to the
     // main stock's first visible open; FALSE when there is no overlay to show.
@@ -323,4 +340,5 @@ private:
     CKData m_overlayScaled;           // aligned, scaled copy: bar 0 is overlay bar m_nOverlayFirst
     BOOL m_bOverlayShown = FALSE;     // AlignOverlay succeeded for the current draw
     BOOL m_bFreshBackground = FALSE;  // during Draw: the whole rectangle was just filled with clrBaseBK
+    UINT m_nBuiltPeriods = 0;         // a bit per series (1 << its slot): the long series built from the day bars
 };

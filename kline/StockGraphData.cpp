@@ -43,6 +43,9 @@ constexpr int kSlotKTypes[9] = {KTYPE_DAY,   KTYPE_WEEK,  KTYPE_MONTH, KTYPE_YEA
 
 BOOL IsLongPeriod(int nKType) { return nKType == KTYPE_WEEK || nKType == KTYPE_MONTH || nKType == KTYPE_YEAR; }
 
+// The bit of a period in CStockGraph::m_nBuiltPeriods.
+UINT PeriodBit(int nKType) { return 1u << SeriesSlot(nKType); }
+
 // Fund-flow indicators, which read the daily fund-flow records as well as the bars.
 BOOL ReadsFundFlow(int nTechId) { return (nTechId >= 61 && nTechId <= 73) || nTechId == 75; }
 
@@ -141,6 +144,7 @@ void CStockGraph::ClearData()
     m_drData.SetSize(0);
     m_fundFlow.SetSize(0);
     m_news.SetSize(0);
+    m_nBuiltPeriods = 0;
     SetKTypes();
     m_techSet.ReleaseAllCaches();
     m_report = report_t{};
@@ -229,7 +233,10 @@ void CStockGraph::ReceiveDayBars(const quote_packet_t* pPacket)
     else if (!m_bDayMore)
         m_nPagesLeft = 0;
 
-    AnchorOrReset(day);
+    // In a long period of an index the view stays on its weeks, months or years through the
+    // rebuild (ApplyRights); the day bars' indices are not the ones shown.
+    if (m_nKType == KTYPE_DAY)
+        AnchorOrReset(day);
     ApplyRights(); // rebuilds an index's long period once for the whole packet
     if (nTaken > 0)
         RepaintOwner();
@@ -254,9 +261,12 @@ void CStockGraph::ReceiveLongBars(const quote_packet_t* pPacket, int nKType)
     } else {
         m_bYearLoaded = TRUE;
     }
+    // A series built from rights-adjusted day bars holds every period the day bars cover, in the
+    // prices of the mode; the server's bars are not adjusted and would show other prices.
+    const BOOL bAdjustedBuild = (m_nBuiltPeriods & PeriodBit(nKType)) && m_nRights != RIGHTS_NONE;
     int nTaken = 0;
     for (const kdata_t& bar : bars)
-        if (BelongsToChart(bar.m_dwMarket, bar.m_szCode) && series.InsertKDataSort(bar) >= 0)
+        if (!bAdjustedBuild && BelongsToChart(bar.m_dwMarket, bar.m_szCode) && InsertPeriodBar(series, bar, nKType) >= 0)
             ++nTaken;
     if (nKType == KTYPE_WEEK) {
         if (nTaken > 0 && (bWasEmpty || series[0].m_date < dwOldest))
@@ -395,20 +405,46 @@ void CStockGraph::ApplyRights()
         m_nRights = RIGHTS_NONE;
     if (!IsDayBasedPeriod(m_nKType))
         return;
+    CKData& shown = *GetKData(m_nKType);
+    const DWORD dwRightEdge = m_nLast >= 0 && m_nLast < shown.GetSize() ? shown[m_nLast].m_date : 0;
+    const DWORD dwCursor = m_nCursor >= 0 && m_nCursor < shown.GetSize() ? shown[m_nCursor].m_date : 0;
     CKData& day = m_kdata[0];
     day.SetDRData(m_drData);
     day.ChangeCurFormat(m_nRights, kRightsDateLimit, kRightsRatioLimit);
     if (IsLongPeriod(m_nKType)) {
-        CKData& series = *GetKData(m_nKType);
-        if (DayHistoryCovers(series)) {
+        if (DayHistoryCovers(shown)) {
             RebuildLongPeriods(&day);
         } else {
             // Too few day bars to rebuild from: the server's bars stay and are adjusted themselves.
-            series.SetDRData(m_drData);
-            series.ChangeCurFormat(m_nRights, kRightsDateLimit, kRightsRatioLimit);
+            m_nBuiltPeriods &= ~PeriodBit(m_nKType);
+            shown.SetDRData(m_drData);
+            shown.ChangeCurFormat(m_nRights, kRightsDateLimit, kRightsRatioLimit);
         }
     }
+    if (dwRightEdge != 0)
+        KeepViewOn(shown, dwRightEdge, dwCursor);
     SeriesChanged();
+}
+
+void CStockGraph::KeepViewOn(const CKData& series, DWORD dwRightEdge, DWORD dwCursor)
+{
+    const int d = FindPeriodBar(series, dwRightEdge, m_nKType);
+    if (d < 0) {
+        ResetView();
+        return;
+    }
+    const int nDelta = d - m_nLast;
+    if (nDelta == 0)
+        return;
+    // A rebuilt series has other indices: the bar of the right edge's period stays there, as
+    // when older bars arrive in front.
+    m_nFirst += nDelta;
+    m_nLast = d;
+    if (m_nCursor >= 0) {
+        const int c = FindPeriodBar(series, dwCursor, m_nKType);
+        m_nCursor = c >= 0 ? c : m_nCursor + nDelta;
+    }
+    m_arrSelected.clear();
 }
 
 void CStockGraph::RebuildLongPeriods(CKData* pDay)
@@ -419,6 +455,7 @@ void CStockGraph::RebuildLongPeriods(CKData* pDay)
     series.SetSize(0);
     SetKTypes();
     BuildLongPeriod(*pDay, m_nKType, &series);
+    m_nBuiltPeriods |= PeriodBit(m_nKType);
     SeriesChanged();
 }
 
@@ -570,6 +607,10 @@ void CStockGraph::RepaintOwner()
 {
     if (!HasOwnerWindow())
         return;
+    if (m_bOwnerUpdates) {
+        m_pOwner->InvalidateRect(IsRectEmpty(&m_rcLayout) ? nullptr : &m_rcLayout, TRUE);
+        return;
+    }
     m_pOwner->InvalidateRect(nullptr, TRUE);
     m_pOwner->UpdateWindow();
 }

@@ -10,6 +10,7 @@
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
 #include "core/StockTime.h"
+#include "kline/ColumnStack.h"
 #include "kline/KLineProfile.h"
 #include "kline/KLineServices.h"
 #include "kline/LongPeriods.h"
@@ -18,6 +19,7 @@
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/DcUse.h"
 #include "realtime/ArrowButton.h"
 
 #include <algorithm>
@@ -77,6 +79,50 @@ CString PriceText(double v, int nDecimals)
     CString s;
     s.Format(L"%.*f", nDecimals, v);
     return s;
+}
+
+// Where one candle goes: its body, its wick's ends at the centre column and its colour.
+struct candle_t {
+    int x = 0;
+    RECT rcBody{0, 0, 0, 0};
+    int yHigh = 0, yLow = 0;
+    COLORREF clr = 0;
+};
+
+BOOL CandleOf(CStockGraph* pGraph, int nView, int nSeries, const kdata_t* pBars, int nBars, BOOL bOverlay,
+              double dMin, double dMax, candle_t* pCandle)
+{
+    if (nView < pGraph->m_nFirst || nView > pGraph->m_nLast || pGraph->m_nFirst < 0 || nSeries < 0 || nSeries >= nBars ||
+        dMax - dMin < 0.0001)
+        return FALSE;
+    int nLeft = 0, nRight = 0, x = 0;
+    if (!pGraph->GetBarRect(nView, nullptr, &nLeft, &nRight, &x))
+        return FALSE;
+    const RECT& rcBars = pGraph->m_rcBars;
+    const value_scale_t scale{dMin, dMax, rcBars.bottom, rcBars.bottom - rcBars.top};
+    const kdata_t& bar = pBars[nSeries];
+    const int yOpen = scale.Y(bar.m_fOpen), yClose = scale.Y(bar.m_fClose);
+    pCandle->x = x;
+    pCandle->rcBody = RECT{nLeft, std::min(yOpen, yClose), nRight, std::max(yOpen, yClose) + 1};
+    pCandle->yHigh = scale.Y(bar.m_fHigh);
+    pCandle->yLow = scale.Y(bar.m_fLow);
+    pCandle->clr = bOverlay ? Role(CColorFont::clrCoordsDJ)
+                            : Role(bar.m_fClose >= bar.m_fOpen ? CColorFont::clrYang : CColorFont::clrYin);
+    return TRUE;
+}
+
+// A candle one pixel wide in a column stack: the same pixels DrawBar paints (a hollow body of
+// that width is all frame).
+void StackCandle(CColumnStack* pStack, CStockGraph* pGraph, int nView, int nSeries, const kdata_t* pBars, int nBars,
+                 BOOL bOverlay, double dMin, double dMax)
+{
+    candle_t c;
+    if (!CandleOf(pGraph, nView, nSeries, pBars, nBars, bOverlay, dMin, dMax, &c))
+        return;
+    CPen* pPen = GetChartPen(c.clr);
+    pStack->AddRect(c.rcBody, pPen);
+    pStack->AddSegment(POINT{c.x, c.yHigh}, POINT{c.x, c.rcBody.top}, pPen);
+    pStack->AddSegment(POINT{c.x, c.rcBody.bottom}, POINT{c.x, c.yLow + 1}, pPen);
 }
 
 } // namespace
@@ -284,7 +330,7 @@ BOOL CStockGraph::ComputePriceRange(int nFirst, int nLast, double* pdMin, double
     }
     const CSPDWordArray& techs = ProfileKLineTechs();
     for (int i = 0; i < techs.GetSize(); ++i) {
-        const int nId = static_cast<int>(techs[i]);
+        const int nId = DrawnMainTech(static_cast<int>(techs[i]));
         CTechnique* pTech = nullptr;
         switch (nId) {
         case 1: case 2: case 3: case 4: case 5: case 6: case 9: case 11:
@@ -325,14 +371,27 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     m_dMin = dMin;
     LOGFONTW lf{};
     GetGraphFont(&lf);
-    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax);
+    DrawAxisFrame(pDC, &lf, m_nTitleHeight, 3, TRUE, TRUE, 2, m_rcMain, dMin, dMax, AxisLabelRoom(m_rcMain));
 
     m_arrNewsMarks.clear();
     m_arrRightsMarks.clear();
-    for (int i = m_nFirst; i <= m_nLast; ++i) {
-        if (m_nKType == KTYPE_DAY)
-            DrawMarkers(pDC, i);
-        DrawBar(pDC, i, i, series.GetData(), series.GetSize(), FALSE, nLow, nHigh, dMin, dMax);
+    // Where bars share columns, a column stack paints them; the bars with the extreme labels and
+    // the last bar (which leaves the DC as drawing every bar does) draw themselves, in turn.
+    const BOOL bShared = ColumnsShared(pDC, m_fPitch);
+    CColumnStack stack(pDC);
+    {
+        const plat::DcUse use(*pDC); // several calls a bar, and nothing but drawing in between
+        for (int i = m_nFirst; i <= m_nLast; ++i) {
+            if (m_nKType == KTYPE_DAY)
+                DrawMarkers(pDC, i, &stack);
+            if (bShared && i != nLow && i != nHigh && i != m_nLast) {
+                StackCandle(&stack, this, i, i, series.GetData(), series.GetSize(), FALSE, dMin, dMax);
+                continue;
+            }
+            stack.Paint();
+            DrawBar(pDC, i, i, series.GetData(), series.GetSize(), FALSE, nLow, nHigh, dMin, dMax);
+        }
+        stack.Paint();
     }
     if (m_bOverlay)
         DrawOverlay(pDC, dMin, dMax);
@@ -350,18 +409,13 @@ void CStockGraph::DrawMainChart(CDC* pDC)
 void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars, int nBars, BOOL bOverlay,
                           int nLowIndex, int nHighIndex, double dMin, double dMax)
 {
-    if (nView < m_nFirst || nView > m_nLast || m_nFirst < 0 || nSeries < 0 || nSeries >= nBars || dMax - dMin < 0.0001)
+    candle_t candle;
+    if (!CandleOf(this, nView, nSeries, pBars, nBars, bOverlay, dMin, dMax, &candle))
         return;
-    int nLeft = 0, nRight = 0, x = 0;
-    if (!GetBarRect(nView, nullptr, &nLeft, &nRight, &x))
-        return;
-    const value_scale_t scale{dMin, dMax, m_rcBars.bottom, m_rcBars.bottom - m_rcBars.top};
     const kdata_t& bar = pBars[nSeries];
-    const int yOpen = scale.Y(bar.m_fOpen), yClose = scale.Y(bar.m_fClose);
-    const int yHigh = scale.Y(bar.m_fHigh), yLow = scale.Y(bar.m_fLow);
-    const RECT rcBody{nLeft, std::min(yOpen, yClose), nRight, std::max(yOpen, yClose) + 1};
-    const COLORREF clr =
-        bOverlay ? Role(CColorFont::clrCoordsDJ) : Role(bar.m_fClose >= bar.m_fOpen ? CColorFont::clrYang : CColorFont::clrYin);
+    const int x = candle.x, yHigh = candle.yHigh, yLow = candle.yLow;
+    const RECT& rcBody = candle.rcBody;
+    const COLORREF clr = candle.clr;
     pDC->SetBkColor(Role(CColorFont::clrBaseBK));
     if (bar.m_fOpen > bar.m_fClose)
         pDC->FillSolidRect(&rcBody, clr);
@@ -394,7 +448,7 @@ void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars
     pDC->SelectObject(pOldPen);
 }
 
-void CStockGraph::DrawMarkers(CDC* pDC, int nIndex)
+void CStockGraph::DrawMarkers(CDC* pDC, int nIndex, CColumnStack* pPending)
 {
     const CKData& series = *GetKData(m_nKType);
     const DWORD dwDate = series[nIndex].m_date;
@@ -406,6 +460,7 @@ void CStockGraph::DrawMarkers(CDC* pDC, int nIndex)
     const newsindex_t* pFound =
         std::lower_bound(pNews, pNewsEnd, dwDate, [](const newsindex_t& n, DWORD d) { return n.m_date < d; });
     if (pFound != pNewsEnd && pFound->m_date == dwDate) {
+        pPending->Paint();
         const int t = m_rcBars.top;
         CPen* pOldPen = pDC->SelectObject(GetChartPen(kNewsPen));
         pDC->MoveTo(x - 3, t + 2);
@@ -422,6 +477,7 @@ void CStockGraph::DrawMarkers(CDC* pDC, int nIndex)
     const drdata_t* pRecord =
         std::lower_bound(pRights, pRightsEnd, dwDate, [](const drdata_t& r, DWORD d) { return r.m_date < d; });
     if (pRecord != pRightsEnd && pRecord->m_date == dwDate) {
+        pPending->Paint();
         RECT rc{x - 5, m_rcBars.bottom - 12, x + 5, m_rcBars.bottom - 2};
         m_arrRightsMarks.push_back({rc, *pRecord});
         CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfSystem, FALSE);
@@ -458,12 +514,16 @@ BOOL CStockGraph::AlignOverlay()
     if (!pOverlay || pOverlay->IsEmpty() || series.IsEmpty() || m_nFirst < 0 || m_nLast >= series.GetSize())
         return FALSE;
     m_nOverlayFirst = m_nOverlayLast = 0;
-    const DWORD dwFirst = series[m_nFirst].m_date, dwLast = series[m_nLast].m_date;
+    // Bars of the two stocks meet by period: in weeks, months and years each stock's bar carries
+    // its own last trading day.
+    const std::int64_t nFirst = PeriodOfDate(series[m_nFirst].m_date, m_nKType);
+    const std::int64_t nLast = PeriodOfDate(series[m_nLast].m_date, m_nKType);
     const int nSize = pOverlay->GetSize();
     for (int k = 0; k < nSize; ++k) {
-        if ((*pOverlay)[k].m_date == dwFirst)
+        const std::int64_t nPeriod = PeriodOfDate((*pOverlay)[k].m_date, m_nKType);
+        if (nPeriod == nFirst)
             m_nOverlayFirst = k;
-        if ((*pOverlay)[k].m_date == dwLast || k == nSize - 1) {
+        if (nPeriod == nLast || k == nSize - 1) {
             m_nOverlayLast = k;
             break;
         }
@@ -495,19 +555,35 @@ void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
     const CKData& series = *GetKData(m_nKType);
     const kdata_t* pCopy = m_overlayScaled.GetData();
     const int nCopy = m_overlayScaled.GetSize();
+    // As the main chart's candles: in a column stack where bars share columns, the last drawing
+    // itself.
+    const BOOL bShared = ColumnsShared(pDC, m_fPitch);
+    CColumnStack stack(pDC);
+    int nPendingView = -1, nPendingCopy = -1;
     int i = m_nFirst, j = 0;
     while (i <= m_nLast && j < nCopy) {
-        const DWORD dwMain = series[i].m_date, dwOverlay = pCopy[j].m_date;
-        if (dwMain == dwOverlay) {
-            DrawBar(pDC, i, j, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
+        const std::int64_t nMain = PeriodOfDate(series[i].m_date, m_nKType);
+        const std::int64_t nOverlay = PeriodOfDate(pCopy[j].m_date, m_nKType);
+        if (nMain == nOverlay) {
+            if (nPendingView >= 0) {
+                if (bShared)
+                    StackCandle(&stack, this, nPendingView, nPendingCopy, pCopy, nCopy, TRUE, dMin, dMax);
+                else
+                    DrawBar(pDC, nPendingView, nPendingCopy, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
+            }
+            nPendingView = i;
+            nPendingCopy = j;
             ++i;
             ++j;
-        } else if (dwMain < dwOverlay) {
+        } else if (nMain < nOverlay) {
             ++i;
         } else {
             ++j;
         }
     }
+    stack.Paint();
+    if (nPendingView >= 0)
+        DrawBar(pDC, nPendingView, nPendingCopy, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
 }
 
 void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
@@ -565,8 +641,13 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         FormatTime(bDayBased ? L"%y-%m-%d" : L"%m/%d/%H:%M", &strTime, &t);
     const double dChange = sum.m_fClose - dRef;
     const double dPercent = dRef > 0.0001 ? dChange * 100 / dRef : 0;
+    // Figures are right-aligned 3 pixels inside the box: an index's volume and amount in 万 or 亿
+    // rather than with their leading digits cut at the box's left edge.
+    const int nRoom = rc.right - 3 - (rc.left + 1);
     CString strVolume, strPercent;
     strVolume.Format(L"%.0f", dVolume / 100);
+    if (pDC->GetTextExtent(strVolume).cx > nRoom)
+        strVolume = FitBigNumber(pDC, dVolume / 100, TRUE, nRoom);
     strPercent.Format(L"%.2f%%", dPercent);
     const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
     const struct {
@@ -579,7 +660,7 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         {PriceText(sum.m_fLow, nDecimals), Compare(sum.m_fLow, dRef)},
         {PriceText(sum.m_fClose, nDecimals), Compare(sum.m_fClose, dRef)},
         {strVolume, clrFigure},
-        {FormatAmount(dAmount), clrFigure},
+        {FitBigNumber(pDC, dAmount, TRUE, nRoom), clrFigure},
         {PriceText(dAverage, nDecimals), clrFigure},
         {PriceText(dChange, nDecimals), SignColor(dChange, 0.0001)},
         {strPercent, SignColor(dChange, 0.0001)},

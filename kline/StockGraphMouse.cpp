@@ -95,7 +95,8 @@ void CStockGraph::SendCursorBar()
     if (!HasOwnerWindow())
         return;
     kline_cursor_t cursor{};
-    cursor.pKData = GetKData(m_nKType);
+    CKData* pKData = GetKData(m_nKType);
+    cursor.pKData = pKData->IsEmpty() ? nullptr : pKData; // no bars: nothing to read
     cursor.dMax = m_dMax;
     cursor.dMin = m_dMin;
     cursor.rcBars = m_rcBars;
@@ -284,8 +285,9 @@ void CStockGraph::OnMouseMove(POINT pt)
         DrawSplitterLine(&dc, m_ptSplitter.y);
         return;
     }
+    // A drag rectangle stays one: splitters are found only while no button drags.
     BOOL bOnSplitter = FALSE;
-    if (PtInRect(&m_rcChart, pt) && !m_arrWindows.empty()) {
+    if (!bCapture && PtInRect(&m_rcChart, pt) && !m_arrWindows.empty()) {
         for (int i = 0; i < static_cast<int>(m_arrWindows.size()); ++i) {
             const int y = m_arrWindows[static_cast<std::size_t>(i)].top; // splitter 0 is the main chart's bottom
             if (std::abs(pt.y - y) <= 5) {

@@ -157,25 +157,35 @@ BOOL CStockGraph::SetCursor(int nNew, BOOL bExtend)
     const BOOL bChanged = nNew != m_nCursor;
     m_nCursor = nNew;
     if (bShifted) {
-        // The view scrolled: the next full draw shows it (the cross-hair follows it there).
+        // The view scrolled: a full draw shows it. After it the cross-hair, which the draw put
+        // back at its old point (and so on the bar now under that point), goes to the keyed bar.
         RepaintOwner();
+        if (m_bCrossHair && nNew >= m_nFirst && nNew <= m_nLast) {
+            m_nCursor = nNew;
+            MoveCrossHairToCursor();
+        }
         return TRUE;
     }
     if (bChanged)
         SendCursorBar();
-    if (m_bCrossHair && HasOwnerWindow()) {
-        RECT rcColumn{};
-        if (!GetBarRect(m_nCursor, &rcColumn, nullptr, nullptr, nullptr))
-            return FALSE;
-        const kdata_t& bar = (*GetKData(m_nKType))[m_nCursor];
-        const POINT pt{(rcColumn.left + rcColumn.right) / 2, (PriceY(bar.m_fOpen) + PriceY(bar.m_fClose)) / 2};
-        CClientDC dc(m_pOwner);
-        DrawCrossHair(&dc, m_ptCross);
-        m_ptCross = pt;
-        DrawCrossHair(&dc, m_ptCross);
-        DrawInfoBoxBuffered();
-    }
+    MoveCrossHairToCursor();
     return FALSE;
+}
+
+void CStockGraph::MoveCrossHairToCursor()
+{
+    if (!m_bCrossHair || !HasOwnerWindow())
+        return;
+    RECT rcColumn{};
+    if (!GetBarRect(m_nCursor, &rcColumn, nullptr, nullptr, nullptr))
+        return;
+    const kdata_t& bar = (*GetKData(m_nKType))[m_nCursor];
+    const POINT pt{(rcColumn.left + rcColumn.right) / 2, (PriceY(bar.m_fOpen) + PriceY(bar.m_fClose)) / 2};
+    CClientDC dc(m_pOwner);
+    DrawCrossHair(&dc, m_ptCross);
+    m_ptCross = pt;
+    DrawCrossHair(&dc, m_ptCross);
+    DrawInfoBoxBuffered();
 }
 
 void CStockGraph::MoveCursorLeft(BOOL bExtend) { MoveCursorOneBar(-1, bExtend); }

@@ -103,14 +103,20 @@ BOOL CStockGraph::DrawWindowRoutine(int nTechId, int nState, BOOL bMaximised, RE
     return DrawWindowTechRoutine(pDC, this, bTitle, nState, bMaximised, nTechId, rc);
 }
 
+int CStockGraph::DrawnMainTech(int nTechId) const
+{
+    // Support and resistance and the index lifeline read an index's own data.
+    const BOOL bIndexOnly = nTechId == 10 || nTechId == 11;
+    return bIndexOnly && GetIndexKind(m_stock) <= 0 ? 1 : nTechId;
+}
+
 void CStockGraph::DrawMainIndicator(BOOL bTitle, CDC* pDC, int nTechId, RECT rc, double dMin, double dMax)
 {
     {
         CTitleFontScope font(pDC, m_bBigFont);
-        const BOOL bIndexOnly = nTechId == 10 || nTechId == 11;
-        if (!bIndexOnly || GetIndexKind(m_stock) > 0)
-            DrawMainTechRoutine(pDC, this, bTitle, nTechId, rc, dMin, dMax);
+        DrawMainTechRoutine(pDC, this, bTitle, DrawnMainTech(nTechId), rc, dMin, dMax);
     }
+    // The user's choice is written, not what this chart draws in its place: an index shows it again.
     CString strId;
     strId.Format(L"%d", IsMainTech(nTechId) ? nTechId : 1);
     WriteTechConfig(L"KLINE_CURRENT", strId);
@@ -129,7 +135,7 @@ void CStockGraph::SelectWindowAt(POINT pt)
         const CSPDWordArray& main = ProfileKLineTechs();
         if (main.GetSize() > 0 && IsMainTech(static_cast<int>(main[0]))) {
             m_nSelWindow = 0;
-            m_nSelTech = static_cast<int>(main[0]);
+            m_nSelTech = DrawnMainTech(static_cast<int>(main[0]));
         }
         return;
     }

@@ -5,10 +5,12 @@
 #include "core/StockClass.h"
 #include "core/TechCatalogue.h"
 #include "indicators/Technique.h"
+#include "kline/ColumnStack.h"
 #include "kline/KLineGeometry.h"
 #include "kline/StockGraph.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/DcUse.h"
 
 #include <cstdlib>
 #include <map>
@@ -41,10 +43,21 @@ BOOL ComputeLines(CTechnique* p, int nLines, double* v, int i, BOOL bUseLast)
 
 COLORREF Role(int nRole) { return GetColorFont()->m_clrRoles[static_cast<std::size_t>(nRole)]; }
 
-void DrawSegments(CDC* pDC, CPen* pPen, const std::vector<segment_t>& segments, int nMode)
+// bShared: bars share columns (ColumnsShared), and segments go through a column stack.
+void DrawSegments(CDC* pDC, CPen* pPen, const std::vector<segment_t>& segments, int nMode, BOOL bShared)
 {
     if (segments.empty())
         return;
+    if (bShared && nMode != 2) {
+        CColumnStack stack(pDC);
+        for (const segment_t& s : segments)
+            stack.AddSegment(POINT{s.x0, s.y0}, POINT{s.x1, s.y1}, pPen);
+        stack.Paint();
+        // Where drawing each segment leaves the current position.
+        pDC->MoveTo(segments.back().x1, segments.back().y1);
+        return;
+    }
+    const plat::DcUse use(*pDC);
     CPen* pOldPen = pDC->SelectObject(pPen);
     for (const segment_t& s : segments) {
         if (nMode == 2) {
@@ -237,11 +250,21 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
             stars.push_back(x);
     }
 
-    for (const auto& [rcBar, clr] : barRects)
-        pDC->FillSolidRect(&rcBar, clr);
+    const BOOL bShared = ColumnsShared(pDC, fPitch);
+    if (bShared && !barRects.empty()) {
+        CColumnStack stack(pDC);
+        for (const auto& [rcBar, clr] : barRects)
+            stack.AddRect(rcBar, GetChartPen(clr));
+        stack.Paint();
+        pDC->SetBkColor(barRects.back().second); // as the last bar's fill leaves it
+    } else {
+        const plat::DcUse use(*pDC);
+        for (const auto& [rcBar, clr] : barRects)
+            pDC->FillSolidRect(&rcBar, clr);
+    }
     for (int k = nFirstCurve; k <= nLastCurve; ++k) {
         const auto n = static_cast<std::size_t>(k);
-        DrawSegments(pDC, GetChartPen(spec.clr[n]), segments[n], spec.nMode);
+        DrawSegments(pDC, GetChartPen(spec.clr[n]), segments[n], spec.nMode, bShared);
     }
     if (!stars.empty()) {
         CColorFont* pTable = GetColorFont();
@@ -314,7 +337,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         segments.push_back({TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
         nPrevY = y;
     }
-    DrawSegments(pDC, pPen, segments, 1);
+    DrawSegments(pDC, pPen, segments, 1, ColumnsShared(pDC, pGraph->m_fPitch));
 }
 
 namespace {

@@ -124,7 +124,8 @@ void DrawFundFlowTech(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BO
             return;
         LOGFONTW lf{};
         pGraph->GetGraphFont(&lf);
-        if (!DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, 5, FALSE, TRUE, pRow->nDecimals, rc, dMin, dMax))
+        if (!DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, 5, FALSE, TRUE, pRow->nDecimals, rc, dMin, dMax,
+                           pGraph->AxisLabelRoom(rc)))
             return;
     }
     if (pGraph->m_nKType == KTYPE_DAY) {

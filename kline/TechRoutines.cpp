@@ -175,7 +175,8 @@ BOOL DrawWindowTechRoutine(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nStat
             return TRUE;
         LOGFONTW lf{};
         pGraph->GetGraphFont(&lf);
-        if (!DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, pRow->nRows, FALSE, TRUE, pRow->nDecimals, rc, dMin, dMax))
+        if (!DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, pRow->nRows, FALSE, TRUE, pRow->nDecimals, rc, dMin, dMax,
+                           pGraph->AxisLabelRoom(rc)))
             return TRUE;
     }
     if (pRow->own == Own::Periods)

@@ -3,12 +3,14 @@
 #include "core/ColorFont.h"
 #include "core/TechCatalogue.h"
 #include "indicators/TechniqueSet.h"
+#include "kline/ColumnStack.h"
 #include "kline/KLineGeometry.h"
 #include "kline/StockGraph.h"
 #include "kline/TechDraw.h"
 #include "kline/TechRoutines.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/DcUse.h"
 
 #include <algorithm>
 #include <vector>
@@ -37,12 +39,28 @@ BOOL BeginCurvePass(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nRows,
     LOGFONTW lf{};
     pGraph->GetGraphFont(&lf);
     return DrawAxisFrame(pDC, &lf, pGraph->m_nTitleHeight, nRows, FALSE, TRUE, nDecimals, rc, *pdMin * dLabelScale,
-                         *pdMax * dLabelScale);
+                         *pdMax * dLabelScale, pGraph->AxisLabelRoom(rc));
 }
 
 // Histogram strokes, held inside the plot band so they never reach the title or the next window.
-void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes)
+// bShared: bars share columns (ColumnsShared), and the strokes go through a column stack.
+void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
 {
+    if (bShared) {
+        CColumnStack stack(pDC);
+        const stroke_t* pLast = nullptr;
+        for (const stroke_t& s : strokes) {
+            if (s.y0 == s.y1)
+                continue;
+            stack.AddSegment(POINT{s.x, s.y0}, POINT{s.x, s.y1}, GetChartPen(s.clr));
+            pLast = &s;
+        }
+        stack.Paint();
+        if (pLast) // where drawing each stroke leaves the current position
+            pDC->MoveTo(pLast->x, pLast->y1);
+        return;
+    }
+    const plat::DcUse use(*pDC);
     for (const stroke_t& s : strokes) {
         if (s.y0 == s.y1)
             continue;
@@ -53,10 +71,19 @@ void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes)
     }
 }
 
-void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines)
+void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bShared)
 {
     if (lines.empty())
         return;
+    if (bShared) {
+        CColumnStack stack(pDC);
+        for (const RECT& l : lines)
+            stack.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom}, GetChartPen(clr));
+        stack.Paint();
+        pDC->MoveTo(lines.back().right, lines.back().bottom);
+        return;
+    }
+    const plat::DcUse use(*pDC);
     CPen* pOld = pDC->SelectObject(GetChartPen(clr));
     for (const RECT& l : lines) {
         pDC->MoveTo(l.left, l.top);
@@ -106,6 +133,11 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
     const int nBandTop = rc.top + pGraph->m_nTitleHeight;
     const CKData& bars = *pGraph->GetKData(pGraph->m_nKType);
     const COLORREF clrYang = Role(CColorFont::clrYang), clrYin = Role(CColorFont::clrYin);
+    // A bar one pixel wide is all frame: hollow and filled bars cover the same pixels.
+    const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
+    CColumnStack stack(pDC);
+    COLORREF clrLast = CLR_INVALID;
+    const plat::DcUse use(*pDC);
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast && j < bars.GetSize(); ++j) {
         int nLeft = 0, nRight = 0;
         if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, nullptr))
@@ -113,11 +145,19 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         const RECT rcBar{nLeft, scale.Y(bars[j].m_fVolume), nRight, rc.bottom - 1};
         if (rcBar.bottom <= rcBar.top)
             continue;
-        if (bars[j].m_fClose >= bars[j].m_fOpen)
+        const BOOL bRising = bars[j].m_fClose >= bars[j].m_fOpen;
+        if (bShared) {
+            clrLast = bRising ? clrYang : clrYin;
+            stack.AddRect(rcBar, GetChartPen(clrLast));
+        } else if (bRising) {
             pDC->Draw3dRect(&rcBar, clrYang, clrYang);
-        else
+        } else {
             pDC->FillSolidRect(&rcBar, clrYin);
+        }
     }
+    stack.Paint();
+    if (clrLast != CLR_INVALID)
+        pDC->SetBkColor(clrLast); // as the last bar's fill leaves it
     // The averages are mapped with the bars' height, not the curves'.
     for (int i = 0; i < periods.GetSize(); ++i)
         DrawPeriodCurve(pDC, pGraph, &volume, static_cast<int>(periods[i]), scale, nBandTop, rc.bottom,
@@ -188,9 +228,10 @@ void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL b
         nPrevDif = yDif;
         nPrevDea = yDea;
     }
-    DrawStrokes(pDC, strokes);
-    DrawLines(pDC, Role(CColorFont::clrIndex1), dif);
-    DrawLines(pDC, Role(CColorFont::clrIndex2), dea);
+    const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
+    DrawStrokes(pDC, strokes, bShared);
+    DrawLines(pDC, Role(CColorFont::clrIndex1), dif, bShared);
+    DrawLines(pDC, Role(CColorFont::clrIndex2), dea, bShared);
 }
 
 void DrawTechCV(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, RECT rc)
@@ -232,7 +273,7 @@ void DrawTechCV(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMa
         if (y >= nBandTop && y <= rc.bottom)
             strokes.push_back({x, y0, y, y < nZero ? clrRise : clrFall});
     }
-    DrawStrokes(pDC, strokes);
+    DrawStrokes(pDC, strokes, ColumnsShared(pDC, pGraph->m_fPitch));
 }
 
 void DrawTechCCCKK(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, RECT rc)

@@ -8,10 +8,14 @@
 #include "panels/UrlEncode.h"
 #include "platform/base/files.h"
 #include "platform/base/textcodec.h"
+#include "platform/base/worker.h"
 #include "platform/kit/CMemDC.h"
 #include "platform/res/XmlText.h"
 
 #include <tinyxml.h>
+
+#include <algorithm>
+#include <mutex>
 
 IMPLEMENT_DYNCREATE(CBasePanel, CPanel)
 
@@ -46,9 +50,13 @@ std::wstring BaseAddress(const std::string& strAnsi)
 } // namespace
 
 struct CBasePanel::Fetch {
-    unsigned nNumber = 0;
-    std::wstring strUrl;
-    bool bCompressed = false;
+    Fetch(unsigned number, const std::wstring& url, bool compressed) : nNumber(number), bCompressed(compressed), request(url)
+    {
+    }
+    const unsigned nNumber;
+    const bool bCompressed;
+    CHttpRequest request; // used by the worker; cancelled from the panel
+    std::mutex lock;      // guards what follows
     bool bDone = false;
     bool bAnswered = false;
     std::wstring strBody;
@@ -56,7 +64,7 @@ struct CBasePanel::Fetch {
 
 CBasePanel::CBasePanel() = default;
 
-CBasePanel::~CBasePanel() { JoinWorkers(); }
+CBasePanel::~CBasePanel() { CancelFetches(); }
 
 void CBasePanel::SetViewId(int nViewId) { m_nViewId = nViewId ? nViewId : VIEW_BASEINFO; }
 
@@ -94,21 +102,18 @@ int CBasePanel::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-void CBasePanel::JoinWorkers()
+void CBasePanel::CancelFetches()
 {
-    for (std::thread& t : m_workers)
-        if (t.joinable())
-            t.join();
-    m_workers.clear();
-    std::lock_guard lock(m_lock);
+    for (const auto& pFetch : m_fetches)
+        pFetch->request.Cancel();
     m_fetches.clear();
 }
 
 void CBasePanel::OnDestroy()
 {
-    // A worker still waiting for the server ends within its time-out; its post finds no window.
+    // A worker still waiting for the server stops at once; its post finds no window.
     m_nPendingText = m_nPendingTitles = 0;
-    JoinWorkers();
+    CancelFetches();
     CPanel::OnDestroy();
 }
 
@@ -182,17 +187,22 @@ void CBasePanel::SetCurTab(CTSKTab2ManagerItem* pTab)
     CTSKTabManager::m_pCurTab = nullptr;
 }
 
+int CBasePanel::ItemOf(const std::vector<int>& items, int nTab)
+{
+    return nTab >= 0 && nTab < static_cast<int>(items.size()) ? items[static_cast<std::size_t>(nTab)] : -1;
+}
+
 BOOL CBasePanel::OnTabClick(CTSKTabManagerItem* pTab)
 {
     if (pTab)
-        FetchText(pTab->m_nIndex);
+        FetchText(ItemOf(m_arrFirstRowItems, pTab->m_nIndex));
     return 1;
 }
 
 BOOL CBasePanel::OnTab2Click(CTSKTab2ManagerItem* pTab)
 {
     if (pTab)
-        FetchText(pTab->m_nIndex + kFirstRowTabs);
+        FetchText(ItemOf(m_arrSecondRowItems, pTab->m_nIndex));
     return 1;
 }
 
@@ -249,6 +259,8 @@ BOOL CBasePanel::LoadCategories()
     m_mapCategories.clear();
     CTSKTabManager::RemoveAllTabs();
     CTSKTab2Manager::RemoveAllTabs();
+    m_arrFirstRowItems.clear();
+    m_arrSecondRowItems.clear();
     m_nPendingTitles = m_nPendingText = 0; // answers for the previous stock no longer count
     ClearText();
     Invalidate(TRUE);
@@ -280,69 +292,54 @@ void CBasePanel::FetchText(int nItem)
 
 unsigned CBasePanel::StartFetch(const std::wstring& url, bool bCompressed)
 {
-    // Workers that have finished are joined before another starts.
-    {
-        std::lock_guard lock(m_lock);
-        for (std::size_t i = 0; i < m_fetches.size();) {
-            if (m_fetches[i]->bDone && m_workers[i].joinable()) {
-                m_workers[i].join();
-                m_workers.erase(m_workers.begin() + static_cast<std::ptrdiff_t>(i));
-                m_fetches.erase(m_fetches.begin() + static_cast<std::ptrdiff_t>(i));
-            } else {
-                ++i;
-            }
-        }
-    }
-    auto pFetch = std::make_shared<Fetch>();
-    pFetch->nNumber = ++m_nNextFetch;
-    pFetch->strUrl = url;
-    pFetch->bCompressed = bCompressed;
+    auto pFetch = std::make_shared<Fetch>(++m_nNextFetch, url, bCompressed);
     const HWND hWnd = GetSafeHwnd();
-    try {
-        std::lock_guard lock(m_lock);
-        m_fetches.push_back(pFetch);
-        // The worker holds its own request and the fetch record; it reaches the panel only by
-        // posting to its window, which a closed panel no longer has.
-        m_workers.emplace_back([pFetch, hWnd, this] {
-            CHttpRequest request(pFetch->strUrl);
-            const bool bAnswered = pFetch->bCompressed ? request.SendCompressed(L"POST") : request.Send(L"POST");
-            {
-                std::lock_guard guard(m_lock);
-                pFetch->bAnswered = bAnswered;
-                pFetch->strBody = request.GetBody();
-                pFetch->bDone = true;
-            }
-            ::PostMessage(hWnd, WM_BASEINFO_THREAD_END, pFetch->nNumber, 0);
-        });
-    } catch (const std::system_error&) {
+    // The worker shares the fetch record and reaches the panel only by posting to its window,
+    // which a closed panel no longer has.
+    const bool bStarted = plat::StartWorker([pFetch, hWnd] {
+        const bool bAnswered = pFetch->bCompressed ? pFetch->request.SendCompressed(L"POST") : pFetch->request.Send(L"POST");
+        {
+            std::lock_guard lock(pFetch->lock);
+            pFetch->bAnswered = bAnswered;
+            pFetch->strBody = pFetch->request.GetBody();
+            pFetch->bDone = true;
+        }
+        ::PostMessage(hWnd, WM_BASEINFO_THREAD_END, pFetch->nNumber, 0);
+    });
+    if (!bStarted) {
         TRACE(L"启动线程失败:\n");
-        std::lock_guard lock(m_lock);
-        m_fetches.pop_back();
         return 0;
     }
+    m_fetches.push_back(pFetch);
     return pFetch->nNumber;
 }
 
 LRESULT CBasePanel::OnThreadEnd(WPARAM wParam, LPARAM /*lParam*/)
 {
     const auto nNumber = static_cast<unsigned>(wParam);
-    std::shared_ptr<Fetch> pFetch;
-    {
-        std::lock_guard lock(m_lock);
-        for (const auto& p : m_fetches)
-            if (p->nNumber == nNumber && p->bDone)
-                pFetch = p;
-    }
-    if (!pFetch)
+    const auto it = std::find_if(m_fetches.begin(), m_fetches.end(),
+                                 [nNumber](const std::shared_ptr<Fetch>& p) { return p->nNumber == nNumber; });
+    if (it == m_fetches.end())
         return 0;
+    const std::shared_ptr<Fetch> pFetch = *it;
+    bool bAnswered = false;
+    std::wstring body;
+    {
+        std::lock_guard lock(pFetch->lock);
+        if (!pFetch->bDone)
+            return 0;
+        bAnswered = pFetch->bAnswered;
+        body = std::move(pFetch->strBody);
+    }
+    m_fetches.erase(it);
     if (nNumber == m_nPendingTitles) {
         m_nPendingTitles = 0;
-        if (pFetch->bAnswered)
-            ShowCategories(pFetch->strBody);
+        if (bAnswered)
+            ShowCategories(body);
     } else if (nNumber == m_nPendingText) {
         m_nPendingText = 0;
-        if (pFetch->bAnswered)
-            ShowText(pFetch->strBody);
+        if (bAnswered)
+            ShowText(body);
     }
     // Anything else is a stale answer: a later click or another stock replaced it.
     return 0;
@@ -370,11 +367,13 @@ void CBasePanel::ShowCategories(const std::wstring& body)
         if (nItem < kFirstRowTabs) {
             auto* pTab = new CTSKTabManagerItem();
             pTab->m_strText = title.c_str();
-            CTSKTabManager::InsertTab(pTab, nItem, this);
+            CTSKTabManager::InsertTab(pTab, -1, this);
+            m_arrFirstRowItems.push_back(nItem);
         } else {
             auto* pTab = new CTSKTab2ManagerItem();
             pTab->m_strText = title.c_str();
-            CTSKTab2Manager::InsertTab(pTab, nItem - kFirstRowTabs, this);
+            CTSKTab2Manager::InsertTab(pTab, -1, this);
+            m_arrSecondRowItems.push_back(nItem);
         }
     }
     if (!CTSKTabManager::m_arrTabs.empty()) {

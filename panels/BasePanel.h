@@ -6,8 +6,12 @@
 //
 // Both requests run on worker threads, so the panel never waits for the server. A worker gets
 // its whole address (composed here), fetches, and tells the panel through a posted message;
-// every fetch carries a number, and an answer that is no longer the latest is dropped. The
-// workers are joined when the panel's window goes.
+// every fetch carries a number, and an answer that is no longer the latest is dropped. When the
+// panel's window goes, the fetches under way are cancelled and their workers end on their own:
+// closing waits for none of them.
+//
+// Each tab knows the number of its item, so that an item without a title, which gets no tab,
+// moves no other tab off its own item.
 #pragma once
 
 #include "controls/QNRichEdit.h"
@@ -18,9 +22,7 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 // Sent (posted) by a worker to its panel when its answer is there; wParam the fetch number.
@@ -88,7 +90,9 @@ private:
     void ShowCategories(const std::wstring& body);
     void ShowText(const std::wstring& body);
     void ClearText();
-    void JoinWorkers();
+    void CancelFetches();
+    // The item number of a tab of a row; -1 for none.
+    static int ItemOf(const std::vector<int>& items, int nTab);
     void DrawTabs(CDC* pDC);
 
     CQNRichEdit m_textView;
@@ -97,11 +101,11 @@ private:
     std::string m_strTitleUrl;
     std::string m_strContentUrl;
     std::map<int, std::string> m_mapCategories; // item number -> category id
+    std::vector<int> m_arrFirstRowItems;        // item number of each first-row tab
+    std::vector<int> m_arrSecondRowItems;       // and of each second-row tab
     int m_nWorkerTab = -1;
     unsigned m_nNextFetch = 0;
     unsigned m_nPendingTitles = 0; // the category list fetch whose answer counts, 0 for none
     unsigned m_nPendingText = 0;   // the text fetch whose answer counts, 0 for none
-    std::mutex m_lock;             // guards the fetches' results
-    std::vector<std::shared_ptr<Fetch>> m_fetches;
-    std::vector<std::thread> m_workers;
+    std::vector<std::shared_ptr<Fetch>> m_fetches; // whose answers have not been handled
 };

@@ -84,6 +84,13 @@ LRESULT CHotPlatePanel::OnListRowSelected(WPARAM, LPARAM lParam)
     return 0;
 }
 
+void CHotPlatePanel::OnShow()
+{
+    for (CListItem* pList : {m_pSectorList, m_pMemberList})
+        if (pList)
+            pList->ResumeAfterHidden();
+}
+
 void CHotPlatePanel::RedrawAll()
 {
     for (CListItem* pList : {m_pSectorList, m_pMemberList})

@@ -22,7 +22,8 @@ public:
     // Kind 1 sets the panel's stock.
     void OnViewCommand(viewcmd_t* pCmd) override;
     void OnHide() override {}
-    void OnShow() override {}
+    // The lists run no refresh here; shown again, each asks for what it dropped while hidden.
+    void OnShow() override;
     // After a colour change: both lists take the new cell colours.
     void RedrawAll() override;
     void OnDraw(CDC* pDC) override;

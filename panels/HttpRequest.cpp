@@ -5,6 +5,7 @@
 #include "platform/base/textcodec.h"
 #include "platform/http/winhttp.h"
 
+#include <chrono>
 #include <cwctype>
 #include <memory>
 #include <vector>
@@ -65,6 +66,13 @@ struct InternetCloser {
     void operator()(void* h) const { WinHttpCloseHandle(h); }
 };
 using InternetHandle = std::unique_ptr<void, InternetCloser>;
+
+// Failures after which the same request may bring an answer: the server was not reached, or it
+// dropped the connection before answering.
+bool IsWorthAnotherAttempt(DWORD dwError)
+{
+    return dwError == ERROR_WINHTTP_CANNOT_CONNECT || dwError == ERROR_WINHTTP_CONNECTION_ERROR;
+}
 
 } // namespace
 
@@ -128,7 +136,8 @@ bool CHttpRequest::SendRequest(const std::wstring& verb, bool bCompressed)
     InternetHandle hSession(WinHttpOpen(bCompressed ? L"WinHttpClient2" : L"WinHttpClient",
                                         WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, WINHTTP_NO_PROXY_NAME,
                                         WINHTTP_NO_PROXY_BYPASS, 0));
-    if (!hSession)
+    const plat::HttpCancelScope cancelScope(m_canceller, hSession.get());
+    if (!cancelScope.Attached())
         return false;
     wchar_t szHost[kHostChars] = {};
     wchar_t szPath[kPathChars] = {};
@@ -153,12 +162,18 @@ bool CHttpRequest::SendRequest(const std::wstring& verb, bool bCompressed)
     if (!hRequest)
         return false;
 
+    const auto start = std::chrono::steady_clock::now();
+    const auto quick = std::chrono::milliseconds(plat::GetDefaultHttpTimeouts().nConnect);
     for (int nAttempt = 0; nAttempt < kAttempts; ++nAttempt) {
         if (!WinHttpSendRequest(hRequest.get(), WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0, 0) ||
             !WinHttpReceiveResponse(hRequest.get(), nullptr)) {
-            TRACE(L"http: %s brought no answer (error %lu)\n", m_strUrl.c_str(), static_cast<unsigned long>(GetLastError()));
-            // A time-out is not retried: each attempt would hold the caller as long again.
-            if (GetLastError() == ERROR_WINHTTP_TIMEOUT)
+            const DWORD dwError = GetLastError();
+            TRACE(L"http: %s brought no answer (error %lu)\n", m_strUrl.c_str(), static_cast<unsigned long>(dwError));
+            // A time-out is not tried again, as each attempt would hold the caller as long again;
+            // nor is an answer refused for what it is, which would come the same; nor a failure
+            // that came late, so that the attempts stay within the time-outs of about one.
+            if (!IsWorthAnotherAttempt(dwError) || m_canceller.IsCancelled() ||
+                std::chrono::steady_clock::now() - start >= quick)
                 return false;
             continue;
         }

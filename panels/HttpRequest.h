@@ -2,11 +2,19 @@
 // address, sent once with "GET" or "POST", then read. Send takes a plain text answer, and
 // SendCompressed one whose body is bzip2-compressed text.
 //
-// Each send is bounded by the platform's short HTTP time-outs. An answer counts only when it is
+// Each send ends within the platform's short HTTP time-outs. An answer counts only when it is
 // whole and readable: a status outside 200-299, a body that does not decompress or decompresses
 // to more than kMaxDecompressed bytes, and a body declared UTF-8 that is not, all answer false
-// with an empty body.
+// with an empty body. A send is tried again, at once and up to three times in all, only when the
+// server could not be reached or dropped the connection without an answer, and only while the
+// attempts so far took less than the connect time-out; a time-out, or an answer refused for what
+// it is (too large, too many redirects, a redirect from https to http, a refused certificate),
+// ends it.
+//
+// Another thread may Cancel a send under way: it then ends at once and answers false.
 #pragma once
+
+#include "platform/http/winhttp.h"
 
 #include <cstdint>
 #include <string>
@@ -23,6 +31,9 @@ public:
     // without contacting the server. True when an answer was received and decoded.
     bool Send(const std::wstring& verb);
     bool SendCompressed(const std::wstring& verb);
+
+    // From any thread: ends the send under way, and any later one, at once.
+    void Cancel() { m_canceller.Cancel(); }
 
     std::wstring GetHeaders() const { return m_strHeaders; }
     std::wstring GetBody() const { return m_strBody; }
@@ -42,6 +53,7 @@ private:
     std::wstring m_strCharset;
     std::wstring m_strHost;
     unsigned m_nStatus = 0;
+    plat::HttpCanceller m_canceller;
 };
 
 // The charset named in raw response headers ("charset=" up to a blank, ";" or line end), lower

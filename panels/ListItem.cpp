@@ -283,6 +283,10 @@ void CListItem::LoadCategory(ICategoryNode* pNode)
 {
     if (!pNode)
         return;
+    // Another category starts at its top: the place in a longer one may lie past its end. A
+    // reload of the one shown (the own stocks after a change) keeps its place.
+    if (pNode->GetId() != m_nCategoryId && ::IsWindow(m_Grid.GetSafeHwnd()))
+        m_Grid.SetScrollPosition(0, SB_VERT);
     m_nCategoryId = pNode->GetId();
     GetStockProfile()->m_nCurCategory = m_nCategoryId;
     // An order asked for the previous category will not come for this one.
@@ -413,6 +417,9 @@ DWORD CListItem::GetDataNeeds()
 
 void CListItem::SubscribeVisibleRows()
 {
+    // The window subscribed now is the one a pending re-subscription would have sent.
+    if (::IsWindow(m_hWnd))
+        KillTimer(IDT_LIST_SCROLLED);
     int nStart = 0;
     int nCount = m_StockList.GetCount();
     if (IsWindowedCategory()) {
@@ -455,6 +462,17 @@ void CListItem::SubscribeVisibleRows()
         }
     }
     m_StockList.Unlock();
+}
+
+void CListItem::ResumeAfterHidden()
+{
+    if (!m_bMissedWhileHidden || !::IsWindow(m_hWnd))
+        return;
+    m_bMissedWhileHidden = FALSE;
+    if (m_bSortPending)
+        RequestSort();
+    else
+        SubscribeVisibleRows();
 }
 
 void CListItem::SubscribeQuoteFields(const stockkey_t* pKeys, int nCount)
@@ -537,6 +555,15 @@ void CListItem::RequestSort()
         FinishPendingSort();
 }
 
+std::vector<const rowlink_t*> CListItem::ShownLinks()
+{
+    std::vector<const rowlink_t*> links;
+    const cellrange_t range = m_Grid.GetShownBodyRange();
+    for (int r = std::max(range.nMinRow, 1); r <= range.nMaxRow; ++r)
+        links.push_back(LinkOfRow(r));
+    return links;
+}
+
 void CListItem::SortLocally(int nColumnId)
 {
     ShowSortMark();
@@ -544,7 +571,12 @@ void CListItem::SortLocally(int nColumnId)
     const CCellID focus = m_Grid.GetFocusCell();
     rowlink_t* pFocusLink = focus.row > 0 ? LinkOfRow(focus.row) : nullptr;
     m_StockList.Lock();
+    const std::vector<const rowlink_t*> shownBefore = ShownLinks();
     m_Grid.SortItems(m_bSortAscending, reinterpret_cast<LPARAM>(this));
+    // A windowed category has only the rows around the shown ones subscribed: rows the sort
+    // brings into view are subscribed once the order rests, as after a scroll.
+    if (IsWindowedCategory() && ShownLinks() != shownBefore)
+        OnGridVScrolled(0, 0);
     m_StockList.Unlock();
     // The selection follows its stock to the row the sort gave it.
     if (pFocusLink && pFocusLink->nGridRow > 0 && pFocusLink->nGridRow < m_Grid.GetRowCount()) {
@@ -586,8 +618,12 @@ void CListItem::OnQuoteData(void* pPacket) { MarshalQuotePacket(m_hWnd, pPacket)
 LRESULT CListItem::OnQuoteDataMsg(WPARAM, LPARAM lParam)
 {
     const auto* pPacket = reinterpret_cast<const quote_packet_t*>(lParam);
-    if (!pPacket || !IsWindowVisible())
+    if (!pPacket)
         return 0;
+    if (!IsWindowVisible()) {
+        m_bMissedWhileHidden = TRUE;
+        return 0;
+    }
     switch (pPacket->m_nType) {
     case PK_REPORT:
         OnReport(pPacket);
@@ -686,6 +722,7 @@ void CListItem::ApplyServerOrder(const quote_packet_t* pPacket)
     }
     m_StockList.Lock();
     const CCellID focus = m_Grid.GetFocusCell();
+    const rowlink_t* pFocusLink = focus.row > 0 ? LinkOfRow(focus.row) : nullptr;
     m_Grid.ClearSelection();
     int nMissing = 0;
     const int nCols = m_Grid.GetColumnCount();
@@ -717,9 +754,13 @@ void CListItem::ApplyServerOrder(const quote_packet_t* pPacket)
         m_Grid.SetRowHeight(a, m_Grid.GetRowHeight(b));
         m_Grid.SetRowHeight(b, nHeightA);
     }
-    if (m_Grid.IsValid(focus)) {
-        m_Grid.SelectRowSpan(focus);
-        m_Grid.MoveFocusCell(focus);
+    // The highlight follows its stock to the row of its rank, so that Enter opens what it shows.
+    CCellID cell = focus;
+    if (pFocusLink && pFocusLink->nGridRow > 0 && pFocusLink->nGridRow < m_Grid.GetRowCount())
+        cell.row = pFocusLink->nGridRow;
+    if (m_Grid.IsValid(cell)) {
+        m_Grid.SelectRowSpan(cell);
+        m_Grid.MoveFocusCell(cell);
     }
     m_StockList.Unlock();
     if (::IsWindow(m_Grid.GetSafeHwnd()))

@@ -98,6 +98,10 @@ public:
     void RequestSort();
     // Subscribes the shown rows (with a margin) of a windowed category, else every row.
     void SubscribeVisibleRows();
+    // For the panel that shows the list again: packets are dropped while it is hidden, so when
+    // one was, it asks again for what it missed: the server's order while one is outstanding
+    // (the rows are subscribed when it comes), else the data of the shown rows.
+    void ResumeAfterHidden();
     void SetLinkedStock(stockkey_t key) { m_linkedStock = key; }
     // Chooses a tab as a click would.
     void SelectTab(int nIndex);
@@ -161,6 +165,7 @@ public:
     BOOL m_bSortPending = FALSE;
     BOOL m_bGotoPending = FALSE;
     stockkey_t m_gotoKey{};
+    BOOL m_bMissedWhileHidden = FALSE; // a packet was dropped since the list was last shown
 
 protected:
     // IGridRowOwner
@@ -207,6 +212,8 @@ private:
     // Sorting
     int SortOrder() const { return m_bSortAscending ? 0 : 1; }
     void SortLocally(int nColumnId);
+    // The row links of the shown body rows, top to bottom.
+    std::vector<const rowlink_t*> ShownLinks();
     void ApplyServerOrder(const quote_packet_t* pPacket);
     void FinishPendingSort();
     void SubscribeQuoteFields(const stockkey_t* pKeys, int nCount);

@@ -261,6 +261,13 @@ void CListItem::OnTabSelected(int nItem, const RECT& rcText)
             m_nCategoryId = -1;
             for (int r = m_Grid.GetRowCount() - 1; r >= m_Grid.GetFixedRowCount(); --r)
                 m_Grid.DeleteRow(r);
+            // The rows go with their grid rows: an empty list asks the server for nothing and
+            // subscribes nothing on the refresh.
+            m_StockList.Lock();
+            m_StockList.Clear();
+            m_pRowLinks.clear();
+            m_bSortPending = FALSE;
+            m_StockList.Unlock();
             m_Grid.Invalidate();
         }
         m_nCurTab = 1;

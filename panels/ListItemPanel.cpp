@@ -169,6 +169,7 @@ void CListItemPanel::OnShow()
     if (!m_pListItem || !::IsWindow(m_pListItem->GetSafeHwnd()))
         return;
     m_pListItem->SetTimer(IDT_LIST_REFRESH, LIST_REFRESH_MS, nullptr);
+    m_pListItem->ResumeAfterHidden();
     m_pListItem->ReloadIfFavourites();
 }
 

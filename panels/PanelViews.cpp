@@ -98,9 +98,11 @@ void RunListRefresh(CItem* pList, BOOL bRun)
 {
     if (!pList || !pList->GetSafeHwnd())
         return;
-    if (bRun)
+    if (bRun) {
         pList->SetTimer(IDT_LIST_REFRESH, LIST_REFRESH_MS, nullptr);
-    else
+        if (auto* pStockList = dynamic_cast<CListItem*>(pList))
+            pStockList->ResumeAfterHidden();
+    } else
         pList->KillTimer(IDT_LIST_REFRESH);
 }
 

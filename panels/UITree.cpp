@@ -206,7 +206,13 @@ void CUITree::Relayout(layoutnode_t* pNode)
         return;
     layoutnode_t* a = pNode->first;
     layoutnode_t* b = pNode->second;
-    if (a && b) {
+    // A node with no room along its split (a window of no size, as a page is before its first
+    // real size and while minimised) cannot hold a proportion: its children keep the rectangles
+    // they have, so the next real size divides it as before.
+    const bool bRoom = pNode->position == LAYOUT_STACKED       ? pNode->bottom > pNode->top
+                       : pNode->position == LAYOUT_SIDE_BY_SIDE ? pNode->right > pNode->left
+                                                                : true;
+    if (a && b && bRoom) {
         if (pNode->position == LAYOUT_STACKED) {
             const double split = SplitAt(pNode->top, pNode->bottom, a->bottom - a->top, b->bottom - a->top);
             a->left = b->left = pNode->left;

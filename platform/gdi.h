@@ -13,6 +13,7 @@
 #include "platform/gdi/CRgn.h"
 #include "platform/gdi/CWindowDC.h"
 #include "platform/gdi/DcStateSaver.h"
+#include "platform/gdi/DcUse.h"
 #include "platform/gdi/DrawRecorder.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/GdiDefs.h"

@@ -238,11 +238,13 @@ LRESULT CDetailItem::OnQuoteDataMsg(WPARAM, LPARAM lParam)
     m_painter.OnData(pPacket);
     if (pPacket->m_nType == PK_DEALS) {
         // Only an answer for the stock shown counts: a late page of the previous stock would
-        // mark pages of this one as received, and they would never be asked for.
+        // mark pages of this one as received, and they would never be asked for. A page without
+        // ticks names no stock; it is taken as an answer for the stock shown, so that its page
+        // counts as received instead of being asked for at every page key.
         deals_head_t head{};
         const auto deals = GetDealRecords(pPacket, &head);
         const stockkey_t& key = m_painter.m_key;
-        const BOOL bOurs = std::any_of(deals.begin(), deals.end(), [&](const deal_data_t& d) {
+        const BOOL bOurs = deals.empty() || std::any_of(deals.begin(), deals.end(), [&](const deal_data_t& d) {
             return IsSameStock(d.m_dwMarket, d.m_szCode, key);
         });
         if (bOurs)

@@ -396,6 +396,9 @@ void CDetailPainter::DrawPriceColumn(CDC* pDC, const std::map<float, float>& pri
     pDC->FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
     const COLORREF clrBorder = Role(CColorFont::clrBorder);
     pDC->Draw3dRect(&rc, clrBorder, clrBorder);
+    // The frame is filled in its colour, which the text background keeps: the rows are drawn on
+    // the view's background.
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
     CFont* pOldFont = SelectRoleFont(pDC, CColorFont::lfSystem);
     const UINT nOldAlign = pDC->GetTextAlign();
 

@@ -112,7 +112,8 @@ void CRealTime::DrawTitle(CDC* pDC, RECT rc)
     const double dPrice = m_lastReport.m_fPrice;
     const bool bKnown = dBase > QUOTE_EPSILON && dPrice > QUOTE_EPSILON;
     const double dPercent = bKnown ? (dPrice - dBase) * 100 / dBase : 0;
-    const double dChange = bKnown ? dPrice - dBase : 0;
+    // Before the open (no open price yet) the price is the auction's, not a change of the day.
+    const double dChange = bKnown && std::fabs(m_lastReport.m_fOpen) > QUOTE_EPSILON ? dPrice - dBase : 0;
     const COLORREF clrText = Role(CColorFont::clrText);
     x += WriteText(pDC, x, y, L"涨幅:", clrText);
     x += WriteText(pDC, x, y, FormatValue(L"%0.2f%%", dPercent), DirectionColor(dPercent, 0));

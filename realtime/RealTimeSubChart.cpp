@@ -7,6 +7,7 @@
 #include "core/ColorFont.h"
 #include "core/QuoteMath.h"
 #include "core/StockClass.h"
+#include "core/StockTime.h"
 #include "platform/base/chinatime.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimePaint.h"
@@ -136,28 +137,32 @@ constexpr title_part_t kTitleParts[] = {
 
 int CRealTime::SubChartEnd()
 {
+    CStock& stock = m_stock;
+    std::int32_t tLast = 0;
+    switch (m_nSubMode) {
+    case RT_SUB_FUND_LINE:
+    case RT_SUB_FUND_CHANGE:
+        if (!stock.GetFFMinute().IsEmpty())
+            tLast = stock.GetFFMinute()[stock.GetFFMinute().GetSize() - 1].m_time;
+        break;
+    case RT_SUB_VOLUME_RATIO:
+        if (!stock.GetReport().IsEmpty())
+            tLast = stock.GetReport()[stock.GetReport().GetSize() - 1].m_time;
+        break;
+    default:
+        if (!stock.GetExtMinute().IsEmpty())
+            tLast = stock.GetExtMinute()[stock.GetExtMinute().GetSize() - 1].m_time;
+        break;
+    }
+    // As the price line: a past session (a weekend, a holiday, before the open) is drawn to its
+    // end; only today's runs to the time of day.
+    const std::int32_t tDay = tLast > 0 ? tLast : (!m_days[0].IsEmpty() ? m_days[0][0].m_time : 0);
+    if (tDay > 0 && RecordDateCode(tDay) != GetTodayDate())
+        return RT_TRADE_SECONDS;
     const time_t now = static_cast<time_t>(plat::Now());
     int e = GetTradeSeconds(&now);
-    if (e == 0) {
-        CStock& stock = m_stock;
-        std::int32_t tLast = 0;
-        switch (m_nSubMode) {
-        case RT_SUB_FUND_LINE:
-        case RT_SUB_FUND_CHANGE:
-            if (!stock.GetFFMinute().IsEmpty())
-                tLast = stock.GetFFMinute()[stock.GetFFMinute().GetSize() - 1].m_time;
-            break;
-        case RT_SUB_VOLUME_RATIO:
-            if (!stock.GetReport().IsEmpty())
-                tLast = stock.GetReport()[stock.GetReport().GetSize() - 1].m_time;
-            break;
-        default:
-            if (!stock.GetExtMinute().IsEmpty())
-                tLast = stock.GetExtMinute()[stock.GetExtMinute().GetSize() - 1].m_time;
-            break;
-        }
+    if (e == 0)
         e = tLast > 0 ? RecordTradeSeconds(tLast) : 0;
-    }
     return std::min(e, RT_TRADE_SECONDS);
 }
 

@@ -310,10 +310,13 @@ void CRealtimeItem::OnTimer(UINT_PTR nIDEvent)
         return;
     }
     // One retry for an answer that never came: asks again while a shown chart has no minute of
-    // its own day yet.
+    // its own day yet. The retry's requests arm the timer again; it stays off until the next
+    // reload or refresh, so a stock without minutes is not asked for every 15 seconds.
     KillTimer(IDT_REALTIME_REFRESH);
-    if (!m_bHistoryMode && m_realTime.m_days[0].IsEmpty() && IsWindowVisible())
+    if (!m_bHistoryMode && m_realTime.m_days[0].IsEmpty() && IsWindowVisible()) {
         Refresh();
+        KillTimer(IDT_REALTIME_REFRESH);
+    }
 }
 
 BOOL CRealtimeItem::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -52,9 +52,7 @@ bool SodiumReady()
 
 std::optional<sha256_t> HashFile(const CString& strPath)
 {
-    if (GetFileAttributesW(strPath) & FILE_ATTRIBUTE_DIRECTORY)
-        return std::nullopt;
-    std::FILE* fp = _wfopen(strPath, L"rb");
+    std::FILE* fp = plat::OpenRegularFile(strPath);
     if (!fp)
         return std::nullopt;
     crypto_hash_sha256_state state;
@@ -90,11 +88,27 @@ std::optional<std::vector<unsigned char>> ParseHex(const CString& strText, std::
     return bytes;
 }
 
+std::optional<unsigned long long> ParseReleaseNumber(const CString& strText)
+{
+    const int nLength = strText.GetLength();
+    if (nLength < 1 || nLength > 18)
+        return std::nullopt;
+    unsigned long long n = 0;
+    for (int i = 0; i < nLength; ++i) {
+        const wchar_t c = strText[i];
+        if (c < L'0' || c > L'9')
+            return std::nullopt;
+        n = n * 10 + static_cast<unsigned>(c - L'0');
+    }
+    return n;
+}
+
 BOOL CUpdateManifest::Load(const CString& strPath, CString& strError)
 {
     m_strUpdateName = ReadProfileValue(L"UPDATEINFO", L"UPDATENAME", strPath);
     m_strMainName = ReadProfileValue(L"UPDATEINFO", L"MAINNAME", strPath);
     m_strPublicKey = ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", strPath);
+    m_strVersion = ReadProfileValue(L"UPDATEINFO", L"VERSION", strPath);
     m_strSignature = ReadProfileValue(L"UPDATEINFO", L"SIGNATURE", strPath);
     m_vecFiles.clear();
     for (const CString& strName : ReadKeys(L"UPDATEFILES", strPath)) {
@@ -131,6 +145,7 @@ std::string CUpdateManifest::SignedMessage() const
     text += "UPDATENAME=" + utf8(m_strUpdateName) + "\n";
     text += "MAINNAME=" + utf8(m_strMainName) + "\n";
     text += "PUBLICKEY=" + utf8(m_strPublicKey) + "\n";
+    text += "VERSION=" + utf8(m_strVersion) + "\n";
     text += "[UPDATEFILES]\n";
     for (const file_t& file : m_vecFiles)
         text += utf8(file.strName) + "=" + Hex(file.digest.data(), file.digest.size()) + "\n";

@@ -5,16 +5,18 @@
 //   UPDATENAME=Main.exe
 //   MAINNAME=Main.exe
 //   PUBLICKEY=<64 hex digits, optional: the key the next update is checked with>
+//   VERSION=<the release number: signed updates are installed in rising order only>
 //   SIGNATURE=<128 hex digits, optional: Ed25519 over the signed message below>
 //   [UPDATEFILES]
 //   Main.exe=<64 hex digits: SHA-256 of the bytes of Main.exe.upd>
 //   Data.dll=<...>
 //
 // The signed message is UTF-8 text, each line ended by a line feed:
-//   [UPDATEINFO] / UPDATENAME=v / MAINNAME=v / PUBLICKEY=v / [UPDATEFILES] / then name=digest
-// for each key of [UPDATEFILES] in the order of the file, values as the profile functions read
-// them (trimmed), digests in lower case. It covers every value the updater acts on, so that
-// neither the list nor the program to start nor the next key can be changed without the key.
+//   [UPDATEINFO] / UPDATENAME=v / MAINNAME=v / PUBLICKEY=v / VERSION=v / [UPDATEFILES] / then
+// name=digest for each key of [UPDATEFILES] in the order of the file, values as the profile
+// functions read them (trimmed), digests in lower case. It covers every value the updater acts
+// on, so that neither the list nor the program to start nor the next key nor the release number
+// can be changed without the key.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -26,11 +28,15 @@
 
 using sha256_t = std::array<unsigned char, 32>;
 
-// SHA-256 of a file's bytes; nullopt when it is not a regular file or cannot be read.
+// SHA-256 of a file's bytes; nullopt when it is not a regular file (a link, a pipe, a device)
+// or cannot be read.
 std::optional<sha256_t> HashFile(const CString& strPath);
 
 // Hex text of exactly 2 × size digits (either case) as bytes; nullopt for anything else.
 std::optional<std::vector<unsigned char>> ParseHex(const CString& strText, std::size_t nBytes);
+
+// A release number: 1 to 18 decimal digits and nothing else; nullopt for anything else.
+std::optional<unsigned long long> ParseReleaseNumber(const CString& strText);
 
 class CUpdateManifest {
 public:
@@ -54,6 +60,7 @@ public:
     CString m_strUpdateName;
     CString m_strMainName;
     CString m_strPublicKey;
+    CString m_strVersion;
     CString m_strSignature;
     std::vector<file_t> m_vecFiles;
 };

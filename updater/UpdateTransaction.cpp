@@ -5,9 +5,12 @@
 #include "platform/base/textcodec.h"
 #include "updater/UpdateFolder.h"
 
+#include <cstdio>
+#include <optional>
 #include <sstream>
 
 void (*g_pfnAfterUpdateRename)(int nRenamed) = nullptr;
+void (*g_pfnInJournalWrite)(int nWrite) = nullptr;
 
 namespace {
 
@@ -25,7 +28,7 @@ void AddError(CString& strErrors, const CString& strError)
 
 } // namespace
 
-BOOL CUpdateTransaction::HasJournal() const { return Exists(PathOf(kJournalName)); }
+BOOL CUpdateTransaction::HasJournal() const { return plat::GetEntryKind(PathOf(kJournalName)) != plat::EntryKind::None; }
 
 BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BOOL bCommitted, CString& strError) const
 {
@@ -33,8 +36,14 @@ BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BO
     text += bCommitted ? "state committed\n" : "state replacing\n";
     for (const entry_t& e : vecEntries)
         text += (e.bHadOriginal ? "1 " : "0 ") + plat::WideToUtf8(e.strName.str()) + "\n";
-    if (plat::WriteFileBytes(PathOf(kJournalName), text))
-        return TRUE;
+    static int s_nWrites = 0;
+    const CString strTemp = PathOf(kJournalTempName);
+    if (plat::WriteNewFile(strTemp, text)) {
+        if (g_pfnInJournalWrite)
+            g_pfnInJournalWrite(++s_nWrites);
+        if (plat::ReplaceFileWith(PathOf(kJournalName), strTemp))
+            return TRUE;
+    }
     strError.Format(L"cannot write %s: %s", kJournalName, LastErrorText().GetString());
     return FALSE;
 }
@@ -42,7 +51,16 @@ BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BO
 BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, CString& strError) const
 {
     vecEntries.clear();
-    const auto bytes = plat::ReadFileBytes(PathOf(kJournalName));
+    std::optional<std::string> bytes;
+    if (std::FILE* fp = plat::OpenRegularFile(PathOf(kJournalName))) {
+        bytes.emplace();
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)
+            bytes->append(buf, n);
+        if (std::ferror(fp))
+            bytes.reset();
+        std::fclose(fp);
+    }
     std::istringstream in(bytes ? *bytes : std::string());
     std::string header, state, line;
     bool bGood = bytes && std::getline(in, header) && header == kJournalHeader && std::getline(in, state) &&
@@ -53,7 +71,7 @@ BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCo
         e.bHadOriginal = line.starts_with("1 ");
         // The journal itself is never a file of the change: undoing that would move it away.
         bGood = (line.starts_with("0 ") || line.starts_with("1 ")) && IsPlainFileName(e.strName) &&
-                plat::WideToUtf8(e.strName.str()) == line.substr(2) && e.strName.CompareNoCase(kJournalName) != 0;
+                plat::WideToUtf8(e.strName.str()) == line.substr(2) && !IsJournalName(e.strName);
         vecEntries.push_back(e);
     }
     if (!bGood) {
@@ -67,8 +85,24 @@ BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCo
 
 BOOL CUpdateTransaction::Recover(CString& strError)
 {
-    if (!HasJournal())
+    // What a run stopped while writing the journal left: the journal's next text, never in use.
+    const CString strTemp = PathOf(kJournalTempName);
+    if (plat::GetEntryKind(strTemp) != plat::EntryKind::None && !DeleteFileW(strTemp))
+        ReportUpdate(CString(L"cannot remove ") + kJournalTempName + L", left by an interrupted update: " + LastErrorText());
+
+    switch (plat::GetEntryKind(PathOf(kJournalName))) {
+    case plat::EntryKind::None:
         return TRUE;
+    case plat::EntryKind::File:
+        break;
+    case plat::EntryKind::Link:
+        strError.Format(L"%s is a link, not a journal this updater wrote; the folder is left as it is", kJournalName);
+        return FALSE;
+    default:
+        strError.Format(L"%s is not a regular file, so not a journal this updater wrote; the folder is left as it is",
+                        kJournalName);
+        return FALSE;
+    }
     std::vector<entry_t> vecEntries;
     BOOL bCommitted = FALSE;
     if (!ReadJournal(vecEntries, bCommitted, strError))
@@ -98,6 +132,17 @@ BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& 
     }
     if (vecEntries.empty())
         return TRUE;
+    // A backup's name must be free before the change begins: a leftover that stays would stand
+    // where a rollback looks for the original, and the change could not be undone.
+    for (const entry_t& e : vecEntries) {
+        const CString strBackup = PathOf(e.strName + kBackupSuffix);
+        if (e.bHadOriginal && plat::GetEntryKind(strBackup) != plat::EntryKind::None && !DeleteFileW(strBackup)) {
+            strError.Format(L"%s%s, left from an earlier update, cannot be removed: %s; remove it and run qnUpdate "
+                            L"again",
+                            e.strName.GetString(), kBackupSuffix, LastErrorText().GetString());
+            return FALSE;
+        }
+    }
     if (!WriteJournal(vecEntries, FALSE, strError))
         return FALSE;
 
@@ -113,7 +158,6 @@ BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& 
         if (!e.bHadOriginal)
             continue;
         const CString strBackup = PathOf(e.strName + kBackupSuffix);
-        DeleteFileW(strBackup); // a leftover of someone else's: the name is ours
         if (!CreateHardLinkW(strBackup, PathOf(e.strName), nullptr) && !CopyFileW(PathOf(e.strName), strBackup, TRUE))
             return fail(L"cannot keep the original of " + e.strName + L": " + LastErrorText());
     }
@@ -135,7 +179,7 @@ BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& 
         return fail(strError);
     CString strFinish;
     if (!Finish(vecEntries, strFinish))
-        TRACE(L"qnUpdate: the update is in place, but %s\n", strFinish.GetString());
+        ReportUpdate(L"the update is in place, but " + strFinish + L"; the next run of qnUpdate removes it");
     return TRUE;
 }
 
@@ -177,14 +221,17 @@ BOOL CUpdateTransaction::RollBack(const std::vector<entry_t>& vecEntries, CStrin
 
 BOOL CUpdateTransaction::Finish(const std::vector<entry_t>& vecEntries, CString& strError) const
 {
-    CString strErrors;
+    // The change is complete whatever becomes of the originals: one that stays is in nobody's
+    // way until an update replaces its file again, which then says so before it begins.
     for (const entry_t& e : vecEntries) {
         const CString strBackup = PathOf(e.strName + kBackupSuffix);
-        if (Exists(strBackup) && !DeleteFileW(strBackup))
-            AddError(strErrors, L"cannot remove " + e.strName + kBackupSuffix + L": " + LastErrorText());
+        if (plat::GetEntryKind(strBackup) != plat::EntryKind::None && !DeleteFileW(strBackup))
+            ReportUpdate(e.strName + kBackupSuffix + L", the old copy of " + e.strName + L", cannot be removed: " +
+                         LastErrorText() + L"; the update is in place, remove it by hand");
     }
-    if (strErrors.IsEmpty() && !DeleteFileW(PathOf(kJournalName)))
-        AddError(strErrors, CString(L"cannot remove ") + kJournalName + L": " + LastErrorText());
-    strError = strErrors;
-    return strErrors.IsEmpty();
+    if (!DeleteFileW(PathOf(kJournalName))) {
+        strError.Format(L"cannot remove %s: %s", kJournalName, LastErrorText().GetString());
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -8,6 +8,11 @@
 // moment leaves the journal behind, and Recover puts the folder back as it was before that run,
 // from where the update can simply run again.
 //
+// The journal is written whole to "qnUpdate.journal.tmp" and renamed over the journal, so that it
+// is never seen half-written; the temporary file is made anew each time, never through a link
+// someone planted under its name, and a run stopped while writing it leaves it for the next run
+// to remove. A journal that is not a regular file (a link) is never read or written through.
+//
 // Journal, UTF-8 lines: "qnUpdate journal 1", then "state replacing" (or "state committed" once
 // every file is in place), then one line per file: "1 <name>" for a file that existed before,
 // "0 <name>" for a file the update adds.
@@ -22,11 +27,20 @@
 // renames done so far, so that a test can stop the program between two renames and check what
 // the next run makes of the folder.
 extern void (*g_pfnAfterUpdateRename)(int nRenamed);
+// Test hook, NULL in normal runs: called in each write of the journal with the number of writes
+// so far, once the new text is in the temporary file and before that takes the journal's name.
+extern void (*g_pfnInJournalWrite)(int nWrite);
 
 class CUpdateTransaction {
 public:
     static constexpr const wchar_t* kJournalName = L"qnUpdate.journal";
+    static constexpr const wchar_t* kJournalTempName = L"qnUpdate.journal.tmp";
     static constexpr const wchar_t* kBackupSuffix = L".qnbak";
+    // Whether a file name is the journal's or that of the file it is written through.
+    static BOOL IsJournalName(const CString& strName)
+    {
+        return strName.CompareNoCase(kJournalName) == 0 || strName.CompareNoCase(kJournalTempName) == 0;
+    }
     // Whether a file name is one the change gives the old copy of a file it replaces.
     static BOOL IsBackupName(const CString& strName)
     {
@@ -37,16 +51,19 @@ public:
     // The folder is a Windows-style path; every name handed in is a plain file name of it.
     explicit CUpdateTransaction(const CString& strFolder) : m_strFolder(strFolder) {}
 
-    // Whether an interrupted run left its journal.
+    // Whether an interrupted run left its journal (or anything under its name).
     BOOL HasJournal() const;
     // Finishes what an interrupted run left: rolls a change back that was under way, or removes
-    // the originals of one that had completed. TRUE when there was nothing to do or the folder
-    // is consistent again; FALSE with strError when it is not (the journal then stays for the
-    // next run).
+    // the originals of one that had completed; removes a journal's temporary file left by a run
+    // stopped while writing it. TRUE when there was nothing to do or the folder is consistent
+    // again; FALSE with strError when it is not (the journal then stays for the next run), or
+    // when the journal is not a regular file. An original that cannot be removed once its
+    // change had completed is reported and left; it does not hold up the run.
     BOOL Recover(CString& strError);
     // Replaces each file by its ".upd" copy, in the given order. FALSE with strError when a step
     // failed; every file is then as it was and the downloads are in place again (unless the
-    // rollback itself failed, which strError says; the journal then stays for Recover).
+    // rollback itself failed, which strError says; the journal then stays for Recover). A
+    // leftover under a backup's name that cannot be removed stops it before anything changed.
     BOOL Replace(const std::vector<CString>& vecNames, CString& strError);
 
 private:
@@ -61,7 +78,9 @@ private:
     // Undoes the change: afterwards each file is its original (or absent when the update added
     // it) and each download is its ".upd" file again; removes the journal when it succeeded.
     BOOL RollBack(const std::vector<entry_t>& vecEntries, CString& strError) const;
-    // Removes the originals' second names and then the journal of a completed change.
+    // Removes the originals' second names and then the journal of a completed change; an
+    // original that cannot be removed is reported and left. FALSE with strError when the journal
+    // cannot be removed.
     BOOL Finish(const std::vector<entry_t>& vecEntries, CString& strError) const;
 
     CString m_strFolder;

@@ -2,8 +2,10 @@
 
 #include "platform/base/files.h"
 #include "platform/base/findfile.h"
+#include "platform/base/folderlock.h"
 #include "platform/base/process.h"
 #include "platform/base/profile.h"
+#include "platform/base/textcodec.h"
 #include "updater/AboutDlg.h"
 #include "updater/KillProcess.h"
 #include "updater/UpdateFolder.h"
@@ -77,6 +79,28 @@ int CqnUpdateDlg::RunUpdate()
     m_strIniName = L"UpdateInfo.ini";
     m_strIniPath = PathOf(m_strIniName);
 
+    // A second run would take the first one's journal for that of an interrupted update and
+    // undo the change under its feet: the folder is held for the whole run.
+    plat::FolderLock lock;
+    const CString strSeconds = [&] {
+        CString s;
+        s.Format(L"%u s", static_cast<unsigned>((m_nLockWaitMs + 999) / 1000));
+        return s;
+    }();
+    const auto result = lock.Take(plat::ToNativePath(m_strFolder), std::chrono::milliseconds(m_nLockWaitMs), [&] {
+        ReportUpdate(L"another qnUpdate is updating this folder; waiting for it to finish (up to " + strSeconds + L")");
+    });
+    if (result == plat::FolderLock::Result::Busy) {
+        ReportUpdate(L"another qnUpdate is still updating " + NativePathText(m_strFolder) + L" after " + strSeconds +
+                     L"; nothing was done");
+        return EXIT_FAILED;
+    }
+    if (result == plat::FolderLock::Result::Failed) {
+        ReportUpdate(L"cannot lock the folder " + NativePathText(m_strFolder) + L" for the update: " + LastErrorText() +
+                     L"; nothing was done");
+        return EXIT_FAILED;
+    }
+
     CString strError;
     CUpdateTransaction transaction(m_strFolder);
     if (!transaction.Recover(strError)) {
@@ -115,19 +139,25 @@ BOOL CqnUpdateDlg::FindUpdFiles()
             ReportUpdate(L"\"" + strFile + L"\" cannot be installed: \"" + strStem +
                          L"\" is not a file name; nothing was replaced");
             bGood = FALSE;
-        } else if (strStem.CompareNoCase(m_strIniName) == 0) {
-            m_bControlUpd = TRUE;
-        } else if (strStem.CompareNoCase(CUpdateTransaction::kJournalName) == 0) {
-            // The journal's name is the updater's own: a download under it would replace the
+        } else if (CUpdateTransaction::IsJournalName(strStem)) {
+            // The journal's names are the updater's own: a download under one would replace the
             // record of the change while the change runs. It is left where it lies.
             ReportUpdate(strFile + L" is not installed: " + strStem + L" is the updater's own journal");
         } else if (CUpdateTransaction::IsBackupName(strStem)) {
             // The same for the second name a replaced file keeps until the change is done: a
             // download under it would stand where a rollback looks for the old file.
             ReportUpdate(strFile + L" is not installed: " + strStem + L" is the name of one of the updater's backups");
-        } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        } else if (const plat::EntryKind kind = plat::GetEntryKind(PathOf(strFile)); kind == plat::EntryKind::Folder) {
             ReportUpdate(strFile + L" is a folder, not a downloaded file; nothing was replaced");
             bGood = FALSE;
+        } else if (kind != plat::EntryKind::File) {
+            // A pipe or a device would keep the reader waiting or reading for ever, and a link
+            // installed would be a file outside the folder, checked once but changeable later.
+            ReportUpdate(strFile + L" is not a regular file (a link, a pipe or a device), so not a download; "
+                                   L"nothing was replaced");
+            bGood = FALSE;
+        } else if (strStem.CompareNoCase(m_strIniName) == 0) {
+            m_bControlUpd = TRUE;
         } else if (std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
                                [&](const CString& s) { return s.CompareNoCase(strStem) == 0; })) {
             ReportUpdate(L"two downloads replace " + strStem + L"; nothing was replaced");
@@ -165,9 +195,17 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
         return FALSE;
     }
     const CString strPublicKey = ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", m_strIniPath);
-    if (!strPublicKey.IsEmpty() && !manifest.VerifySignature(strPublicKey, strError)) {
-        ReportUpdate(strError + L"; nothing was replaced");
-        return FALSE;
+    if (strPublicKey.IsEmpty()) {
+        ReportUpdate(L"updates are not signed: digests checked only");
+    } else {
+        if (!manifest.VerifySignature(strPublicKey, strError)) {
+            ReportUpdate(strError + L"; nothing was replaced");
+            return FALSE;
+        }
+        // A list signed once stays signed: without a number that only rises, an older update
+        // could be put back and installed again over a newer one.
+        if (!IsNewerRelease(manifest.m_strVersion))
+            return FALSE;
     }
 
     for (const CString& strName : m_vecUpdNames) {
@@ -192,7 +230,7 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
         const auto has = [&](const CString& s) { return s.CompareNoCase(file.strName) == 0; };
         const BOOL bOwnFile = file.strName.CompareNoCase(m_strIniName) == 0 ||
-                              file.strName.CompareNoCase(CUpdateTransaction::kJournalName) == 0 ||
+                              CUpdateTransaction::IsJournalName(file.strName) ||
                               CUpdateTransaction::IsBackupName(file.strName);
         if (bOwnFile || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
             continue;
@@ -211,12 +249,57 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     return TRUE;
 }
 
+BOOL CqnUpdateDlg::IsNewerRelease(const CString& strOffered) const
+{
+    const auto offered = ParseReleaseNumber(strOffered);
+    if (!offered) {
+        if (strOffered.IsEmpty())
+            ReportUpdate(L"UpdateInfo.ini.upd carries no VERSION, which a signed update must; nothing was replaced");
+        else
+            ReportUpdate(L"the VERSION of UpdateInfo.ini.upd, \"" + strOffered +
+                         L"\", is not a release number; nothing was replaced");
+        return FALSE;
+    }
+    const CString strInstalled = ReadProfileValue(L"UPDATEINFO", L"VERSION", m_strIniPath);
+    const auto installed = strInstalled.IsEmpty() ? std::optional<unsigned long long>(0) : ParseReleaseNumber(strInstalled);
+    if (!installed) {
+        ReportUpdate(L"the VERSION of UpdateInfo.ini, \"" + strInstalled +
+                     L"\", is not a release number, so the release installed last is unknown; nothing was replaced");
+        return FALSE;
+    }
+    if (*offered <= *installed) {
+        CString strText;
+        strText.Format(L"UpdateInfo.ini.upd is release %llu, not newer than release %llu installed last: an update is "
+                       L"installed once and never over a newer one; nothing was replaced",
+                       *offered, *installed);
+        ReportUpdate(strText);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::optional<CString> CqnUpdateDlg::LeadsOutside(const CString& strName) const
+{
+    const auto folder = plat::ResolvedPath(plat::ToNativePath(m_strFolder));
+    const auto resolved = plat::ResolvedPath(plat::ToNativePath(PathOf(strName)));
+    if (!folder || !resolved || resolved->starts_with(*folder + "/"))
+        return std::nullopt;
+    return CString(plat::Utf8ToWide(*resolved));
+}
+
 BOOL CqnUpdateDlg::StopUpdatedProgram()
 {
     const BOOL bReplaced = std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
                                        [&](const CString& s) { return s.CompareNoCase(m_strUpdateName) == 0; });
     if (m_strUpdateName.IsEmpty() || !bReplaced)
         return TRUE;
+    // A link out of the folder is no client of it: the processes that run what it points at are
+    // someone else's. The link itself is replaced like any file.
+    if (const auto outside = LeadsOutside(m_strUpdateName)) {
+        ReportUpdate(NativePathText(PathOf(m_strUpdateName)) + L" leads outside the updater's folder, to " + *outside +
+                     L"; no process is ended for it");
+        return TRUE;
+    }
     if (!KillProcessByName(PathOf(m_strUpdateName), m_nEndWaitMs, m_nKillWaitMs)) {
         ReportUpdate(NativePathText(PathOf(m_strUpdateName)) + L" is still running and did not end; nothing was replaced");
         return FALSE;
@@ -253,6 +336,13 @@ int CqnUpdateDlg::StartMainProgram()
         return EXIT_FAILED;
     }
     const std::string program = plat::ToNativePath(PathOf(m_strMainName));
+    // A link may lead to another file of the client, never out of its folder: what is started
+    // is what the update installed, not whatever a link planted in the folder points at.
+    if (const auto outside = LeadsOutside(m_strMainName)) {
+        ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" leads outside the updater's folder, to " + *outside +
+                     L"; nothing is started");
+        return EXIT_FAILED;
+    }
     if (!plat::IsExecutableFile(program)) {
         ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" is not an executable file; nothing is started");
         return EXIT_FAILED;

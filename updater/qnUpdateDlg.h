@@ -5,6 +5,7 @@
 #include "platform/mfc.h"
 #include "updater/Resource.h"
 
+#include <optional>
 #include <vector>
 
 class CqnUpdateDlg : public CDialog {
@@ -24,6 +25,10 @@ public:
     // forcefully (milliseconds).
     DWORD m_nEndWaitMs = 5000;
     DWORD m_nKillWaitMs = 2000;
+    // How long a run waits for another run of the same folder to finish (milliseconds): one run
+    // at a time holds the folder, from the recovery of an interrupted update to the start of
+    // the client.
+    DWORD m_nLockWaitMs = 30000;
 
 protected:
     BOOL OnInitDialog() override;
@@ -48,9 +53,15 @@ private:
     BOOL FindUpdFiles();
     // Checks every download against the digests and signature of UpdateInfo.ini.upd.
     BOOL VerifyUpdFiles();
+    // Whether a signed list is of a release newer than the one installed last, whose list is the
+    // installed control file. FALSE (reported) when it is not, or either number is unreadable.
+    BOOL IsNewerRelease(const CString& strOffered) const;
     // Ends the running client when the update replaces it.
     BOOL StopUpdatedProgram();
     int StartMainProgram();
+    // Where the file of the folder leads when it is a link (or lies under one) to a file outside
+    // the folder; nullopt when it is a file of the folder, or there is none.
+    std::optional<CString> LeadsOutside(const CString& strName) const;
     CString PathOf(const CString& strName) const { return m_strFolder + L"\\" + strName; }
 
     CString m_strFolder;                // GetExeDir () of this run

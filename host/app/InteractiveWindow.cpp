@@ -253,8 +253,10 @@ public:
         m_screen.Resize(rc.right - rc.left, rc.bottom - rc.top);
         return m_window.Open(m_screen.Width(), m_screen.Height());
     }
-    // Takes the waiting input, lets the windows run (unless a modal loop runs them) and shows
-    // them. False once the user closed the window.
+    // Queues the waiting input, lets the windows run (unless a modal loop runs them) and shows
+    // them. False once the user closed the window. The input takes its turn in the message
+    // queue: what a press posts is handled before the release that follows it, and paints and
+    // timers come after the input.
     bool Frame(bool bPump)
     {
         SDL_Event e;
@@ -278,38 +280,38 @@ private:
         case SDL_QUIT:
             return false;
         case SDL_MOUSEMOTION:
-            plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{e.motion.x, e.motion.y},
+            plat::PostScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{e.motion.x, e.motion.y},
                                        KeyFlags());
             break;
         case SDL_MOUSEBUTTONDOWN:
-            plat::SendScreenMouseInput(e.button.clicks >= 2 ? plat::MouseAction::DoubleClick : plat::MouseAction::Down,
+            plat::PostScreenMouseInput(e.button.clicks >= 2 ? plat::MouseAction::DoubleClick : plat::MouseAction::Down,
                                        ButtonOf(e.button.button), POINT{e.button.x, e.button.y}, KeyFlags());
             break;
         case SDL_MOUSEBUTTONUP:
-            plat::SendScreenMouseInput(plat::MouseAction::Up, ButtonOf(e.button.button), POINT{e.button.x, e.button.y},
+            plat::PostScreenMouseInput(plat::MouseAction::Up, ButtonOf(e.button.button), POINT{e.button.x, e.button.y},
                                        KeyFlags());
             break;
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
             SDL_GetMouseState(&x, &y);
-            plat::SendScreenMouseInput(plat::MouseAction::Wheel, plat::MouseButton::None, POINT{x, y}, KeyFlags(),
+            plat::PostScreenMouseInput(plat::MouseAction::Wheel, plat::MouseButton::None, POINT{x, y}, KeyFlags(),
                                        e.wheel.y * WHEEL_DELTA);
             break;
         }
         case SDL_WINDOWEVENT:
             // The pointer left the screen: the window it was over hears of it (tool tips hide).
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
-                plat::SendScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
+                plat::PostScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
-                plat::SendKeyInput(m_hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
+                plat::PostKeyInput(m_hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
             break;
         case SDL_TEXTINPUT:
             // Typed text arrives as characters alone, as from an input method.
             for (wchar_t ch : plat::Utf8ToWide(e.text.text))
-                plat::SendKeyInput(m_hTop, 0, true, ch);
+                plat::PostKeyInput(m_hTop, 0, true, ch);
             break;
         default:
             break;

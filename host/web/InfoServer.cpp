@@ -120,21 +120,27 @@ bool CInfoServer::Start(int nPort)
     m_pServer = std::make_unique<httplib::Server>();
     m_bStopping = false;
     Route();
-    if (nPort == 0) {
-        m_nPort = m_pServer->bind_to_any_port("127.0.0.1");
-    } else {
-        m_nPort = m_pServer->bind_to_port("127.0.0.1", nPort) ? nPort : -1;
-    }
-    if (m_nPort <= 0) {
+    m_nPort = ListenOnLocalPort(*m_pServer, nPort, &m_thread);
+    if (m_nPort == 0) {
         m_pServer.reset();
-        m_nPort = 0;
         return false;
     }
-    m_thread = std::thread([this] { m_pServer->listen_after_bind(); });
-    // A stop before the listening loop runs would be lost, and the loop would never end.
-    while (!m_pServer->is_running())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
+}
+
+int ListenOnLocalPort(httplib::Server& server, int nPort, std::thread* pThread)
+{
+    if (nPort == 0)
+        nPort = server.bind_to_any_port("127.0.0.1");
+    else if (!server.bind_to_port("127.0.0.1", nPort))
+        nPort = 0;
+    if (nPort <= 0)
+        return 0;
+    *pThread = std::thread([&server] { server.listen_after_bind(); });
+    // A stop before the listening loop runs would be lost, and the loop would never end.
+    while (!server.is_running())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return nPort;
 }
 
 void CInfoServer::Stop()

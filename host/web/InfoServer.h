@@ -57,6 +57,10 @@ private:
     std::atomic<bool> m_bStopping{false};
 };
 
+// Binds the server to 127.0.0.1:nPort (0: a free port) and runs it on *pThread, returning once it
+// listens; the port, or 0 when it cannot be had. Stopping the server ends the thread.
+int ListenOnLocalPort(httplib::Server& server, int nPort, std::thread* pThread);
+
 // The category list and texts the server gives a stock (also for tests that check them).
 struct infocategory_t {
     const char* szId;

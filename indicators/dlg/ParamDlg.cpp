@@ -194,16 +194,25 @@ void CTablePage::Load()
 
 namespace {
 
-// A real-valued text the page takes: digits, one decimal point at most and white space.
+// A real-valued text the page takes: digits with one decimal point at most, white space only
+// around them. The number ends at a blank or a second point, so "2 5" or "1.5.3" would be saved
+// as a number the user never typed; a point alone is no number at all.
 bool IsPlainDecimal(const CString& s)
 {
     if (!IsNumericText(s))
         return false;
-    int nPoints = 0;
-    for (int i = 0; i < s.GetLength(); ++i)
-        if (s[i] == L'.')
+    CString number = s;
+    number.Trim();
+    int nPoints = 0, nDigits = 0;
+    for (int i = 0; i < number.GetLength(); ++i) {
+        if (number[i] == L'.')
             ++nPoints;
-    return nPoints <= 1;
+        else if (number[i] >= L'0' && number[i] <= L'9')
+            ++nDigits;
+        else
+            return false; // white space inside the number
+    }
+    return nPoints <= 1 && nDigits > 0;
 }
 
 using saved_t = std::variant<int, double, std::vector<DWORD>>;
@@ -220,9 +229,12 @@ std::vector<DWORD> ListValues(const CSPDWordArray& a)
 
 BOOL CTablePage::Commit()
 {
-    // Texts that are no integers leave everything as it was.
-    if (!UpdateData(TRUE))
+    // Texts that are no integers leave everything as it was; the exchange has told the user.
+    m_bPromptedOnCommit = FALSE;
+    if (!UpdateData(TRUE)) {
+        m_bPromptedOnCommit = TRUE;
         return FALSE;
+    }
     for (std::size_t i = 0; i < m_slots.size(); ++i) {
         const param_kind_t kind = m_pPage->fields[i].kind;
         if ((kind == param_kind_t::Real || kind == param_kind_t::Real3) && !IsPlainDecimal(m_slots[i].text))

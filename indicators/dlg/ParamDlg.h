@@ -37,12 +37,17 @@ public:
     CParamDlg(UINT nIDTemplate, CTechnique* pTech);
     // Load (bSave FALSE, TRUE) or commit (bSave TRUE, whether the indicator took the values).
     virtual BOOL ExchangeParams(BOOL bSave);
+    // Whether the last commit stopped at the prompt of a text that is no integer: the user has
+    // been told of the mistake already.
+    BOOL PromptedOnCommit() const { return m_bPromptedOnCommit; }
 
     CButton m_btnUnused;
     CButton m_btnDefaults;
     CTechnique* m_pTech; // a member of the profile's set; not owned
 
 protected:
+    BOOL m_bPromptedOnCommit = FALSE;
+
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     void OnOK() override;

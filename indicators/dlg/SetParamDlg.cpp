@@ -92,7 +92,9 @@ BOOL CSetParamDlg::ClosePage()
         return TRUE;
     }
     if (!m_pParamDlg->ExchangeParams(TRUE)) {
-        MessageBox(L"您设定的参数不正确，请重新设定。", L"指标参数", MB_OK | MB_ICONINFORMATION);
+        // One mistake, one message: a text the page's own prompt named needs no second one.
+        if (!m_pParamDlg->PromptedOnCommit())
+            MessageBox(L"您设定的参数不正确，请重新设定。", L"指标参数", MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }
     m_pParamDlg->SendMessage(WM_COMMAND, IDOK, 0);

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstring>
 #include <cwctype>
+#include <climits>
+#include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -131,24 +134,95 @@ std::optional<std::string> ReadNativeFileBytes(const std::string& native)
 BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes)
 {
     const CString temp = TempPathFor(path);
-    const std::string native = ToNativePath(temp);
-    std::FILE* fp = std::fopen(native.c_str(), "wb");
-    if (!fp) {
+    if (!WriteNewFile(temp, bytes)) {
         const int nError = errno;
         TRACE(L"cannot write %s: %S\n", path, std::strerror(nError));
-        errno = nError;
-        return FALSE;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), fp) == bytes.size();
-    const bool closed = std::fclose(fp) == 0;
-    if (!written || !closed) {
-        const int nError = errno;
-        TRACE(L"cannot write %s: %S\n", path, std::strerror(nError));
-        std::remove(native.c_str());
         errno = nError;
         return FALSE;
     }
     return ReplaceFileWith(path, temp);
+}
+
+BOOL WriteNewFile(LPCWSTR path, const std::string& bytes)
+{
+    if (!path) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    const std::string native = ToNativePath(path);
+    // Only an entry of this name goes, never what a link points at; a folder stays, and the
+    // creation below then fails.
+    ::unlink(native.c_str());
+    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return FALSE;
+    bool bWritten = true;
+    for (std::size_t nDone = 0; bWritten && nDone < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        bWritten = n > 0;
+        if (bWritten)
+            nDone += static_cast<std::size_t>(n);
+    }
+    int nError = bWritten ? 0 : errno;
+    if (::close(fd) != 0 && bWritten) {
+        bWritten = false;
+        nError = errno;
+    }
+    if (!bWritten) {
+        ::unlink(native.c_str());
+        errno = nError ? nError : EIO;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::FILE* OpenRegularFile(LPCWSTR path)
+{
+    if (!path) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    // Without O_NONBLOCK, opening a pipe would wait for a writer.
+    const int fd = ::open(ToNativePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, 0) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    std::FILE* fp = ::fdopen(fd, "rb");
+    if (!fp) {
+        const int nError = errno;
+        ::close(fd);
+        errno = nError;
+    }
+    return fp;
+}
+
+EntryKind GetEntryKind(LPCWSTR path)
+{
+    struct stat st{};
+    if (!path || ::lstat(ToNativePath(path).c_str(), &st) != 0)
+        return EntryKind::None;
+    if (S_ISLNK(st.st_mode))
+        return EntryKind::Link;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    return EntryKind::Other;
+}
+
+std::optional<std::string> ResolvedPath(const std::string& native)
+{
+    char buf[PATH_MAX];
+    if (!::realpath(native.c_str(), buf))
+        return std::nullopt;
+    return std::string(buf);
 }
 
 CString TempPathFor(LPCWSTR path)

@@ -29,12 +29,34 @@ void SetHostExePath(const std::string& nativePath);
 std::optional<std::string> ReadFileBytes(LPCWSTR path);
 // The same for a native path (ToNativePath already applied).
 std::optional<std::string> ReadNativeFileBytes(const std::string& native);
-// Writes the whole file through a temporary file and a rename, so that a failed write leaves the
-// old file intact. FALSE on failure.
+// Opens a regular file for reading in binary: never through a link at path, and never waiting on
+// a pipe or a device. NULL with errno set otherwise (ELOOP for a link, EINVAL for an entry that is
+// not a regular file).
+std::FILE* OpenRegularFile(LPCWSTR path);
+
+// What the entry at path is itself (a link at path is not followed).
+enum class EntryKind {
+    None,   // nothing there
+    File,   // a regular file
+    Folder,
+    Link,   // a symbolic link, whatever it points at
+    Other,  // a pipe, a device, a socket
+};
+EntryKind GetEntryKind(LPCWSTR path);
+
+// The native path with every link, "." and ".." resolved; nullopt when it does not exist.
+std::optional<std::string> ResolvedPath(const std::string& native);
+// Writes the whole file through a temporary file (WriteNewFile) and a rename, so that a failed
+// write leaves the old file intact. FALSE on failure.
 BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes);
 // The temporary file beside path that a whole-file write goes to before ReplaceFileWith: same
 // folder (so that the rename stays on one file system), a name of this process's own.
 CString TempPathFor(LPCWSTR path);
+// Makes the file anew with the bytes, for a temporary file: an entry already under its name (a
+// leftover, or a link someone planted) is removed first, never followed or written into, and the
+// file is created only where none is (O_CREAT | O_EXCL | O_NOFOLLOW). FALSE with errno set on
+// failure, the file then removed.
+BOOL WriteNewFile(LPCWSTR path, const std::string& bytes);
 // Renames tempPath over path in one step: a reader sees the old file or the new one whole,
 // never a part. On failure tempPath is removed and the answer is FALSE with errno set (one debug
 // line).

@@ -2,6 +2,7 @@
 // and the window.external calls of a page.
 #include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
+#include "platform/base/worker.h"
 #include "platform/browser/HtmlPage.h"
 #include "platform/browser/dochost.h"
 #include "platform/browser/occ.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -39,18 +39,36 @@ namespace {
 struct Fetch {
     std::wstring strUrl;
     unsigned nSeq = 0;
+    HttpCanceller canceller;
+    std::mutex lock; // guards what the fetch thread leaves here
     html::Page page;
+    std::wstring strFinalUrl; // the address of the answer
     bool bDone = false;
 };
 
-// Fetches an http or https page with the platform's client: true with the decoded text.
-bool FetchPage(const std::wstring& url, std::string* pUtf8)
+// The address of a request's answer, where its redirects led.
+std::wstring AnswerUrl(HINTERNET hRequest)
+{
+    DWORD dwSize = 0;
+    WinHttpQueryOption(hRequest, WINHTTP_OPTION_URL, nullptr, &dwSize);
+    std::vector<wchar_t> url(dwSize / sizeof(wchar_t) + 1, L'\0');
+    if (!WinHttpQueryOption(hRequest, WINHTTP_OPTION_URL, url.data(), &dwSize))
+        return std::wstring();
+    return url.data();
+}
+
+// Fetches an http or https page with the platform's client: true with the decoded text and the
+// address of the answer. Cancelling through the canceller ends it at once.
+bool FetchPage(const std::wstring& url, HttpCanceller& canceller, std::string* pUtf8, std::wstring* pFinalUrl)
 {
     struct Closer {
         void operator()(void* h) const { WinHttpCloseHandle(h); }
     };
     using Handle = std::unique_ptr<void, Closer>;
     Handle hSession(WinHttpOpen(L"Trellis browser", WINHTTP_ACCESS_TYPE_DEFAULT_PROXY, nullptr, nullptr, 0));
+    const HttpCancelScope cancelScope(canceller, hSession.get());
+    if (!cancelScope.Attached())
+        return false;
     wchar_t szHost[260] = {};
     std::vector<wchar_t> path(url.size() + 2);
     URL_COMPONENTS parts{};
@@ -59,7 +77,7 @@ bool FetchPage(const std::wstring& url, std::string* pUtf8)
     parts.dwHostNameLength = 260;
     parts.lpszUrlPath = path.data();
     parts.dwUrlPathLength = static_cast<DWORD>(path.size());
-    if (!hSession || !WinHttpCrackUrl(url.c_str(), 0, 0, &parts))
+    if (!WinHttpCrackUrl(url.c_str(), 0, 0, &parts))
         return false;
     Handle hConnect(WinHttpConnect(hSession.get(), szHost, parts.nPort, 0));
     if (!hConnect)
@@ -91,7 +109,19 @@ bool FetchPage(const std::wstring& url, std::string* pUtf8)
     if (dwStatus < 200 || dwStatus > 299)
         return false;
     *pUtf8 = html::ToUtf8(bytes, headers.data());
+    *pFinalUrl = AnswerUrl(hRequest.get());
     return true;
+}
+
+// Whether two addresses name the same page (an empty path being "/").
+bool SameAddress(const std::wstring& a, const std::wstring& b)
+{
+    HttpUrl x, y;
+    if (!ParseHttpUrl(a, &x) || !ParseHttpUrl(b, &y))
+        return a == b;
+    const auto path = [](const HttpUrl& u) { return u.strPath.empty() ? std::wstring(L"/") : u.strPath; };
+    return x.nScheme == y.nScheme && x.strHost == y.strHost && x.nPort == y.nPort && path(x) == path(y) &&
+           x.strQuery == y.strQuery;
 }
 
 std::vector<HWND> g_browsers; // UI thread only
@@ -99,7 +129,7 @@ std::vector<HWND> g_browsers; // UI thread only
 class WebBrowser : public Control {
 public:
     explicit WebBrowser(HWND hWnd) : Control(hWnd) { g_browsers.push_back(hWnd); }
-    ~WebBrowser() override { JoinAll(); }
+    ~WebBrowser() override { CancelFetches(); }
     LRESULT Proc(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
 
     BOOL Navigate(const std::wstring& url);
@@ -114,24 +144,21 @@ private:
     void OnCreate();
     void OnPageArrived(unsigned nSeq);
     void Paint();
-    void JoinAll();
+    // Cancels the fetches under way; their threads end on their own.
+    void CancelFetches();
     IDocHostUIHandler* Handler() const { return m_pSite ? m_pSite->GetDocHostUIHandler() : nullptr; }
 
     std::unique_ptr<COleControlContainer> m_pContainer;
     std::unique_ptr<COleControlSite> m_pSite;
     unsigned m_nSeq = 0;
-    std::mutex m_lock; // guards the fetches' results
-    std::vector<std::shared_ptr<Fetch>> m_fetches;
-    // Each fetch thread with its record; finished ones are joined when the next page is asked for.
-    std::vector<std::pair<std::shared_ptr<Fetch>, std::thread>> m_threads;
+    std::vector<std::shared_ptr<Fetch>> m_fetches; // whose pages have not arrived
 };
 
-void WebBrowser::JoinAll()
+void WebBrowser::CancelFetches()
 {
-    for (auto& [pFetch, t] : m_threads)
-        if (t.joinable())
-            t.join();
-    m_threads.clear();
+    for (const auto& pFetch : m_fetches)
+        pFetch->canceller.Cancel();
+    m_fetches.clear();
 }
 
 void WebBrowser::OnCreate()
@@ -153,63 +180,57 @@ BOOL WebBrowser::Navigate(const std::wstring& url)
     m_page = html::Page();
     m_state = BrowserState::Loading;
     Invalidate(true);
+    // A page still loading is abandoned.
+    CancelFetches();
     auto pFetch = std::make_shared<Fetch>();
     pFetch->strUrl = url;
     pFetch->nSeq = ++m_nSeq;
-    {
-        std::lock_guard lock(m_lock);
-        m_fetches.push_back(pFetch);
-    }
-    for (auto it = m_threads.begin(); it != m_threads.end();) {
-        bool bDone = false;
-        {
-            std::lock_guard lock(m_lock);
-            bDone = it->first->bDone;
-        }
-        if (bDone) {
-            it->second.join();
-            it = m_threads.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    m_fetches.push_back(pFetch);
     const HWND hWnd = m_hWnd;
-    m_threads.emplace_back(pFetch, [pFetch, hWnd, this] {
+    const bool bStarted = StartWorker([pFetch, hWnd] {
         std::string utf8;
+        std::wstring finalUrl;
         html::Page page;
-        if (FetchPage(pFetch->strUrl, &utf8))
+        if (FetchPage(pFetch->strUrl, pFetch->canceller, &utf8, &finalUrl))
             page = html::ParsePage(utf8);
         else
             page.bFailed = true;
         {
-            std::lock_guard lock(m_lock);
+            std::lock_guard lock(pFetch->lock);
             pFetch->page = std::move(page);
+            pFetch->strFinalUrl = std::move(finalUrl);
             pFetch->bDone = true;
         }
         // A window destroyed meanwhile resolves to nothing, and the post is dropped.
         ::PostMessage(hWnd, WM_BROWSER_PAGE, pFetch->nSeq, 0);
     });
+    if (!bStarted) {
+        m_fetches.clear();
+        m_state = BrowserState::Failed;
+    }
     return TRUE;
 }
 
 void WebBrowser::OnPageArrived(unsigned nSeq)
 {
-    std::shared_ptr<Fetch> pFetch;
-    {
-        std::lock_guard lock(m_lock);
-        auto it = std::find_if(m_fetches.begin(), m_fetches.end(),
-                               [nSeq](const std::shared_ptr<Fetch>& p) { return p->nSeq == nSeq; });
-        if (it == m_fetches.end() || !(*it)->bDone)
-            return;
-        pFetch = *it;
-        // Earlier fetches are stale once a later one finished or this one arrived.
-        m_fetches.erase(std::remove_if(m_fetches.begin(), m_fetches.end(),
-                                       [nSeq](const std::shared_ptr<Fetch>& p) { return p->nSeq <= nSeq && p->bDone; }),
-                        m_fetches.end());
-    }
     if (nSeq != m_nSeq)
         return; // a later navigation is under way
-    m_page = std::move(pFetch->page);
+    const auto it = std::find_if(m_fetches.begin(), m_fetches.end(),
+                                 [nSeq](const std::shared_ptr<Fetch>& p) { return p->nSeq == nSeq; });
+    if (it == m_fetches.end())
+        return;
+    const std::shared_ptr<Fetch> pFetch = *it;
+    {
+        std::lock_guard lock(pFetch->lock);
+        if (!pFetch->bDone)
+            return;
+        m_page = std::move(pFetch->page);
+        // The address shown is where the page came from, after its redirects: it decides what
+        // the page may reach.
+        if (!pFetch->strFinalUrl.empty() && !SameAddress(pFetch->strFinalUrl, m_strLocation))
+            m_strLocation = pFetch->strFinalUrl;
+    }
+    m_fetches.erase(it);
     m_state = m_page.bFailed ? BrowserState::Failed : BrowserState::Complete;
     Invalidate(true);
 }
@@ -312,7 +333,7 @@ LRESULT WebBrowser::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCDESTROY:
         g_browsers.erase(std::remove(g_browsers.begin(), g_browsers.end(), m_hWnd), g_browsers.end());
-        JoinAll();
+        CancelFetches();
         m_pSite.reset();
         break;
     case WM_BROWSER_PAGE:

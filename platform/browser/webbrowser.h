@@ -2,8 +2,9 @@
 //
 // Navigate fetches the page through the platform's HTTP client on a thread of its own and shows
 // it when it arrives: the address on a bar at the top, then the title and the text of the page
-// (HTML parsed by gumbo). It runs no script. A page declares the window.external calls it makes
-// in a small form of its own, on any element:
+// (HTML parsed by gumbo). It runs no script and loads no frames: what a page shows, and the
+// window.external calls it declares, are its own. A page declares them in a small form of its
+// own, on any element:
 //     <a data-external="AddSelfSelectStk" data-args="'600000', 1">加入自选股</a>
 // (quoted arguments are strings, others integers); CallExternal makes such a call as the page
 // would, through the object the control's site offers as window.external.
@@ -32,9 +33,11 @@ struct ExternalCall {
 };
 
 // Starts opening the page; an empty address, or a window that is no browser, does nothing
-// (FALSE). A page still loading is abandoned.
+// (FALSE). A page still loading is abandoned, and its transfer cancelled; so is one under way
+// when the window is destroyed, which does not wait for it.
 BOOL BrowserNavigate(HWND hWnd, const std::wstring& url);
-// The page's address, title and text (lines separated by "\n").
+// The page's address: the one navigated to, and once the page has come, the address it came from
+// after its redirects. The page's title and text (lines separated by "\n").
 std::wstring BrowserLocation(HWND hWnd);
 std::wstring BrowserTitle(HWND hWnd);
 std::wstring BrowserText(HWND hWnd);

@@ -221,7 +221,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
         return BitBlt(dst, x, y, width, height, src, xSrc, ySrc, rop);
     if (width == 0 || height == 0 || srcWidth == 0 || srcHeight == 0)
         return FALSE;
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const auto [left, right] = Covered(x, width);
     const auto [top, bottom] = Covered(y, height);
     const RECT rc{left, top, right, bottom};

@@ -23,9 +23,9 @@ void ForgetTemporary(HGDIOBJ h)
     Wrappers().HandleDeleted(h, [](CGdiObject& gone) { gone.m_hObject = nullptr; }); // the handle is already gone
 }
 
-std::unique_ptr<CGdiObject> MakeWrapper(HGDIOBJ h)
+std::unique_ptr<CGdiObject> MakeWrapper(int nType)
 {
-    switch (::GetObjectType(h)) {
+    switch (nType) {
     case OBJ_PEN: return std::make_unique<CPen>();
     case OBJ_BRUSH: return std::make_unique<CBrush>();
     case OBJ_FONT: return std::make_unique<CFont>();
@@ -48,8 +48,12 @@ CGdiObject* CGdiObject::FromHandle(HGDIOBJ h)
         return true;
     }();
     (void)observing;
-    return Wrappers().Find(h, [](HGDIOBJ handle) {
-        std::unique_ptr<CGdiObject> wrapper = MakeWrapper(handle);
+    if (CGdiObject* pExisting = Wrappers().Existing(h))
+        return pExisting;
+    // The kind is asked before the map is locked (see WrapperMap::Find).
+    const int nType = ::GetObjectType(h);
+    return Wrappers().Find(h, [nType](HGDIOBJ handle) {
+        std::unique_ptr<CGdiObject> wrapper = MakeWrapper(nType);
         if (wrapper)
             wrapper->m_hObject = handle;
         return wrapper;

@@ -23,6 +23,8 @@ DeviceContext::DeviceContext(DcKind k) : kind(k)
     AdjustSelections(attr.hPen, 1);
     AdjustSelections(attr.hBrush, 1);
     AdjustSelections(attr.hFont, 1);
+    if (const auto* pen = FindObjectAs<PenObject>(attr.hPen))
+        m_pen = *pen;
     if (kind == DcKind::Memory)
         UseBitmap(static_cast<HBITMAP>(StockObject(kDefaultBitmap)));
 }
@@ -144,7 +146,11 @@ HGDIOBJ DeviceContext::Select(HGDIOBJ h, GdiObject& object)
         AdjustSelections(h, 1);
     };
     switch (object.type) {
-    case OBJ_PEN: swap(attr.hPen); break;
+    case OBJ_PEN:
+        swap(attr.hPen);
+        if (const auto* pen = std::get_if<PenObject>(&object.data))
+            m_pen = *pen;
+        break;
     case OBJ_BRUSH: swap(attr.hBrush); break;
     case OBJ_FONT: swap(attr.hFont); break;
     case OBJ_BITMAP: {
@@ -203,12 +209,7 @@ void DeviceContext::ReleaseSelections()
     attr.hFont = nullptr;
     attr.hBitmap = nullptr;
     pSurface = nullptr;
-}
-
-PenObject DeviceContext::Pen() const
-{
-    const PenObject* pen = FindObjectAsHeld<PenObject>(attr.hPen);
-    return pen ? *pen : PenObject{};
+    m_pen = PenObject{};
 }
 
 BrushObject DeviceContext::Brush() const
@@ -216,6 +217,7 @@ BrushObject DeviceContext::Brush() const
     const BrushObject* brush = FindObjectAsHeld<BrushObject>(attr.hBrush);
     return brush ? *brush : BrushObject{BS_SOLID, RGB(255, 255, 255), -1};
 }
+
 
 const FontObject& DeviceContext::FontObj() const
 {
@@ -248,7 +250,7 @@ DrawRecord DeviceContext::NewRecord(DrawKind k) const
 {
     DrawRecord r;
     r.kind = k;
-    const PenObject pen = Pen();
+    const PenObject& pen = Pen();
     const BrushObject brush = Brush();
     r.penColor = pen.color;
     r.penStyle = pen.style;

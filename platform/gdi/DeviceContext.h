@@ -108,7 +108,9 @@ public:
     // Deselects everything (the DC is going).
     void ReleaseSelections();
 
-    PenObject Pen() const;
+    // The selected pen, as it was when selected: a pen never changes (a system colour's brush
+    // does, so the brush is looked up at each call).
+    const PenObject& Pen() const { return m_pen; }
     BrushObject Brush() const;
     // The selected font; the stock system font when none resolves.
     const FontObject& FontObj() const;
@@ -128,19 +130,38 @@ private:
 
     Region m_clip;
     bool m_bClipValid = false;
+    PenObject m_pen; // what attr.hPen names, kept by Select: lines need not look it up
 };
 
-// The DC of a handle with the drawing layer locked, or nothing for a stale handle.
+// The DC of a handle with the drawing layer locked, or nothing for a stale handle. Inside a DC
+// use (DcUse.h) the thread holds the lock already, and the use's own DC is resolved already.
 class DcRef {
 public:
-    explicit DcRef(HDC h) : m_guard(GdiLock()), m_pDc(FindDcHeld(h)) {}
+    explicit DcRef(HDC h)
+    {
+        const GdiThreadState& t = t_gdiThread;
+        if (t.nUses > 0) {
+            m_pDc = h == t.hUsed ? t.pUsed : FindDcHeld(h);
+            return;
+        }
+        GdiLock().lock();
+        m_bLocked = true;
+        m_pDc = FindDcHeld(h);
+    }
+    ~DcRef()
+    {
+        if (m_bLocked)
+            GdiLock().unlock();
+    }
+    DcRef(const DcRef&) = delete;
+    DcRef& operator=(const DcRef&) = delete;
     explicit operator bool() const { return m_pDc != nullptr; }
     DeviceContext* operator->() const { return m_pDc; }
     DeviceContext& operator*() const { return *m_pDc; }
 
 private:
-    std::lock_guard<std::recursive_mutex> m_guard;
-    DeviceContext* m_pDc;
+    DeviceContext* m_pDc = nullptr;
+    bool m_bLocked = false;
 };
 
 } // namespace plat

@@ -299,10 +299,24 @@ BOOL PaintRegion(HDC hdc, HRGN hrgn, const BrushObject* brush, bool invert, cons
     return TRUE;
 }
 
+// The pixels of a one-pixel segment from a to b (b left out) along a row or a column: a
+// rectangle, empty when a is b.
+RECT AxisRun(POINT a, POINT b)
+{
+    if (a.y == b.y)
+        return a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1};
+    return a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1};
+}
+
 // The pixels of a solid one-pixel segment from a to b (b left out), which are all different:
-// each is painted straight away, as the stroke would have painted it once.
+// each is painted straight away, as the stroke would have painted it once. One along a row or a
+// column is a rectangle of them (charts draw thousands per paint).
 void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
 {
+    if (a.x == b.x || a.y == b.y) {
+        painter.FillRect(AxisRun(a, b), ink);
+        return;
+    }
     const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
     if (painter.Covers(box))
         WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
@@ -352,12 +366,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     // A solid one-pixel line along a row or a column is a rectangle of pixels (the end point left
     // out): charts draw thousands of them per paint, so they skip building a stroke.
     if (pen.style == PS_SOLID && pen.width <= 1 && (a.x == b.x) != (a.y == b.y)) {
-        RECT run;
-        if (a.y == b.y)
-            run = a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1};
-        else
-            run = a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1};
-        painter.FillRect(run, dc->PenInk(pen.color));
+        painter.FillRect(AxisRun(a, b), dc->PenInk(pen.color));
         return TRUE;
     }
     // Any other solid one-pixel segment (the curves of every indicator), through any raster
@@ -577,7 +586,7 @@ void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottom
 
 BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const auto* brush = FindObjectAs<BrushObject>(hbr);
     return brush ? PaintRegion(hdc, hrgn, brush, false) : FALSE;
 }

@@ -15,7 +15,7 @@ bool PictureOf(LPARAM lData, UINT nKind, IconImage* pImage)
 {
     if (nKind == DST_ICON)
         return GetIconImage(reinterpret_cast<HICON>(lData), pImage);
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const auto* bitmap = FindObjectAs<BitmapObject>(reinterpret_cast<HBITMAP>(lData));
     if (!bitmap)
         return false;
@@ -46,7 +46,7 @@ BOOL DrawStateW(HDC hdc, HBRUSH hbrFore, DRAWSTATEPROC, LPARAM lData, WPARAM, in
     const COLORREF clrHilight = GetSysColor(COLOR_3DHIGHLIGHT), clrShadow = GetSysColor(COLOR_3DSHADOW);
     COLORREF clrMono = RGB(0, 0, 0);
     {
-        std::lock_guard guard(GdiLock());
+        GdiGuard guard;
         if (const auto* brush = FindObjectAs<BrushObject>(hbrFore))
             clrMono = brush->color;
     }

@@ -1,9 +1,10 @@
 #include "platform/gdi/Font.h"
 
+#include "platform/gdi/FontSet.h"
+
 #include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
@@ -37,31 +38,6 @@ std::string Lower(std::string s)
     return s;
 }
 
-struct FaceFile {
-    std::string path;
-    int index = 0;
-    bool synthBold = false;
-    bool synthItalic = false;
-};
-
-struct FaceRequest {
-    bool bold = false;
-    bool italic = false;
-    bool mono = false;
-};
-
-// Faces of Windows whose metric-compatible free stand-ins are tried before anything else.
-const std::map<std::string, std::vector<std::string>>& MetricStandIns()
-{
-    static const std::map<std::string, std::vector<std::string>> table{
-        {"arial", {"Liberation Sans", "Arimo"}},
-        {"helvetica", {"Liberation Sans", "Arimo"}},
-        {"times new roman", {"Liberation Serif", "Tinos"}},
-        {"courier new", {"Liberation Mono", "Cousine"}},
-    };
-    return table;
-}
-
 class FontLibrary {
 public:
     static FontLibrary& Instance()
@@ -84,97 +60,16 @@ public:
         return face;
     }
 
-    // The installed face of exactly this family, if any.
-    std::optional<FaceFile> Family(const std::string& family, const FaceRequest& req)
-    {
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-        return Match(pat, req, &family);
-    }
-
-    // An installed font covering Chinese (the fallback of every face that is not installed).
-    std::optional<FaceFile> Cjk(const FaceRequest& req)
-    {
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(req.mono ? "monospace" : "sans-serif"));
-        FcPatternAddString(pat, FC_LANG, reinterpret_cast<const FcChar8*>("zh-cn"));
-        if (req.mono)
-            FcPatternAddInteger(pat, FC_SPACING, FC_MONO);
-        return Match(pat, req, nullptr);
-    }
-
-    std::optional<FaceFile> Sans(const FaceRequest& req)
-    {
-        FcPattern* pat = FcPatternCreate();
-        FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>("sans-serif"));
-        return Match(pat, req, nullptr);
-    }
-
 private:
     FontLibrary()
     {
         if (FT_Init_FreeType(&m_library) != 0)
             TRACE(L"Font: FreeType does not start\n");
-        FcInit();
-    }
-
-    // Takes ownership of pat.
-    std::optional<FaceFile> Match(FcPattern* pat, const FaceRequest& req, const std::string* family)
-    {
-        FcPatternAddInteger(pat, FC_WEIGHT, req.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pat, FC_SLANT, req.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-        FcDefaultSubstitute(pat);
-        FcResult result = FcResultNoMatch;
-        FcPattern* match = FcFontMatch(nullptr, pat, &result);
-        FcPatternDestroy(pat);
-        if (!match)
-            return std::nullopt;
-        std::optional<FaceFile> out;
-        bool familyOk = !family;
-        FcChar8* s = nullptr;
-        for (int i = 0; family && FcPatternGetString(match, FC_FAMILY, i, &s) == FcResultMatch; ++i)
-            familyOk = familyOk || Lower(reinterpret_cast<const char*>(s)) == Lower(*family);
-        FcChar8* file = nullptr;
-        if (familyOk && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-            FaceFile f;
-            f.path = reinterpret_cast<const char*>(file);
-            FcPatternGetInteger(match, FC_INDEX, 0, &f.index);
-            int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-            f.synthBold = req.bold && weight < FC_WEIGHT_DEMIBOLD;
-            f.synthItalic = req.italic && slant == FC_SLANT_ROMAN;
-            out = f;
-        }
-        FcPatternDestroy(match);
-        return out;
     }
 
     FT_Library m_library = nullptr;
     std::map<std::pair<std::string, int>, FT_Face> m_faces; // kept for the process lifetime
 };
-
-// The faces a font draws with, best first.
-std::vector<FaceFile> ResolveFaces(const std::string& face, const FaceRequest& req)
-{
-    FontLibrary& lib = FontLibrary::Instance();
-    std::vector<FaceFile> chain;
-    const std::string key = Lower(face);
-    if (auto it = MetricStandIns().find(key); it != MetricStandIns().end())
-        for (const std::string& standIn : it->second)
-            if (chain.empty())
-                if (auto f = lib.Family(standIn, req))
-                    chain.push_back(*f);
-    if (chain.empty() && !face.empty())
-        if (auto f = lib.Family(face, req))
-            chain.push_back(*f);
-    if (auto f = lib.Cjk(req))
-        chain.push_back(*f);
-    if (auto f = lib.Sans(req))
-        chain.push_back(*f);
-    return chain;
-}
 
 } // namespace
 
@@ -247,7 +142,12 @@ std::shared_ptr<Font> Font::Get(const LOGFONTW& lf)
                            std::to_string(key.lfWeight >= FW_SEMIBOLD) + std::to_string(key.lfItalic != 0) +
                            std::to_string((key.lfPitchAndFamily & 3) == FIXED_PITCH);
     static std::map<std::string, std::shared_ptr<Font>> cache;
+    static unsigned generation = FontSetGeneration();
     std::lock_guard guard(FontLock());
+    if (const unsigned now = FontSetGeneration(); now != generation) {
+        cache.clear(); // the set changed: fonts made from now on resolve in the new one
+        generation = now;
+    }
     auto& slot = cache[id];
     if (!slot)
         slot.reset(new Font(key));
@@ -262,7 +162,7 @@ Font::Font(const LOGFONTW& lf) : m_pImpl(std::make_unique<Impl>())
     req.mono = (lf.lfPitchAndFamily & 3) == FIXED_PITCH;
     m_bBold = req.bold;
     FontLibrary& lib = FontLibrary::Instance();
-    for (const FaceFile& file : ResolveFaces(WideToUtf8(lf.lfFaceName), req)) {
+    for (const FaceFile& file : ResolveFontFaces(WideToUtf8(lf.lfFaceName), req)) {
         FT_Face face = lib.Face(file);
         if (!face)
             continue;

@@ -1,11 +1,6 @@
-// A font at one size: metrics, advances and rasterised glyphs, through FreeType with faces found
-// by fontconfig.
-//
-// Face names are resolved in this order: a metric-compatible stand-in for a known Windows face
-// (Liberation or Croscore fonts for Arial, Times New Roman and Courier New, when installed), the
-// face itself when it is installed, and otherwise an installed CJK font (the Chinese faces
-// "宋体", "黑体", "微软雅黑", "System" and any face not installed). A character that the chosen face
-// lacks is taken from the CJK font, then from the default sans-serif face.
+// A font at one size: metrics, advances and rasterised glyphs, through FreeType with faces of the
+// client's own font set (FontSet.h). A character that the chosen face lacks is taken from the
+// set's next face that has it.
 //
 // Advances are whole pixels and text is never kerned, so a string is exactly as wide as the sum
 // of its characters' advances: where TextOut puts a string is what GetTextExtent measured.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 using namespace plat;
 
@@ -65,7 +66,7 @@ HGDIOBJ GetStockObject(int id) { return id >= 0 ? StockObject(id) : nullptr; }
 
 int GetObjectType(HGDIOBJ h)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     if (GdiObject* o = FindObject(h))
         return o->type;
     if (DeviceContext* dc = FindDc(static_cast<HDC>(h)))
@@ -175,7 +176,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPixel, const v
 BOOL DeleteObject(HGDIOBJ h)
 {
     {
-        std::lock_guard guard(GdiLock());
+        GdiGuard guard;
         GdiObject* o = FindObject(h);
         if (!o)
             return FALSE;
@@ -190,7 +191,7 @@ BOOL DeleteObject(HGDIOBJ h)
 
 int GetObjectW(HGDIOBJ h, int size, LPVOID out)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     GdiObject* o = FindObject(h);
     if (!o)
         return 0;
@@ -248,7 +249,7 @@ HRGN CreatePolyPolygonRgn(const POINT* pts, const INT* counts, int polygons, int
 
 int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     Region* d = FindRegion(dst);
     const Region* ra = FindRegion(a);
     if (!d || !ra)
@@ -274,7 +275,7 @@ int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
 
 BOOL EqualRgn(HRGN a, HRGN b)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* ra = FindRegion(a);
     const Region* rb = FindRegion(b);
     return ra && rb && *ra == *rb;
@@ -282,7 +283,7 @@ BOOL EqualRgn(HRGN a, HRGN b)
 
 int OffsetRgn(HRGN hrgn, int dx, int dy)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     Region* r = FindRegion(hrgn);
     if (!r)
         return ERROR;
@@ -292,7 +293,7 @@ int OffsetRgn(HRGN hrgn, int dx, int dy)
 
 int GetRgnBox(HRGN hrgn, LPRECT rc)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* r = FindRegion(hrgn);
     if (!r || !rc)
         return ERROR;
@@ -302,21 +303,21 @@ int GetRgnBox(HRGN hrgn, LPRECT rc)
 
 BOOL PtInRegion(HRGN hrgn, int x, int y)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* r = FindRegion(hrgn);
     return r && r->Contains(x, y);
 }
 
 BOOL RectInRegion(HRGN hrgn, const RECT* rc)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     const Region* r = FindRegion(hrgn);
     return r && rc && r->Intersects(*rc);
 }
 
 BOOL SetRectRgn(HRGN hrgn, int left, int top, int right, int bottom)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     Region* r = FindRegion(hrgn);
     if (!r)
         return FALSE;
@@ -341,10 +342,10 @@ int MulDiv(int number, int numerator, int denominator)
 
 namespace plat {
 
-void SetBitmapResolver(BitmapResolver resolver)
+BitmapResolver SetBitmapResolver(BitmapResolver resolver)
 {
     std::lock_guard guard(ResolverLock());
-    Resolver() = std::move(resolver);
+    return std::exchange(Resolver(), std::move(resolver));
 }
 
 HBITMAP LoadBitmapFile(const std::filesystem::path& path)
@@ -374,7 +375,7 @@ HBITMAP LoadBitmapResource(UINT id, const wchar_t* name)
 
 Surface* BitmapSurface(HBITMAP hbm)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     auto* bitmap = FindObjectAs<BitmapObject>(hbm);
     return bitmap ? &bitmap->surface : nullptr;
 }

@@ -1,5 +1,6 @@
 #include "platform/gdi/GdiObjectTable.h"
 
+#include "platform/gdi/DcUse.h"
 #include "platform/gdi/DeviceContext.h"
 
 #include <array>
@@ -147,15 +148,17 @@ std::recursive_mutex& GdiLock()
     return *lock;
 }
 
+constinit thread_local GdiThreadState t_gdiThread __attribute__((tls_model("initial-exec")));
+
 HGDIOBJ AddObject(GdiObject object)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     return reinterpret_cast<HGDIOBJ>(TheTable().objects.Add(std::make_unique<GdiObject>(std::move(object))));
 }
 
 GdiObject* FindObject(HGDIOBJ h)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     return FindObjectHeld(h);
 }
 
@@ -166,7 +169,7 @@ void RemoveObject(HGDIOBJ h)
     std::unique_ptr<GdiObject> gone;
     void (*observer)(HGDIOBJ) = nullptr;
     {
-        std::lock_guard guard(GdiLock());
+        GdiGuard guard;
         gone = TheTable().objects.Take(h);
         observer = TheTable().onObject;
     }
@@ -176,7 +179,7 @@ void RemoveObject(HGDIOBJ h)
 
 HGDIOBJ StockObject(int id)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     auto& stock = TheTable().stock;
     if (auto it = stock.find(id); it != stock.end())
         return it->second;
@@ -190,7 +193,7 @@ HGDIOBJ StockObject(int id)
 
 HDC AddDc(std::unique_ptr<DeviceContext> dc)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     DeviceContext* raw = dc.get();
     const HDC h = reinterpret_cast<HDC>(TheTable().dcs.Add(std::move(dc)));
     raw->hSelf = h;
@@ -199,7 +202,7 @@ HDC AddDc(std::unique_ptr<DeviceContext> dc)
 
 DeviceContext* FindDc(HDC h)
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     return FindDcHeld(h);
 }
 
@@ -210,10 +213,12 @@ void RemoveDc(HDC h)
     std::unique_ptr<DeviceContext> gone;
     void (*observer)(HDC) = nullptr;
     {
-        std::lock_guard guard(GdiLock());
+        GdiGuard guard;
         gone = TheTable().dcs.Take(h);
-        if (gone)
+        if (gone) {
             gone->ReleaseSelections();
+            ForgetUsedDc(h);
+        }
         observer = TheTable().onDc;
     }
     if (gone && observer)
@@ -222,13 +227,13 @@ void RemoveDc(HDC h)
 
 void SetObjectDeleteObserver(void (*observer)(HGDIOBJ))
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     TheTable().onObject = observer;
 }
 
 void SetDcDeleteObserver(void (*observer)(HDC))
 {
-    std::lock_guard guard(GdiLock());
+    GdiGuard guard;
     TheTable().onDc = observer;
 }
 

@@ -2,7 +2,8 @@
 // device contexts name.
 //
 // Handles are never reused, so a stale handle resolves to nothing. Every entry point of the
-// drawing layer holds GdiLock() while it resolves handles and draws.
+// drawing layer holds GdiLock() while it resolves handles and draws: it takes the lock for the
+// call (GdiGuard, DcRef), unless the thread holds it already through an open DcUse.
 #pragma once
 
 #include "platform/base/wintypes.h"
@@ -17,6 +18,7 @@
 
 namespace plat {
 
+class DcUse;
 class DeviceContext;
 
 struct PenObject {
@@ -50,6 +52,36 @@ struct GdiObject {
 };
 
 std::recursive_mutex& GdiLock();
+
+// What the drawing layer keeps for each thread: the DC uses it has open (DcUse.h). While any is
+// open the thread holds GdiLock(), and the innermost one's DC is resolved already.
+struct GdiThreadState {
+    int nUses = 0;
+    HDC hUsed = nullptr;            // the innermost use's DC
+    DeviceContext* pUsed = nullptr; // what it resolved to; nullptr once that DC is deleted
+    DcUse* pInnermost = nullptr;
+};
+extern constinit thread_local GdiThreadState t_gdiThread __attribute__((tls_model("initial-exec")));
+
+// The lock for one call of the drawing layer, taken unless the thread holds it through a use.
+class GdiGuard {
+public:
+    GdiGuard() : m_bLocked(t_gdiThread.nUses == 0)
+    {
+        if (m_bLocked)
+            GdiLock().lock();
+    }
+    ~GdiGuard()
+    {
+        if (m_bLocked)
+            GdiLock().unlock();
+    }
+    GdiGuard(const GdiGuard&) = delete;
+    GdiGuard& operator=(const GdiGuard&) = delete;
+
+private:
+    bool m_bLocked;
+};
 
 HGDIOBJ AddObject(GdiObject object);
 // nullptr for a stale or foreign handle.

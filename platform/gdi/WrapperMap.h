@@ -13,6 +13,8 @@ class WrapperMap {
 public:
     // The wrapper of h: a permanent one, else a temporary one, made by make() when there is none
     // yet (make answers nullptr for handles it cannot wrap).
+    // make() runs with the map locked: it must not call into the drawing layer, whose lock a
+    // thread inside a DC use (DcUse.h) holds while it asks this map.
     template <class Make>
     Wrapper* Find(Handle h, Make make)
     {
@@ -26,6 +28,17 @@ public:
         if (wrapper)
             m_temporary.emplace(h, std::move(wrapper));
         return result;
+    }
+
+    // The wrapper of h when there is one already, else nullptr.
+    Wrapper* Existing(Handle h)
+    {
+        std::lock_guard guard(m_lock);
+        if (auto it = m_permanent.find(h); it != m_permanent.end())
+            return it->second;
+        if (auto it = m_temporary.find(h); it != m_temporary.end())
+            return it->second.get();
+        return nullptr;
     }
 
     void AddPermanent(Handle h, Wrapper* wrapper)

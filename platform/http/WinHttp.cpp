@@ -5,12 +5,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <cwctype>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,7 +35,15 @@ struct Handle {
     std::string strHeaders; // raw header lines of the final answer
     std::string strBody;
     std::size_t nRead = 0;
+    bool bHeard = false;      // the server has sent something in this exchange
+    std::wstring strUrl;      // the address the request asks for
+    std::wstring strFinalUrl; // the address of the answer, once the request was sent
     HINTERNET hParent = nullptr;
+    // Set when the handle, or one it was opened under, is closed; another thread may do that
+    // while the request's transfer runs, which is then woken to end.
+    std::atomic<bool> bCancelled{false};
+    std::mutex wakeLock;
+    CURLM* pMulti = nullptr; // the transfer under way; guarded by wakeLock
 };
 
 // Handles resolve through this table, so a closed or made-up handle finds nothing.
@@ -39,6 +51,7 @@ std::mutex g_tableLock;
 std::map<HINTERNET, std::shared_ptr<Handle>> g_table;
 std::uintptr_t g_nNextHandle = 0x1000;
 plat::HttpTimeouts g_defaultTimeouts;
+std::string g_strTrusted; // PEM, guarded by g_tableLock
 
 HINTERNET AddHandle(std::shared_ptr<Handle> p)
 {
@@ -118,6 +131,7 @@ size_t CollectHeader(char* pData, size_t nSize, size_t nCount, void* pUser)
     if (n >= 5 && std::memcmp(pData, "HTTP/", 5) == 0)
         p->strHeaders.clear();
     p->strHeaders.append(pData, n);
+    p->bHeard = true;
     return n;
 }
 
@@ -135,10 +149,79 @@ DWORD ErrorOf(CURLcode code)
     case CURLE_SSL_CACERT_BADFILE: return ERROR_WINHTTP_SECURE_FAILURE;
     case CURLE_WRITE_ERROR:
     case CURLE_FILESIZE_EXCEEDED: return ERROR_WINHTTP_RESPONSE_TOO_LARGE;
-    case CURLE_GOT_NOTHING:
     case CURLE_WEIRD_SERVER_REPLY: return ERROR_WINHTTP_INVALID_SERVER_RESPONSE;
-    default: return ERROR_WINHTTP_CONNECTION_ERROR;
+    case CURLE_ABORTED_BY_CALLBACK: return ERROR_WINHTTP_OPERATION_CANCELLED;
+    default: return ERROR_WINHTTP_CONNECTION_ERROR; // also a connection closed without an answer
     }
+}
+
+// Ends the transfer once its handle was cancelled.
+int OnProgress(void* pUser, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    return static_cast<Handle*>(pUser)->bCancelled ? 1 : 0;
+}
+
+// Runs the transfer of c to its end, its answer whole within nAnswerMs of the connection (0:
+// unbounded). A cancel of the handle wakes the wait, and the progress callback ends the
+// transfer.
+CURLcode Perform(CURL* c, Handle& h, int nAnswerMs)
+{
+    using Clock = std::chrono::steady_clock;
+    std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi(curl_multi_init(), &curl_multi_cleanup);
+    if (!multi || curl_multi_add_handle(multi.get(), c) != CURLM_OK)
+        return CURLE_OUT_OF_MEMORY;
+    {
+        std::lock_guard lock(h.wakeLock);
+        h.pMulti = multi.get();
+    }
+    std::optional<Clock::time_point> answerBy;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int nRunning = 0;
+        if (curl_multi_perform(multi.get(), &nRunning) != CURLM_OK) {
+            result = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        int nQueued = 0;
+        if (const CURLMsg* pMsg = curl_multi_info_read(multi.get(), &nQueued); pMsg && pMsg->msg == CURLMSG_DONE) {
+            result = pMsg->data.result;
+            break;
+        }
+        if (h.bCancelled) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        const Clock::time_point now = Clock::now();
+        if (!answerBy && nAnswerMs > 0) {
+            curl_off_t nConnectUs = 0;
+            if (h.bHeard || (curl_easy_getinfo(c, CURLINFO_CONNECT_TIME_T, &nConnectUs) == CURLE_OK && nConnectUs > 0))
+                answerBy = now + std::chrono::milliseconds(nAnswerMs);
+        }
+        int nWaitMs = 1000;
+        if (answerBy) {
+            if (now >= *answerBy) {
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*answerBy - now).count();
+            nWaitMs = static_cast<int>(std::min<long long>(nWaitMs, left));
+        }
+        curl_multi_poll(multi.get(), nullptr, 0, nWaitMs, nullptr);
+    }
+    {
+        std::lock_guard lock(h.wakeLock);
+        h.pMulti = nullptr;
+    }
+    curl_multi_remove_handle(multi.get(), c);
+    return result;
+}
+
+void Cancel(Handle& h)
+{
+    h.bCancelled = true;
+    std::lock_guard lock(h.wakeLock);
+    if (h.pMulti)
+        curl_multi_wakeup(h.pMulti);
 }
 
 } // namespace
@@ -155,6 +238,137 @@ HttpTimeouts GetDefaultHttpTimeouts()
 {
     std::lock_guard lock(g_tableLock);
     return g_defaultTimeouts;
+}
+
+void SetHttpTrustedCertificates(const std::string& pem)
+{
+    std::lock_guard lock(g_tableLock);
+    g_strTrusted = pem;
+}
+
+bool ParseHttpUrl(const std::wstring& url, HttpUrl* pUrl)
+{
+    const std::size_t nColon = url.find(L':');
+    if (nColon == std::wstring::npos)
+        return false;
+    HttpUrl out;
+    out.strScheme = url.substr(0, nColon);
+    const std::wstring scheme = Lower(out.strScheme);
+    if (scheme == L"http")
+        out.nScheme = INTERNET_SCHEME_HTTP;
+    else if (scheme == L"https")
+        out.nScheme = INTERNET_SCHEME_HTTPS;
+    else
+        return false;
+    for (wchar_t c : url)
+        if (c <= L' ' || c == 0x7F)
+            return false;
+
+    std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parsed(curl_url(), &curl_url_cleanup);
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, WideToUtf8(url).c_str(), 0) != CURLUE_OK)
+        return false;
+    const auto part = [&parsed](CURLUPart what, unsigned nFlags = 0) {
+        char* p = nullptr;
+        std::wstring text;
+        if (curl_url_get(parsed.get(), what, &p, nFlags) == CURLUE_OK && p)
+            text = Utf8ToWide(p);
+        curl_free(p);
+        return text;
+    };
+    out.strHost = Lower(part(CURLUPART_HOST));
+    const std::wstring port = part(CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    out.strUser = part(CURLUPART_USER);
+    out.strPassword = part(CURLUPART_PASSWORD);
+    out.strPath = part(CURLUPART_PATH);
+    if (const std::wstring query = part(CURLUPART_QUERY); !query.empty())
+        out.strQuery = L"?" + query;
+    if (out.strHost.empty() || port.empty() || port.size() > 5)
+        return false;
+    const unsigned long nPort = std::wcstoul(port.c_str(), nullptr, 10);
+    if (nPort == 0 || nPort > 65535)
+        return false;
+    out.nPort = static_cast<INTERNET_PORT>(nPort);
+
+    // The reading of browsers: slashes and backslashes after the scheme skipped, the host ended
+    // by the first of "/\?#", user information up to the last '@', nothing decoded. Its host and
+    // port must be the fetcher's.
+    std::size_t nStart = nColon + 1;
+    while (nStart < url.size() && (url[nStart] == L'/' || url[nStart] == L'\\'))
+        ++nStart;
+    const std::size_t nEnd = url.find_first_of(L"/\\?#", nStart);
+    std::wstring authority = url.substr(nStart, nEnd == std::wstring::npos ? std::wstring::npos : nEnd - nStart);
+    if (const std::size_t nAt = authority.rfind(L'@'); nAt != std::wstring::npos)
+        authority.erase(0, nAt + 1);
+    std::wstring host = authority;
+    std::wstring portText;
+    if (!authority.empty() && authority[0] == L'[') {
+        const std::size_t nClose = authority.find(L']');
+        if (nClose == std::wstring::npos)
+            return false;
+        host = authority.substr(0, nClose + 1);
+        const std::wstring rest = authority.substr(nClose + 1);
+        if (!rest.empty() && rest[0] != L':')
+            return false;
+        if (!rest.empty())
+            portText = rest.substr(1);
+    } else if (const std::size_t nPortColon = authority.rfind(L':'); nPortColon != std::wstring::npos) {
+        host = authority.substr(0, nPortColon);
+        portText = authority.substr(nPortColon + 1);
+    }
+    unsigned long nOtherPort = out.nScheme == INTERNET_SCHEME_HTTPS ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT;
+    if (!portText.empty()) {
+        if (portText.size() > 5 || portText.find_first_not_of(L"0123456789") != std::wstring::npos)
+            return false;
+        nOtherPort = std::wcstoul(portText.c_str(), nullptr, 10);
+    }
+    if (Lower(host) != out.strHost || nOtherPort != nPort)
+        return false;
+
+    // WinHTTP's path of an address that ends with its host is empty.
+    if (nEnd == std::wstring::npos && out.strPath == L"/")
+        out.strPath.clear();
+    if (pUrl)
+        *pUrl = std::move(out);
+    return true;
+}
+
+bool HttpCanceller::Attach(HINTERNET hSession)
+{
+    std::lock_guard lock(m_lock);
+    if (m_bCancelled)
+        return false;
+    m_hSession = hSession;
+    return true;
+}
+
+void HttpCanceller::Detach()
+{
+    std::lock_guard lock(m_lock);
+    m_hSession = nullptr;
+}
+
+void HttpCanceller::Cancel()
+{
+    std::lock_guard lock(m_lock);
+    m_bCancelled = true;
+    if (m_hSession)
+        WinHttpCloseHandle(m_hSession);
+    m_hSession = nullptr;
+}
+
+bool HttpCanceller::IsCancelled() const
+{
+    std::lock_guard lock(m_lock);
+    return m_bCancelled;
+}
+
+std::wstring HttpOrigin(const std::wstring& url)
+{
+    HttpUrl parts;
+    if (!ParseHttpUrl(url, &parts))
+        return std::wstring();
+    return Lower(parts.strScheme) + L"://" + parts.strHost + L":" + std::to_wstring(parts.nPort);
 }
 
 } // namespace plat
@@ -176,78 +390,27 @@ BOOL WinHttpCrackUrl(LPCWSTR pwszUrl, DWORD dwUrlLength, DWORD /*dwFlags*/, LPUR
         return FALSE;
     }
     const std::wstring url = dwUrlLength ? std::wstring(pwszUrl, dwUrlLength) : std::wstring(pwszUrl);
-    const std::size_t nSchemeEnd = url.find(L"://");
-    if (nSchemeEnd == std::wstring::npos) {
-        SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
+    plat::HttpUrl parts;
+    if (!plat::ParseHttpUrl(url, &parts)) {
+        const std::wstring scheme = Lower(url.substr(0, url.find(L':')));
+        SetLastError(scheme == L"http" || scheme == L"https" ? ERROR_WINHTTP_INVALID_URL : ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
         return FALSE;
     }
-    const std::wstring scheme = url.substr(0, nSchemeEnd);
-    const std::wstring lower = Lower(scheme);
-    INTERNET_SCHEME nScheme = 0;
-    INTERNET_PORT nPort = 0;
-    if (lower == L"http") {
-        nScheme = INTERNET_SCHEME_HTTP;
-        nPort = INTERNET_DEFAULT_HTTP_PORT;
-    } else if (lower == L"https") {
-        nScheme = INTERNET_SCHEME_HTTPS;
-        nPort = INTERNET_DEFAULT_HTTPS_PORT;
-    } else {
-        SetLastError(ERROR_WINHTTP_UNRECOGNIZED_SCHEME);
-        return FALSE;
-    }
-    const std::size_t nAuthStart = nSchemeEnd + 3;
-    std::size_t nPathStart = url.find_first_of(L"/?#", nAuthStart);
-    if (nPathStart == std::wstring::npos)
-        nPathStart = url.size();
-    std::wstring authority = url.substr(nAuthStart, nPathStart - nAuthStart);
-    std::wstring user, password;
-    if (const std::size_t nAt = authority.rfind(L'@'); nAt != std::wstring::npos) {
-        user = authority.substr(0, nAt);
-        authority.erase(0, nAt + 1);
-        if (const std::size_t nColon = user.find(L':'); nColon != std::wstring::npos) {
-            password = user.substr(nColon + 1);
-            user.erase(nColon);
-        }
-    }
-    std::wstring host = authority;
-    if (const std::size_t nColon = authority.rfind(L':');
-        nColon != std::wstring::npos && authority.find(L']', nColon) == std::wstring::npos) {
-        host = authority.substr(0, nColon);
-        const std::wstring port = authority.substr(nColon + 1);
-        if (!port.empty()) {
-            unsigned long v = 0;
-            for (wchar_t c : port) {
-                if (c < L'0' || c > L'9' || (v = v * 10 + static_cast<unsigned long>(c - L'0')) > 65535) {
-                    SetLastError(ERROR_WINHTTP_INVALID_URL);
-                    return FALSE;
-                }
-            }
-            nPort = static_cast<INTERNET_PORT>(v);
-        }
-    }
-    if (host.empty()) {
-        SetLastError(ERROR_WINHTTP_INVALID_URL);
-        return FALSE;
-    }
-    std::wstring path = url.substr(nPathStart);
-    if (const std::size_t nHash = path.find(L'#'); nHash != std::wstring::npos)
-        path.erase(nHash);
+    std::wstring path = parts.strPath;
     std::wstring extra;
-    if (pParts->lpszExtraInfo) {
-        if (const std::size_t nQuery = path.find(L'?'); nQuery != std::wstring::npos) {
-            extra = path.substr(nQuery);
-            path.erase(nQuery);
-        }
-    }
-    if (!CopyComponent(scheme, pParts->lpszScheme, &pParts->dwSchemeLength) ||
-        !CopyComponent(host, pParts->lpszHostName, &pParts->dwHostNameLength) ||
-        !CopyComponent(user, pParts->lpszUserName, &pParts->dwUserNameLength) ||
-        !CopyComponent(password, pParts->lpszPassword, &pParts->dwPasswordLength) ||
+    if (pParts->lpszExtraInfo)
+        extra = parts.strQuery;
+    else
+        path += parts.strQuery;
+    if (!CopyComponent(parts.strScheme, pParts->lpszScheme, &pParts->dwSchemeLength) ||
+        !CopyComponent(parts.strHost, pParts->lpszHostName, &pParts->dwHostNameLength) ||
+        !CopyComponent(parts.strUser, pParts->lpszUserName, &pParts->dwUserNameLength) ||
+        !CopyComponent(parts.strPassword, pParts->lpszPassword, &pParts->dwPasswordLength) ||
         !CopyComponent(path, pParts->lpszUrlPath, &pParts->dwUrlPathLength) ||
         !CopyComponent(extra, pParts->lpszExtraInfo, &pParts->dwExtraInfoLength))
         return FALSE;
-    pParts->nScheme = nScheme;
-    pParts->nPort = nPort;
+    pParts->nScheme = parts.nScheme;
+    pParts->nPort = parts.nPort;
     return TRUE;
 }
 
@@ -287,6 +450,7 @@ HINTERNET WinHttpOpenRequest(HINTERNET hConnect, LPCWSTR pwszVerb, LPCWSTR pwszO
     if (p->strPath[0] != L'/')
         p->strPath.insert(0, 1, L'/');
     p->bSecure = (dwFlags & WINHTTP_FLAG_SECURE) != 0;
+    p->strUrl = (p->bSecure ? L"https://" : L"http://") + p->strHost + L":" + std::to_wstring(p->nPort) + p->strPath;
     p->hParent = hConnect;
     return AddHandle(std::move(p));
 }
@@ -316,20 +480,25 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
     const auto p = FindHandle(hRequest, Kind::Request);
     if (!p)
         return FALSE;
+    p->bAnswered = false;
+    p->bHeard = false;
+    p->dwStatus = 0;
+    p->strHeaders.clear();
+    p->strBody.clear();
+    p->nRead = 0;
+    p->strFinalUrl.clear();
+    if (p->bCancelled) {
+        SetLastError(ERROR_WINHTTP_OPERATION_CANCELLED);
+        return FALSE;
+    }
     std::call_once(g_curlInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
     if (!curl) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return FALSE;
     }
-    p->bAnswered = false;
-    p->dwStatus = 0;
-    p->strHeaders.clear();
-    p->strBody.clear();
-    p->nRead = 0;
 
-    const std::string strUrl = plat::WideToUtf8((p->bSecure ? L"https://" : L"http://") + p->strHost + L":" +
-                                                std::to_wstring(p->nPort) + p->strPath);
+    const std::string strUrl = plat::WideToUtf8(p->strUrl);
     const std::string strVerb = plat::WideToUtf8(p->strVerb);
     const std::string strAgent = plat::WideToUtf8(p->strAgent);
     CURL* c = curl.get();
@@ -337,27 +506,39 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
     curl_easy_setopt(c, CURLOPT_USERAGENT, strAgent.c_str());
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // An https request never goes on to plain http.
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, p->bSecure ? "https" : "http,https");
     curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    std::string strTrusted;
+    {
+        std::lock_guard lock(g_tableLock);
+        strTrusted = g_strTrusted;
+    }
+    if (!strTrusted.empty()) {
+        curl_blob blob{strTrusted.data(), strTrusted.size(), CURL_BLOB_COPY};
+        curl_easy_setopt(c, CURLOPT_CAINFO_BLOB, &blob);
+    }
     curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(plat::kMaxHttpBody));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &CollectBody);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, p.get());
     curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &CollectHeader);
     curl_easy_setopt(c, CURLOPT_HEADERDATA, p.get());
-    const plat::HttpTimeouts& t = p->timeouts;
-    if (t.nConnect > 0 || t.nResolve > 0)
-        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect));
-    // The whole exchange is bounded by the sum of its steps, so that a server that trickles its
-    // answer cannot hold the caller longer than the time-outs allow.
-    if (t.nConnect > 0 && t.nSend > 0 && t.nReceive > 0)
-        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect + t.nSend + t.nReceive));
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, p.get());
 
     std::string strBody;
     if (lpOptional && dwOptionalLength)
         strBody.assign(static_cast<const char*>(lpOptional), dwOptionalLength);
+    const plat::HttpTimeouts& t = p->timeouts;
+    if (t.nConnect > 0 || t.nResolve > 0)
+        curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect));
+    // The answer's own bound (see Perform) comes first; this one holds should it not.
+    if (t.nConnect > 0 && t.nSend > 0 && t.nReceive > 0)
+        curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(t.nResolve + t.nConnect + t.nSend + t.nReceive));
     if (strVerb == "POST") {
         curl_easy_setopt(c, CURLOPT_POST, 1L);
         curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(strBody.size()));
@@ -381,12 +562,18 @@ BOOL WinHttpSendRequest(HINTERNET hRequest, LPCWSTR lpszHeaders, DWORD dwHeaders
         }
         curl_easy_setopt(c, CURLOPT_HTTPHEADER, pHeaders);
     }
-    const CURLcode code = curl_easy_perform(c);
+    int nAnswerMs = 0;
+    if (t.nReceive > 0)
+        nAnswerMs = t.nReceive + (strBody.empty() || t.nSend <= 0 ? 0 : t.nSend);
+    const CURLcode code = Perform(c, *p, nAnswerMs);
     curl_slist_free_all(pHeaders);
+    char* szFinal = nullptr;
+    if (curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &szFinal) == CURLE_OK && szFinal)
+        p->strFinalUrl = plat::Utf8ToWide(szFinal);
     if (code != CURLE_OK) {
         p->strHeaders.clear();
         p->strBody.clear();
-        SetLastError(ErrorOf(code));
+        SetLastError(p->bCancelled ? ERROR_WINHTTP_OPERATION_CANCELLED : ErrorOf(code));
         return FALSE;
     }
     long nStatus = 0;
@@ -475,12 +662,57 @@ BOOL WinHttpReadData(HINTERNET hRequest, LPVOID lpBuffer, DWORD dwNumberOfBytesT
     return TRUE;
 }
 
-BOOL WinHttpCloseHandle(HINTERNET hInternet)
+BOOL WinHttpQueryOption(HINTERNET hInternet, DWORD dwOption, LPVOID lpBuffer, LPDWORD lpdwBufferLength)
 {
-    std::lock_guard lock(g_tableLock);
-    if (g_table.erase(hInternet) == 0) {
-        SetLastError(ERROR_INVALID_HANDLE);
+    const auto p = FindHandle(hInternet, Kind::Request);
+    if (!p)
+        return FALSE;
+    if (!lpdwBufferLength) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    if (dwOption != WINHTTP_OPTION_URL) {
+        SetLastError(ERROR_WINHTTP_INVALID_OPTION);
+        return FALSE;
+    }
+    const std::wstring& url = p->strFinalUrl.empty() ? p->strUrl : p->strFinalUrl;
+    const DWORD dwNeeded = static_cast<DWORD>((url.size() + 1) * sizeof(wchar_t));
+    if (!lpBuffer || *lpdwBufferLength < dwNeeded) {
+        *lpdwBufferLength = dwNeeded;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    std::memcpy(lpBuffer, url.c_str(), dwNeeded);
+    *lpdwBufferLength = dwNeeded - sizeof(wchar_t);
+    return TRUE;
+}
+
+BOOL WinHttpCloseHandle(HINTERNET hInternet)
+{
+    std::vector<std::shared_ptr<Handle>> cancelled;
+    {
+        std::lock_guard lock(g_tableLock);
+        const auto it = g_table.find(hInternet);
+        if (it == g_table.end()) {
+            SetLastError(ERROR_INVALID_HANDLE);
+            return FALSE;
+        }
+        cancelled.push_back(it->second);
+        g_table.erase(it);
+        // What was opened under the handle, and under those, can do no more.
+        std::vector<HINTERNET> parents{hInternet};
+        while (!parents.empty()) {
+            const HINTERNET hParent = parents.back();
+            parents.pop_back();
+            for (const auto& [h, pHandle] : g_table) {
+                if (pHandle->hParent == hParent) {
+                    cancelled.push_back(pHandle);
+                    parents.push_back(h);
+                }
+            }
+        }
+    }
+    for (const auto& p : cancelled)
+        Cancel(*p);
     return TRUE;
 }

@@ -8,6 +8,8 @@
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -19,6 +21,7 @@ struct RoutingState {
     MouseGrab grab;
     KeyGrab keyGrab;
     HWND hUnderMouse = nullptr;      // the window the mouse was last over
+    HWND hMouseRoot = nullptr;       // the tree the last mouse event was confined to, or NULL
     std::vector<HWND> leaveRequests; // windows waiting for WM_MOUSELEAVE
     int nInjectingKeys = 0;          // key input being routed now, which brings its own characters
 };
@@ -230,6 +233,7 @@ void UpdateMouseOver(HWND hUnder)
 // hRoot: the tree the event is confined to (SendMouseInput), or NULL for the whole screen.
 HWND Deliver(HWND hRoot, MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags, int nWheelDelta)
 {
+    t_routing.hMouseRoot = hRoot;
     ptScreen = detail::MoveCursorTo(ptScreen);
     const UINT nKey = ButtonKey(button);
     if (nKey && (action == MouseAction::Down || action == MouseAction::DoubleClick))
@@ -295,7 +299,49 @@ HWND Deliver(HWND hRoot, MouseAction action, MouseButton button, POINT ptScreen,
     return hTarget;
 }
 
+HWND DeliverKey(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText);
+
+// Queues an event and runs the thread's messages up to it: the sends waiting, the posted
+// messages and the input ahead of it, then the event itself (paints and timers wait, as they
+// come after input). Answers the window the event went to.
+template <class Event>
+HWND DeliverInOrder(Event event)
+{
+    auto result = std::make_shared<std::optional<HWND>>();
+    detail::QueueInput([result, event] { *result = event(); });
+    MSG msg;
+    while (!result->has_value() && detail::RetrieveUpToInput(&msg))
+        if (msg.message != WM_NULL)
+            detail::RouteMessage(&msg);
+    return result->value_or(nullptr);
+}
+
 } // namespace
+
+namespace detail {
+
+void QueueMoveAtCursor()
+{
+    {
+        auto q = CurrentQueue();
+        std::lock_guard guard(GetCore().lock);
+        if (std::exchange(q->bMovePending, true))
+            return;
+    }
+    QueueInput([] {
+        {
+            auto q = CurrentQueue();
+            std::lock_guard guard(GetCore().lock);
+            q->bMovePending = false;
+        }
+        POINT pt;
+        GetCursorPos(&pt);
+        const HWND hRoot = t_routing.hMouseRoot;
+        Deliver(hRoot && IsWindow(hRoot) ? hRoot : nullptr, MouseAction::Move, MouseButton::None, pt, 0, 0);
+    });
+}
+
+} // namespace detail
 
 HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptClient, UINT nKeyFlags, int nWheelDelta)
 {
@@ -303,15 +349,32 @@ HWND SendMouseInput(HWND hTop, MouseAction action, MouseButton button, POINT ptC
         return nullptr;
     POINT ptScreen = ptClient;
     ClientToScreen(hTop, &ptScreen);
-    return Deliver(hTop, action, button, ptScreen, nKeyFlags, nWheelDelta);
+    return DeliverInOrder([=] { return Deliver(hTop, action, button, ptScreen, nKeyFlags, nWheelDelta); });
 }
 
 HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags, int nWheelDelta)
 {
-    return Deliver(nullptr, action, button, ptScreen, nKeyFlags, nWheelDelta);
+    return DeliverInOrder([=] { return Deliver(nullptr, action, button, ptScreen, nKeyFlags, nWheelDelta); });
 }
 
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
+{
+    return DeliverInOrder([=] { return DeliverKey(hTop, nVirtualKey, bDown, chText); });
+}
+
+void PostScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags, int nWheelDelta)
+{
+    detail::QueueInput([=] { Deliver(nullptr, action, button, ptScreen, nKeyFlags, nWheelDelta); });
+}
+
+void PostKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
+{
+    detail::QueueInput([=] { DeliverKey(hTop, nVirtualKey, bDown, chText); });
+}
+
+namespace {
+
+HWND DeliverKey(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
 {
     const bool bWasDown = SetKeyDown(nVirtualKey, bDown);
     // Alt makes system keys; a character alone (from an input method) is never one.
@@ -352,6 +415,8 @@ HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
     --t_routing.nInjectingKeys;
     return hTarget;
 }
+
+} // namespace
 
 } // namespace plat
 

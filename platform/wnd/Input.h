@@ -1,7 +1,13 @@
 // Mouse and keyboard input arriving from outside the window tree (the host's presenter, scripted
-// tours, tests): turned into the messages a window would get from the system, handled at once as
-// the message loop would handle them (the PreTranslateMessage walk, so dialogs navigate and tool
-// tips see the mouse, then the window).
+// tours, tests): turned into the messages a window would get from the system, handled as the
+// message loop would handle them (the PreTranslateMessage walk, so dialogs navigate and tool tips
+// see the mouse, then the window). Input takes its turn in the thread's queue as on Windows: after
+// the sent and posted messages ahead of it, before paints and timers. The Send... calls queue an
+// event and run the queue up to it, so that it has been handled when they return; the Post...
+// calls only queue it, for the message loop to deliver.
+//
+// A change of the capture (SetCapture, ReleaseCapture) queues a mouse move at the cursor, so the
+// window under it hears of the mouse again without the mouse moving.
 //
 // Mouse input moves the cursor (confined by ClipCursor) and keeps the mouse buttons' key state.
 // A grab of the platform's own (a window's scroll bar or caption button held, a window moved or
@@ -43,5 +49,11 @@ HWND SendScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen
 // arrives. The keyboard state follows. An open menu takes the keys, and Esc during a mouse move
 // or size of a window puts it back. Answers the window it went to (NULL when a grab took it).
 HWND SendKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText = 0);
+
+// SendScreenMouseInput and SendKeyInput queued for the thread's message loop, which delivers
+// them in their turn (the interactive host's input).
+void PostScreenMouseInput(MouseAction action, MouseButton button, POINT ptScreen, UINT nKeyFlags = 0,
+                          int nWheelDelta = 0);
+void PostKeyInput(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText = 0);
 
 } // namespace plat

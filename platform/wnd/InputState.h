@@ -28,4 +28,15 @@ KeyGrab SetKeyGrab(KeyGrab grab);
 // none, so that no character is typed twice.
 bool InjectingKeys();
 
+// Queues an input event of the calling thread; the retrieval that reaches it, after the sent and
+// posted messages ahead of it, runs `deliver`.
+void QueueInput(std::function<void()> deliver);
+// Takes what comes before paints and timers: serves the sends waiting, then answers the first
+// posted message, or delivers the first input event and answers WM_NULL. False when neither is
+// there.
+bool RetrieveUpToInput(MSG* pMsg);
+// Queues a mouse move at the cursor, unless one is waiting already: a change of the capture is
+// followed by one, so that the window under the cursor sets its mode and cursor again.
+void QueueMoveAtCursor();
+
 } // namespace plat::detail

@@ -1,10 +1,13 @@
 // Thread queues: posting, sending within and across threads, retrieving and dispatching.
 //
 // Retrieval order on a thread: sent messages first (each served as it is found), then posted
-// messages in order, then WM_QUIT, then WM_PAINT for the first window in paint order that needs
-// it, then due timers. A thread serves incoming sends whenever it waits: in GetMessage, in
-// WaitMessage and inside its own cross-thread SendMessage, so two threads sending to each other
-// never deadlock.
+// messages in order, then mouse and key input, then WM_QUIT, then WM_PAINT for the first window
+// in paint order that needs it, then due timers. So a message that a handler of a press posts is
+// handled before the release that follows the press, as on Windows. Input is routed when it is
+// taken (the window under the point is found then, the capture holder gets it): the retrieval
+// that takes it delivers it and answers WM_NULL. A thread serves incoming sends whenever it
+// waits: in GetMessage, in WaitMessage and inside its own cross-thread SendMessage, so two
+// threads sending to each other never deadlock.
 #include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
 #include "platform/wnd/InputState.h"
@@ -66,6 +69,28 @@ bool ServeIncomingLocked(Lock& lk, ThreadQueue& q)
     return bAny;
 }
 
+// Whether a retrieval with these filters takes input: input is for no window yet, so only an
+// unfiltered retrieval or one whose range holds the key or mouse messages takes it.
+bool TakesInput(HWND hFilter, UINT nMin, UINT nMax)
+{
+    if (hFilter)
+        return false;
+    if (nMin == 0 && nMax == 0)
+        return true;
+    return nMin <= WM_MOUSELAST && nMax >= WM_KEYFIRST;
+}
+
+// Takes the first input event and delivers it; the core lock is held on entry and on return.
+void DeliverInputLocked(Lock& lk, ThreadQueue& q, MSG* pMsg)
+{
+    auto deliver = std::move(q.input.front());
+    q.input.pop_front();
+    lk.unlock();
+    deliver();
+    lk.lock();
+    *pMsg = MSG{nullptr, WM_NULL, 0, 0, GetTickCount(), {0, 0}};
+}
+
 bool Retrieve(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax, bool bRemove, bool bWait)
 {
     auto q = CurrentQueue();
@@ -81,6 +106,14 @@ bool Retrieve(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax, bool bRemove, bool 
             if (bRemove)
                 q->posted.erase(it);
             q->nMessageTime = pMsg->time;
+            return true;
+        }
+        if (!q->input.empty() && TakesInput(hFilter, nMin, nMax)) {
+            // Left waiting by a look that removes nothing, which still learns that input is there.
+            if (bRemove)
+                DeliverInputLocked(lk, *q, pMsg);
+            else
+                *pMsg = MSG{nullptr, WM_NULL, 0, 0, GetTickCount(), {0, 0}};
             return true;
         }
         if (q->bQuit && PassesFilter(nullptr, WM_QUIT, nullptr, nMin, nMax)) {
@@ -100,7 +133,9 @@ bool Retrieve(MSG* pMsg, HWND hFilter, UINT nMin, UINT nMax, bool bRemove, bool 
         if (!bWait)
             return false;
         q->bWake = false;
-        auto ready = [&] { return q->bWake || !q->incoming.empty() || !q->posted.empty() || q->bQuit; };
+        auto ready = [&] {
+            return q->bWake || !q->incoming.empty() || !q->posted.empty() || !q->input.empty() || q->bQuit;
+        };
         const std::uint64_t nWorkSeen = q->nWork;
         SpinBriefly(lk, [&] { return q->nWork.load() != nWorkSeen; });
         if (q->nWork != nWorkSeen)
@@ -164,6 +199,31 @@ bool PassesFilter(HWND hMsgWnd, UINT nMsg, HWND hFilter, UINT nMin, UINT nMax)
     if (nMin == 0 && nMax == 0)
         return true;
     return nMsg >= nMin && nMsg <= nMax;
+}
+
+void QueueInput(std::function<void()> deliver)
+{
+    auto q = CurrentQueue();
+    std::lock_guard guard(GetCore().lock);
+    q->input.push_back(std::move(deliver));
+    AddWorkLocked(*q);
+}
+
+bool RetrieveUpToInput(MSG* pMsg)
+{
+    auto q = CurrentQueue();
+    Lock lk(GetCore().lock);
+    ServeIncomingLocked(lk, *q);
+    if (!q->posted.empty()) {
+        *pMsg = q->posted.front();
+        q->posted.pop_front();
+        q->nMessageTime = pMsg->time;
+        return true;
+    }
+    if (q->input.empty())
+        return false;
+    DeliverInputLocked(lk, *q, pMsg);
+    return true;
 }
 
 } // namespace plat::detail

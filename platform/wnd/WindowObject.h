@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -102,6 +103,8 @@ struct ThreadQueue {
     bool bAlive = true;
     std::deque<MSG> posted;
     std::deque<std::shared_ptr<SentMessage>> incoming;
+    std::deque<std::function<void()>> input; // mouse and key events waiting, each delivers itself
+    bool bMovePending = false;       // a mouse move at the cursor waits in `input`
     std::condition_variable cv;      // waits on the core lock; notified for any new work
     std::atomic<std::uint64_t> nWork{0}; // counts new work, read without the lock while spinning
     bool bWake = false;              // set by clock steps and EndDialog-style wake-ups

@@ -1,4 +1,5 @@
 // Focus, activation, capture, enabled state, window data and text.
+#include "platform/wnd/InputState.h"
 #include "platform/wnd/Painting.h"
 #include "platform/wnd/WindowCore.h"
 
@@ -119,6 +120,8 @@ HWND SetCapture(HWND hWnd)
     }
     if (hOld && hOld != hWnd)
         CallProc(hOld, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(hWnd));
+    if (hOld != hWnd)
+        QueueMoveAtCursor();
     return IsWindow(hOld) ? hOld : nullptr;
 }
 
@@ -131,8 +134,10 @@ BOOL ReleaseCapture()
         hOld = q->hCapture;
         q->hCapture = nullptr;
     }
-    if (hOld)
+    if (hOld) {
         CallProc(hOld, WM_CAPTURECHANGED, 0, 0);
+        QueueMoveAtCursor();
+    }
     return TRUE;
 }
 

@@ -17,6 +17,15 @@ protected:
         m_grid.SetSingleRowSelection(TRUE);
         m_grid.SetSortOnHeaderClick(FALSE);
     }
+    // A double click that stands still, as a hand does: press, release, press again and release
+    // at the same point with no move between them.
+    void StillDoubleClick(CPoint pt)
+    {
+        Mouse(plat::MouseAction::Down, pt);
+        Mouse(plat::MouseAction::Up, pt);
+        Mouse(plat::MouseAction::DoubleClick, pt);
+        Mouse(plat::MouseAction::Up, pt);
+    }
 };
 
 TEST_F(GridMouse, InListModeAClickSelectsTheWholeRowHeadersIncluded)
@@ -165,6 +174,21 @@ TEST_F(GridMouse, LosingTheCaptureWhileSizingEndsTheDragAndErasesTheBand)
     popup.DestroyWindow();
 }
 
+TEST_F(GridMouse, AStillDoubleClickOnAColumnEdgeFitsTheColumn)
+{
+    Make(10, 5, 1, 1);
+    m_grid.SetItemText(4, 2, L"a text much wider than sixty pixels");
+    CClientDC dc(&m_grid);
+    int nFitted = 0;
+    for (int r = 0; r < 10; ++r)
+        nFitted = std::max(nFitted, static_cast<int>(m_grid.MeasureCellText(r, 2, &dc).cx));
+    ASSERT_GT(nFitted, kColWidth);
+    Mouse(plat::MouseAction::Move, CPoint(179, 10)); // onto the right edge of column 2
+    StillDoubleClick(CPoint(179, 10));
+    EXPECT_EQ(m_grid.GetColumnWidth(2), nFitted);
+    EXPECT_EQ(m_grid.GetColumnWidth(3), kColWidth);
+}
+
 TEST_F(GridMouse, ADoubleClickOnARowEdgeFitsTheRowAboveOrTheRowItself)
 {
     Make(10, 5, 1, 1);
@@ -174,11 +198,7 @@ TEST_F(GridMouse, ADoubleClickOnARowEdgeFitsTheRowAboveOrTheRowItself)
     auto doubleClick = [&](CPoint pt) {
         Mouse(plat::MouseAction::Move, pt);
         ASSERT_EQ(m_grid.GetMouseMode(), GMM_OVER_ROW_DIVIDER) << pt.y;
-        Mouse(plat::MouseAction::Down, pt);
-        Mouse(plat::MouseAction::Up, pt);
-        Mouse(plat::MouseAction::Move, pt);
-        Mouse(plat::MouseAction::DoubleClick, pt);
-        Mouse(plat::MouseAction::Up, pt);
+        StillDoubleClick(pt);
     };
     CClientDC dc(&m_grid);
     const int nFitted = m_grid.MeasureCellText(3, 1, &dc).cy;

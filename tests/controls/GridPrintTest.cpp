@@ -132,18 +132,42 @@ TEST_F(GridPrint, TheTableFillsThePaperWidthWhateverItsPixelWidth)
     }
 }
 
+// Without rows to print, without a printer or without a print job, the grid leaves the job and
+// the printer as they were: the page count and the current page stand, nothing is drawn, and
+// the printer keeps its font, its mapping and its origin.
 TEST_F(GridPrint, NothingToPrintOrNoPrinterDoesNothing)
 {
-    Make(1, 3, 1, 1); // a header row only
+    CDC dc;
+    ASSERT_TRUE(dc.CreateDC(nullptr, plat::kPrinterName, nullptr, nullptr));
+    plat::DrawRecorder recorder;
+    plat::AttachRecorder(dc.m_hDC, &recorder);
+    const HGDIOBJ hFontBefore = dc.GetCurrentFont()->m_hObject;
     CPrintInfo info;
     info.SetMaxPage(7);
-    CDC dc;
-    dc.CreateDC(nullptr, plat::kPrinterName, nullptr, nullptr);
+    info.m_nCurPage = 3;
+    auto expectUntouched = [&](const char* what) {
+        EXPECT_EQ(info.GetMaxPage(), 7u) << what;
+        EXPECT_EQ(info.m_nCurPage, 3u) << what;
+        EXPECT_TRUE(recorder.Records().empty()) << what << ": something was drawn";
+        EXPECT_EQ(dc.GetMapMode(), MM_TEXT) << what;
+        EXPECT_EQ(dc.GetWindowOrg(), CPoint(0, 0)) << what;
+        EXPECT_EQ(dc.GetCurrentFont()->m_hObject, hFontBefore) << what;
+    };
+
+    Make(1, 3, 1, 1); // a header row only
     m_grid.OnBeginPrinting(&dc, &info);
-    EXPECT_EQ(info.GetMaxPage(), 7u);
+    expectUntouched("a header row only");
+
+    m_grid.SetRowCount(5); // rows to print, but no printer or no job
     m_grid.OnBeginPrinting(nullptr, &info);
+    expectUntouched("begin without a printer");
+    m_grid.OnBeginPrinting(&dc, nullptr);
+    expectUntouched("begin without a job");
     m_grid.OnPrint(nullptr, &info);
+    expectUntouched("print without a printer");
     m_grid.OnPrint(&dc, nullptr);
+    expectUntouched("print without a job");
+    plat::AttachRecorder(dc.m_hDC, nullptr);
 }
 
 } // namespace

@@ -130,11 +130,16 @@ TEST(GridWheel, TheWheelLinesComeFromTheRegistry)
     struct Case {
         const wchar_t* lines;
         short delta;
-        int nTo; // from position 200
+        int nTo;    // from position 200; -1: only where it ends counts
+        int nShown; // a row shown afterwards, -1: none checked
     } cases[] = {
-        {L"-1", 120, 100},  // one page up of ten rows
-        {L"1", 40, 200},    // a part of a notch moves nothing
-        {L"5", -120, 250},
+        {L"-1", 120, 100, -1}, // one page up of ten rows
+        {L"1", 40, 200, -1},   // a part of a notch moves nothing
+        {L"5", -120, 250, -1},
+        // Line counts beyond the rows scroll to an end, and never the wrong way.
+        {L"100000", -120, -1, 50},
+        {L"2147483647", -120, -1, 50},
+        {L"2147483647", 120, -1, 1},
     };
     plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
     for (const Case& c : cases) {
@@ -152,8 +157,17 @@ TEST(GridWheel, TheWheelLinesComeFromTheRegistry)
         grid.RecalcScrollRanges();
         grid.SetScrollPosition(200, SB_VERT);
         grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(c.delta)), 0);
+        int nPosted = 0;
+        for (MSG msg; PeekMessage(&msg, grid.m_hWnd, WM_VSCROLL, WM_VSCROLL, PM_REMOVE); ++nPosted)
+            DispatchMessage(&msg);
+        EXPECT_LE(nPosted, 51) << plat::WideToUtf8(c.lines) << ": no more steps than rows";
         plat::PumpMessages();
-        EXPECT_EQ(grid.GetScrollPosition(SB_VERT), c.nTo) << c.lines;
+        if (c.nTo >= 0) {
+            EXPECT_EQ(grid.GetScrollPosition(SB_VERT), c.nTo) << plat::WideToUtf8(c.lines);
+        }
+        if (c.nShown >= 0) {
+            EXPECT_TRUE(grid.IsCellShown(c.nShown, 1)) << plat::WideToUtf8(c.lines) << " row " << c.nShown;
+        }
         grid.DestroyWindow();
         host.DestroyWindow();
     }

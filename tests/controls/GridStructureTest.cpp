@@ -44,6 +44,32 @@ TEST_F(GridStructure, CountChangesKeepFixedCountsAndTheFocusInsideTheTable)
     EXPECT_EQ(m_grid.GetRowCount(), 4) << "fixed rows beyond the rows add rows";
 }
 
+// The focus cell swallowed by more fixed rows or columns loses its focus mark with the focus:
+// after a click elsewhere the grid has one focused cell, the one clicked.
+TEST_F(GridStructure, FixingTheFocusRowOrColumnLeavesOneFocusedCellAfterTheNextClick)
+{
+    const struct {
+        const char* what;
+        bool bRows;
+    } cases[] = {{"fixed rows", true}, {"fixed columns", false}};
+    for (const auto& c : cases) {
+        Make(10, 6, 1, 1);
+        ClickCell(2, 2);
+        ASSERT_EQ(m_grid.GetFocusCell(), CCellID(2, 2)) << c.what;
+        EXPECT_TRUE(c.bRows ? m_grid.SetFixedRowCount(3) : m_grid.SetFixedColumnCount(3));
+        EXPECT_EQ(m_grid.GetFocusCell(), CCellID(-1, -1)) << c.what;
+        ClickCell(5, 4);
+        std::vector<CCellID> focused;
+        for (int r = 0; r < m_grid.GetRowCount(); ++r)
+            for (int col = 0; col < m_grid.GetColumnCount(); ++col)
+                if (m_grid.GetItemState(r, col) & GCS_FOCUSED)
+                    focused.emplace_back(r, col);
+        EXPECT_EQ(focused, std::vector<CCellID>{CCellID(5, 4)}) << c.what;
+        m_grid.DestroyWindow();
+        m_host.DestroyWindow();
+    }
+}
+
 TEST_F(GridStructure, NewRowsTakeTheFormatAboveAndNewColumnsAreCentred)
 {
     Make(3, 2, 1, 0);

@@ -203,6 +203,12 @@ TEST_F(SkinScrollbar, DraggingTheThumbSetsThePositionThenTellsTheTarget)
     m_vert.UpdateThumbPosition();
     const CPoint grip = kVert + CPoint(8, 37);
     Mouse(plat::MouseAction::Down, grip);
+    // Taking the mouse is followed by a move where the pointer is: the thumb, held at its
+    // middle, stays where it was.
+    plat::PumpMessages();
+    ASSERT_EQ(m_target.Codes(), std::vector<UINT>{SB_THUMBTRACK});
+    EXPECT_EQ(m_target.m_sent[0].nHigh, 0u);
+    EXPECT_EQ(m_vert.GetThumbPosition(), 17);
     struct Step {
         int y;
         int nPos;
@@ -239,8 +245,10 @@ TEST_F(SkinScrollbar, ATargetThatCannotScrollStillHearsTheClicks)
     Mouse(plat::MouseAction::Down, kVert + CPoint(8, 30)); // where the thumb rests, unseen
     Mouse(plat::MouseAction::Move, kVert + CPoint(8, 200), MK_LBUTTON);
     Mouse(plat::MouseAction::Up, kVert + CPoint(8, 200));
-    ASSERT_EQ(m_target.Codes(), (std::vector<UINT>{SB_LINEUP, SB_THUMBTRACK}));
+    // The thumb taken (and the move that follows taking the mouse) and dragged: both at 0.
+    ASSERT_EQ(m_target.Codes(), (std::vector<UINT>{SB_LINEUP, SB_THUMBTRACK, SB_THUMBTRACK}));
     EXPECT_EQ(m_target.m_sent[1].nHigh, 0u) << "a drag sends position 0";
+    EXPECT_EQ(m_target.m_sent[2].nHigh, 0u) << "a drag sends position 0";
 
     // The thumb is not painted: its place shows the track's picture as below it.
     plat::RenderWindow(m_host.m_hWnd);
@@ -253,6 +261,8 @@ TEST_F(SkinScrollbar, LargePositionsAreSetExactly)
 {
     m_target.SetLimit(SB_HORZ, 100000);
     Mouse(plat::MouseAction::Down, kHorz + CPoint(37, 8));
+    plat::PumpMessages(); // the move where the mouse was taken: the thumb stays at 0
+    m_target.m_sent.clear();
     Mouse(plat::MouseAction::Move, kHorz + CPoint(290, 8), MK_LBUTTON);
     Mouse(plat::MouseAction::Up, kHorz + CPoint(150, 8));
     ASSERT_FALSE(m_target.m_sent.empty());
@@ -297,6 +307,9 @@ TEST_F(SkinScrollbar, TheVerticalBarDrivesTheGrid)
     ASSERT_EQ(nLimit, 201 * 10 + 1);
     // Halfway down the track of 220 - 74 pixels.
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Down, plat::MouseButton::Left, CPoint(310, 37));
+    plat::PumpMessages(); // the move where the mouse was taken holds the thumb where it is
+    EXPECT_EQ(grid.GetScrollPos(SB_VERT), 0);
+    host.Forget();
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, CPoint(310, 37 + 73), MK_LBUTTON);
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Up, plat::MouseButton::Left, CPoint(310, 37 + 73));
     const int nPos = grid.GetScrollPos(SB_VERT);

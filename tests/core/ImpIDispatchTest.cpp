@@ -139,6 +139,9 @@ TEST_F(ExternalTest, OnlyPagesOfTheConfiguredSitesGetTheObject)
         {L"http://info.example.com.evil.test:8080/", false},
         {L"http://evil.test/?http://info.example.com:8080/", false},
         {L"http://info.example.com:8080@evil.test/", false},
+        // Hosts that the fetching reader and a browser's reader see differently.
+        {L"http://info.example.com:8080\\@evil.test/", false},
+        {L"http://evil.test\\@info.example.com:8080/", false},
         {L"file:///C:/pages/news.html", false},
         {L"about:blank", false},
         {L"", false},

@@ -217,6 +217,50 @@ TEST_F(ChartDrawTest, AxisLabelsThatWouldOverlapTheOneAboveAreLeftOut)
     }
 }
 
+// An index's volumes do not fit the strip left of a K-line window: written whole they would lose
+// their leading digits at its edge, so they are written in 万 or 亿 as the lists write them.
+TEST_F(ChartDrawTest, LabelsWiderThanTheirRoomAreWrittenInTenThousandsOrHundredMillions)
+{
+    const LOGFONTW font = GetColorFont()->m_lfNormal[CColorFont::lfGraphSmall];
+    const int nWide = Extent(font, L"242599096").cx;
+    const struct {
+        double max;
+        int decimals;
+        int room;
+        std::wstring top;
+    } cases[] = {
+        {242599096, 0, 0, L"242599096"},         // no limit
+        {242599096, 0, nWide, L"242599096"},     // it fits
+        {242599096, 0, nWide - 1, L"2.43亿"},
+        {42599096, 0, nWide - 10, L"4260万"},
+        {42599096.5, 2, nWide, L"4259.91万"},    // two decimals in the unit, as the decimals asked
+        {41555926712320.0, 0, Extent(font, L"415559亿").cx, L"415559亿"}, // whole 亿 when the decimals do not fit
+        {1.2346e15, 0, Extent(font, L"12346000亿").cx - 1, L"1235万亿"}, // in 万亿 when whole 亿 do not fit
+        {9999, 0, 5, L"9999"},                   // small numbers have no unit to shorten them
+    };
+    const CRect rc(70, 10, 200, 100);
+    for (const auto& c : cases) {
+        m_recorder.Clear();
+        ASSERT_TRUE(DrawAxisFrame(&m_dc, nullptr, 17, 1, FALSE, TRUE, c.decimals, rc, 0.0, c.max, c.room));
+        const auto texts = Texts();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, c.top) << c.max << " in " << c.room;
+        EXPECT_EQ(texts[0].points[0].x, rc.left - Extent(font, c.top).cx - 1) << c.top;
+    }
+}
+
+TEST_F(ChartDrawTest, OneLabelTooWideWritesTheWholeAxisInUnits)
+{
+    const LOGFONTW font = GetColorFont()->m_lfNormal[CColorFont::lfGraphSmall];
+    const CRect rc(70, 10, 200, 100);
+    ASSERT_TRUE(DrawAxisFrame(&m_dc, nullptr, 17, 3, FALSE, TRUE, 0, rc, 0.0, 242599096,
+                              Extent(font, L"242599096").cx - 1));
+    std::vector<std::wstring> texts;
+    for (const DrawRecord& r : Texts())
+        texts.push_back(r.text);
+    EXPECT_EQ(texts, (std::vector<std::wstring>{L"8087万", L"1.62亿", L"2.43亿"})); // written bottom up
+}
+
 TEST_F(ChartDrawTest, AxisFrameDrawsItsFrameAndGridRowsBelowTheTitleBand)
 {
     const CRect rc(60, 10, 200, 111);

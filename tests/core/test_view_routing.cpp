@@ -365,8 +365,9 @@ TEST(MissingPanels, ARouteWhoseClassIsNotLinkedInShowsNothingAndSaysSo)
     EXPECT_NE(lines[0].find("view 3070 needs CListItemPanel"), std::string::npos) << lines[0];
 }
 
-// 4111 goes to "MAIN" and "QUICKPICK" only when both exist; the profile keeps the view id always.
-TEST(ViewChange, IsReportedToBothModulesOnlyWhenBothExist)
+// 4111 goes to each of "MAIN" and "QUICKPICK" that exists, "MAIN" first; one missing module
+// keeps nothing from the other. The profile keeps the view id always.
+TEST(ViewChange, IsReportedToEachModuleThatExists)
 {
     ScopedSpyPanels spies;
     const struct {
@@ -391,11 +392,17 @@ TEST(ViewChange, IsReportedToBothModulesOnlyWhenBothExist)
 
         host.ShowView(3070);
         EXPECT_EQ(GetStockProfile()->m_nCurViewId, 3070) << c.name;
-        const bool bSent = c.bMain && c.bQuickpick;
-        EXPECT_EQ(host.Main().MessagesOf(WM_MODULE_VIEW_CHANGED).size(), bSent ? 1u : 0u) << c.name;
-        EXPECT_EQ(host.Quickpick().MessagesOf(WM_MODULE_VIEW_CHANGED).size(), bSent ? 1u : 0u) << c.name;
-        if (!bSent)
+        EXPECT_EQ(host.Main().MessagesOf(WM_MODULE_VIEW_CHANGED).size(), c.bMain ? 1u : 0u) << c.name;
+        EXPECT_EQ(host.Quickpick().MessagesOf(WM_MODULE_VIEW_CHANGED).size(), c.bQuickpick ? 1u : 0u) << c.name;
+        if (!c.bQuickpick) {
+            EXPECT_EQ(order.size(), c.bMain ? 1u : 0u) << c.name;
             continue;
+        }
+        if (!c.bMain) {
+            ASSERT_EQ(order.size(), 1u) << c.name;
+            EXPECT_EQ(order[0].rfind("QUICKPICK: 4111", 0), 0u) << order[0];
+            continue;
+        }
         ASSERT_EQ(order.size(), 2u);
         EXPECT_EQ(order[0].rfind("MAIN: 4111", 0), 0u) << order[0];
         EXPECT_EQ(order[1].rfind("QUICKPICK: 4111", 0), 0u) << order[1];

@@ -1,7 +1,7 @@
 // UpdateInfo.ini and UpdateInfo.ini.upd: any control file gives the values qnUpdate acts on, or
 // is refused with a reason; one that loads lists only plain file names, each with its digest,
 // and a signature over its message verifies, while the same signature fails once a value it
-// covers changes.
+// covers (the program to start, the release number, a digest) changes.
 #include "platform/base/files.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "updater/UpdateFolder.h"
@@ -55,6 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (const auto key = ParseHex(ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", path), crypto_sign_PUBLICKEYBYTES))
         FUZZ_CHECK(key->size() == crypto_sign_PUBLICKEYBYTES);
+    // A release number is digits only, and small enough to compare.
+    const CString strVersion = ReadProfileValue(L"UPDATEINFO", L"VERSION", path);
+    if (const auto version = ParseReleaseNumber(strVersion)) {
+        FUZZ_CHECK(strVersion.GetLength() <= 18 && strVersion.SpanIncluding(L"0123456789") == strVersion);
+        FUZZ_CHECK(*version < 1000000000000000000ULL);
+    }
 
     // As the downloaded UpdateInfo.ini.upd.
     CUpdateManifest manifest;
@@ -75,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(manifest.VerifySignature(s_signer.strPublicKey, strError));
     CUpdateManifest changed = manifest;
     changed.m_strMainName += L"x";
+    FUZZ_CHECK(!changed.VerifySignature(s_signer.strPublicKey, strError));
+    changed = manifest;
+    changed.m_strVersion += L"1";
     FUZZ_CHECK(!changed.VerifySignature(s_signer.strPublicKey, strError));
     if (!manifest.m_vecFiles.empty()) {
         changed = manifest;

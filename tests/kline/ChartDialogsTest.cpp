@@ -95,6 +95,30 @@ TEST_F(ChartDialogsTest, TheNotesShowTheSectionAsWrittenInDarkGreySong)
     }
 }
 
+// A note far longer than the box: written line by line, it still opens at its first line, with
+// the rest below to scroll to.
+TEST_F(ChartDialogsTest, ANoteLongerThanTheBoxOpensAtItsFirstLine)
+{
+    std::vector<CString> lines{L"MACD 指数平滑异同移动平均线\n"};
+    for (int i = 2; i <= 120; ++i) {
+        CString line;
+        line.Format(L"第%d行：DIF 上穿 DEA 为买入信号。\n", i);
+        lines.push_back(line);
+    }
+    GetTrellisApp()->m_mapTechNotes[L"MACD"] = lines;
+    m_pItem->m_graph.m_nSelTech = 12;
+    Open<CTechParamNoteDlg>(ID_KLINE_TECH_NOTES, IDD_TECHPARAMNOTE, [&](CTechParamNoteDlg& dlg) {
+        ASSERT_GT(dlg.m_edit.GetLineCount(), 100);
+        EXPECT_EQ(dlg.m_edit.GetFirstVisibleLine(), 0);
+        // The box can scroll: a line down shows the second line first, and the first is back at
+        // the top once scrolled up again.
+        dlg.m_edit.LineScroll(1);
+        EXPECT_EQ(dlg.m_edit.GetFirstVisibleLine(), 1) << "the note is longer than the box";
+        dlg.m_edit.LineScroll(-1);
+        EXPECT_EQ(dlg.m_edit.GetFirstVisibleLine(), 0);
+    });
+}
+
 TEST_F(ChartDialogsTest, RightsLinesSayEachNonZeroPartPerTenShares)
 {
     const auto Record = [](DWORD dwDate, float fBonus, float fRights, float fPrice, float fDividend) {

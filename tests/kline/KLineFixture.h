@@ -18,6 +18,7 @@
 #include "platform/base/files.h"
 #include "platform/mfc.h"
 #include "tests/support/ColorFontFile.h"
+#include "tests/support/TechStockData.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,32 @@ inline std::vector<kdata_t> WalkBars(const stockkey_t& key, DWORD dwFrom, int n,
                            50000 + next() * 100000));
     }
     return bars;
+}
+
+// The bars with their prices times f (an overlay stock at another price level).
+inline std::vector<kdata_t> PricesTimes(std::vector<kdata_t> bars, double f)
+{
+    for (kdata_t& bar : bars) {
+        bar.m_fOpen = static_cast<float>(bar.m_fOpen * f);
+        bar.m_fHigh = static_cast<float>(bar.m_fHigh * f);
+        bar.m_fLow = static_cast<float>(bar.m_fLow * f);
+        bar.m_fClose = static_cast<float>(bar.m_fClose * f);
+    }
+    return bars;
+}
+
+// Day fund-flow records of SH600000 for every bar, as a packet brings them.
+inline std::vector<amount_day_data_t> Sh600000FundFlow(const CKData& bars)
+{
+    std::vector<amount_day_data_t> flows;
+    const CFundFlowData records = techtest::FundFlowFor(bars, 0);
+    for (int i = 0; i < records.GetSize(); ++i) {
+        amount_day_data_t r = records[i];
+        r.m_dwMarket = MARKET_SHSE;
+        std::memcpy(r.m_szCode, "600000", 6);
+        flows.push_back(r);
+    }
+    return flows;
 }
 
 // A packet that owns its records.

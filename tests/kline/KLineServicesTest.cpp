@@ -1,4 +1,4 @@
-// The texts and addresses the chart makes for the rest of the library, and the profile's window
+// The texts the chart makes for the rest of the library, and the profile's window
 // lists as the chart reads them.
 #include "core/TrellisApp.h"
 #include "kline/KLineProfile.h"
@@ -11,15 +11,6 @@
 
 namespace {
 
-TEST(InfoMineUrlTest, TheCodeIsPercentEncoded)
-{
-    EXPECT_EQ(MakeInfoMineUrl(L"http://info/xxdl", "600000", 42), CString(L"http://info/xxdl?StockNo=600000&Id=42"));
-    // Host data need not be a plain code: nothing of it can add a parameter or leave the query.
-    EXPECT_EQ(MakeInfoMineUrl(L"http://h/p", "6&a=1#x", -1), CString(L"http://h/p?StockNo=6%26a%3D1%23x&Id=-1"));
-    const char raw[8] = {'6', '0', '0', '0', '0', '0', '\xB9', '\xFA'}; // not terminated, GBK bytes
-    EXPECT_EQ(MakeInfoMineUrl(L"u", raw, 7), CString(L"u?StockNo=600000%B9%FA&Id=7"));
-}
-
 TEST(RightsTipTest, OneLinePerValueThatIsThere)
 {
     drdata_t r{};
@@ -30,14 +21,6 @@ TEST(RightsTipTest, OneLinePerValueThatIsThere)
     r.m_fRights = 0.2f;
     r.m_fRightsPrice = 8.5f;
     EXPECT_EQ(FormatRightsTip(r), CString(L"时间:2010-05-20\n每10股配股比例:2.000股\n每股配股价:8.500元"));
-}
-
-TEST(AmountTextTest, BigAmountsInTenThousandsAndHundredMillions)
-{
-    EXPECT_EQ(FormatAmount(9999.4), CString(L"9999"));
-    EXPECT_EQ(FormatAmount(123456), CString(L"12万"));
-    EXPECT_EQ(FormatAmount(-20000), CString(L"-2万"));
-    EXPECT_EQ(FormatAmount(1.2e8), CString(L"1.20亿"));
 }
 
 TEST(TechNotesTest, ANameWithoutNotesGetsTheMissingNotesLine)

@@ -4,6 +4,7 @@
 #include "core/StockProfile.h"
 #include "kline/MultiKLineItem.h"
 #include "platform/wnd/Input.h"
+#include "platform/gdi/DrawRecorder.h"
 #include "platform/wnd/MessageLoop.h"
 #include "tests/kline/KLineFixture.h"
 #include "tests/kline/KLineRequestLog.h"
@@ -24,7 +25,7 @@ constexpr int kSize = 600;
 // Stock i of the browse list: SHSE 600000 + i.
 stockkey_t Stock(int i)
 {
-    char sz[8];
+    char sz[16];
     std::snprintf(sz, sizeof sz, "%06d", 600000 + i);
     return Key(MARKET_SHSE, sz);
 }
@@ -102,6 +103,69 @@ protected:
 
 using MultiKLineItemTest = NineKLineTest<CMultiKLineItem>;
 using PeriodKLineItemTest = NineKLineTest<CPreiodKLineItem>;
+
+// A view with its paints counted.
+template <class TView>
+class CCountingView : public TView {
+public:
+    int m_nPaints = 0;
+    void OnDraw(CDC* pDC) override
+    {
+        ++m_nPaints;
+        TView::OnDraw(pDC);
+    }
+};
+
+// A quote of a stock, as the market pushes it.
+report_t Quote(const stockkey_t& key, double dPrice)
+{
+    report_t q{};
+    q.m_dwMarket = key.m_dwMarket;
+    std::memcpy(q.m_szCode, key.m_szCode, 6);
+    q.m_time = static_cast<std::int32_t>(plat::Now());
+    q.m_fPrevClose = 10.0f;
+    q.m_fOpen = 10.1f;
+    q.m_fHigh = static_cast<float>(std::max(dPrice, 10.1));
+    q.m_fLow = static_cast<float>(std::min(dPrice, 10.1));
+    q.m_fPrice = static_cast<float>(dPrice);
+    q.m_fVolume = 120000;
+    q.m_fAmount = static_cast<float>(120000 * dPrice);
+    return q;
+}
+
+template <class TView>
+class QuoteRepaintTest : public NineKLineTest<CCountingView<TView>> {
+protected:
+    // The view shown with day bars in every cell, then one quote packet: the cells it filled.
+    std::vector<int> CellsRepaintedByAQuoteOf(const stockkey_t& key)
+    {
+        auto* pView = this->m_pView;
+        for (int i = 0; i < 9; ++i) {
+            packet_t p = Packet(PK_KDATA_DAY, WalkBars(pView->m_graphs[static_cast<std::size_t>(i)].m_stock, 20231002, 100));
+            this->m_log.Deliver(&p);
+        }
+        pView->Invalidate();
+        plat::PumpUntilIdle();
+        pView->m_nPaints = 0;
+        plat::DrawRecorder recorder;
+        {
+            plat::ScopedDrawRecording recording(recorder);
+            packet_t p = Packet(PK_REPORT, std::vector<report_t>{Quote(key, 10.4)});
+            this->m_log.Deliver(&p);
+            plat::PumpUntilIdle();
+        }
+        EXPECT_EQ(pView->m_nPaints, 1) << "one paint for one packet";
+        // Each cell drawn starts with its background.
+        std::vector<int> cells;
+        for (const plat::DrawRecord& r : recorder.OfKind(plat::DrawKind::FillSolidRect))
+            for (int i = 0; i < 9; ++i)
+                if (EqualRect(&r.rect, &pView->m_rcCells[static_cast<std::size_t>(i)]) && r.color == kBk)
+                    cells.push_back(i);
+        return cells;
+    }
+};
+using MultiKLineQuoteTest = QuoteRepaintTest<CMultiKLineItem>;
+using PeriodKLineQuoteTest = QuoteRepaintTest<CPreiodKLineItem>;
 
 TEST_F(MultiKLineItemTest, ReloadFillsTheColumnsFromTheBrowseListAndAsksEachCellForItsPeriod)
 {
@@ -241,6 +305,19 @@ TEST_F(PeriodKLineItemTest, PageDownMovesEveryCellToTheNextStockAndKeepsIt)
     Page(VK_PRIOR);
     Page(VK_PRIOR);
     EXPECT_EQ(Cells(), std::vector<std::string>(9, "s3"));
+}
+
+TEST_F(MultiKLineQuoteTest, AQuoteRepaintsTheCellOfItsStockOnce)
+{
+    Open(Stock(0));
+    EXPECT_EQ(CellsRepaintedByAQuoteOf(Stock(4)), std::vector<int>{4});
+}
+
+TEST_F(PeriodKLineQuoteTest, AQuoteRepaintsTheNinePeriodsInOnePaint)
+{
+    Open(Stock(0));
+    // Every cell's title shows the quote.
+    EXPECT_EQ(CellsRepaintedByAQuoteOf(Stock(0)), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 } // namespace

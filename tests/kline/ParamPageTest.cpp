@@ -4,6 +4,7 @@
 #include "core/StockProfile.h"
 #include "core/TechCatalogue.h"
 #include "indicators/dlg/ParamDlg.h"
+#include "platform/base/textcodec.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/kline/KLineFixture.h"
 #include "tests/support/ScriptedHost.h"
@@ -12,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
+#include <string>
 #include <variant>
 
 namespace {
@@ -124,6 +128,131 @@ value_t Read(const param_field_t& f, CTechnique* pTech)
     }
 }
 
+// The pages as the indicator chooser's users know them: each indicator's template, the controls
+// it holds, and what they show for the indicator's defaults. Written out page by page, control
+// by control: "E2413=3" an integer edit showing 3, "R2431=2.00" a real-valued edit, "I2419=10"
+// an intensity box on that value, "B2423" a radio button or check box that is set and "b2424"
+// one that is clear; "C2425=1" a period check box with its state.
+struct page_expect_t {
+    int nTechId;
+    int nTemplate;
+    const char* controls;
+};
+const page_expect_t kPages[] = {
+    {1, 2302, "B2423 b2424 C2425=1 E2413=5 C2426=1 E2414=10 C2427=1 E2415=20 C2428=1 E2416=60 I2419=15 I2420=-15 "
+              "I2421=10 I2422=-10"},
+    {2, 2303, "B2423 b2424 C2425=1 E2413=5 C2426=1 E2414=10 C2427=1 E2415=20 C2428=1 E2416=60 C2429=1 E2417=120 "
+              "C2430=1 E2418=250 I2419=15 I2420=-15 I2421=10 I2422=-10"},
+    {3, 2304, "E2413=3 E2414=6 E2415=12 E2416=24 I2419=10 I2420=-10"},
+    {4, 2305, "R2431=2.00 R2432=2.00 E2408=20 I2433=10 I2434=-10"},
+    {5, 2306, ""},
+    {6, 2307, "E2408=4 B2435 b2436 R2437=0.02 R2438=0.20 I2439=10 I2440=-10"},
+    {8, 2309, "R2443=1.50"},
+    {9, 2326, "E2408=12"},
+    {12, 2325, "E2444=12 E2445=26 E2446=9 I2447=15 I2448=-15 I2419=10 I2420=-10"},
+    {13, 2327, "E2408=12 I2449=10 I2450=-10"},
+    {14, 2328, "C2425=1 E2413=5 C2426=1 E2414=10 C2427=0 C2428=0 I2447=15 I2448=-15 I2421=10 I2422=-10"},
+    {15, 2329, "E2451=25 I2419=10 I2420=-10"},
+    {16, 2340, "E2451=25 I2419=10 I2420=-10"},
+    {17, 2341, "E2408=12 I2421=10 I2422=-10"},
+    {18, 2342, "E2408=10 E2451=10 I2447=10 I2448=-10"},
+    {19, 2343, "I2447=10 I2448=-10"},
+    {20, 2344, "E2413=12 E2414=26 I2419=10 I2420=-10"},
+    {21, 2345, "E2408=10 I2421=10 I2422=-10"},
+    {22, 2346, "E2444=12 E2445=26 E2446=9 I2447=15 I2448=-15 I2419=10 I2420=-10"},
+    {23, 2347, "E2408=24 I2421=10 I2422=-10"},
+    {24, 2348, "E2408=14 E2451=9 I2419=10 I2420=-10"},
+    {25, 2349, "E2408=10 I2447=15 I2448=-15 I2449=10 I2450=-10"},
+    {26, 2350, "E2408=10 I2447=15 I2448=-15 I2449=10 I2450=-10"},
+    {27, 2351, "E2408=8"},
+    {28, 2352, ""},
+    {30, 2353, "E2454=9 E2455=3 E2456=3 B2452 b2453 I2419=10 I2420=-10"},
+    {31, 2354, "E2408=20"},
+    {32, 2355, "E2413=6 E2414=12 E2415=24 I2449=10 I2419=15 I2420=-15"},
+    {33, 2356, "E2408=10 I2449=10 I2450=-10"},
+    {34, 2357, "E2408=10 E2451=10 I2419=10 I2420=-10"},
+    {35, 2358, "E2413=14 E2414=6"},
+    {36, 2359, "E2408=10 E2451=10 I2419=10 I2420=-10"},
+    {37, 2360, "E2408=14 R2457=0.015 E2451=10 I2419=10 I2420=-10"},
+    {38, 2361, "E2458=10 E2459=10 I2449=10 I2450=-10"},
+    {39, 2362, "E2408=26 I2419=15 I2420=-15 I2449=10 I2450=-10"},
+    {40, 2363, "E2408=26 E2460=10 E2461=20 E2462=40 E2463=62 I2449=10 I2450=-10"},
+    {41, 2364, "E2408=10 E2451=6 I2419=10 I2420=-10"},
+    {42, 2365, "E2413=7 E2414=14 E2415=28 E2451=6 I2419=10 I2420=-10"},
+    {43, 2366, "E2413=6 E2414=12 E2451=6 I2419=10 I2420=-10"},
+    {44, 2367, "I2449=10 I2450=-10"},
+    {45, 2368, "E2408=10 E2451=6 I2419=10 I2420=-10"},
+    {46, 2369, "E2413=9 E2414=12 E2415=18 E2416=24 E2451=6 I2419=10 I2420=-10"},
+    {50, 2370, "E2408=8 I2421=10 I2422=-10"},
+    {51, 2371, "E2408=13 I2449=10 I2450=-10"},
+    {52, 2372, "E2451=6 I2419=10 I2420=-10"},
+    {53, 2373, "E2408=12 E2451=6 I2419=10 I2420=-10"},
+    {54, 2374, ""},
+    {55, 2375, "E2408=6 I2447=10 I2448=-10"},
+    {56, 2376, "E2408=14 I2449=10 I2450=-10"},
+    {57, 2379, "I2419=10 I2420=-10"},
+    {58, 2380, "I2419=10 I2420=-10"},
+    {60, 2382, "I2419=10 I2420=-10"},
+    {68, 2383, "E2408=20"},
+    {69, 2384, "E2408=20"},
+    {70, 2385, "E2408=20"},
+    {71, 2386, "E2408=20"},
+    {72, 2387, "E2408=20"},
+    {73, 2388, "E2408=20"},
+};
+
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+TEST_F(ParamPageTest, EachPageHasItsTemplateItsControlsAndShowsTheDefaults)
+{
+    std::set<int> withPage;
+    for (const page_expect_t& e : kPages) {
+        SCOPED_TRACE("indicator " + std::to_string(e.nTechId));
+        withPage.insert(e.nTechId);
+        const param_page_t* pPage = FindParamPage(e.nTechId);
+        ASSERT_NE(pPage, nullptr);
+        EXPECT_EQ(pPage->nTemplate, e.nTemplate);
+        Open(e.nTechId);
+        for (const int nCommon : {static_cast<int>(IDC_PARAM_TITLE), static_cast<int>(IDC_PARAM_DEFAULTS), 2410})
+            EXPECT_NE(m_pPage->GetDlgItem(nCommon), nullptr) << nCommon;
+        EXPECT_EQ(Text(IDC_PARAM_TITLE), GetTechTitle(e.nTechId));
+        for (const std::string& w : Words(e.controls)) {
+            const int nId = std::stoi(w.substr(1, 4));
+            const std::string value = w.size() > 6 ? w.substr(6) : "";
+            ASSERT_NE(m_pPage->GetDlgItem(nId), nullptr) << w;
+            switch (w[0]) {
+            case 'E':
+            case 'R': EXPECT_EQ(plat::WideToUtf8(Text(nId).GetString()), value) << w; break;
+            case 'I': {
+                const LRESULT nSel = m_pPage->SendDlgItemMessage(nId, CB_GETCURSEL, 0, 0);
+                ASSERT_GE(nSel, 0) << w;
+                EXPECT_EQ(static_cast<int>(m_pPage->SendDlgItemMessage(nId, CB_GETITEMDATA, nSel, 0)), std::stoi(value)) << w;
+                EXPECT_EQ(m_pPage->SendDlgItemMessage(nId, CB_GETCOUNT, 0, 0), 7) << w;
+                break;
+            }
+            case 'B': EXPECT_EQ(m_pPage->IsDlgButtonChecked(nId), static_cast<UINT>(BST_CHECKED)) << w; break;
+            case 'b': EXPECT_EQ(m_pPage->IsDlgButtonChecked(nId), static_cast<UINT>(BST_UNCHECKED)) << w; break;
+            case 'C': EXPECT_EQ(m_pPage->IsDlgButtonChecked(nId), static_cast<UINT>(std::stoi(value))) << w; break;
+            default: ADD_FAILURE() << "unknown control kind " << w; break;
+            }
+        }
+        m_pPage->DestroyWindow();
+    }
+    EXPECT_EQ(withPage.size(), 58u);
+    for (int nId = 0; nId <= 80; ++nId) {
+        if (!withPage.count(nId)) {
+            EXPECT_EQ(FindParamPage(nId), nullptr) << "indicator " << nId << " has no page";
+        }
+    }
+}
+
 TEST_F(ParamPageTest, EveryPageRoundTripsEveryParameterItShows)
 {
     for (const param_page_t& page : ParamPages()) {
@@ -186,6 +315,9 @@ TEST_F(ParamPageTest, ARefusedCommitChangesNothingAndAnswersFalse)
         {2408, L"12a", true},    // the period
         {2432, L"2.x", false},   // letters in a factor
         {2431, L"1.5.3", false}, // two decimal points
+        {2431, L"2 5", false},   // a blank inside the number
+        {2432, L"1\t5", false},
+        {2431, L".", false},     // a point without a digit
         {2431, L"", false},
         {2408, L"0", false},     // a period the indicator refuses
     };

@@ -13,11 +13,19 @@ const stockkey_t kOther = Key(MARKET_SZSE, "000001");
 const stockkey_t kSector = Key(MARKET_CNBI, "500475");
 const stockkey_t kShIndex = Key(MARKET_SHSE, "000001");
 
-std::vector<kdata_t> ThreeBars(const stockkey_t& key, bool bOtherFirst)
+// Three bars of a packet kind, each of its own period (a week, month or year bar is dated on the
+// last trading day of its period).
+std::vector<kdata_t> ThreeBars(const stockkey_t& key, bool bOtherFirst, int nKind = PK_KDATA_DAY)
 {
     std::vector<kdata_t> bars = WalkBars(key, 20240304, 3);
+    const std::vector<DWORD> dates = nKind == PK_KDATA_WEEK    ? std::vector<DWORD>{20240301, 20240308, 20240315}
+                                     : nKind == PK_KDATA_MONTH ? std::vector<DWORD>{20240131, 20240229, 20240315}
+                                     : nKind == PK_KDATA_YEAR  ? std::vector<DWORD>{20211231, 20221230, 20240315}
+                                                               : std::vector<DWORD>{};
+    for (std::size_t i = 0; i < dates.size(); ++i)
+        bars[i].m_date = dates[i];
     if (bOtherFirst)
-        bars[0] = Bar(kOther, 20240304, 5, 5.5, 4.5, 5);
+        bars[0] = Bar(kOther, bars[0].m_date, 5, 5.5, 4.5, 5);
     return bars;
 }
 
@@ -39,7 +47,7 @@ TEST_P(PacketAcceptanceTest, StoresWhatBelongsToThePeriod)
     const stockkey_t key = c.bSector ? kSector : Sh600000();
     G().SetStock(key);
     G().m_nKType = c.nKType;
-    Feed(c.nKind, ThreeBars(key, c.bOtherFirst));
+    Feed(c.nKind, ThreeBars(key, c.bOtherFirst, c.nKind));
     EXPECT_EQ(G().GetKData(c.nStoredKType)->GetSize(), c.nStored);
 }
 
@@ -184,14 +192,16 @@ TEST(YearBarsTest, OneBarPerCalendarYear)
     CKData year(KTYPE_YEAR);
     BuildYearBars(day, &year);
     ASSERT_EQ(year.GetSize(), 2);
-    EXPECT_EQ(year[0].m_date, 20231228u);
+    // Dated on the year's last trading day, as the server dates its year bars.
+    EXPECT_EQ(year[0].m_date, 20231229u);
+    EXPECT_EQ(year[0].m_time, 1234);
     EXPECT_FLOAT_EQ(year[0].m_fOpen, 10);
     EXPECT_FLOAT_EQ(year[0].m_fClose, 11);
     EXPECT_FLOAT_EQ(year[0].m_fHigh, 12);
     EXPECT_FLOAT_EQ(year[0].m_fLow, 9);
     EXPECT_FLOAT_EQ(year[0].m_fVolume, 300);
     EXPECT_FLOAT_EQ(year[0].m_fAmount, day[0].m_fAmount + day[1].m_fAmount);
-    EXPECT_EQ(year[1].m_date, 20240102u);
+    EXPECT_EQ(year[1].m_date, 20240103u);
     EXPECT_FLOAT_EQ(year[1].m_fHigh, 13);
     EXPECT_FLOAT_EQ(year[1].m_fLow, 8);
     EXPECT_FLOAT_EQ(year[1].m_fClose, 12);
@@ -227,7 +237,7 @@ TEST_F(KLineTest, ARightsChangeRebuildsAWeekChartOnlyFromDaysThatCoverIt)
     G().m_nKType = KTYPE_WEEK;
     G().ApplyRights();
     EXPECT_EQ(week.GetSize(), 5);
-    EXPECT_EQ(week[0].m_date, 20240212u);
+    EXPECT_EQ(week[0].m_date, 20240216u); // the Friday that ends the first week
 }
 
 TEST_F(KLineTest, AnOverlayPacketFillsTheOverlayWhateverComesFirst)

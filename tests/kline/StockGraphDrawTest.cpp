@@ -251,14 +251,7 @@ TEST_F(DrawTest, TheOverlayStartsAtTheMainStocksPriceInEveryDayBasedPeriod)
     Feed(PK_KDATA_DAY, WalkBars(k, 20230102, 200, 3));
     G().m_stockOverlay.SetStockCode(o.m_dwMarket, o.m_szCode);
     G().m_bOverlay = TRUE;
-    std::vector<kdata_t> overlay = WalkBars(o, 20230102, 200, 9);
-    for (kdata_t& bar : overlay) {
-        bar.m_fOpen *= 5;
-        bar.m_fHigh *= 5;
-        bar.m_fLow *= 5;
-        bar.m_fClose *= 5;
-    }
-    Feed(PK_KDATA_DAY, overlay);
+    Feed(PK_KDATA_DAY, PricesTimes(WalkBars(o, 20230102, 200, 9), 5));
     for (int nKType : {KTYPE_DAY, KTYPE_WEEK, KTYPE_MONTH}) {
         G().m_nKType = nKType;
         G().RebuildLongPeriods(G().GetKData(KTYPE_DAY));
@@ -289,14 +282,7 @@ TEST_F(DrawTest, WindowsDrawByIdWhenTheirDataIsThere)
     }
     EXPECT_FALSE(recorder.FindText(L"资金净流(万)")); // no fund flow yet: framed and empty
     EXPECT_TRUE(recorder.FindText(L"VOLUME"));
-    std::vector<amount_day_data_t> flows;
-    const CFundFlowData records = techtest::FundFlowFor(*G().GetKData(KTYPE_DAY), 0);
-    for (int i = 0; i < records.GetSize(); ++i) {
-        amount_day_data_t r = records[i];
-        r.m_dwMarket = MARKET_SHSE;
-        std::memcpy(r.m_szCode, "600000", 6);
-        flows.push_back(r);
-    }
+    const std::vector<amount_day_data_t> flows = Sh600000FundFlow(*G().GetKData(KTYPE_DAY));
     recorder.Clear();
     {
         plat::ScopedDrawRecording recording(recorder);

@@ -6,6 +6,7 @@
 #include "indicators/dlg/SetParamDlg.h"
 #include "kline/KLineItem.h"
 #include "outside/quickpick/Quickpick.h"
+#include "platform/base/textcodec.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/kline/KLineFixture.h"
 #include "tests/support/ReadOnlyFolder.h"
@@ -165,6 +166,36 @@ TEST_F(TechChooserTest, ARefusedPageHoldsTheSelectionAndTheConfirmButton)
     ASSERT_EQ(m_boxes.size(), 2u);
     EXPECT_EQ(m_boxes[0], L"您设定的参数不正确，请重新设定。");
     EXPECT_EQ(Set().m_macd.m_nShortPeriod, 6);
+}
+
+// A mistake on the BOLL page, met when the user moves on to another indicator: the page stays,
+// nothing is saved, and the user is told once, by the chooser or by the prompt of a text that is
+// no integer, never by both.
+TEST_F(TechChooserTest, AMistakeOnAPageIsToldOnceAndSavesNothing)
+{
+    const struct {
+        int nCtrl;
+        const wchar_t* szText;
+    } cases[] = {
+        {2431, L"2 5"},  // the upper factor with a blank inside
+        {2432, L"1.5.3"},
+        {2408, L"12a"},  // the period, no integer
+    };
+    for (const auto& c : cases) {
+        m_boxes.clear();
+        m_pItem->m_graph.m_nSelTech = 4;
+        Chooser(ID_KLINE_TECH_PARAMS, [&](CSetParamDlg& dlg) {
+            EXPECT_EQ(dlg.m_nSelTechId, 4);
+            dlg.m_pParamDlg->SetDlgItemText(c.nCtrl, c.szText);
+            Select(dlg, 30);
+            EXPECT_EQ(dlg.m_nSelTechId, 4) << "the page stays for the user to mend";
+            return 0;
+        });
+        EXPECT_EQ(m_boxes.size(), 1u) << plat::WideToUtf8(c.szText);
+        EXPECT_EQ(Set().m_boll.m_dUpperFactor, 2.0) << plat::WideToUtf8(c.szText);
+        EXPECT_EQ(Set().m_boll.m_dLowerFactor, 2.0);
+        EXPECT_EQ(Set().m_boll.m_nPeriod, 20);
+    }
 }
 
 TEST_F(TechChooserTest, TheInitialNodeAndItsPage)

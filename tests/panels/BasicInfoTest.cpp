@@ -1,11 +1,15 @@
 // The basic-information panel over the host's information server: the category tabs and the
 // first text, tab clicks in both rows, the market of the stock, slow, damaged and oversized
-// answers, quick clicks, and closing the panel while a fetch is out.
+// answers, quick clicks, items without a title, and closing the panel while a fetch is out.
 #include "panels/BasePanel.h"
+#include "panels/Compress.h"
 #include "tests/panels/WebTestSupport.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/TestWebServer.h"
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -91,11 +95,7 @@ TEST_F(BasicInfoTest, TheMarketComesFromThePanelsStock)
 TEST_F(BasicInfoTest, DamagedOversizedAndLateTextsLeaveTheViewEmpty)
 {
     Show(MARKET_SHSE, "600000");
-    plat::HttpTimeouts quick;
-    quick.nResolve = 100;
-    quick.nConnect = 300;
-    quick.nSend = 100;
-    quick.nReceive = 150;
+    const plat::HttpTimeouts quick{.nResolve = 100, .nConnect = 300, .nSend = 100, .nReceive = 150};
     plat::SetDefaultHttpTimeouts(quick);
     for (CInfoServer::Fault fault : {CInfoServer::Fault::CorruptBzip2, CInfoServer::Fault::Oversized, CInfoServer::Fault::Slow}) {
         m_server.SetFault(fault, 3000);
@@ -140,6 +140,75 @@ TEST_F(BasicInfoTest, ClosingDuringAFetchIsSafe)
     m_pPanel = nullptr;
     // Whatever the workers posted finds no window.
     testsupport::PumpUntil([] { return false; }, 100);
+}
+
+TEST_F(BasicInfoTest, ClosingDuringAHangingRequestReturnsAtOnce)
+{
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 3000};
+    plat::SetDefaultHttpTimeouts(timeouts);
+    Show(MARKET_SHSE, "600000");
+    // The text of the next tab does not come.
+    m_server.SetFault(CInfoServer::Fault::Slow, 60000);
+    Click(FirstRow(1)->m_rcTab);
+    ASSERT_TRUE(m_pPanel->IsFetching());
+    testsupport::PumpUntil([] { return false; }, 50);
+
+    const auto start = std::chrono::steady_clock::now();
+    m_pPanel->DestroyWindow();
+    const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    m_pPanel = nullptr;
+    EXPECT_LT(nMs, 200);
+}
+
+TEST_F(BasicInfoTest, EachTabShowsItsOwnItemWhenOneHasNoTitle)
+{
+    // Items 1 and 8 have no title: they get no tab, and keep their numbers.
+    const std::vector<const char*> titles = {"Alpha", nullptr, "Gamma", "Delta", "Epsilon", "Zeta", "Eta", "Theta",
+                                             nullptr, "Kappa", "Lambda"};
+    testsupport::CTestWebServer info;
+    info.Answer("/baseinfo/title", [&titles](const std::map<std::string, std::string>&) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"GBK\"?><Root>";
+        for (std::size_t i = 0; i < titles.size(); ++i)
+            xml += std::string("<Item") + (titles[i] ? std::string(" Title=\"") + titles[i] + "\"" : std::string()) +
+                   " Category=\"c" + std::to_string(i) + "\"/>";
+        return testsupport::WebReply(xml + "</Root>", "text/xml");
+    });
+    info.Answer("/baseinfo/content", [](const std::map<std::string, std::string>& params) {
+        const auto it = params.find("Cat");
+        const std::string text = "text of " + (it == params.end() ? std::string("none") : it->second);
+        std::string packed(text.size() + 600, '\0');
+        std::uint32_t nLen = static_cast<std::uint32_t>(packed.size());
+        bzip2::Shared().Compress(reinterpret_cast<std::uint8_t*>(packed.data()), &nLen,
+                                 reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<std::uint32_t>(text.size()));
+        packed.resize(nLen);
+        return testsupport::WebReply(packed, "application/octet-stream");
+    });
+    ASSERT_TRUE(info.Start());
+    WriteAddresses(info.BaseUrl());
+    Show(MARKET_SHSE, "600000");
+    auto& row1 = static_cast<CTSKTabManager&>(*m_pPanel);
+    auto& row2 = static_cast<CTSKTab2Manager&>(*m_pPanel);
+    ASSERT_EQ(row1.m_arrTabs.size(), 7u);
+    ASSERT_EQ(row2.m_arrTabs.size(), 2u);
+    EXPECT_EQ(Text(), L"text of c0");
+
+    const struct {
+        bool bSecondRow;
+        int nTab;
+        const wchar_t* caption;
+        const wchar_t* text;
+    } cases[] = {
+        {false, 1, L"Gamma", L"text of c2"},  {false, 2, L"Delta", L"text of c3"},
+        {false, 6, L"Theta", L"text of c7"},  {true, 0, L"Kappa", L"text of c9"},
+        {true, 1, L"Lambda", L"text of c10"}, {false, 0, L"Alpha", L"text of c0"},
+    };
+    for (const auto& c : cases) {
+        const CRect rc = c.bSecondRow ? SecondRow(c.nTab)->m_rcTab : FirstRow(c.nTab)->m_rcTab;
+        EXPECT_EQ(std::wstring(c.bSecondRow ? SecondRow(c.nTab)->m_strText : FirstRow(c.nTab)->m_strText), c.caption);
+        Click(rc);
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(Text(), c.text) << c.caption;
+    }
 }
 
 TEST_F(BasicInfoTest, MissingAddressesLeaveThePanelEmpty)

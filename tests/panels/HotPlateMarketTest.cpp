@@ -41,11 +41,11 @@ protected:
         }
         return list.m_Grid.GetRowCount() > 1;
     }
-    // The sector tab, and a press on the first sector.
+    // The tab of every sector (the first), and a press on the first sector.
     void ShowFirstSector()
     {
         CListItem& sectors = *m_pPanel->m_pSectorList;
-        sectors.SelectTab(1);
+        sectors.SelectTab(0);
         ASSERT_EQ(sectors.m_nCategoryId, 990002);
         ASSERT_GT(sectors.m_Grid.GetRowCount(), 1);
         CRect rc;
@@ -85,6 +85,21 @@ TEST_F(HotPlateMarketTest, APressOnASectorListsItsMembers)
     stockkey_t empty{};
     m_pPanel->SendMessage(WM_LIST_ROW_SELECTED, 0, reinterpret_cast<LPARAM>(&empty));
     EXPECT_EQ(members.m_nCategoryId, nCategory);
+}
+
+TEST_F(HotPlateMarketTest, MembersWhoseOrderCameWhileThePageWasHiddenAreAskedForAgain)
+{
+    CListItem& members = *m_pPanel->m_pMemberList;
+    ShowFirstSector();
+    ASSERT_TRUE(members.m_bSortPending);
+    // The page is left at once (as its tab panel hides it); the answers come meanwhile.
+    m_pPanel->ShowWindow(SW_HIDE);
+    m_pPanel->OnHide();
+    SettleMarket();
+    ASSERT_TRUE(members.m_bSortPending);
+    m_pPanel->ShowWindow(SW_SHOW);
+    m_pPanel->OnShow();
+    EXPECT_TRUE(PumpUntil([&] { return !members.m_bSortPending && RowsFilled(members, 5, false); }));
 }
 
 TEST_F(HotPlateMarketTest, Snapshot)

@@ -86,6 +86,10 @@ TEST_F(LayoutTree, ResizingTheRootKeepsEverySplitsProportion)
     for (const case_t& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(Load(Splitter(c.xml)));
+        // A window of no size first (a page before its first real size, or minimised, whose
+        // root lies inside out), which must not lose any proportion.
+        m_layout.SetRootRect({0, 0}, {0, 0});
+        m_layout.SetRootRect({1, 20}, {-1, -1});
         m_layout.SetRootRect({c.root.l, c.root.t}, {c.root.r, c.root.b});
         // Twice: the proportions survive a resize that already applied them.
         m_layout.SetRootRect({c.root.l, c.root.t}, {c.root.r, c.root.b});

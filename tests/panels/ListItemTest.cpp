@@ -10,9 +10,12 @@
 #include "panels/ListCodeText.h"
 #include "panels/ListItem.h"
 #include "panels/RankingCategories.h"
+#include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
+#include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/ListFakes.h"
+#include "tests/support/RecordingDataRequest.h"
 #include "tests/support/ScriptedHost.h"
 
 #include <gtest/gtest.h>
@@ -417,6 +420,126 @@ TEST_F(ListItemTest, ColumnsTakeTheirWidthsAndTheGridLeavesRoomForTheTabs)
     market.m_Grid.GetWindowRect(&rcGrid);
     EXPECT_EQ(rcGrid.Height(), rcList.Height() - 20);
     EXPECT_EQ(market.GetTabStripWidth(), market.m_TabCtrl.CalcItemRects() + 55);
+}
+
+// The list over the tests' recording data-request object, which answers the trees set on it
+// and keeps every call with its keys.
+class ListItemRecordedTest : public ListItemTest {
+protected:
+    CListItem& OpenRecorded(int nListType)
+    {
+        m_pList = static_cast<CListItem*>(RUNTIME_CLASS(CListItem)->CreateObject());
+        m_pList->m_pDataRequest = &m_recorded;
+        m_pList->SetListKind(nListType);
+        EXPECT_TRUE(m_pList->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), m_pPanel, 330));
+        return *m_pList;
+    }
+    // The server's order of the list's category, field and direction, as the market sends it.
+    void AnswerRecorded(const std::vector<std::string>& codes)
+    {
+        std::vector<sortresult_t> records = SortAnswer(codes, m_pList->m_nCategoryId, m_pList->ReportItem, 1);
+        m_recorded.Deliver(listfakes::MakePacket(PK_SORT_RESULT, records));
+    }
+    // A left press and release at a point of a child window of the list.
+    void Click(CWnd& wnd, CPoint pt)
+    {
+        wnd.ClientToScreen(&pt);
+        m_top.ScreenToClient(&pt);
+        plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    }
+
+    testsupport::CRecordingDataRequest m_recorded;
+};
+
+TEST_F(ListItemRecordedTest, TheHighlightFollowsItsStockThroughTheServersOrder)
+{
+    m_recorded.SetCategory(1, &m_tree);
+    CListItem& list = OpenRecorded(1);
+    AnswerRecorded({"600000", "600001", "600002", "600003", "600004"});
+    // A press on the third row marks 600002.
+    CRect rc;
+    list.m_Grid.GetCellRect(3, 1, &rc);
+    Click(list.m_Grid, rc.CenterPoint());
+    ASSERT_EQ(list.m_Grid.GetFocusCell().row, 3);
+    ASSERT_EQ(Codes()[2], "600002");
+    // The next order (the refresh of the session) ranks it first.
+    list.RequestSort();
+    AnswerRecorded({"600002", "600004", "600000", "600003", "600001"});
+    ASSERT_EQ(Codes()[2], "600000");
+    EXPECT_EQ(list.m_Grid.GetFocusCell().row, 1);
+    EXPECT_TRUE(list.m_Grid.GetItemState(1, 1) & GCS_SELECTED);
+    EXPECT_FALSE(list.m_Grid.GetItemState(3, 1) & GCS_SELECTED);
+    // Enter opens the stock the highlight is on.
+    MSG msg{list.m_Grid.GetSafeHwnd(), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+    list.PreTranslateMessage(&msg);
+    stockkey_t key{};
+    ASSERT_TRUE(m_pPanel->GetStockKey(&key));
+    EXPECT_EQ(std::string(key.m_szCode), "600002");
+}
+
+TEST_F(ListItemRecordedTest, TheOwnStocksTabWithoutALinkedStockAsksForNothing)
+{
+    // The panorama's bottom list: all A shares, and the stocks related to the own stock chosen.
+    CTree tree;
+    tree.Add(nullptr, CATEGORY_HS_A, L"沪深A股", Members(5));
+    tree.Add(nullptr, CATEGORY_MY_STOCKS, L"自选股", Members(2));
+    m_recorded.SetCategory(6, &tree);
+    plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, 10, 30) * 1000);
+    CListItem& list = OpenRecorded(18);
+    ASSERT_EQ(list.m_nCategoryId, CATEGORY_HS_A);
+    ASSERT_EQ(list.m_TabCtrl.GetItemCount(), 2);
+    list.SetTimer(IDT_LIST_REFRESH, LIST_REFRESH_MS, nullptr); // as the shown panel runs it
+    Click(list.m_TabCtrl, list.m_TabCtrl.GetItem(1)->m_rectText.CenterPoint());
+    ASSERT_EQ(list.m_nCurTab, 1);
+    EXPECT_EQ(list.m_nCategoryId, -1);
+    EXPECT_EQ(list.m_Grid.GetRowCount(), 1);
+    m_recorded.Clear();
+    // Ticks of the refresh during the session.
+    for (int i = 0; i < 2; ++i) {
+        plat::StepClock(LIST_REFRESH_MS);
+        PumpUntil([] { return false; }, 10);
+    }
+    for (const testsupport::RequestCall& call : m_recorded.Requests()) {
+        EXPECT_EQ(call.strName.rfind("RequestSort", 0), std::string::npos) << "category " << call.nCategory;
+        EXPECT_TRUE(call.keys.empty()) << call.strName << " of " << call.keys.size() << " keys";
+    }
+    list.DestroyWindow(); // before its tree goes
+    m_pList = nullptr;
+}
+
+// One click on the horizontal bar's right arrow: the list passes the press on to the bar, which
+// takes the mouse and holds the arrow; the release that follows must reach the bar and end it.
+// The list then stands one column further on, however long one waits, and the next click is the
+// grid's again.
+TEST_F(ListItemTest, OneClickOnTheHorizontalBarsArrowStepsOneColumnAndLetsTheMouseGo)
+{
+    plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+    m_all->m_strMembers = Members(60);
+    CListItem& list = Open(1);
+    PumpUntil([] { return false; }, 5);
+    ASSERT_GT(list.m_Grid.GetScrollLimit(SB_HORZ), 1) << "the columns are wider than the list";
+    CRect rcBar;
+    list.m_HScroll.GetWindowRect(&rcBar);
+    m_top.ScreenToClient(&rcBar);
+    const POINT ptArrow{rcBar.right - 6, rcBar.top + 8};
+    plat::SendMouseInput(m_top, plat::MouseAction::Down, plat::MouseButton::Left, ptArrow);
+    plat::SendMouseInput(m_top, plat::MouseAction::Up, plat::MouseButton::Left, ptArrow);
+    for (int i = 0; i < 60; ++i) {
+        plat::StepClock(50);
+        PumpUntil([] { return false; }, 1);
+    }
+    const int nFirstColumn = list.m_Grid.GetColumnWidth(list.m_Grid.GetFixedColumnCount());
+    EXPECT_EQ(list.m_Grid.GetScrollPos(SB_HORZ), nFirstColumn) << "one column, not a run to the right end";
+    EXPECT_EQ(CWnd::GetCapture(), nullptr);
+
+    CRect rcGrid;
+    list.m_Grid.GetWindowRect(&rcGrid);
+    m_top.ScreenToClient(&rcGrid);
+    const POINT ptRow{rcGrid.left + 20, rcGrid.top + list.m_Grid.GetRowHeight(0) + 3 * list.m_Grid.GetRowHeight(1) + 5};
+    plat::SendMouseInput(m_top, plat::MouseAction::Down, plat::MouseButton::Left, ptRow);
+    plat::SendMouseInput(m_top, plat::MouseAction::Up, plat::MouseButton::Left, ptRow);
+    EXPECT_EQ(list.m_Grid.GetFocusCell().row, 4) << "the next click selects the row under it";
 }
 
 TEST(ListCodeText, MemberTextsGiveTheirStocks)

@@ -120,8 +120,8 @@ TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
     EXPECT_EQ(list.ListType, 2);
     EXPECT_EQ(Panel()->m_nCurTab, 1);
     EXPECT_EQ(list.GetSortColumnId(), 6);
-    EXPECT_EQ(list.m_TabCtrl.GetCurSel(), 0); // the tab of 110001
-    EXPECT_EQ(list.m_nCurTab, 0);
+    EXPECT_EQ(list.m_TabCtrl.GetCurSel(), 1); // the tab of 110001, after the own stocks
+    EXPECT_EQ(list.m_nCurTab, 1);
     EXPECT_FALSE(list.m_bSortAscending);
     EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
     EXPECT_GT(list.m_StockList.GetCount(), 100);
@@ -227,7 +227,7 @@ TEST_F(ListMarketTest, TheRowMenuAddsTheStockToTheOwnStocks)
     PumpUntil([] { return false; }, 50);
     const std::vector<std::wstring> expected = {L"打开", L"所属板块", L"综合排名", L"栏目切换", L"加入自选股", L"删除自选股", L"自动翻页"};
     EXPECT_EQ(entries, expected);
-    ICategoryMgr* pTree = m_data.GetCategory(5);
+    ICategoryMgr* pTree = m_data.GetCategory(1);
     ASSERT_NE(pTree, nullptr);
     ICategoryNode* pOwn = pTree->GetCategory(999999);
     ASSERT_NE(pOwn, nullptr);
@@ -242,11 +242,12 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
 {
     ASSERT_TRUE(WaitForSortAnswer());
     CListItem& list = *List();
-    // A Shanghai stock near the end of the list: "rtToList" shows the second tab, Shanghai A shares.
+    // A Shenzhen stock near the end of the list: "rtToList" shows the second tab, all A shares,
+    // where it has its row.
     const rowlink_t* pLink = nullptr;
     for (int r = list.m_Grid.GetRowCount() - 1; r > 0 && !pLink; --r) {
         const auto* p = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
-        if (p && p->pRow && p->pRow->m_report.m_dwMarket == MARKET_SHSE)
+        if (p && p->pRow && p->pRow->m_report.m_dwMarket == MARKET_SZSE)
             pLink = p;
     }
     ASSERT_TRUE(pLink && pLink->pRow);
@@ -262,7 +263,7 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
     ShowViewInMain(&cmd);
     EXPECT_TRUE(list.m_bGotoPending);
     ASSERT_TRUE(WaitForSortAnswer());
-    EXPECT_EQ(list.m_nCategoryId, 110002);
+    EXPECT_EQ(list.m_nCategoryId, 110001);
     EXPECT_FALSE(list.m_bGotoPending);
     const int nRow = list.m_Grid.GetFocusCell().row;
     ASSERT_GT(nRow, 0);
@@ -419,6 +420,105 @@ TEST_F(ListMarketTest, TheLargeModeTakesTheLargeFontsAndKeepsTheRowHeight)
     EXPECT_EQ(list.m_Grid.GetRowHeight(1), LIST_ROW_HEIGHT);
     Panel()->SetMode(0);
     EXPECT_EQ(list.m_Grid.GetItemFont(1, nCode)->lfHeight, GetColorFont()->m_lfNormal[CColorFont::lfSystem].lfHeight);
+}
+
+} // namespace
+
+namespace {
+
+// What a user meets when the list's answers or rows come in an unlucky order.
+TEST_F(ListMarketTest, ACategoryOpensAtItsTopAfterALongerOneWasScrolled)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    ClickGrid(CellCentre(1, 1));
+    for (int i = 0; i < 3; ++i) {
+        plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_NEXT, true);
+        plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_NEXT, false);
+    }
+    PumpUntil([] { return false; }, 50);
+    ASSERT_GT(list.m_Grid.GetShownBodyRange().nMinRow, 40);
+    // The tab of the ChiNext board, a category far shorter than all A shares.
+    int nTab = -1;
+    for (int i = 0; i < list.m_TabCtrl.GetItemCount(); ++i)
+        if (list.m_TabCtrl.GetItem(i)->m_strText == CString(L"创业板"))
+            nTab = i;
+    ASSERT_GE(nTab, 0);
+    CPoint pt = list.m_TabCtrl.GetItem(nTab)->m_rectText.CenterPoint();
+    list.m_TabCtrl.ClientToScreen(&pt);
+    m_host.Parent().ScreenToClient(&pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    ASSERT_EQ(list.m_nCategoryId, list.m_arrTabCategory[static_cast<std::size_t>(nTab)]);
+    ASSERT_LT(list.m_StockList.GetCount(), 1000);
+    EXPECT_EQ(list.m_Grid.GetScrollPosition(SB_VERT), 0);
+    const cellrange_t shown = list.m_Grid.GetShownBodyRange();
+    EXPECT_EQ(shown.nMinRow, 1);
+    EXPECT_GE(shown.nMaxRow, std::min(list.m_Grid.GetRowCount() - 1, 20)) << "a page of rows, not one";
+}
+
+// After the close the market sends quotes and orders only when asked: nothing comes on its own.
+class ListAfterCloseTest : public ListMarketTest {
+protected:
+    ListAfterCloseTest() { m_nStartHour = 15; }
+    // The first shown row without a price, or 0.
+    int FirstRowWithoutQuote()
+    {
+        const cellrange_t range = List()->m_Grid.GetShownBodyRange();
+        for (int r = range.nMinRow; r >= 1 && r <= range.nMaxRow; ++r) {
+            const auto* pLink = reinterpret_cast<const rowlink_t*>(List()->m_Grid.GetItemData(r, 0));
+            if (pLink && pLink->pRow && pLink->pRow->m_report.m_fPrice <= 0)
+                return r;
+        }
+        return 0;
+    }
+
+    testsupport::ScopedSpyPanels m_spies{{"CIndividualSharePanel"}};
+};
+
+TEST_F(ListAfterCloseTest, AListLeftBeforeItsOrderCameAsksAgainWhenItShows)
+{
+    CListItem& list = *List();
+    ASSERT_TRUE(list.m_bSortPending);
+    // "股票排行榜" of a chart: the tab of all A shares and a stock to go to once the order is there.
+    viewcmd_t cmd{};
+    cmd.nKind = 2;
+    cmd.nViewId = VIEW_RANKLIST;
+    cmd.dwMarket = MARKET_SHSE;
+    std::memcpy(cmd.szCode, "600036", 6);
+    std::strcpy(cmd.szCmd, "rtToList");
+    ShowViewInMain(&cmd);
+    ASSERT_EQ(list.m_nCategoryId, 110001);
+    ASSERT_TRUE(list.m_bGotoPending);
+    ASSERT_GT(list.FindGridRow(MakeStockKey(MARKET_SHSE, "600036")), 0);
+    // The user goes on to a stock page at once; the answers come while the list is hidden.
+    m_host.ShowView(VIEW_STOCK_REALTIME, MARKET_SHSE, "600000");
+    ASSERT_FALSE(list.IsWindowVisible());
+    SettleMarket();
+    ASSERT_TRUE(list.m_bSortPending);
+
+    m_host.ShowView(VIEW_RANKLIST);
+    ASSERT_TRUE(list.IsWindowVisible());
+    ASSERT_TRUE(WaitForSortAnswer());
+    plat::StepClock(150); // the rows around the stock gone to are subscribed once it rested
+    ASSERT_TRUE(WaitForQuotes());
+    EXPECT_FALSE(list.m_bGotoPending);
+    const int nRow = list.m_Grid.GetFocusCell().row;
+    EXPECT_EQ(CodeOfRow(list, nRow), "600036");
+    EXPECT_TRUE(list.m_Grid.IsCellShown(nRow, 0));
+}
+
+TEST_F(ListAfterCloseTest, RowsALocalSortBringsIntoViewGetTheirQuotes)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    ASSERT_TRUE(WaitForQuotes());
+    CListItem& list = *List();
+    ClickGrid(CellCentre(0, ColumnOf(2))); // the code: the list sorts itself
+    ASSERT_FALSE(list.m_bSortPending);
+    ASSERT_EQ(list.m_nLocalSortId, 2);
+    ASSERT_GT(FirstRowWithoutQuote(), 0) << "the sort showed other stocks";
+    plat::StepClock(150);
+    EXPECT_TRUE(WaitForQuotes()) << "row " << FirstRowWithoutQuote() << " has no quote";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
-// The host over the simulated market at 10:30 of a trading day on a stepped clock, with the
-// library's main dialog created through the bus and shown in the host's window as the host
-// program does. The panel tests open their views through it.
+// The host over the simulated market at 10:30 of a trading day (2024-01-10) on a stepped clock,
+// or at the time a derived fixture sets before SetUp, with the library's main dialog created
+// through the bus and shown in the host's window as the host program does. The panel tests open
+// their views through it.
 #pragma once
 
 #include "core/TrellisApp.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override
     {
         plat::SetResourceFolder(testsupport::HostResourceFolder());
-        plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, 10, 30) * 1000);
+        plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, m_nStartHour, m_nStartMinute) * 1000);
         m_market.SetSentMessagePump([] {
             MSG msg;
             PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
@@ -57,6 +58,9 @@ protected:
         plat::PumpUntilIdle();
     }
 
+    // The China time of 2024-01-10 the clock starts at; 15:30 is after the close.
+    int m_nStartHour = 10;
+    int m_nStartMinute = 30;
     CSimDataRequest m_market{3};
     testsupport::CRecordingDataRequest m_data{&m_market};
     testsupport::ScriptedHost m_host;

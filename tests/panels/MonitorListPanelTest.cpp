@@ -9,11 +9,14 @@
 #include "panels/PlateMonitorPanel.h"
 #include "panels/SingleViewPanels.h"
 #include "platform/base/files.h"
+#include "platform/wnd/Input.h"
 #include "realtime/RealtimeItem.h"
 #include "tests/panels/MonitorFixture.h"
 #include "tests/support/Snapshot.h"
 
 #include <climits>
+#include <cmath>
+#include <utility>
 #include <filesystem>
 
 namespace {
@@ -172,6 +175,68 @@ TEST_F(MonitorListPanelTest, TheLayoutFilePlacesTheThreeViewsAndTheFirstSectorIs
     // BlockDef.xml's first sector: its stocks in the stock list, the chart on it.
     EXPECT_EQ(StockOfItem(pStocks), "BI500475");
     EXPECT_EQ(StockOfItem(pChart), "BI500475");
+}
+
+// SPMonitorListPanel.xml gives 600 of 1000 across to the lists and 300 of their 700 down to
+// the sectors. The page keeps those shares from its first size on, after a size of nothing
+// (minimised) too, and a drag of an edge survives a minimise.
+TEST_F(MonitorListPanelTest, TheFilesProportionsHoldAfterAnyResizeAndADragSurvivesASizeOfNothing)
+{
+    constexpr double kAcross = 600.0 / 1000.0, kDown = 300.0 / 700.0;
+    Show(VIEW_PLATE_MONITOR);
+    CMonitorListPanel* pPage = Monitor();
+    ASSERT_NE(pPage, nullptr);
+    Settle();
+    // The layout spans the page from (1, 20) to one pixel short of its right and bottom edges;
+    // breadth first its nodes are the root, the lists, the chart, the sectors and the stocks.
+    auto shares = [&] {
+        std::vector<layoutnode_t*> nodes;
+        pPage->m_layout.GetNodeList(nodes);
+        CRect rc;
+        pPage->GetClientRect(&rc);
+        EXPECT_EQ(nodes.size(), 5u);
+        if (nodes.size() != 5u)
+            return std::pair{0.0, 0.0};
+        return std::pair{(nodes[1]->right - 1) / (rc.Width() - 2), (nodes[3]->bottom - 20) / (rc.Height() - 21)};
+    };
+    auto expectShares = [&](double across, double down, const char* when) {
+        const auto [a, d] = shares();
+        EXPECT_NEAR(a, across, 1e-9) << when;
+        EXPECT_NEAR(d, down, 1e-9) << when;
+    };
+    expectShares(kAcross, kDown, "as first shown");
+
+    CRect rcPage;
+    pPage->GetWindowRect(&rcPage);
+    pPage->GetParent()->ScreenToClient(&rcPage);
+    for (const CSize size : {CSize(0, 0), CSize(1, 1), CSize(rcPage.Width() / 2, rcPage.Height() / 3)}) {
+        pPage->MoveWindow(rcPage.left, rcPage.top, size.cx, size.cy);
+        pPage->MoveWindow(&rcPage);
+        expectShares(kAcross, kDown, "after a size of nothing or little");
+    }
+
+    // The edge between the lists and the chart, dragged 100 pixels to the left with the mouse.
+    std::vector<layoutnode_t*> nodes;
+    pPage->m_layout.GetNodeList(nodes);
+    const HWND hTop = ::GetAncestor(pPage->m_hWnd, GA_ROOT);
+    auto at = [&](double x, double y) {
+        POINT pt{static_cast<LONG>(x), static_cast<LONG>(y)};
+        ::ClientToScreen(pPage->m_hWnd, &pt);
+        ::ScreenToClient(hTop, &pt);
+        return pt;
+    };
+    const double xEdge = nodes[1]->right, yMiddle = (nodes[1]->top + nodes[1]->bottom) / 2;
+    plat::SendMouseInput(hTop, plat::MouseAction::Move, plat::MouseButton::None, at(xEdge, yMiddle));
+    plat::SendMouseInput(hTop, plat::MouseAction::Down, plat::MouseButton::Left, at(xEdge, yMiddle));
+    plat::SendMouseInput(hTop, plat::MouseAction::Move, plat::MouseButton::None, at(xEdge - 100, yMiddle), MK_LBUTTON);
+    plat::SendMouseInput(hTop, plat::MouseAction::Up, plat::MouseButton::Left, at(xEdge - 100, yMiddle));
+    const double dragged = shares().first;
+    CRect rcClient;
+    pPage->GetClientRect(&rcClient);
+    EXPECT_NEAR(dragged, (std::trunc(xEdge) - 100 - 1) / (rcClient.Width() - 2), 1e-9) << "the drag took";
+    pPage->MoveWindow(rcPage.left, rcPage.top, 0, 0);
+    pPage->MoveWindow(&rcPage);
+    expectShares(dragged, kDown, "the drag kept");
 }
 
 TEST_F(MonitorListPanelTest, TabsRowsAndChartSwitches)

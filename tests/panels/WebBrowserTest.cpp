@@ -11,7 +11,9 @@
 #include "platform/wnd/KeyState.h"
 #include "tests/panels/WebTestSupport.h"
 #include "tests/support/SpyPanels.h"
+#include "tests/support/TestWebServer.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -188,6 +190,93 @@ TEST_F(WebBrowserTest, OnlyPagesOfListedSitesGetWindowExternal)
     EXPECT_EQ(added[1].strCode, "000002");
     EXPECT_EQ(added[1].dwMarket, MARKET_SZSE);
     EXPECT_EQ(plat::BrowserNavigations(hBrowser).size(), 2u);
+}
+
+TEST_F(WebBrowserTest, WindowExternalGoesByThePageShown)
+{
+    // A second listed site, whose pages lead elsewhere, and an https site.
+    testsupport::CTestWebServer jump;
+    testsupport::CTestWebServer tls(true);
+    ASSERT_TRUE(jump.Start());
+    ASSERT_TRUE(tls.Start());
+    plat::SetHttpTrustedCertificates(tls.CertificatePem());
+    const std::string listedPage = m_server.BaseUrl() + "/web/BillBoardList?StockNo=";
+    const std::string otherPage = "http://localhost:" + std::to_string(m_server.Port()) + "/web/BillBoardList?StockNo=";
+    jump.Redirect("/away", otherPage + "600001");
+    jump.Answer("/framed", testsupport::WebReply("<html><body><p>framed</p><iframe src=\"" + otherPage +
+                                                            "600003\"></iframe></body></html>"));
+    tls.Redirect("/down", listedPage + "600004");
+    const std::string jumpOther = "http://localhost:" + std::to_string(jump.Port());
+    jump.Redirect("/back", listedPage + "000002");
+    const std::string backslashed = "http://127.0.0.1:" + std::to_string(m_server.Port()) + "\\@localhost:" +
+                                    std::to_string(m_server.Port()) + "/web/BillBoardList?StockNo=";
+    jump.Redirect("/sly", backslashed + "600005");
+    m_dir.Write("StockWebAddr.xml", "<webaddr><item name=\"BillBoardList\" url=\"" + m_server.BaseUrl() + "/web/BillBoardList\"/>"
+                                    "<item name=\"BlockTradeList\" url=\"" + jump.BaseUrl() + "/web/BlockTradeList\"/>"
+                                    "<item name=\"BaseAnalyse\" url=\"" + tls.BaseUrl() + "/web/BaseAnalyse\"/></webaddr>");
+
+    ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
+    const HWND hBrowser = m_dlg.GetBrowserHwnd();
+    const struct {
+        std::string url;
+        plat::BrowserState state;
+        std::string location; // shown once the page is there
+        HRESULT hr;           // of the page's AddSelfSelectStk
+    } cases[] = {
+        // From a listed site to a page of another host: that page gets no object.
+        {jump.BaseUrl() + "/away", plat::BrowserState::Complete, otherPage + "600001", E_ACCESSDENIED},
+        // The other way round, the page shown is of a listed site.
+        {jumpOther + "/back", plat::BrowserState::Complete, listedPage + "000002", S_OK},
+        // Read as the listed host before the backslash, fetched from the host after the '@'.
+        {backslashed + "600002", plat::BrowserState::Failed, backslashed + "600002", DISP_E_UNKNOWNNAME},
+        // Led there by a listed site: the page comes, and gets no object.
+        {jump.BaseUrl() + "/sly", plat::BrowserState::Complete, backslashed + "600005", E_ACCESSDENIED},
+        // From https to plain http the browser does not go.
+        {tls.BaseUrl() + "/down", plat::BrowserState::Failed, tls.BaseUrl() + "/down", DISP_E_UNKNOWNNAME},
+    };
+    for (const auto& c : cases) {
+        m_dlg.Navigate(plat::Utf8ToWide(c.url).c_str());
+        ASSERT_TRUE(WaitForPage(hBrowser)) << c.url;
+        EXPECT_EQ(plat::BrowserGetState(hBrowser), c.state) << c.url;
+        EXPECT_EQ(plat::BrowserLocation(hBrowser), plat::Utf8ToWide(c.location)) << c.url;
+        EXPECT_EQ(plat::BrowserCallExternal(hBrowser, L"AddSelfSelectStk"), c.hr) << c.url;
+    }
+    // A frame's page is not loaded, so none of its calls is offered.
+    m_dlg.Navigate(plat::Utf8ToWide(jump.BaseUrl() + "/framed").c_str());
+    ASSERT_TRUE(WaitForPage(hBrowser));
+    EXPECT_NE(plat::BrowserText(hBrowser).find(L"framed"), std::wstring::npos);
+    EXPECT_TRUE(plat::BrowserExternalCalls(hBrowser).empty());
+
+    const auto added = m_request.SelfSelected();
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0].strCode, "000002");
+}
+
+TEST_F(WebBrowserTest, ClosingDuringAHangingRequestReturnsAtOnce)
+{
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 3000};
+    plat::SetDefaultHttpTimeouts(timeouts);
+    testsupport::CTestWebServer web;
+    web.Trickle("/slow");
+    ASSERT_TRUE(web.Start());
+    ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
+    const std::wstring slow = plat::Utf8ToWide(web.BaseUrl() + "/slow");
+    // Another page in its place ends the transfer, long before the answer's time-out.
+    m_dlg.Navigate(slow.c_str());
+    ASSERT_TRUE(testsupport::PumpUntil([&web] { return web.HeldCount() == 1; }));
+    m_dlg.Navigate(Url("/news/station").c_str());
+    EXPECT_TRUE(testsupport::PumpUntil([&web] { return web.ClientsGone() == 1; }, timeouts.nReceive / 2));
+    ASSERT_TRUE(WaitForPage(m_dlg.GetBrowserHwnd()));
+    EXPECT_EQ(plat::BrowserGetState(m_dlg.GetBrowserHwnd()), plat::BrowserState::Complete);
+
+    m_dlg.Navigate(slow.c_str());
+    ASSERT_TRUE(testsupport::PumpUntil([&web] { return web.HeldCount() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    m_dlg.DestroyWindow();
+    const auto nMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(nMs, 200);
+    // The transfer ended with the window.
+    EXPECT_TRUE(testsupport::PumpUntil([&web] { return web.ClientsGone() == 2; }, timeouts.nReceive / 2));
 }
 
 TEST_F(WebBrowserTest, APageOpensTheKLinePageOfItsStock)

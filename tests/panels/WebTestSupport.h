@@ -49,6 +49,7 @@ protected:
         plat::SetHostExePath("");
         SetCurrentDirectoryW(m_szCwd);
         plat::SetDefaultHttpTimeouts(plat::HttpTimeouts{});
+        plat::SetHttpTrustedCertificates("");
     }
 
     // The server's port: 0 picks a free one. Snapshots, which show addresses, need a fixed one.

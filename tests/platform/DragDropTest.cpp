@@ -78,11 +78,13 @@ TEST_F(DragDrop, TargetsHearEnterOverLeaveAndTheDropInTheirOwnCoordinates)
         drag.MoveTo(m_top.m_hWnd, POINT{130, 40}); // over the right window's child: its parent's target
         drag.Drop(m_top.m_hWnd, POINT{140, 45});
     });
+    // The drag starts where the pointer is: taking the mouse is followed by a move there.
+    plat::SendMouseInput(m_top.m_hWnd, plat::MouseAction::Move, plat::MouseButton::None, POINT{15, 30});
     const DROPEFFECT effect = m_source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
     EXPECT_EQ(effect, DROPEFFECT_MOVE) << "the link the target offered is not allowed";
     const std::vector<std::string> expected = {
-        "left enter 20,30 1", "left over 25,30 9", "left leave", "right enter 30,40 1", "right over 40,45 0",
-        "right drop 40,45 2",
+        "left enter 15,30 1", "left over 20,30 1", "left over 25,30 9", "left leave", "right enter 30,40 1",
+        "right over 40,45 0", "right drop 40,45 2",
     };
     EXPECT_EQ(m_log, expected);
     EXPECT_TRUE(right.m_bSawText);

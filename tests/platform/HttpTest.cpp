@@ -1,11 +1,16 @@
 // The HTTP client over the host's information server on a free port: splitting addresses, plain
-// and compressed answers, the verbs, damaged and oversized answers, statuses and time-outs.
+// and compressed answers, the verbs, damaged and oversized answers, statuses and time-outs; and
+// over the tests' own server, plain and TLS: redirects, answers that never come, and large ones.
 #include "host/web/InfoServer.h"
 #include "panels/HttpRequest.h"
 #include "platform/base/textcodec.h"
 #include "platform/http/winhttp.h"
+#include "tests/support/TestWebServer.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -14,7 +19,11 @@ std::wstring Wide(const std::string& s) { return plat::Utf8ToWide(s); }
 class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_server.Start(0)); }
-    void TearDown() override { plat::SetDefaultHttpTimeouts(plat::HttpTimeouts{}); }
+    void TearDown() override
+    {
+        plat::SetDefaultHttpTimeouts(plat::HttpTimeouts{});
+        plat::SetHttpTrustedCertificates("");
+    }
 
     std::wstring Url(const std::string& path) const { return Wide(m_server.BaseUrl() + path); }
 
@@ -49,7 +58,10 @@ TEST(HttpCrackUrl, SplitsHttpAndHttpsAddresses)
         EXPECT_EQ(parts.nPort, c.port) << c.url;
         EXPECT_STREQ(szPath, c.path) << c.url;
     }
-    for (const wchar_t* bad : {L"ftp://host/file", L"no scheme", L"http://:80/", L"http://host:99999/"}) {
+    // The last ones are read as another host by a reader that ends the host at a backslash, as
+    // browsers do, than by the one that fetches.
+    for (const wchar_t* bad : {L"ftp://host/file", L"no scheme", L"http://:80/", L"http://host:99999/",
+                               L"http://listed.test\\@other.test/", L"http://listed.test:80\\@other.test:8080/p"}) {
         wchar_t szHost[260] = {};
         URL_COMPONENTS parts{};
         parts.dwStructSize = sizeof parts;
@@ -123,11 +135,7 @@ TEST_F(HttpTest, ErrorStatusesAndMissingServersAreNoAnswer)
 
 TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOut)
 {
-    plat::HttpTimeouts quick;
-    quick.nResolve = 100;
-    quick.nConnect = 300;
-    quick.nSend = 100;
-    quick.nReceive = 100;
+    const plat::HttpTimeouts quick{.nResolve = 100, .nConnect = 300, .nSend = 100, .nReceive = 100};
     plat::SetDefaultHttpTimeouts(quick);
     m_server.SetFault(CInfoServer::Fault::Slow, 5000);
     CHttpRequest request(Url("/baseinfo/content?Market=SH&StockNo=600000&Cat=gsgk"));
@@ -135,6 +143,108 @@ TEST_F(HttpTest, ASlowServerRunsIntoTheTimeOut)
     EXPECT_TRUE(request.GetBody().empty());
     // Given up once: a time-out is not tried again.
     EXPECT_EQ(m_server.RequestCount(), 1);
+}
+
+// Milliseconds since start.
+long long MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+TEST_F(HttpTest, ANeverAnsweringServerEndsWithinTheTimeOuts)
+{
+    const plat::HttpTimeouts timeouts{.nResolve = 1000, .nConnect = 1000, .nSend = 1000, .nReceive = 400};
+    plat::SetDefaultHttpTimeouts(timeouts);
+    testsupport::CTestWebServer web;
+    web.Hang("/hang");       // takes the request and says nothing
+    web.Trickle("/trickle"); // answers a byte at a time, never to the end
+    ASSERT_TRUE(web.Start());
+    for (const char* path : {"/hang", "/trickle"}) {
+        const int nBefore = web.RequestCount();
+        const auto start = std::chrono::steady_clock::now();
+        CHttpRequest request(Wide(web.BaseUrl() + path));
+        EXPECT_FALSE(request.Send(L"GET")) << path;
+        const long long nMs = MsSince(start);
+        // The connection is made at once, so the answer's time-out alone holds the caller; a
+        // second more is allowed for a loaded machine, far less than the other time-outs together.
+        EXPECT_GE(nMs, timeouts.nReceive - 50) << path;
+        EXPECT_LT(nMs, timeouts.nReceive + 1000) << path;
+        EXPECT_EQ(web.RequestCount() - nBefore, 1) << path;
+    }
+}
+
+TEST_F(HttpTest, AnswersRefusedForTheirContentAreNotTriedAgain)
+{
+    testsupport::CTestWebServer web;
+    web.Large("/big", plat::kMaxHttpBody + 1024);
+    web.Redirect("/loop", "/loop");
+    ASSERT_TRUE(web.Start());
+    const struct {
+        const char* path;
+        int nRequests; // one exchange, with each redirect it followed
+    } cases[] = {
+        {"/big", 1},
+        {"/loop", 6},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = web.RequestCount();
+        CHttpRequest request(Wide(web.BaseUrl() + c.path));
+        EXPECT_FALSE(request.Send(L"GET")) << c.path;
+        EXPECT_TRUE(request.GetBody().empty()) << c.path;
+        EXPECT_EQ(web.RequestCount() - nBefore, c.nRequests) << c.path;
+    }
+}
+
+TEST_F(HttpTest, AnHttpsAddressIsNotLedToPlainHttp)
+{
+    testsupport::CTestWebServer tls(true);
+    ASSERT_TRUE(tls.Start());
+    tls.Answer("/page", testsupport::WebReply("<p>secure</p>"));
+    tls.Redirect("/up", tls.BaseUrl() + "/page");
+    tls.Redirect("/down", m_server.BaseUrl() + "/news/station");
+    plat::SetHttpTrustedCertificates(tls.CertificatePem());
+
+    // The server's certificate is trusted, and a redirect within https is followed.
+    for (const char* path : {"/page", "/up"}) {
+        CHttpRequest request(Wide(tls.BaseUrl() + path));
+        ASSERT_TRUE(request.Send(L"GET")) << path;
+        EXPECT_EQ(request.GetBody(), L"<p>secure</p>") << path;
+    }
+    CHttpRequest down(Wide(tls.BaseUrl() + "/down"));
+    EXPECT_FALSE(down.Send(L"GET"));
+    EXPECT_TRUE(down.GetBody().empty());
+    EXPECT_EQ(m_server.RequestCount(), 0) << "the plain address was not asked";
+}
+
+TEST_F(HttpTest, ACancelledRequestEndsAtOnce)
+{
+    testsupport::CTestWebServer web;
+    web.Trickle("/slow");
+    ASSERT_TRUE(web.Start());
+    CHttpRequest request(Wide(web.BaseUrl() + "/slow"));
+    std::chrono::steady_clock::time_point ended;
+    std::thread worker([&] {
+        EXPECT_FALSE(request.Send(L"GET"));
+        ended = std::chrono::steady_clock::now();
+    });
+    while (web.HeldCount() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const auto cancelled = std::chrono::steady_clock::now();
+    request.Cancel();
+    worker.join();
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(ended - cancelled).count(), 200);
+    // The connection went with it, and nothing was tried again.
+    const auto start = std::chrono::steady_clock::now();
+    while (web.ClientsGone() == 0 && MsSince(start) < 2000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(web.ClientsGone(), 1);
+    EXPECT_EQ(web.RequestCount(), 1);
+
+    // A request cancelled before it is sent does not go.
+    CHttpRequest early(Wide(web.BaseUrl() + "/slow"));
+    early.Cancel();
+    EXPECT_FALSE(early.Send(L"GET"));
+    EXPECT_EQ(web.RequestCount(), 1);
 }
 
 TEST(HttpDecode, CharsetChoosesTheDecoding)

@@ -2,7 +2,9 @@
 #include "platform/base/module.h"
 #include "tests/support/TempDir.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,6 +78,22 @@ TEST(Files, WholeFileWritesReplaceAtomically)
     EXPECT_FALSE(plat::ReadFileBytes(dir.WinPath("none").c_str()).has_value());
     EXPECT_TRUE(DeleteFileW(path.c_str()));
     EXPECT_FALSE(PathFileExistsW(path.c_str()));
+}
+
+TEST(Files, AWholeFileWriteNeverWritesThroughALinkUnderItsTemporaryName)
+{
+    TempDir dir;
+    const std::string victim = dir.Write("outside.txt", "not to be written");
+    const std::wstring path = dir.WinPath("a.ini");
+    // Someone who may write the folder takes the name of the write's temporary file first.
+    const std::string temp = plat::ToNativePath(plat::TempPathFor(path.c_str()));
+    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+
+    ASSERT_TRUE(plat::WriteFileBytes(path.c_str(), "new"));
+    EXPECT_EQ(dir.Read("outside.txt"), "not to be written");
+    EXPECT_EQ(dir.Read("a.ini"), "new");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("a.ini")));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
 }
 
 TEST(Modules, OnlyBuiltinModulesLoad)

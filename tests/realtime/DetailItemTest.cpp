@@ -410,6 +410,25 @@ TEST_F(DetailItemTest, PageKeysAskForTickPagesThroughTheThrottle)
     EXPECT_EQ(m_pItem->m_throttle.PeekRequested(), 0b110u);
 }
 
+TEST_F(DetailItemTest, AnEmptyTickPageIsReceivedAndNotAskedForAgain)
+{
+    ASSERT_TRUE(Create(&m_log, [](CDetailItem* p) {
+        p->m_painter.m_nDisplayMode = DETAIL_MODE_TICKS;
+        p->m_painter.m_nPage = DETAIL_PAGE_NONE;
+    }));
+    m_pItem->SetStock(kStock, 0);
+    m_pItem->Reload();
+    // The newest of three pages, then the next one, which holds no tick.
+    Deliver(PK_DEALS, 1, DealsBytes(3, 0b1, {Deal(kStock, At(10, 29), 10.0f, 100, 2)}));
+    Deliver(PK_DEALS, 0, DealsBytes(3, 0b10, {}));
+    plat::StepClock(1001);
+    Key(VK_PRIOR);
+    const auto back = m_log.CallsOf("RequestDealsBackward");
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].nPageCount, 3);
+    EXPECT_EQ(back[0].dwReceived, 0b11u);
+}
+
 TEST_F(DetailItemTest, OnlyTheShownStocksTickPagesCountForTheThrottle)
 {
     ASSERT_TRUE(Create());

@@ -1,6 +1,9 @@
 // What the quote detail looks like over the simulated market at 10:30 of a trading day: the
 // board of a stock on its pages, an index's pages, the alerts tab and the full-page tick list.
+#include "core/ColorFont.h"
 #include "platform/base/files.h"
+#include "platform/gdi/DrawRecorder.h"
+#include "platform/wnd/Composition.h"
 #include "realtime/AlertFilter.h"
 #include "realtime/AlertLine.h"
 #include "realtime/DetailItem.h"
@@ -81,6 +84,35 @@ TEST_F(DetailSnapshotTest, TheFullPageTickList)
     CDetailItem* pItem = Show(MARKET_SZSE, "000001", 660, 420, DETAIL_MODE_TICKS);
     Settle([&] { return pItem->m_painter.m_stockData.GetDealData().GetSize() >= 64; });
     EXPECT_TRUE(WindowMatchesSnapshot(pItem->GetSafeHwnd(), "tests/realtime/snapshots/detail-sz000001-deals.png"));
+}
+
+TEST_F(DetailSnapshotTest, TheFullPagePriceTableShowsEveryRowOnTheBackground)
+{
+    CDetailItem* pItem = Show(MARKET_SHSE, "600000", 660, 420, DETAIL_MODE_PRICES);
+    Settle([&] { return pItem->m_painter.m_prices.size() > 5; });
+    plat::DrawRecorder recorder;
+    {
+        plat::ScopedDrawRecording recording(recorder);
+        pItem->Invalidate();
+        plat::RenderWindow(m_top.GetSafeHwnd());
+    }
+    // The rows of the first column start 24 pixels below its top, which is 24 below the view's.
+    const COLORREF clrBack = GetColorFont()->m_clrRoles[CColorFont::clrBaseBK];
+    ASSERT_NE(clrBack, GetColorFont()->m_clrRoles[CColorFont::clrBorder]);
+    const CString strFirst = pItem->m_painter.PriceText(pItem->m_painter.m_prices.begin()->first);
+    int nRowTexts = 0;
+    for (const plat::DrawRecord& r : recorder.OfKind(plat::DrawKind::Text)) {
+        if (r.points.empty() || r.points[0].y != 24 + 24 || r.points[0].x >= 220)
+            continue;
+        ++nRowTexts;
+        EXPECT_TRUE(r.bkMode == TRANSPARENT || r.bkColor == clrBack) << r.text;
+    }
+    EXPECT_EQ(nRowTexts, 2) << "the price and the lots of the first row";
+    ASSERT_TRUE(recorder.FindText(strFirst.GetString()));
+    const plat::Surface* pSurface = plat::GetWindowSurface(m_top.GetSafeHwnd());
+    ASSERT_NE(pSurface, nullptr);
+    EXPECT_EQ(pSurface->At(3, 24 + 24), plat::ToPixel(clrBack)) << "behind the first price";
+    EXPECT_TRUE(WindowMatchesSnapshot(pItem->GetSafeHwnd(), "tests/realtime/snapshots/detail-sh600000-pricetable.png"));
 }
 
 TEST_F(DetailSnapshotTest, TheAlertWindowWithTheAlertsOfThreeMinutes)

@@ -331,19 +331,20 @@ TEST_F(BarChartWindowTest, TheTipIsARoundedBoxWhoseCornersTakeNoClicks)
     Move(60, 100);
     ASSERT_TRUE(m_chart.m_tip.IsWindowVisible());
     const CRect rc = TipRect();
-    // The chart lets the mouse go once it leaves the bars; here it lets it go at once.
+    // A corner outside the rounding belongs to the chart beneath; the box itself to the tip.
+    EXPECT_EQ(::WindowFromPoint(rc.TopLeft()), m_chart.GetSafeHwnd());
+    EXPECT_EQ(::WindowFromPoint(CPoint(rc.right - 1, rc.bottom - 1)), m_chart.GetSafeHwnd());
+    EXPECT_EQ(::WindowFromPoint(rc.CenterPoint()), m_chart.m_tip.GetSafeHwnd());
+    // While the pointer rests on the bars the chart holds the mouse, even after letting it go
+    // (the move that follows takes it again): a press on the tip is the chart's, and the tip
+    // stays.
     ::ReleaseCapture();
-    auto press = [](CPoint pt) {
-        const HWND hGot = plat::SendScreenMouseInput(plat::MouseAction::Down, plat::MouseButton::Left, pt);
-        plat::SendScreenMouseInput(plat::MouseAction::Up, plat::MouseButton::Left, pt);
-        return hGot;
-    };
-    // A corner outside the rounding reaches the chart beneath, and the tip stays.
-    EXPECT_EQ(press(rc.TopLeft()), m_chart.GetSafeHwnd());
-    EXPECT_EQ(press(CPoint(rc.right - 1, rc.bottom - 1)), m_chart.GetSafeHwnd());
+    const HWND hGot = plat::SendScreenMouseInput(plat::MouseAction::Down, plat::MouseButton::Left, rc.CenterPoint());
+    plat::SendScreenMouseInput(plat::MouseAction::Up, plat::MouseButton::Left, rc.CenterPoint());
+    EXPECT_EQ(hGot, m_chart.GetSafeHwnd());
     EXPECT_TRUE(m_chart.m_tip.IsWindowVisible());
-    // Inside the box a click hides it.
-    EXPECT_EQ(press(rc.CenterPoint()), m_chart.m_tip.GetSafeHwnd());
+    // A press that reaches the box hides it.
+    m_chart.m_tip.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(rc.Width() / 2, rc.Height() / 2));
     EXPECT_FALSE(m_chart.m_tip.IsWindowVisible());
 }
 

@@ -11,6 +11,7 @@
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "platform/base/clock.h"
+#include "platform/gdi/DrawRecorder.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimeScale.h"
 #include "realtime/RealtimeItem.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -313,6 +315,139 @@ TEST_F(RealtimeItemTest, MinutesArrivingWhileTheViewIsHiddenAreDrawnWhenItShows)
     int y = 0;
     ASSERT_TRUE(ValueToY(minutes[10].m_fPrice, rt.m_rcPrice.top, rt.m_rcPrice.bottom, rt.m_dMin, rt.m_dMax, &y));
     EXPECT_EQ(pSurface->At(x, y), plat::ToPixel(GetColorFont()->m_clrRoles[CColorFont::clrIndex1]));
+}
+
+// The 240 minute times of a session, 09:31 to 11:30 and 13:01 to 15:00.
+std::vector<std::int32_t> SessionMinutes(int y, int mo, int d)
+{
+    std::vector<std::int32_t> times;
+    for (int i = 0; i < 120; ++i)
+        times.push_back(At(y, mo, d, 9, 31 + i));
+    for (int i = 0; i < 120; ++i)
+        times.push_back(At(y, mo, d, 13, 1 + i));
+    return times;
+}
+
+// A whole session of a stock as the market answers it: minutes, auxiliary minutes and fund-flow
+// minutes, all of them moving from minute to minute.
+void DeliverSession(minutetest::CCallLogDataRequest& data, const stockkey_t& key, int y, int mo, int d)
+{
+    std::vector<minute_t> minutes, ext;
+    std::vector<amount_minute_data_t> funds;
+    int i = 0;
+    for (std::int32_t t : SessionMinutes(y, mo, d)) {
+        minutes.push_back(Minute(key, t, 10.0f + 0.05f * static_cast<float>(i % 9), 1000.0f * static_cast<float>(i + 1)));
+        ext_minute_t e{};
+        e.m_nType = 1;
+        e.m_dwMarket = key.m_dwMarket;
+        std::memcpy(e.m_szCode, key.m_szCode, 6);
+        e.m_time = t;
+        e.m_fOuterVolume = 600.0f * static_cast<float>(i) + 300.0f * static_cast<float>(i % 4);
+        e.m_fInnerVolume = 400.0f * static_cast<float>(i) + 500.0f * static_cast<float>(i % 3);
+        e.m_nTradeDiff = 40 * i + 70 * (i % 5);
+        minute_t m;
+        std::memcpy(&m, &e, sizeof m);
+        ext.push_back(m);
+        amount_minute_data_t f{};
+        f.m_dwMarket = key.m_dwMarket;
+        std::memcpy(f.m_szCode, key.m_szCode, 6);
+        f.m_time = t;
+        for (int k = 0; k < 5; ++k)
+            f.m_fNetInflow[k] = 10000.0f * static_cast<float>((i * (k + 2)) % 17) - 80000.0f;
+        funds.push_back(f);
+        ++i;
+    }
+    data.Deliver(Packet(PK_MINUTE, minutes));
+    data.Deliver(Packet(PK_MINUTE_OWN, ext));
+    data.Deliver(Packet(PK_FF_MINUTE_RAW, funds));
+}
+
+TEST_F(RealtimeItemTest, OnASaturdayTheSubChartsRunToTheCloseAsThePriceLineDoes)
+{
+    // Saturday 2024-01-13 at 10:30: the chart shows Friday's session.
+    plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(At(2024, 1, 13, 10, 30)) * 1000);
+    Open("SH600000");
+    m_pItem->m_realTime.m_lastReport.m_fPrevClose = 10.0f;
+    DeliverSession(m_data, Key("SH600000"), 2024, 1, 12);
+    const CRealTime& rt = m_pItem->m_realTime;
+    // The rightmost x of the day column at which the sub-chart shows its first series' colour.
+    const auto lastX = [&] {
+        const plat::Surface* pSurface = plat::GetWindowSurface(m_host.m_hWnd);
+        const std::uint32_t clr = plat::ToPixel(GetColorFont()->m_clrRoles[CColorFont::clrIndex1]);
+        const CRect& col = rt.m_dayPriceRects[0];
+        int x = -1;
+        for (int cx = col.left; pSurface && cx < col.right; ++cx)
+            for (int y = rt.m_rcSub.top + 21; y < rt.m_rcSub.bottom - 1; ++y)
+                if (pSurface->At(cx, y) == clr)
+                    x = cx;
+        return x;
+    };
+    // The x of a time in the day column (laid out by the paint).
+    const auto xOf = [&](std::int32_t t) {
+        return TradeSecondToX(rt.m_dayPriceRects[0].left, rt.m_dayPriceRects[0].right, RecordTradeSeconds(t));
+    };
+    const struct {
+        int nTab;
+        int nMode;
+    } cases[] = {{2, RT_SUB_FUND_LINE}, {3, RT_SUB_FUND_CHANGE}, {4, RT_SUB_TRADE_DIFF}, {6, RT_SUB_BUY_SELL}};
+    for (const auto& c : cases) {
+        ClickTab(c.nTab);
+        ASSERT_EQ(rt.m_nSubMode, c.nMode);
+        Render();
+        ASSERT_FALSE(rt.m_dayPriceRects.empty());
+        EXPECT_GE(lastX(), xOf(At(2024, 1, 12, 14, 55))) << "tab " << c.nTab;
+    }
+    // On a trading day the sub-charts stop at the time of day, as the price line does.
+    plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(At(2024, 1, 12, 10, 30)) * 1000);
+    ClickTab(4);
+    Render();
+    EXPECT_GT(lastX(), 0);
+    EXPECT_LE(lastX(), xOf(At(2024, 1, 12, 10, 31)));
+}
+
+TEST_F(RealtimeItemTest, BeforeTheOpenTheTitleShowsNoChange)
+{
+    // 09:20, in the call auction: a price but no open yet.
+    plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(At(2024, 1, 10, 9, 20)) * 1000);
+    Open("SH600000");
+    const struct {
+        float fOpen;
+        const wchar_t* szChange;
+    } cases[] = {{0.0f, L"0.00"}, {10.05f, L"0.20"}};
+    for (const auto& c : cases) {
+        std::vector<report_t> quotes = {minutetest::Report(Key("SH600000"), At(2024, 1, 10, 9, 20), 10.0f, 10.2f, 5000)};
+        quotes[0].m_fOpen = c.fOpen;
+        m_data.Deliver(Packet(PK_REPORT, quotes));
+        plat::DrawRecorder recorder;
+        {
+            plat::ScopedDrawRecording recording(recorder);
+            m_pItem->Invalidate();
+            Render();
+        }
+        const std::vector<std::wstring> texts = recorder.Texts();
+        const auto it = std::find(texts.begin(), texts.end(), L"涨跌:");
+        ASSERT_NE(it, texts.end());
+        ASSERT_NE(it + 1, texts.end());
+        EXPECT_EQ(*(it + 1), c.szChange) << "open " << c.fOpen;
+    }
+}
+
+TEST_F(RealtimeItemTest, AChartWithoutMinutesAsksAgainOnceAfterFifteenSeconds)
+{
+    Open("SH600000");
+    ASSERT_EQ(m_data.CallsOf("RequestMinute").size(), 1u);
+    for (int i = 0; i < 4; ++i) {
+        plat::StepClock(REALTIME_REFRESH_MS);
+        plat::PumpUntilIdle();
+    }
+    EXPECT_EQ(m_data.CallsOf("RequestMinute").size(), 2u);
+    // A reload asks anew, with one retry of its own.
+    m_pItem->Reload();
+    for (int i = 0; i < 4; ++i) {
+        plat::StepClock(REALTIME_REFRESH_MS);
+        plat::PumpUntilIdle();
+    }
+    EXPECT_EQ(m_data.CallsOf("RequestMinute").size(), 4u);
 }
 
 TEST_F(RealtimeItemTest, CommandsNotifyTheParentWithTheStock)

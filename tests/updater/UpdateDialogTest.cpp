@@ -11,8 +11,12 @@
 #include <sodium.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <tuple>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +71,10 @@ protected:
     }
 
     static void UseUpdaterResources() { plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res"); }
+    void ExpectReported(const std::string& strText) const
+    {
+        EXPECT_NE(m_strErr.find(strText), std::string::npos) << m_strErr;
+    }
 
     std::string m_strCwd = std::filesystem::current_path().string();
     std::vector<std::wstring> m_vecBoxes;
@@ -91,6 +99,8 @@ TEST_F(UpdateDialogTest, AFullUpdateEndsTheRunningClientReplacesEveryFileAndStar
     EXPECT_EQ(log[0], "ended " + std::to_string(running));
     EXPECT_TRUE(log[1].starts_with("started ")) << "the new client started before the old one ended";
     EXPECT_TRUE(m_vecBoxes.empty());
+    // No key is set: the run says how little it could check.
+    EXPECT_NE(m_strErr.find("qnUpdate: updates are not signed: digests checked only\n"), std::string::npos) << m_strErr;
     // The current directory is not the updater's folder: its downloads are no concern of this update.
     EXPECT_EQ(m_dir.Read("elsewhere/Stray.dat.upd"), "not part of the update");
     EXPECT_FALSE(std::filesystem::exists(m_dir.Path() / "elsewhere/Stray.dat"));
@@ -105,6 +115,27 @@ TEST_F(UpdateDialogTest, WithoutDownloadsNothingIsReplacedAndTheClientIsStartedA
     ReapAll();
     ExpectUntouched();
     EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+TEST_F(UpdateDialogTest, ARunThatDoesNotGetTheFolderInTimeChangesNothingAndSaysWhy)
+{
+    Install();
+    Stage();
+    // Another run holds the folder throughout.
+    const int fd = ::open(m_app.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    UseUpdaterResources();
+    CqnUpdateDlg dlg;
+    dlg.m_nLockWaitMs = 100;
+
+    EXPECT_EQ(Run(dlg), CqnUpdateDlg::EXIT_FAILED);
+    ::close(fd);
+    ReapAll();
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    EXPECT_NE(m_strErr.find("another qnUpdate is still updating " + m_app.string() + " after 1 s; nothing was done"),
+              std::string::npos)
+        << m_strErr;
 }
 
 TEST_F(UpdateDialogTest, TheDialogTakesIcon128OfTheUpdatersOwnResourcesInBothSizes)
@@ -393,6 +424,7 @@ TEST_F(SignatureTest, AnUpdateSignedWithTheConfiguredKeyIsInstalled)
     ReapAll();
     ExpectUpdated();
     EXPECT_EQ(CountStarts(m_app.string()), 1);
+    EXPECT_EQ(m_strErr.find("not signed"), std::string::npos) << m_strErr;
 }
 
 TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
@@ -405,7 +437,8 @@ TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
         {"none", [](control_t& c, const std::string&, const std::string&) { c.strSignature.clear(); }},
         {"another key's", [](control_t& c, const std::string&, const std::string& other) { c.strSignature = other; }},
         {"malformed", [](control_t& c, const std::string& good, const std::string&) { c.strSignature = good.substr(2); }},
-        // Each signed value changed after signing: the list, the program to start, the next key.
+        // Each signed value changed after signing: the list, the program to start, the next key,
+        // the release number.
         {"list changed", [](control_t& c, const std::string& good, const std::string&) {
              c.strSignature = good;
              c.files.pop_back();
@@ -417,6 +450,10 @@ TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
         {"key dropped", [](control_t& c, const std::string& good, const std::string&) {
              c.strSignature = good;
              c.strPublicKey.clear();
+         }},
+        {"release raised", [](control_t& c, const std::string& good, const std::string&) {
+             c.strSignature = good;
+             c.strVersion = "3";
          }},
     };
     for (const Case& test : cases) {
@@ -434,6 +471,95 @@ TEST_F(SignatureTest, AnUpdateWhoseSignatureDoesNotVerifyIsRefused)
         ExpectUntouched();
         EXPECT_EQ(CountStarts(m_app.string()), 0);
         EXPECT_NE(m_strErr.find("SIGNATURE"), std::string::npos) << m_strErr;
+    }
+}
+
+// Releases signed one after the other, and then an older one put back as if it had been
+// downloaded again: its signature is as good as when it was made.
+TEST_F(SignatureTest, AnOlderSignedUpdatePutBackIsNotInstalledAgain)
+{
+    Install(Hex(m_pk, sizeof m_pk));
+    // Writes the downloads of release n, signed, and answers them (name -> bytes).
+    const auto stage = [&](int n) {
+        const std::string strN = std::to_string(n);
+        std::map<std::string, std::string> files = {{"Main.exe.upd", updatertest::FakeClient("version " + strN)},
+                                                    {"Data.dll.upd", "data " + strN}};
+        control_t control;
+        control.strPublicKey = m_strPublicKey;
+        control.strVersion = strN;
+        control.files = {{"Main.exe", updatertest::Sha256Hex(files["Main.exe.upd"])},
+                         {"Data.dll", updatertest::Sha256Hex(files["Data.dll.upd"])}};
+        control.strSignature = Sign(control, m_sk);
+        files["UpdateInfo.ini.upd"] = updatertest::ControlText(control);
+        for (const auto& [name, bytes] : files)
+            Write(name, bytes);
+        return files;
+    };
+    // Each client started is let end before the next run, which would end it.
+    const auto release2 = stage(2);
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    stage(3);
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    const std::string strInstalled = Read("UpdateInfo.ini");
+
+    for (const auto& [name, bytes] : release2)
+        Write(name, bytes);
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+    EXPECT_TRUE(Read("Main.exe") == updatertest::FakeClient("version 3")) << "Main.exe is not release 3";
+    EXPECT_EQ(Read("Data.dll"), "data 3");
+    EXPECT_EQ(Read("UpdateInfo.ini"), strInstalled);
+    for (const auto& [name, bytes] : release2)
+        EXPECT_TRUE(Read(name) == bytes) << name << " was not left where it lies";
+    EXPECT_EQ(CountStarts(m_app.string()), 2);
+    EXPECT_NE(m_strErr.find("UpdateInfo.ini.upd is release 2, not newer than release 3"), std::string::npos) << m_strErr;
+}
+
+TEST_F(SignatureTest, OnlyASignedListOfAGreaterReleaseNumberIsInstalled)
+{
+    struct Case {
+        const char* szInstalled; // VERSION of the installed UpdateInfo.ini ("" for none)
+        const char* szOffered;   // VERSION of the signed UpdateInfo.ini.upd ("" for none)
+        const char* szReport;    // what the refusal says; NULL when the update is installed
+    };
+    const Case cases[] = {
+        {"5", "6", nullptr},
+        {"", "1", nullptr}, // a key set by hand before any signed release
+        {"5", "5", "UpdateInfo.ini.upd is release 5, not newer than release 5 installed last"},
+        {"5", "4", "UpdateInfo.ini.upd is release 4, not newer than release 5 installed last"},
+        {"5", "", "UpdateInfo.ini.upd carries no VERSION"},
+        {"5", "6a", "the VERSION of UpdateInfo.ini.upd, \"6a\", is not a release number"},
+        {"5", "-6", "the VERSION of UpdateInfo.ini.upd, \"-6\", is not a release number"},
+        {"5", "99999999999999999999", "is not a release number"},
+        {"x", "6", "the VERSION of UpdateInfo.ini, \"x\", is not a release number"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(std::string(test.szInstalled) + " -> " + test.szOffered);
+        ClearApp();
+        Install(Hex(m_pk, sizeof m_pk));
+        std::string strInstalled = "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Gone.exe\r\nPUBLICKEY=" + m_strPublicKey + "\r\n";
+        if (*test.szInstalled)
+            strInstalled += std::string("VERSION=") + test.szInstalled + "\r\n";
+        WriteInstalledControl(strInstalled);
+        Stage();
+        control_t control = StagedControl();
+        control.strVersion = test.szOffered;
+        control.strSignature = Sign(control, m_sk);
+        WriteControlUpd(control);
+
+        const int nExit = Run();
+        ReapAll();
+        if (!test.szReport) {
+            EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_DONE) << m_strErr;
+            ExpectUpdated();
+        } else {
+            EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_FAILED);
+            ExpectUntouched();
+            EXPECT_EQ(CountStarts(m_app.string()), 0);
+            EXPECT_NE(m_strErr.find(test.szReport), std::string::npos) << m_strErr;
+        }
     }
 }
 
@@ -473,9 +599,11 @@ TEST_P(UnreadableJournalTest, StopsTheRunWithTheFolderAsItIs)
     EXPECT_NE(m_strErr.find("cannot be read"), std::string::npos) << m_strErr;
 }
 
-// A download under the journal's name, listed with its digest or not at all: the journal stays
-// the updater's own through every rename, and the download is left where it lies.
-class JournalNamedDownloadTest : public UpdateDialogTest, public ::testing::WithParamInterface<bool> {
+// A download under the journal's name or that of the file the journal is written through, listed
+// with its digest or not at all: the journal stays the updater's own through every rename, and the
+// download is left where it lies.
+class JournalNamedDownloadTest : public UpdateDialogTest,
+                                 public ::testing::WithParamInterface<std::tuple<const char*, bool>> {
 protected:
     static void NoteJournal(int)
     {
@@ -488,17 +616,18 @@ protected:
 
 TEST_P(JournalNamedDownloadTest, IsNeverInstalledOverTheJournal)
 {
-    const bool bListed = GetParam();
+    const std::string name = std::get<0>(GetParam());
+    const bool bListed = std::get<1>(GetParam());
     Install();
     Stage();
     const std::string strStray = "not a journal\n";
-    Write("qnUpdate.journal.upd", strStray);
+    Write(name + ".upd", strStray);
     if (bListed) {
         control_t control = StagedControl();
-        control.files.emplace_back("qnUpdate.journal", updatertest::Sha256Hex(strStray));
+        control.files.emplace_back(name, updatertest::Sha256Hex(strStray));
         WriteControlUpd(control);
     }
-    m_mapAfter["qnUpdate.journal.upd"] = strStray;
+    m_mapAfter[name + ".upd"] = strStray;
 
     s_strJournal = App("qnUpdate.journal");
     s_vecSeen.clear();
@@ -513,10 +642,12 @@ TEST_P(JournalNamedDownloadTest, IsNeverInstalledOverTheJournal)
     EXPECT_FALSE(s_vecSeen.empty());
     for (const std::string& strSeen : s_vecSeen)
         EXPECT_TRUE(strSeen.starts_with("qnUpdate journal 1\n")) << strSeen;
-    EXPECT_NE(m_strErr.find("qnUpdate.journal.upd"), std::string::npos) << m_strErr;
+    EXPECT_NE(m_strErr.find(name + ".upd is not installed"), std::string::npos) << m_strErr;
 }
 
-INSTANTIATE_TEST_SUITE_P(Listed, JournalNamedDownloadTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Names, JournalNamedDownloadTest,
+                         ::testing::Combine(::testing::Values("qnUpdate.journal", "qnUpdate.journal.tmp"),
+                                            ::testing::Bool()));
 
 // A download under the second name a replaced file keeps during the change, listed or not: it
 // is left where it lies, so that it never stands in for the old copy a rollback restores.
@@ -547,5 +678,145 @@ INSTANTIATE_TEST_SUITE_P(Listed, BackupNamedDownloadTest, ::testing::Bool());
 INSTANTIATE_TEST_SUITE_P(Journals, UnreadableJournalTest,
                          ::testing::Values("qnUpdate journal 1\nstate replacing\n1 ../Data.dll\n",
                                            "qnUpdate journal 1\nstate replacing\n1 Data.dll\n0 qnUpdate.journal\n"));
+
+} // namespace
+
+namespace {
+
+struct StartLinkCase {
+    const char* szName;
+    const char* szTarget; // where app/Main.exe leads, from the test's folder
+    bool bStarted;
+    friend void PrintTo(const StartLinkCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class StartLinkTest : public UpdateDialogTest, public ::testing::WithParamInterface<StartLinkCase> {};
+
+TEST_P(StartLinkTest, AProgramToStartThatIsALinkMustLeadToAFileOfTheFolder)
+{
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+    Write("../outside/Other.exe", updatertest::FakeClient("outside"), 0755);
+    Write("Other.exe", updatertest::FakeClient("inside"), 0755);
+    std::filesystem::remove(App("Main.exe"));
+    const std::string target = (m_dir.Path() / GetParam().szTarget).string();
+    ASSERT_EQ(::symlink(target.c_str(), App("Main.exe").c_str()), 0);
+
+    const int nExit = Run();
+    ReapAll();
+    EXPECT_EQ(CountStarts((m_dir.Path() / "outside").string()), 0) << "a program outside the folder was started";
+    if (GetParam().bStarted) {
+        EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_DONE) << m_strErr;
+        EXPECT_EQ(StartsSeen(m_app.string()), std::vector<std::string>{"inside data 1"});
+    } else {
+        EXPECT_EQ(nExit, CqnUpdateDlg::EXIT_FAILED);
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+        EXPECT_NE(m_strErr.find(App("Main.exe") + " leads outside the updater's folder, to " +
+                                std::filesystem::canonical(target).string() + "; nothing is started"),
+                  std::string::npos)
+            << m_strErr;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, StartLinkTest,
+                         ::testing::Values(StartLinkCase{"OutsideTheFolder", "outside/Other.exe", false},
+                                           StartLinkCase{"ThroughTheFolderAndOut", "app/../outside/Other.exe", false},
+                                           StartLinkCase{"InsideTheFolder", "app/Other.exe", true}),
+                         [](const auto& info) { return std::string(info.param.szName); });
+
+TEST_F(UpdateDialogTest, AClientProgramThatIsALinkOutOfTheFolderEndsNoProcessOfWhatItLeadsTo)
+{
+    Install();
+    Stage();
+    Write("../outside/Other.exe", updatertest::FakeClient("outside"), 0755);
+    const std::string other = (m_dir.Path() / "outside/Other.exe").string();
+    std::filesystem::remove(App("Main.exe"));
+    ASSERT_EQ(::symlink(other.c_str(), App("Main.exe").c_str()), 0);
+    m_mapBefore.erase("Main.exe");
+    const pid_t running = StartClient(other, "--run");
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    EXPECT_TRUE(IsRunning(running)) << "a process outside the folder was ended";
+    ::kill(running, SIGKILL);
+    ReapAll();
+    EXPECT_NE(m_strErr.find(" leads outside the updater's folder, to " + other + "; no process is ended for it"),
+              std::string::npos)
+        << m_strErr;
+    // The link is replaced like any file.
+    ExpectUpdated();
+    EXPECT_FALSE(std::filesystem::is_symlink(App("Main.exe")));
+}
+
+// A journal under a link is none that a run wrote: what it says, or what is written through it,
+// would be someone else's.
+class JournalLinkTest : public UpdateDialogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(JournalLinkTest, IsRefusedWithTheFolderAsItIs)
+{
+    Install();
+    Stage();
+    const std::string victim = (m_dir.Path() / "outside-journal").string();
+    if (GetParam())
+        m_dir.Write("outside-journal", "qnUpdate journal 1\nstate committed\n");
+    ASSERT_EQ(::symlink(victim.c_str(), App("qnUpdate.journal").c_str()), 0);
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+    ReapAll();
+    EXPECT_NE(m_strErr.find("qnUpdate.journal is a link, not a journal this updater wrote"), std::string::npos)
+        << m_strErr;
+    EXPECT_TRUE(std::filesystem::is_symlink(App("qnUpdate.journal")));
+    EXPECT_EQ(std::filesystem::exists(victim), GetParam());
+    if (GetParam()) {
+        EXPECT_EQ(m_dir.Read("outside-journal"), "qnUpdate journal 1\nstate committed\n");
+    }
+    std::filesystem::remove(App("qnUpdate.journal"));
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Target, JournalLinkTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "AJournal" : "Nothing"); });
+
+// A folder under a backup's name stands for a leftover that the updater cannot remove.
+TEST_F(UpdateDialogTest, ALeftoverBackupThatCannotBeRemovedStopsEachRunBeforeItChangesAnythingAndSaysWhy)
+{
+    Install();
+    Stage();
+    std::filesystem::create_directories(App("Data.dll.qnbak/kept"));
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE("run " + std::to_string(nRun + 1));
+        EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+        ReapAll();
+        ExpectReported("qnUpdate: Data.dll.qnbak, left from an earlier update, cannot be removed: Is a directory; "
+                       "remove it and run qnUpdate again; every file is as it was");
+        EXPECT_FALSE(Exists("qnUpdate.journal"));
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+    }
+    std::filesystem::remove_all(App("Data.dll.qnbak"));
+    ExpectUntouched();
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+}
+
+TEST_F(UpdateDialogTest, AnOldCopyThatCannotBeRemovedOnceTheUpdateIsInPlaceIsReportedAndTheRunGoesOn)
+{
+    Install();
+    WriteInstalledControl("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Main.exe\r\n");
+    Write("qnUpdate.journal", "qnUpdate journal 1\nstate committed\n1 Main.exe\n1 Data.dll\n");
+    Write("Main.exe.qnbak", "the old Main.exe");
+    std::filesystem::create_directories(App("Data.dll.qnbak/kept"));
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectReported("qnUpdate: Data.dll.qnbak, the old copy of Data.dll, cannot be removed: Is a directory; "
+                   "the update is in place, remove it by hand");
+    EXPECT_FALSE(Exists("qnUpdate.journal"));
+    EXPECT_FALSE(Exists("Main.exe.qnbak"));
+    std::filesystem::remove_all(App("Data.dll.qnbak"));
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
 
 } // namespace

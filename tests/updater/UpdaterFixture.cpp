@@ -50,6 +50,8 @@ std::string ControlText(const control_t& c)
     std::string text = "[UPDATEINFO]\r\nUPDATENAME=" + c.strUpdateName + "\r\nMAINNAME=" + c.strMainName + "\r\n";
     if (!c.strPublicKey.empty())
         text += "PUBLICKEY=" + c.strPublicKey + "\r\n";
+    if (!c.strVersion.empty())
+        text += "VERSION=" + c.strVersion + "\r\n";
     if (!c.strSignature.empty())
         text += "SIGNATURE=" + c.strSignature + "\r\n";
     text += "[UPDATEFILES]\r\n";
@@ -61,7 +63,7 @@ std::string ControlText(const control_t& c)
 std::string SignedText(const control_t& c)
 {
     std::string text = "[UPDATEINFO]\nUPDATENAME=" + c.strUpdateName + "\nMAINNAME=" + c.strMainName +
-                       "\nPUBLICKEY=" + c.strPublicKey + "\n[UPDATEFILES]\n";
+                       "\nPUBLICKEY=" + c.strPublicKey + "\nVERSION=" + c.strVersion + "\n[UPDATEFILES]\n";
     for (const auto& [name, digest] : c.files)
         text += name + "=" + digest + "\n";
     return text;
@@ -112,7 +114,7 @@ void UpdaterFolderTest::Install(const std::string& strPublicKey)
 {
     m_strPublicKey = strPublicKey;
     const std::string ini = "[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=Gone.exe\r\n" +
-                            (strPublicKey.empty() ? std::string() : "PUBLICKEY=" + strPublicKey + "\r\n");
+                            (strPublicKey.empty() ? std::string() : "PUBLICKEY=" + strPublicKey + "\r\nVERSION=1\r\n");
     m_mapBefore = {{"Main.exe", FakeClient("version 1")}, {"Data.dll", "data 1"}, {"UpdateInfo.ini", ini}};
     Write("Main.exe", m_mapBefore["Main.exe"], 0755);
     Write("Data.dll", m_mapBefore["Data.dll"]);
@@ -162,7 +164,8 @@ void UpdaterFolderTest::ExpectFolder(const std::map<std::string, std::string>& f
     std::vector<std::string> expected;
     for (const auto& [name, bytes] : files) {
         expected.push_back(name);
-        EXPECT_EQ(Read(name), bytes) << name << " is not as it should be " << szWhen;
+        // Compared whole, without printing bytes that may be a program's.
+        EXPECT_TRUE(Read(name) == bytes) << name << " is not as it should be " << szWhen;
     }
     EXPECT_EQ(Listing(), expected) << szWhen;
     EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the client is not executable " << szWhen;
@@ -244,6 +247,115 @@ int UpdaterFolderTest::CountStarts(const std::string& strFolder) const
 {
     const auto lines = ClientLog(strFolder);
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("started "); }));
+}
+
+bool run_t::Exited(int nCode) const { return nStatus >= 0 && WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == nCode; }
+
+UpdaterProgramTest::UpdaterProgramTest()
+{
+    const std::filesystem::path program = QNUPDATE_PROGRAM;
+    std::filesystem::copy_file(program, App("qnUpdate"));
+    ::chmod(App("qnUpdate").c_str(), 0755);
+    std::filesystem::copy(program.parent_path() / "qnUpdate.res", App("qnUpdate.res"),
+                          std::filesystem::copy_options::recursive);
+}
+
+void UpdaterProgramTest::UseHookedProgram() const
+{
+    std::filesystem::copy_file(HOOKED_QNUPDATE_PROGRAM, App("qnUpdate"), std::filesystem::copy_options::overwrite_existing);
+    ::chmod(App("qnUpdate").c_str(), 0755);
+}
+
+pid_t UpdaterProgramTest::StartProgram(const std::string& strRun, const std::vector<std::string>& env,
+                                       const std::vector<std::string>& args)
+{
+    const std::string out = m_dir.File(strRun + ".out"), err = m_dir.File(strRun + ".err");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string program = App("qnUpdate");
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        envp.push_back(*e);
+    for (const std::string& e : env)
+        envp.push_back(const_cast<char*>(e.c_str()));
+    envp.push_back(nullptr);
+
+    pid_t pid = -1;
+    EXPECT_EQ(::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+run_t UpdaterProgramTest::WaitProgram(pid_t pid, const std::string& strRun, int nTimeoutMs)
+{
+    run_t run;
+    for (int nWaited = 0;; nWaited += 5) {
+        const pid_t ended = ::waitpid(pid, &run.nStatus, WNOHANG);
+        if (ended == pid)
+            break;
+        if (ended < 0 && errno != EINTR) {
+            ADD_FAILURE() << "run " << strRun << " cannot be waited for";
+            break;
+        }
+        if (nWaited >= nTimeoutMs) {
+            ADD_FAILURE() << "run " << strRun << " did not end within " << nTimeoutMs << " ms; ended by the test";
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &run.nStatus, 0);
+            run.nStatus = -1;
+            break;
+        }
+        ::usleep(5000);
+    }
+    run.strOut = m_dir.Read(strRun + ".out");
+    run.strErr = m_dir.Read(strRun + ".err");
+    return run;
+}
+
+run_t UpdaterProgramTest::RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env)
+{
+    const run_t run = WaitProgram(StartProgram("run", env, args), "run");
+    // The client it started, handed to this process once qnUpdate ended.
+    ReapAll();
+    return run;
+}
+
+std::string UpdaterProgramTest::ErrorsOf(const std::string& strRun) const { return m_dir.Read(strRun + ".err"); }
+
+bool UpdaterProgramTest::WaitForReport(pid_t pid, const std::string& strRun, const std::string& strText, int nTimeoutMs)
+{
+    for (int nWaited = 0; nWaited < nTimeoutMs; nWaited += 5) {
+        if (ErrorsOf(strRun).find(strText) != std::string::npos)
+            return true;
+        if (!IsRunning(pid))
+            return ErrorsOf(strRun).find(strText) != std::string::npos;
+        ::usleep(5000);
+    }
+    return false;
+}
+
+std::vector<std::string> UpdaterFolderTest::StartsSeen(const std::string& strFolder) const
+{
+    std::vector<std::string> seen;
+    for (const std::string& line : ClientLog(strFolder)) {
+        if (!line.starts_with("started "))
+            continue;
+        const std::size_t after = line.find(' ', 8);
+        seen.push_back(after == std::string::npos ? std::string() : line.substr(after + 1));
+    }
+    return seen;
+}
+
+void UpdaterFolderTest::ClearApp() const
+{
+    for (const auto& e : std::filesystem::directory_iterator(m_app))
+        if (e.path().filename() != "qnUpdate" && e.path().filename() != "qnUpdate.res")
+            std::filesystem::remove_all(e.path());
 }
 
 StderrCapture::StderrCapture()

@@ -31,6 +31,7 @@ struct control_t {
     std::string strUpdateName = "Main.exe";
     std::string strMainName = "Main.exe";
     std::string strPublicKey;                                // PUBLICKEY, empty for none
+    std::string strVersion = "2";                            // VERSION, empty for none
     std::string strSignature;                                // SIGNATURE, empty for none
     std::vector<std::pair<std::string, std::string>> files;  // [UPDATEFILES] name -> hex digest
 };
@@ -58,11 +59,12 @@ public:
 
     // The installed client: Main.exe (version 1), Data.dll, and UpdateInfo.ini with
     // UPDATENAME=Main.exe and MAINNAME=Gone.exe, so that a start of Main.exe proves that MAINNAME
-    // was read from the new control file.
+    // was read from the new control file. With a key, the control file carries it and VERSION=1,
+    // as an installation of signed release 1 has it.
     void Install(const std::string& strPublicKey = "");
-    // A complete update beside it: Main.exe.upd (version 2, without execute permission, as a
-    // download arrives), Data.dll.upd, Readme.txt.upd (a file the update adds) and
-    // UpdateInfo.ini.upd listing their digests, unsigned.
+    // A complete update beside it, release 2: Main.exe.upd (version 2, without execute
+    // permission, as a download arrives), Data.dll.upd, Readme.txt.upd (a file the update adds)
+    // and UpdateInfo.ini.upd listing their digests, unsigned.
     void Stage();
     // The control file of Stage(), for tests that change it.
     control_t StagedControl() const;
@@ -88,6 +90,11 @@ public:
     // The lines of client.log in a folder ("started <pid>", "ended <pid>").
     std::vector<std::string> ClientLog(const std::string& strFolder) const;
     int CountStarts(const std::string& strFolder) const;
+    // What each start of a client in the folder found: "<program's tag> <Data.dll>", with
+    // " folder-open" when it was handed an open descriptor of its folder.
+    std::vector<std::string> StartsSeen(const std::string& strFolder) const;
+    // Empties app/ but for the program qnUpdate and its resources, for another round.
+    void ClearApp() const;
 
     testsupport::TempDir m_dir;
     std::filesystem::path m_app;
@@ -96,6 +103,40 @@ public:
     std::map<pid_t, int> m_mapStatus;    // reaped children and how they ended
     // The files of app/ (name -> bytes) before the update and after it.
     std::map<std::string, std::string> m_mapBefore, m_mapAfter;
+};
+
+// What a run of the program qnUpdate left.
+struct run_t {
+    int nStatus = -1;     // waitpid status; -1 while it has not ended
+    std::string strOut;
+    std::string strErr;
+    // Whether it exited by itself with that status.
+    bool Exited(int nCode) const;
+};
+
+// The folder with the program qnUpdate copied into it with its resources, run as the client
+// starts it: with no arguments, from the test's folder (not the updater's).
+class UpdaterProgramTest : public UpdaterFolderTest {
+public:
+    UpdaterProgramTest();
+
+    // Replaces app/qnUpdate by the tests' build of it, which takes the test hooks of
+    // tests/updater/programs/HookedUpdater.cpp from its environment.
+    void UseHookedProgram() const;
+    // Starts app/qnUpdate with the arguments and extra environment entries; its output goes to
+    // files named after strRun. The child is not reaped.
+    pid_t StartProgram(const std::string& strRun, const std::vector<std::string>& env = {},
+                       const std::vector<std::string>& args = {});
+    // Waits up to nTimeoutMs for the run to end (killing it then, so that a hung run fails the
+    // test instead of holding it) and answers what it left.
+    run_t WaitProgram(pid_t pid, const std::string& strRun, int nTimeoutMs = 20000);
+    // Starts the program and waits for it, and for the client it started.
+    run_t RunProgram(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    // What the run has written to standard error so far.
+    std::string ErrorsOf(const std::string& strRun) const;
+    // Waits (up to nTimeoutMs) until the run's standard error holds the text; false when it
+    // ended without, or the time ran out.
+    bool WaitForReport(pid_t pid, const std::string& strRun, const std::string& strText, int nTimeoutMs = 10000);
 };
 
 // Collects what a piece of code writes to standard error.

@@ -1,7 +1,11 @@
 // A stand-in for the client program that the updater stops, replaces and starts again.
 //
 // Every line it writes goes to client.log in its own folder:
-//   (no arguments)     as the updater starts it: writes "started <pid>" and exits.
+//   (no arguments)     as the updater starts it: writes "started <pid> <tag> <data>" and exits,
+//                      where <tag> is the last line of its own program (the version the tests
+//                      append) and <data> the first line of Data.dll beside it ("-" when there
+//                      is none), so that a test sees which files a start found; " folder-open"
+//                      follows when it was handed an open descriptor of its folder.
 //   --run FD           runs until asked to end: on SIGTERM writes "ended <pid>" and exits.
 //   --slow FD          the same, but takes 300 ms to end after SIGTERM.
 //   --stubborn FD      ignores SIGTERM; only SIGKILL ends it.
@@ -13,8 +17,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -22,15 +30,49 @@ namespace {
 char g_szLog[PATH_MAX];
 volatile sig_atomic_t g_bTerm = 0;
 
-void WriteLog(const char* what)
+void WriteLog(const char* what, const std::string& strNote = "")
 {
-    char line[64];
-    const int n = std::snprintf(line, sizeof line, "%s %d\n", what, static_cast<int>(getpid()));
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, "%s %d%s\n", what, static_cast<int>(getpid()), strNote.c_str());
     const int fd = open(g_szLog, O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd >= 0) {
         (void)!write(fd, line, static_cast<size_t>(n));
         close(fd);
     }
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// What the start found: the tag of the program running and the data file beside it.
+std::string DescribeStart(const std::string& dir)
+{
+    std::string exe = ReadAll("/proc/self/exe");
+    while (!exe.empty() && exe.back() == '\n')
+        exe.pop_back();
+    const std::string tag = exe.substr(exe.rfind('\n') + 1);
+    std::string data = ReadAll(dir + "/Data.dll");
+    data = data.empty() ? "-" : data.substr(0, data.find('\n'));
+    std::string note = " " + tag + " " + data;
+
+    struct stat folder{};
+    ::stat(dir.c_str(), &folder);
+    if (DIR* fds = ::opendir("/proc/self/fd")) {
+        while (const dirent* e = ::readdir(fds)) {
+            struct stat st{};
+            const std::string path = std::string("/proc/self/fd/") + e->d_name;
+            if (e->d_name[0] != '.' && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+                st.st_ino == folder.st_ino && st.st_dev == folder.st_dev && std::atoi(e->d_name) != ::dirfd(fds))
+                note += " folder-open";
+        }
+        ::closedir(fds);
+    }
+    return note;
 }
 
 void OnTerm(int)
@@ -62,7 +104,7 @@ int main(int argc, char** argv)
     std::snprintf(g_szLog, sizeof g_szLog, "%s/client.log", dir.c_str());
 
     if (argc == 1) {
-        WriteLog("started");
+        WriteLog("started", DescribeStart(dir));
         return 0;
     }
     if (argc != 3)

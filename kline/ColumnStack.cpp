@@ -1,0 +1,182 @@
+#include "kline/ColumnStack.h"
+
+#include "platform/gdi/CDC.h"
+#include "platform/gdi/CPen.h"
+#include "platform/gdi/Shapes.h"
+
+#include <algorithm>
+
+namespace {
+
+using rows_t = CColumnStack::rows_t;
+using piece_t = CColumnStack::piece_t;
+
+// The rows of run that no row of covered holds (covered sorted and disjoint), appended to out.
+void Uncovered(rows_t run, const std::vector<rows_t>& covered, std::vector<rows_t>* pOut)
+{
+    int y = run.nTop;
+    for (const rows_t& c : covered) {
+        if (c.nBottom <= y)
+            continue;
+        if (c.nTop >= run.nBottom)
+            break;
+        if (c.nTop > y)
+            pOut->push_back({y, c.nTop});
+        y = std::max(y, c.nBottom);
+        if (y >= run.nBottom)
+            return;
+    }
+    if (y < run.nBottom)
+        pOut->push_back({y, run.nBottom});
+}
+
+// Adds run to covered, keeping it sorted and disjoint.
+void Cover(rows_t run, std::vector<rows_t>* pCovered)
+{
+    std::vector<rows_t>& c = *pCovered;
+    auto it = std::lower_bound(c.begin(), c.end(), run, [](const rows_t& a, const rows_t& b) { return a.nBottom < b.nTop; });
+    auto last = it;
+    while (last != c.end() && last->nTop <= run.nBottom) {
+        run.nTop = std::min(run.nTop, last->nTop);
+        run.nBottom = std::max(run.nBottom, last->nBottom);
+        ++last;
+    }
+    it = c.erase(it, last);
+    c.insert(it, run);
+}
+
+} // namespace
+
+void CColumnStack::AddRun(int x, int nTop, int nBottom, CPen* pPen)
+{
+    if (nBottom <= nTop)
+        return;
+    open_column_t* pColumn = nullptr;
+    for (open_column_t& c : m_open)
+        if (c.x == x)
+            pColumn = &c;
+    if (!pColumn) {
+        if (x <= m_nSettledRight)
+            Paint(); // drawn over what was settled: that goes first
+        // Columns two or more to the left get no more runs.
+        while (!m_open.empty() && (m_open.front().x < x - 1 || m_open.size() >= 2)) {
+            Settle(m_open.front());
+            m_spare.push_back(std::move(m_open.front()));
+            m_open.erase(m_open.begin());
+        }
+        open_column_t column;
+        if (!m_spare.empty()) {
+            column = std::move(m_spare.back());
+            m_spare.pop_back();
+        }
+        column.x = x;
+        column.runs.clear();
+        auto it = std::find_if(m_open.begin(), m_open.end(), [x](const open_column_t& c) { return c.x > x; });
+        pColumn = &*m_open.insert(it, std::move(column));
+    }
+    pColumn->runs.push_back({x, nTop, nBottom, pPen});
+}
+
+void CColumnStack::AddRect(const RECT& rc, CPen* pPen)
+{
+    for (int x = rc.left; x < rc.right; ++x)
+        AddRun(x, rc.top, rc.bottom, pPen);
+}
+
+void CColumnStack::AddSegment(POINT a, POINT b, CPen* pPen)
+{
+    // Consecutive pixels of one column make one run.
+    bool bOpen = false;
+    int x = 0, nTop = 0, nBottom = 0;
+    plat::WalkLine(a, b, [&](int px, int py) {
+        if (bOpen && px == x && (py == nBottom || py == nTop - 1)) {
+            nTop = std::min(nTop, py);
+            nBottom = std::max(nBottom, py + 1);
+            return;
+        }
+        if (bOpen)
+            AddRun(x, nTop, nBottom, pPen);
+        bOpen = true;
+        x = px;
+        nTop = py;
+        nBottom = py + 1;
+    });
+    if (bOpen)
+        AddRun(x, nTop, nBottom, pPen);
+}
+
+void CColumnStack::Settle(open_column_t& column)
+{
+    const std::vector<column_run_t>& runs = column.runs;
+    std::vector<piece_t>& pieces = m_pieces;
+    pieces.clear();
+    const bool bOnePen = std::all_of(runs.begin(), runs.end(), [&](const column_run_t& r) { return r.pPen == runs[0].pPen; });
+    if (bOnePen) {
+        // One colour: what shows is the union, whatever the order.
+        for (const column_run_t& r : runs)
+            pieces.push_back({r.nTop, r.nBottom, r.pPen});
+    } else {
+        // The last run drawn shows wholly; each earlier one where no later one covers it.
+        m_covered.clear();
+        for (std::size_t k = runs.size(); k-- > 0;) {
+            const column_run_t& run = runs[k];
+            m_shown.clear();
+            Uncovered({run.nTop, run.nBottom}, m_covered, &m_shown);
+            for (const rows_t& r : m_shown)
+                pieces.push_back({r.nTop, r.nBottom, run.pPen});
+            Cover({run.nTop, run.nBottom}, &m_covered);
+        }
+    }
+    // Overlapping or touching pieces of one colour are one line.
+    if (pieces.size() > 1)
+        std::sort(pieces.begin(), pieces.end(), [](const piece_t& p, const piece_t& q) { return p.nTop < q.nTop; });
+    for (std::size_t k = 0; k < pieces.size();) {
+        piece_t merged = pieces[k];
+        for (++k; k < pieces.size() && pieces[k].pPen == merged.pPen && pieces[k].nTop <= merged.nBottom; ++k)
+            merged.nBottom = std::max(merged.nBottom, pieces[k].nBottom);
+        if (m_nLastLines >= m_lines.size() || m_lines[m_nLastLines].pPen != merged.pPen) {
+            auto it = std::find_if(m_lines.begin(), m_lines.end(), [&](const pen_lines_t& l) { return l.pPen == merged.pPen; });
+            if (it == m_lines.end())
+                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}, {}});
+            m_nLastLines = static_cast<std::size_t>(it - m_lines.begin());
+        }
+        pen_lines_t& lines = m_lines[m_nLastLines];
+        lines.pts.push_back(POINT{column.x, merged.nTop});
+        lines.pts.push_back(POINT{column.x, merged.nBottom}); // the end point is left out: rows up to nBottom - 1
+        lines.counts.push_back(2);
+    }
+    m_nSettledRight = std::max(m_nSettledRight, column.x);
+    column.runs.clear();
+}
+
+void CColumnStack::Paint()
+{
+    for (open_column_t& c : m_open) {
+        Settle(c);
+        m_spare.push_back(std::move(c));
+    }
+    m_open.clear();
+    for (pen_lines_t& l : m_lines) {
+        if (l.counts.empty())
+            continue;
+        CPen* pOldPen = m_pDC->SelectObject(l.pPen);
+        m_pDC->PolyPolyline(l.pts.data(), l.counts.data(), static_cast<int>(l.counts.size()));
+        m_pDC->SelectObject(pOldPen);
+        l.pts.clear();
+        l.counts.clear();
+    }
+    m_nSettledRight = INT_MIN;
+}
+
+namespace {
+
+BOOL g_bColumnStacks = TRUE; // user-interface thread
+
+} // namespace
+
+BOOL ColumnsShared(CDC* pDC, float fPitch)
+{
+    return g_bColumnStacks && fPitch < 1.0f && pDC->GetMapMode() == MM_TEXT && pDC->GetROP2() == R2_COPYPEN;
+}
+
+void EnableColumnStacks(BOOL bEnable) { g_bColumnStacks = bEnable; }

@@ -1,0 +1,85 @@
+// Many bars in few pixel columns, drawn at the cost of the columns.
+//
+// Below a pixel a bar, several bars share every pixel column of a chart, and what each bar draws
+// there is one pixel wide: its candle's body and wicks, its volume bar, its histogram stroke, and
+// its curve segment from the column before (pixels in two columns). A column stack is given those
+// pixels as vertical runs, in the order the bars would draw them, and paints what shows of them:
+// each pixel in the colour of the last run that covers it, which are the pixels drawing every bar
+// would leave, with a handful of runs per column and one PolyPolyline per colour.
+#pragma once
+
+#include "platform/base/wintypes.h"
+
+#include <climits>
+#include <vector>
+
+class CDC;
+class CPen;
+
+// Rows nTop .. nBottom - 1 of column x, in the colour of a one-pixel solid pen.
+struct column_run_t {
+    int x = 0;
+    int nTop = 0;
+    int nBottom = 0;
+    CPen* pPen = nullptr; // borrowed: one of the charts' shared pens
+};
+
+// Runs come column after column (a bar's runs lie in its column and the one before it): a
+// column is settled, what shows of it worked out, once runs arrive two columns further right.
+// A run for a column settled already is still drawn over it: what was settled is painted first.
+class CColumnStack {
+public:
+    explicit CColumnStack(CDC* pDC) : m_pDC(pDC) {}
+    ~CColumnStack() { Paint(); }
+    CColumnStack(const CColumnStack&) = delete;
+    CColumnStack& operator=(const CColumnStack&) = delete;
+
+    // A run drawn over every run added before it; nothing when nBottom <= nTop.
+    void AddRun(int x, int nTop, int nBottom, CPen* pPen);
+    // A filled rectangle, column by column.
+    void AddRect(const RECT& rc, CPen* pPen);
+    // The pixels that LineTo paints from a to b with a one-pixel solid pen (b itself left out).
+    void AddSegment(POINT a, POINT b, CPen* pPen);
+    // Paints what shows of the runs so far, one PolyPolyline per pen, and forgets them. The DC's
+    // pen and current position stay as they were.
+    void Paint();
+
+    // Rows nTop .. nBottom - 1, and those of a pen (what shows of a column's runs).
+    struct rows_t {
+        int nTop, nBottom;
+    };
+    struct piece_t {
+        int nTop, nBottom;
+        CPen* pPen;
+    };
+
+private:
+    struct open_column_t {
+        int x;
+        std::vector<column_run_t> runs; // in drawing order
+    };
+    struct pen_lines_t {
+        CPen* pPen = nullptr;
+        std::vector<POINT> pts;
+        std::vector<DWORD> counts;
+    };
+    void Settle(open_column_t& column);
+
+    CDC* m_pDC;
+    std::vector<open_column_t> m_open;  // at most two, left to right
+    std::vector<open_column_t> m_spare; // emptied columns, kept for their storage
+    std::vector<pen_lines_t> m_lines;   // what shows of the settled columns
+    int m_nSettledRight = INT_MIN;      // the rightmost column settled and not painted yet
+    std::size_t m_nLastLines = 0;       // the entry of m_lines the last piece went to
+    std::vector<piece_t> m_pieces;      // Settle's working storage
+    std::vector<rows_t> m_covered, m_shown;
+};
+
+// Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below
+// one pixel, where every body is one pixel wide and every segment starts in the column before),
+// and the DC paints in pixels as given (MM_TEXT) with the pen's own colour (R2_COPYPEN), so that
+// painting a pixel again in the same colour changes nothing.
+BOOL ColumnsShared(CDC* pDC, float fPitch);
+// FALSE: ColumnsShared answers FALSE everywhere, and every bar draws itself, as the picture that
+// the stacks must equal (for comparisons; TRUE by default).
+void EnableColumnStacks(BOOL bEnable);

@@ -1,0 +1,163 @@
+// A chart zoomed out until several bars share every pixel column shows the same pixels as
+// drawing every bar: candles rising and falling, their extreme labels, news and rights markers,
+// an overlay stock, volume bars, the MACD and CV histograms and curves of every drawer, at pitches
+// below one pixel a bar and at one and above, where nothing changes.
+#include "kline/ColumnStack.h"
+#include "platform/gdi/CPen.h"
+#include "tests/kline/KLineFixture.h"
+
+#include <set>
+
+namespace {
+
+using namespace klinetest;
+
+class ColumnStackTest : public KLineTest {
+protected:
+    ColumnStackTest() : KLineTest(720, 520) {}
+
+    void TearDown() override
+    {
+        EnableColumnStacks(TRUE);
+        KLineTest::TearDown();
+    }
+
+    // Four thousand day bars, news and rights records on a few of them, their fund flow, and an
+    // overlay stock at twice the price.
+    void FeedHistory()
+    {
+        const stockkey_t k = Sh600000(), o = Key(MARKET_SZSE, "000001");
+        std::vector<kdata_t> bars = WalkBars(k, 20080102, 4000, 5);
+        Feed(PK_KDATA_DAY, bars);
+        std::vector<newsindex_t> news;
+        std::vector<drdata_t> rights(3);
+        // Some in every view: among the oldest bars shown at the widest pitch and the newest.
+        const int kNews[3] = {1500, 3300, 3900}, kRights[3] = {2500, 3450, 3850};
+        for (int n = 0; n < 3; ++n) {
+            const DWORD dwDate = bars[static_cast<std::size_t>(kNews[n])].m_date;
+            newsindex_t r{};
+            r.m_dwMarket = MARKET_SHSE;
+            std::memcpy(r.m_szCode, "600000", 6);
+            r.m_time = static_cast<std::int32_t>(*plat::MakeLocalTimeStrict(static_cast<int>(dwDate / 10000),
+                                                                             static_cast<int>(dwDate / 100 % 100),
+                                                                             static_cast<int>(dwDate % 100), 10, 0));
+            r.m_nNewsId = n + 1;
+            news.push_back(r);
+            rights[static_cast<std::size_t>(n)].m_date = bars[static_cast<std::size_t>(kRights[n])].m_date;
+            rights[static_cast<std::size_t>(n)].m_fDividend = 0.1f;
+        }
+        Feed(PK_NEWS_INDEX, news);
+        std::vector<drdata_t*> pRights;
+        for (drdata_t& r : rights)
+            pRights.push_back(&r);
+        G().SetDRData(pRights);
+        const std::vector<amount_day_data_t> flows = Sh600000FundFlow(*G().GetKData(KTYPE_DAY));
+        Feed(PK_FF_DAY, flows);
+        G().m_stockOverlay.SetStockCode(o.m_dwMarket, o.m_szCode);
+        G().m_bOverlay = TRUE;
+        Feed(PK_KDATA_DAY, PricesTimes(WalkBars(o, 20080102, 4000, 11), 2));
+    }
+
+    // The window's pixels after a fresh view at the pitch.
+    std::vector<std::uint32_t> PaintAt(float fPitch, BOOL bStacks)
+    {
+        EnableColumnStacks(bStacks);
+        G().m_fPitch = fPitch;
+        G().ResetView();
+        Paint();
+        return Pixels().Pixels();
+    }
+
+    // Where two pictures of the window first differ, and how many pixels do.
+    std::string Difference(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+    {
+        if (a.size() != b.size())
+            return "sizes differ";
+        std::size_t nDiff = 0, nFirst = 0;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i] && nDiff++ == 0)
+                nFirst = i;
+        if (nDiff == 0)
+            return "";
+        const int w = Pixels().Width();
+        char sz[160];
+        std::snprintf(sz, sizeof sz, "%zu pixels differ, the first at (%d, %d): %06x with stacks, %06x bar by bar", nDiff,
+                      static_cast<int>(nFirst % w), static_cast<int>(nFirst / w), a[nFirst] & 0xFFFFFF, b[nFirst] & 0xFFFFFF);
+        return sz;
+    }
+
+    // The colours in a rectangle of the window.
+    std::set<COLORREF> ColoursIn(const RECT& rc)
+    {
+        std::set<COLORREF> colours;
+        for (int y = rc.top; y < rc.bottom; ++y)
+            for (int x = rc.left; x < rc.right; ++x)
+                colours.insert(PixelAt(x, y));
+        return colours;
+    }
+};
+
+TEST_F(ColumnStackTest, EveryPitchShowsThePixelsOfEveryBarDrawn)
+{
+    // Volume, MACD, KDJ (three curves), CV, the fund flow's bars and curves; moving averages and
+    // Bollinger bands over the candles.
+    ResetProfile({14, 12, 30, 38, 61}, {1, 4});
+    FeedHistory();
+    for (const float fPitch : {0.2f, 0.36f, 0.6f, 0.93f, 1.0f, 1.4f}) {
+        const std::vector<std::uint32_t> stacked = PaintAt(fPitch, TRUE);
+        ASSERT_GT(G().m_nLast - G().m_nFirst, 300) << fPitch;
+        const std::set<COLORREF> colours = ColoursIn(G().m_rcBars);
+        EXPECT_TRUE(colours.count(kYang) && colours.count(kYin) && colours.count(kCoords) && colours.count(kIndex[0]))
+            << fPitch << ": rising and falling candles, the overlay and a curve";
+        EXPECT_FALSE(G().m_arrNewsMarks.empty() && G().m_arrRightsMarks.empty()) << fPitch;
+        const std::vector<std::uint32_t> everyBar = PaintAt(fPitch, FALSE);
+        EXPECT_EQ(Difference(stacked, everyBar), "") << "pitch " << fPitch;
+    }
+}
+
+// The stack itself: a later run shows over an earlier one, touching runs of a colour join, and a
+// segment paints what LineTo paints.
+TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
+{
+    CBitmap bmA, bmB; // outlive the DCs they are selected into
+    CDC a, b;
+    for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
+        pDC->CreateCompatibleDC(nullptr);
+        pBitmap->CreateCompatibleBitmap(pDC, 40, 40);
+        pDC->SelectObject(pBitmap);
+        pDC->FillSolidRect(0, 0, 40, 40, RGB(0, 0, 0));
+    }
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0)), green(PS_SOLID, 1, RGB(0, 255, 0));
+    struct op_t {
+        bool bSegment;
+        POINT p0, p1;
+        CPen* pPen;
+    };
+    const std::vector<op_t> ops = {
+        {false, {5, 2}, {5, 30}, &red},     {false, {5, 10}, {5, 20}, &green}, {false, {5, 15}, {5, 18}, &red},
+        {true, {4, 3}, {5, 17}, &green},    {true, {4, 25}, {5, 12}, &red},    {true, {6, 8}, {7, 9}, &green},
+        {true, {7, 30}, {6, 1}, &red},      {false, {7, 29}, {7, 31}, &green}, {true, {10, 5}, {30, 12}, &red},
+        {true, {12, 12}, {12, 12}, &green}, {false, {9, 6}, {9, 6}, &green},
+    };
+    CColumnStack stack(&a);
+    for (const op_t& op : ops) {
+        if (op.bSegment) {
+            stack.AddSegment(op.p0, op.p1, op.pPen);
+            CPen* pOld = b.SelectObject(op.pPen);
+            b.MoveTo(op.p0);
+            b.LineTo(op.p1);
+            b.SelectObject(pOld);
+        } else {
+            stack.AddRun(op.p0.x, op.p0.y, op.p1.y, op.pPen);
+            LOGPEN lp{};
+            op.pPen->GetLogPen(&lp);
+            b.FillSolidRect(op.p0.x, op.p0.y, 1, op.p1.y - op.p0.y, lp.lopnColor);
+        }
+    }
+    stack.Paint();
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y;
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The program qnUpdate in a folder where someone else may have put things: links planted under
+// the names it writes, a pipe or a device in place of a download.
+#include "tests/updater/UpdaterFixture.h"
+
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using updatertest::run_t;
+
+class UpdateFolderAttackTest : public updatertest::UpdaterProgramTest {
+protected:
+    // Starts app/qnUpdate as StartProgram does, once plant(pid) has run with the process id the
+    // run has: names that hold the pid are known before it starts.
+    template <typename Plant>
+    pid_t StartPlanted(const std::string& strRun, Plant plant)
+    {
+        const std::string out = m_dir.File(strRun + ".out"), err = m_dir.File(strRun + ".err");
+        const std::string program = App("qnUpdate");
+        int fds[2];
+        EXPECT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(fds[1]);
+            char c = 0;
+            if (::read(fds[0], &c, 1) != 1)
+                ::_exit(126);
+            const int nOut = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int nErr = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(nOut, 1);
+            ::dup2(nErr, 2);
+            ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(fds[0]);
+        plant(pid);
+        EXPECT_EQ(::write(fds[1], "g", 1), 1);
+        ::close(fds[1]);
+        return pid;
+    }
+
+public:
+    // A file outside the client's folder, for a link planted inside to point at; answers its path.
+    std::string Victim(const std::string& strName, const std::string& strBytes = "")
+    {
+        m_mapVictims[strName] = strBytes.empty() ? "not the updater's: " + strName : strBytes;
+        return m_dir.Write("outside/" + strName, m_mapVictims[strName]);
+    }
+    void ExpectVictimsUntouched() const
+    {
+        for (const auto& [name, bytes] : m_mapVictims)
+            EXPECT_TRUE(m_dir.Read("outside/" + name) == bytes) << name << " outside was written through a link";
+    }
+
+    std::map<std::string, std::string> m_mapVictims;
+};
+
+// Every name the updater writes beside the files it replaces, taken in advance by a link to a
+// file outside: its journal's temporary file and its backups (and their own temporary files, for
+// a file system without hard links).
+TEST_F(UpdateFolderAttackTest, LinksPlantedUnderTheUpdatersOwnNamesAreNeverWrittenThrough)
+{
+    Install();
+    Stage();
+    const pid_t pid = StartPlanted("run", [&](pid_t run) {
+        const std::string strPid = std::to_string(run);
+        for (const std::string& name : {"qnUpdate.journal.tmp" + strPid, std::string("qnUpdate.journal.tmp"),
+                                        std::string("Main.exe.qnbak"), std::string("Data.dll.qnbak"),
+                                        "Main.exe.qnbak.tmp" + strPid, "Data.dll.qnbak.tmp" + strPid})
+            ::symlink(Victim(name).c_str(), App(name).c_str());
+    });
+    const run_t run = WaitProgram(pid, "run");
+    ReapAll();
+
+    ExpectVictimsUntouched();
+    EXPECT_TRUE(run.Exited(0)) << run.strErr;
+    // The links the run had no use for may stay; with them gone, the update is whole.
+    for (const auto& [name, bytes] : m_mapVictims)
+        if (fs::is_symlink(fs::symlink_status(App(name))))
+            fs::remove(App(name));
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+struct PlantedDownloadCase {
+    const char* szName;
+    const char* szDownload; // the download it takes the place of
+    void (*pfnPlant)(const std::string& strPath, const std::string& strBytes, UpdateFolderAttackTest& test);
+    friend void PrintTo(const PlantedDownloadCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class PlantedDownloadTest : public UpdateFolderAttackTest, public ::testing::WithParamInterface<PlantedDownloadCase> {};
+
+// A run ends, refusing the update, however long the planted entry would keep a reader waiting.
+TEST_P(PlantedDownloadTest, OnlyARegularFileIsReadAsADownload)
+{
+    Install();
+    Stage();
+    const std::string name = GetParam().szDownload;
+    const std::string bytes = Read(name);
+    fs::remove(App(name));
+    GetParam().pfnPlant(App(name), bytes, *this);
+    const fs::file_type planted = fs::symlink_status(App(name)).type();
+
+    const run_t run = WaitProgram(StartProgram("run"), "run", 5000);
+    ReapAll();
+    EXPECT_TRUE(run.Exited(1)) << run.strErr;
+    EXPECT_NE(run.strErr.find(name + " is not a regular file"), std::string::npos) << run.strErr;
+    EXPECT_EQ(fs::symlink_status(App(name)).type(), planted) << "the planted entry was not left where it lies";
+    ExpectVictimsUntouched();
+    // With the planted entry as it was, nothing else in the folder changed.
+    fs::remove(App(name));
+    Write(name, bytes);
+    ExpectUntouched();
+    EXPECT_EQ(CountStarts(m_app.string()), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, PlantedDownloadTest,
+    ::testing::Values(
+        PlantedDownloadCase{"Pipe", "Data.dll.upd",
+                            [](const std::string& path, const std::string&, UpdateFolderAttackTest&) {
+                                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                            }},
+        PlantedDownloadCase{"PipeForTheList", "UpdateInfo.ini.upd",
+                            [](const std::string& path, const std::string&, UpdateFolderAttackTest&) {
+                                ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+                            }},
+        PlantedDownloadCase{"Device", "Readme.txt.upd",
+                            [](const std::string& path, const std::string&, UpdateFolderAttackTest&) {
+                                ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0);
+                            }},
+        // The right bytes, but in a file outside that can change once it is installed.
+        PlantedDownloadCase{"LinkToTheRightBytes", "Data.dll.upd",
+                            [](const std::string& path, const std::string& bytes, UpdateFolderAttackTest& test) {
+                                const std::string victim = test.Victim("Data.dll", bytes);
+                                ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
+                            }}),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+} // namespace
