@@ -327,11 +327,13 @@ void CSimDataRequest::Subscribe(const stockkey_t* pKeys, int nCount, int nMode)
         for (int i : keys) {
             if (nMode == SUBSCRIBE_CANCEL)
                 m_quoteSubs.erase(i);
-            else if (nMode == SUBSCRIBE_BEGIN || nMode == SUBSCRIBE_ONCE)
+            else if (nMode == SUBSCRIBE_BEGIN || nMode == SUBSCRIBE_END || nMode == SUBSCRIBE_ONCE)
                 m_quoteSubs.insert(i);
         }
     }
-    if (nMode != SUBSCRIBE_BEGIN || keys.empty())
+    // The mode that closes a view's requests subscribes too (a K-line view sends no other), and
+    // both are answered with the quotes as they stand.
+    if ((nMode != SUBSCRIBE_BEGIN && nMode != SUBSCRIBE_END) || keys.empty())
         return;
     Post([this, keys](std::int64_t now) {
         std::vector<report_t> reports;

@@ -21,26 +21,54 @@ const char* PrefixOf(DWORD dwMarket)
 const std::vector<std::pair<int, std::string>>& TopCategories()
 {
     static const std::vector<std::pair<int, std::string>> s_top = {
-        {CATEGORY_HS_A, "沪深A股"},   {CATEGORY_SH_A, "上证A股"},     {CATEGORY_SZ_A, "深证A股"},
-        {CATEGORY_SH_B, "上证B股"},   {CATEGORY_SZ_B, "深证B股"},     {CATEGORY_SME, "中小板"},
-        {CATEGORY_CHINEXT, "创业板"}, {CATEGORY_STAR, "科创板"},      {CATEGORY_INDEX, "指数"},
-        {CATEGORY_SECTOR_INDEX, "板块指数"}, {CATEGORY_SECTORS, "板块"}, {CATEGORY_OWN, "自选股"},
+        {CATEGORY_HS_A, "沪深A股"},     {CATEGORY_SH_A, "上证A股"},    {CATEGORY_SZ_A, "深证A股"},
+        {CATEGORY_SME, "中小板"},       {CATEGORY_CHINEXT, "创业板"},  {CATEGORY_STAR, "科创板"},
+        {CATEGORY_HS_B, "沪深B股"},     {CATEGORY_SH_B, "上证B股"},    {CATEGORY_SZ_B, "深证B股"},
+        {CATEGORY_SH_ALL, "沪市股票"},  {CATEGORY_SZ_ALL, "深市股票"}, {CATEGORY_CHINEXT_SECTOR, "创业板"},
+        {CATEGORY_INDEX, "指数"},       {CATEGORY_SECTOR_INDEX, "板块指数"}, {CATEGORY_SECTORS, "板块"},
+        {CATEGORY_OWN, "自选股"},
     };
     return s_top;
 }
 
-// The tabs of the category sources 1..7.
+// The categories that are another name of a list, left out of a stock's own categories.
+bool IsAlias(int nId)
+{
+    return nId == CATEGORY_SH_ALL || nId == CATEGORY_SZ_ALL || nId == CATEGORY_CHINEXT_SECTOR;
+}
+
+// The tab of the panorama's bottom list that shows the sector chosen in the sector ranking: the
+// list fills it itself.
+constexpr int kChosenSectorTab = CATEGORY_SECTORS;
+
+// The tabs of the category sources 1..7, in the order the lists count them.
 const std::vector<int>& SourceTabs(int nSource)
 {
-    static const std::map<int, std::vector<int>> s_sources = {
-        {1, {CATEGORY_HS_A, CATEGORY_SH_A, CATEGORY_SZ_A, CATEGORY_SME, CATEGORY_CHINEXT, CATEGORY_STAR}},
-        {2, {CATEGORY_SH_B, CATEGORY_SZ_B}},
-        {3, {CATEGORY_INDEX, CATEGORY_SECTOR_INDEX}},
-        {4, {9701, 9702, 9703, 9704}},
-        {5, {CATEGORY_OWN}},
-        {6, {CATEGORY_HS_A, CATEGORY_OWN}},
-        {7, {CATEGORY_SH_A, CATEGORY_SZ_A, CATEGORY_SH_B, CATEGORY_SZ_B, CATEGORY_INDEX}},
-    };
+    static const std::vector<int> s_classes = [] {
+        std::vector<int> ids;
+        for (const auto& [id, name] : CSimUniverse::SectorClasses())
+            ids.push_back(id);
+        return ids;
+    }();
+    static const std::map<int, std::vector<int>> s_sources = [] {
+        std::map<int, std::vector<int>> sources;
+        // The stock lists: the keyboard fairy's list codes count these tabs (F6 the own stocks,
+        // 60 all A shares, 61 Shanghai's, 63 Shenzhen's, 69 the 002 board, 610 the 300 board).
+        sources[1] = {CATEGORY_OWN,  CATEGORY_HS_A,   CATEGORY_HS_B, CATEGORY_SH_A,  CATEGORY_SZ_A,  CATEGORY_STAR,
+                      CATEGORY_SME, CATEGORY_CHINEXT, CATEGORY_SH_B, CATEGORY_SZ_B, CATEGORY_INDEX, CATEGORY_SECTOR_INDEX};
+        // The sector lists of the sector monitor, the index page and the panorama: the classes.
+        sources[2] = s_classes;
+        sources[4] = s_classes;
+        sources[7] = s_classes;
+        // The hot sectors: every sector, then by class.
+        sources[3] = {CATEGORY_SECTOR_INDEX};
+        sources[3].insert(sources[3].end(), s_classes.begin(), s_classes.end());
+        // The index page's market indices.
+        sources[5] = {CATEGORY_INDEX};
+        // The panorama's bottom list: all A shares, the chosen sector, the own stocks.
+        sources[6] = {CATEGORY_HS_A, kChosenSectorTab, CATEGORY_OWN};
+        return sources;
+    }();
     static const std::vector<int> s_none;
     const auto it = s_sources.find(nSource);
     return it == s_sources.end() ? s_none : it->second;
@@ -169,8 +197,12 @@ ICategoryMgr* CSimCategories::ForSource(int nCategory)
             return nullptr;
         }
         tree = std::make_unique<CSimCategoryMgr>();
-        for (int id : tabs.empty() ? std::vector<int>{nCategory} : tabs)
-            Fill(*tree, nullptr, id);
+        for (int id : tabs.empty() ? std::vector<int>{nCategory} : tabs) {
+            if (nCategory == 6 && id == kChosenSectorTab)
+                tree->Add(nullptr, id, "板块个股"); // no stocks of its own
+            else
+                Fill(*tree, nullptr, id);
+        }
     }
     return tree.get();
 }
@@ -188,7 +220,7 @@ ICategoryMgr* CSimCategories::ForStock(const stockkey_t& key, bool bSectorsOnly)
     std::vector<int> ids;
     if (!bSectorsOnly) {
         for (const auto& [id, name] : TopCategories()) {
-            if (id == CATEGORY_SECTORS || id == CATEGORY_OWN)
+            if (id == CATEGORY_SECTORS || id == CATEGORY_OWN || IsAlias(id))
                 continue;
             const std::vector<int> members = m_market.CategoryMembers(id);
             if (std::find(members.begin(), members.end(), index) != members.end())

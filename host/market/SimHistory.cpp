@@ -12,9 +12,10 @@ namespace {
 // Caches of minute paths and deals keep this many days before they are emptied.
 constexpr std::size_t kMaxCachedDays = 20000;
 
-const std::vector<int>& SimTradingDays(int nLastDay)
+// The calendar from the first simulated day to nLastDay. The shared calendar grows as later days
+// are asked for, by any market of the process: callers get a copy of their stretch.
+std::vector<int> SimTradingDays(int nLastDay)
 {
-    // The calendar from the first simulated day on, extended as later days are asked for.
     static std::mutex s_mutex;
     static std::vector<int> s_days;
     std::lock_guard lock(s_mutex);
@@ -22,7 +23,7 @@ const std::vector<int>& SimTradingDays(int nLastDay)
         s_days.push_back(kFirstSimDay);
     while (s_days.back() < nLastDay)
         s_days.push_back(NextTradingDay(s_days.back()));
-    return s_days;
+    return {s_days.begin(), std::upper_bound(s_days.begin(), s_days.end(), nLastDay)};
 }
 
 double Tick(const CSimSecurity& s) { return s.nDecimals == 3 ? 0.001 : 0.01; }
@@ -54,6 +55,89 @@ CSimRightsEvent PlanEvent(std::uint64_t h, int nYear, const CSimSecurity& s, boo
     e.fRights = bRights ? static_cast<float>(r.Int(1, 3)) / 10.0f : 0.0f;
     e.fRightsPrice = bRights ? static_cast<float>(r.Uniform(0.55, 0.8)) : 0.0f; // a fraction of the close
     return e;
+}
+
+// The bridge's step per minute as a share of the day's range.
+constexpr double kStep = 0.06;
+
+// A place in the day's range (0 the low, 1 the high) folded back into it: a walk that would leave
+// the range at one end comes back from it, as a price turning at its day's extreme does.
+double FoldIntoRange(double x)
+{
+    x = std::fmod(std::abs(x), 2.0);
+    return x > 1 ? 2 - x : x;
+}
+
+// The minute path of a stock's or an index's day. Knots: the open at minute 0, the close at 240,
+// high and low at two inner minutes in a random order (or at the open or the close when the day
+// opens or closes at one). Between knots the path is a random walk pinned at both ends, folded
+// into the day's range: it reaches the extremes at their knots, turns back wherever it meets one
+// on the way, and never leaves the range.
+std::shared_ptr<CSimDayPath> StockPath(const CSimSecurity& s, const CSimDayBar& bar, std::uint64_t h)
+{
+    CSimRandom r(h);
+    auto path = std::make_shared<CSimDayPath>();
+    int a = r.Int(1, 239), b = r.Int(1, 239);
+    if (a == b)
+        b = a < 239 ? a + 1 : a - 1;
+    const bool bHighFirst = r.Chance(0.5);
+    const double low = bar.fLow, range = static_cast<double>(bar.fHigh) - bar.fLow;
+    const auto place = [&](double p) { return range > 0 ? std::clamp((p - low) / range, 0.0, 1.0) : 0.5; };
+    // An extreme the day opens or closes at is reached there, not again in the middle of the day.
+    int nHigh = bHighFirst ? std::min(a, b) : std::max(a, b);
+    int nLow = bHighFirst ? std::max(a, b) : std::min(a, b);
+    if (bar.fOpen == bar.fHigh)
+        nHigh = 0;
+    else if (bar.fClose == bar.fHigh)
+        nHigh = 240;
+    if (bar.fOpen == bar.fLow)
+        nLow = 0;
+    else if (bar.fClose == bar.fLow)
+        nLow = 240;
+    std::vector<std::pair<int, double>> knots = {{0, place(bar.fOpen)}, {240, place(bar.fClose)}};
+    if (nHigh > 0 && nHigh < 240)
+        knots.push_back({nHigh, 1.0});
+    if (nLow > 0 && nLow < 240)
+        knots.push_back({nLow, 0.0});
+    std::sort(knots.begin(), knots.end());
+    for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
+        const auto [i0, x0] = knots[k];
+        const auto [i1, x1] = knots[k + 1];
+        double walk = 0;
+        std::vector<double> steps;
+        for (int i = i0; i <= i1; ++i) {
+            steps.push_back(walk);
+            walk += r.Normal() * kStep;
+        }
+        const double end = steps.back();
+        for (int i = i0; i <= i1; ++i) {
+            const double f = i1 == i0 ? 0 : static_cast<double>(i - i0) / (i1 - i0);
+            const double x = FoldIntoRange(x0 + (x1 - x0) * f + steps[static_cast<std::size_t>(i - i0)] - f * end);
+            path->price[i] = RoundPrice(s, low + range * x);
+        }
+    }
+    path->price[nHigh] = bar.fHigh;
+    path->price[nLow] = bar.fLow;
+    path->price[0] = bar.fOpen;
+    path->price[240] = bar.fClose;
+    // Volume: 2% in the opening call, the rest spread in a U shape over the day.
+    double weights[kMinutesPerDay], total = 0;
+    for (int i = 0; i < kMinutesPerDay; ++i) {
+        weights[i] = (1.0 + 1.6 * std::exp(-i / 18.0) + 1.1 * std::exp(-(240 - i) / 22.0)) * std::exp(0.3 * r.Normal());
+        total += weights[i];
+    }
+    path->fAuctionVolume = std::round(bar.fVolume * 0.02f / 100.0f) * 100.0f;
+    const double rest = bar.fVolume - path->fAuctionVolume;
+    double assigned = 0;
+    for (int i = 0; i < kMinutesPerDay; ++i) {
+        double v = std::round(rest * weights[i] / total / 100.0) * 100.0;
+        if (i == 240)
+            v = std::max(0.0, rest - assigned);
+        assigned += v;
+        path->volume[i] = static_cast<float>(v + (i == 0 ? path->fAuctionVolume : 0));
+        path->amount[i] = path->volume[i] * path->price[i];
+    }
+    return path;
 }
 
 } // namespace
@@ -93,7 +177,12 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
     const CSimSecurity& s = *m_universe.Get(nSecurity);
     if (!series.bars.empty() && series.bars.back().nDay >= nLastDay)
         return series;
-    const std::vector<int>& days = SimTradingDays(nLastDay);
+    if (s.kind == SecurityKind::Sector) {
+        if (const CSimSector* pSector = m_universe.FindSector(std::atoi(s.key.m_szCode)))
+            ExtendSector(*pSector, series, nLastDay);
+        return series;
+    }
+    const std::vector<int> days = SimTradingDays(nLastDay);
     const std::uint64_t h = SecuritySeed(m_seed, s);
     const int firstDay = std::max(kFirstSimDay, s.nListDate);
     std::size_t i = series.bars.empty()
@@ -103,6 +192,7 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
     double prevClose = series.bars.empty() ? s.dBasePrice : series.bars.back().fClose;
     // A slow trend the price reverts to, so that eighteen years stay in a believable range.
     const double trend = Hash(h, "trend") % 2 == 0 ? 0.00015 : -0.00005;
+    series.bars.reserve(series.bars.size() + (days.size() > i ? days.size() - i : 0));
     for (; i < days.size() && days[i] <= nLastDay; ++i) {
         const int day = days[i];
         CSimRandom r(Hash(h, static_cast<std::uint64_t>(day)));
@@ -142,8 +232,6 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
         double volume;
         if (s.kind == SecurityKind::Index)
             volume = 1.2e10 * std::exp(0.3 * r.Normal());
-        else if (s.kind == SecurityKind::Sector)
-            volume = 8e8 * std::exp(0.35 * r.Normal());
         else
             volume = s.dTradable * 0.012 * std::exp(0.45 * r.Normal()) * (1 + 6 * std::abs(ret));
         bar.fVolume = static_cast<float>(std::max(100.0, std::round(volume / 100) * 100));
@@ -154,15 +242,90 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
     return series;
 }
 
-std::vector<CSimDayBar> CSimHistory::DayBars(int nSecurity, int nLastDay) const
+void CSimHistory::ExtendSector(const CSimSector& sector, Series& series, int nLastDay) const
+{
+    const CSimSecurity& s = *m_universe.Get(m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str()));
+    const int firstDay = series.bars.empty() ? std::max(kFirstSimDay, s.nListDate) : NextTradingDay(series.bars.back().nDay);
+    if (firstDay > nLastDay)
+        return;
+    // The members' series first: Extend may add series to the map, which leaves the references
+    // to the others (and to this one) in place.
+    std::vector<const std::vector<CSimDayBar>*> members;
+    std::vector<std::size_t> next;
+    for (int m : sector.members) {
+        const std::vector<CSimDayBar>& bars = Extend(m, nLastDay).bars;
+        members.push_back(&bars);
+        next.push_back(static_cast<std::size_t>(
+            std::lower_bound(bars.begin(), bars.end(), firstDay, [](const CSimDayBar& b, int d) { return b.nDay < d; }) -
+            bars.begin()));
+    }
+    double prevClose = series.bars.empty() ? RoundPrice(s, s.dBasePrice) : series.bars.back().fClose;
+    for (const int day : SimTradingDays(nLastDay)) {
+        if (day < firstDay)
+            continue;
+        // The members trading that day, by the mean of their changes at the open and at the close
+        // (taken as a geometric mean, so that the index does not gain from its members' swings).
+        double open = 0, close = 0, volume = 0, amount = 0;
+        int n = 0;
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            const std::vector<CSimDayBar>& bars = *members[k];
+            if (next[k] >= bars.size() || bars[next[k]].nDay != day)
+                continue;
+            const CSimDayBar& b = bars[next[k]++];
+            open += std::log(b.fOpen / b.fPrevClose);
+            close += std::log(b.fClose / b.fPrevClose);
+            volume += b.fVolume;
+            amount += b.fAmount;
+            ++n;
+        }
+        if (n == 0)
+            continue; // no member trades: neither does the sector
+        CSimDayBar bar;
+        bar.nDay = day;
+        bar.fPrevClose = static_cast<float>(prevClose);
+        bar.fOpen = RoundPrice(s, prevClose * std::exp(open / n));
+        bar.fClose = RoundPrice(s, prevClose * std::exp(close / n));
+        bar.fHigh = std::max(bar.fOpen, bar.fClose);
+        bar.fLow = std::min(bar.fOpen, bar.fClose);
+        bar.fVolume = static_cast<float>(volume);
+        bar.fAmount = static_cast<float>(amount);
+        series.bars.push_back(bar);
+        series.exact.push_back(false);
+        prevClose = bar.fClose;
+    }
+}
+
+void CSimHistory::MakeExact(int nSecurity, Series& series, std::size_t i) const
+{
+    if (i >= series.exact.size() || series.exact[i])
+        return;
+    CSimDayBar& bar = series.bars[i];
+    const CSimSector* pSector = m_universe.FindSector(std::atoi(m_universe.Get(nSecurity)->key.m_szCode));
+    const auto cached = m_paths.find({nSecurity, bar.nDay});
+    const std::shared_ptr<const CSimDayPath> path =
+        cached != m_paths.end() && cached->second ? cached->second : SectorPath(*pSector, bar, false);
+    const auto [pLow, pHigh] = std::minmax_element(std::begin(path->price), std::end(path->price));
+    bar.fHigh = *pHigh;
+    bar.fLow = *pLow;
+    series.exact[i] = true;
+}
+
+std::vector<CSimDayBar> CSimHistory::DayBars(int nSecurity, int nLastDay, int nExactFrom, std::size_t nMaxCount) const
 {
     if (!m_universe.Get(nSecurity))
         return {};
     std::lock_guard lock(m_mutex);
-    const Series& series = Extend(nSecurity, nLastDay);
+    Series& series = Extend(nSecurity, nLastDay);
     const auto end = std::upper_bound(series.bars.begin(), series.bars.end(), nLastDay,
                                       [](int d, const CSimDayBar& b) { return d < b.nDay; });
-    return {series.bars.begin(), end};
+    for (std::size_t i = series.exact.size(); i-- > 0;) {
+        if (series.bars[i].nDay < nExactFrom)
+            break;
+        if (series.bars[i].nDay <= nLastDay)
+            MakeExact(nSecurity, series, i);
+    }
+    const auto begin = end - std::min<std::ptrdiff_t>(end - series.bars.begin(), static_cast<std::ptrdiff_t>(std::min<std::size_t>(nMaxCount, PTRDIFF_MAX)));
+    return {begin, end};
 }
 
 std::vector<CSimRightsEvent> CSimHistory::RightsEvents(int nSecurity, int nLastDay) const
@@ -183,77 +346,78 @@ std::unique_ptr<CSimDayBar> CSimHistory::DayBar(int nSecurity, int nDay) const
     if (!m_universe.Get(nSecurity))
         return nullptr;
     std::lock_guard lock(m_mutex);
-    const Series& series = Extend(nSecurity, nDay);
+    Series& series = Extend(nSecurity, nDay);
     const auto it = std::lower_bound(series.bars.begin(), series.bars.end(), nDay,
                                      [](const CSimDayBar& b, int d) { return b.nDay < d; });
     if (it == series.bars.end() || it->nDay != nDay)
         return nullptr;
+    MakeExact(nSecurity, series, static_cast<std::size_t>(it - series.bars.begin()));
     return std::make_unique<CSimDayBar>(*it);
 }
 
 std::shared_ptr<const CSimDayPath> CSimHistory::DayPath(int nSecurity, int nDay) const
 {
-    const auto bar = DayBar(nSecurity, nDay);
-    if (!bar)
+    if (!m_universe.Get(nSecurity))
         return nullptr;
     std::lock_guard lock(m_mutex);
-    auto& cached = m_paths[{nSecurity, nDay}];
-    if (cached)
-        return cached;
-    if (m_paths.size() > kMaxCachedDays)
-        m_paths.clear();
+    return Path(nSecurity, nDay, true);
+}
+
+std::shared_ptr<const CSimDayPath> CSimHistory::Path(int nSecurity, int nDay, bool bCache) const
+{
+    const auto cached = m_paths.find({nSecurity, nDay});
+    if (cached != m_paths.end() && cached->second)
+        return cached->second;
+    Series& series = Extend(nSecurity, nDay);
+    const auto it = std::lower_bound(series.bars.begin(), series.bars.end(), nDay,
+                                     [](const CSimDayBar& b, int d) { return b.nDay < d; });
+    if (it == series.bars.end() || it->nDay != nDay)
+        return nullptr;
     const CSimSecurity& s = *m_universe.Get(nSecurity);
-    CSimRandom r(Hash(Hash(SecuritySeed(m_seed, s), "minutes"), static_cast<std::uint64_t>(nDay)));
+    std::shared_ptr<const CSimDayPath> path;
+    if (s.kind == SecurityKind::Sector) {
+        path = SectorPath(*m_universe.FindSector(std::atoi(s.key.m_szCode)), *it, bCache);
+        const auto [pLow, pHigh] = std::minmax_element(std::begin(path->price), std::end(path->price));
+        it->fHigh = *pHigh;
+        it->fLow = *pLow;
+        series.exact[static_cast<std::size_t>(it - series.bars.begin())] = true;
+    } else {
+        path = StockPath(s, *it, Hash(Hash(SecuritySeed(m_seed, s), "minutes"), static_cast<std::uint64_t>(nDay)));
+    }
+    if (bCache) {
+        if (m_paths.size() > kMaxCachedDays)
+            m_paths.clear();
+        m_paths[{nSecurity, nDay}] = path;
+    }
+    return path;
+}
+
+std::shared_ptr<CSimDayPath> CSimHistory::SectorPath(const CSimSector& sector, const CSimDayBar& bar, bool bCache) const
+{
+    const CSimSecurity& s = *m_universe.Get(m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str()));
+    // Minute by minute the mean change of the members trading that day, as the day bar has it at
+    // the open (minute 0) and the close (minute 240).
     auto path = std::make_shared<CSimDayPath>();
-    // Knots: the open at minute 0, the close at 240, high and low at two inner minutes in a
-    // random order; between knots a bridge of small steps that is zero at both ends.
-    int a = r.Int(1, 239), b = r.Int(1, 239);
-    if (a == b)
-        b = a < 239 ? a + 1 : a - 1;
-    const bool bHighFirst = r.Chance(0.5);
-    std::vector<std::pair<int, double>> knots = {{0, bar->fOpen}, {240, bar->fClose}};
-    knots.push_back({std::min(a, b), bHighFirst ? bar->fHigh : bar->fLow});
-    knots.push_back({std::max(a, b), bHighFirst ? bar->fLow : bar->fHigh});
-    std::sort(knots.begin(), knots.end());
-    const double noise = std::max(static_cast<double>(bar->fHigh - bar->fLow) * 0.08, 1e-9);
-    for (std::size_t k = 0; k + 1 < knots.size(); ++k) {
-        const auto [i0, p0] = knots[k];
-        const auto [i1, p1] = knots[k + 1];
-        double walk = 0;
-        std::vector<double> steps;
-        for (int i = i0; i <= i1; ++i) {
-            steps.push_back(walk);
-            walk += r.Normal() * noise;
+    double change[kMinutesPerDay] = {};
+    int n = 0;
+    for (int m : sector.members) {
+        const auto member = Path(m, bar.nDay, bCache);
+        if (!member)
+            continue;
+        const Series& ms = m_series.at(m);
+        const auto mb = std::lower_bound(ms.bars.begin(), ms.bars.end(), bar.nDay,
+                                         [](const CSimDayBar& b, int d) { return b.nDay < d; });
+        for (int i = 0; i < kMinutesPerDay; ++i) {
+            change[i] += std::log(member->price[i] / mb->fPrevClose);
+            path->volume[i] += member->volume[i];
+            path->amount[i] += member->amount[i];
         }
-        const double end = steps.back();
-        for (int i = i0; i <= i1; ++i) {
-            const double f = i1 == i0 ? 0 : static_cast<double>(i - i0) / (i1 - i0);
-            const double bridge = steps[static_cast<std::size_t>(i - i0)] - f * end;
-            const double p = p0 + (p1 - p0) * f + bridge;
-            path->price[i] = std::clamp(RoundPrice(s, p), bar->fLow, bar->fHigh);
-        }
+        path->fAuctionVolume += member->fAuctionVolume;
+        ++n;
     }
-    path->price[0] = bar->fOpen;
-    path->price[240] = bar->fClose;
-    // Volume: 2% in the opening call, the rest spread in a U shape over the day.
-    double weights[kMinutesPerDay], total = 0;
-    for (int i = 0; i < kMinutesPerDay; ++i) {
-        weights[i] = (1.0 + 1.6 * std::exp(-i / 18.0) + 1.1 * std::exp(-(240 - i) / 22.0)) * std::exp(0.3 * r.Normal());
-        total += weights[i];
-    }
-    path->fAuctionVolume = std::round(bar->fVolume * 0.02f / 100.0f) * 100.0f;
-    const double rest = bar->fVolume - path->fAuctionVolume;
-    double assigned = 0;
-    for (int i = 0; i < kMinutesPerDay; ++i) {
-        double v = std::round(rest * weights[i] / total / 100.0) * 100.0;
-        if (i == 240)
-            v = std::max(0.0, rest - assigned);
-        assigned += v;
-        path->volume[i] = static_cast<float>(v + (i == 0 ? path->fAuctionVolume : 0));
-        path->amount[i] = path->volume[i] * path->price[i];
-    }
-    cached = path;
-    return cached;
+    for (int i = 0; i < kMinutesPerDay; ++i)
+        path->price[i] = n > 0 ? RoundPrice(s, bar.fPrevClose * std::exp(change[i] / n)) : bar.fPrevClose;
+    return path;
 }
 
 std::shared_ptr<const std::vector<CSimDeal>> CSimHistory::DayDeals(int nSecurity, int nDay) const

@@ -1,7 +1,8 @@
 // Price paths of the simulated market: day bars since the first simulated day, rights and
 // dividend events, and the minute path and deals of any trading day, all deterministic for the
 // seed. Day bars respect the board's daily price limit around the previous close (after the
-// ex-rights adjustment on event days).
+// ex-rights adjustment on event days). A sector index is worked out from its member stocks: it
+// moves by the mean change of the members that trade, minute by minute, and trades their volume.
 #pragma once
 
 #include "host/market/SimUniverse.h"
@@ -64,8 +65,12 @@ class CSimHistory {
 public:
     CSimHistory(const CSimUniverse& universe, std::uint64_t seed);
 
-    // Day bars of the security from its first day to nLastDay inclusive (complete days).
-    std::vector<CSimDayBar> DayBars(int nSecurity, int nLastDay) const;
+    // Day bars of the security from its first day to nLastDay inclusive (complete days). The high
+    // and low of a sector's day come from its members' minutes, worked out when first asked for:
+    // bars before nExactFrom may carry the span of their open and close instead, for callers
+    // that read no range. With nMaxCount only the last that many bars.
+    std::vector<CSimDayBar> DayBars(int nSecurity, int nLastDay, int nExactFrom = 0,
+                                    std::size_t nMaxCount = static_cast<std::size_t>(-1)) const;
     // Rights events with ex-dates up to nLastDay.
     std::vector<CSimRightsEvent> RightsEvents(int nSecurity, int nLastDay) const;
     // The bar of one trading day; nullptr when the security did not trade that day.
@@ -82,9 +87,17 @@ private:
     struct Series {
         std::vector<CSimDayBar> bars;
         std::vector<CSimRightsEvent> events;
+        std::vector<bool> exact; // sectors: the bar's high and low are worked out
     };
-    // Extends the cached series of the security to nLastDay; called with m_mutex held.
+    // The functions below are called with m_mutex held.
+    // Extends the cached series of the security to nLastDay.
     Series& Extend(int nSecurity, int nLastDay) const;
+    void ExtendSector(const CSimSector& sector, Series& series, int nLastDay) const;
+    // Works out the high and low of bar i of a sector's series from its minutes.
+    void MakeExact(int nSecurity, Series& series, std::size_t i) const;
+    // The minute path of a day (kept in the cache when bCache is set); nullptr without trading.
+    std::shared_ptr<const CSimDayPath> Path(int nSecurity, int nDay, bool bCache) const;
+    std::shared_ptr<CSimDayPath> SectorPath(const CSimSector& sector, const CSimDayBar& bar, bool bCache) const;
 
     const CSimUniverse& m_universe;
     std::uint64_t m_seed;

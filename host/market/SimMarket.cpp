@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 namespace simmarket {
@@ -78,6 +79,9 @@ LiveState Live(const CSimHistory& history, int nSecurity, std::int64_t t)
     return st;
 }
 
+// A volume in lots of 100 shares, as the quotes' auxiliary values count it.
+std::int32_t TradeLots(double volume) { return static_cast<std::int32_t>(std::llround(volume / 100)); }
+
 int ElapsedTradeSeconds(const LiveState& st, std::int64_t t)
 {
     if (st.nDay != DayOfTime(t))
@@ -90,7 +94,23 @@ int ElapsedTradeSeconds(const LiveState& st, std::int64_t t)
 
 // Session state and quotes -------------------------------------------------------------------
 
-CSimMarket::CSimMarket(std::uint64_t seed) : m_seed(seed), m_universe(seed), m_history(m_universe, seed) {}
+CSimMarket::CSimMarket(std::uint64_t seed) : m_seed(seed), m_universe(seed), m_history(m_universe, seed)
+{
+    // A new user's own stocks: ten of both exchanges' best known, enough to fill a page of nine
+    // charts.
+    for (const auto& [dwMarket, szCode] :
+         {std::pair{MARKET_SHSE, "600000"}, {MARKET_SHSE, "600036"}, {MARKET_SHSE, "600519"}, {MARKET_SHSE, "601318"},
+          {MARKET_SHSE, "601398"}, {MARKET_SZSE, "000001"}, {MARKET_SZSE, "000333"}, {MARKET_SZSE, "000858"},
+          {MARKET_SZSE, "002594"}, {MARKET_SZSE, "300750"}})
+        if (const int i = m_universe.Find(dwMarket, szCode); i >= 0)
+            m_own.push_back(i);
+}
+
+std::int64_t CSimMarket::StampOf(std::int64_t t)
+{
+    const int day = SessionDay(t);
+    return day == DayOfTime(t) ? t : DayStartUtc(day) + 15 * 3600;
+}
 
 int CSimMarket::SessionDay(std::int64_t t) { return TradingDayOnOrBefore(DayOfTime(t)); }
 
@@ -121,7 +141,7 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
     SetKey(r, *s);
     const std::string name = GbkName(nSecurity);
     std::memcpy(r.m_szName, name.data(), name.size());
-    r.m_time = static_cast<std::int32_t>(t);
+    r.m_time = static_cast<std::int32_t>(StampOf(t));
     const LiveState st = Live(m_history, nSecurity, t);
     if (!st.bTraded)
         return r;
@@ -188,19 +208,8 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
         r.m_fBuyVolume[4] = static_cast<float>(amount * 0.006); // warrants
         // Byte 112: the change in percent of the second (equal-weight) index line.
         r.m_fSellPrice[2] = static_cast<float>(IndexLinePercent(price, st.bar.fPrevClose));
-        if (IsMarketIndexCode(s->key.m_szCode, s->key.m_dwMarket)) {
-            int advance = 0, decline = 0;
-            for (std::size_t i = 0; i < m_universe.Securities().size(); ++i) {
-                const CSimSecurity& o = m_universe.Securities()[i];
-                if (o.kind != SecurityKind::AShare || o.key.m_dwMarket != s->key.m_dwMarket)
-                    continue;
-                const LiveState os = Live(m_history, static_cast<int>(i), t);
-                if (!os.bTraded || !os.bOpened)
-                    continue;
-                const float p = os.path->price[std::max(0, os.nMinute)];
-                advance += p > os.bar.fPrevClose;
-                decline += p < os.bar.fPrevClose;
-            }
+        if (IsMarketIndexCode(s->key.m_szCode, s->key.m_dwMarket) || s->kind == SecurityKind::Sector) {
+            const auto [advance, decline] = Breadth(nSecurity, st.nDay)[static_cast<std::size_t>(std::max(0, st.nMinute))];
             r.m_fAdvance = static_cast<float>(advance);
             r.m_fDecline = static_cast<float>(decline);
         }
@@ -209,8 +218,12 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
     r.m_fRiseSpeed = base5 > 0 ? static_cast<float>((price - base5) / base5 * 100.0) : 0;
     const double elapsed = std::max(1, ElapsedTradeSeconds(st, t)) / 14400.0;
     r.m_fVolumeRatio = static_cast<float>(volume / (st.bar.fVolume * rnd.Uniform(0.8, 1.2) * elapsed));
-    r.m_fInnerVolume = static_cast<float>(std::round(volume * (0.5 - (price - st.bar.fOpen) / std::max(0.01, (double)st.bar.fOpen)) / 100.0) * 100.0);
-    r.m_fInnerVolume = std::clamp(r.m_fInnerVolume, 0.0f, r.m_fVolume);
+    // The sell side is what the deals so far sold, as the day's auxiliary minutes have it.
+    r.m_fInnerVolume = std::clamp(static_cast<float>(InnerVolume(nSecurity, st.nDay, t)), 0.0f, r.m_fVolume);
+    if (bStock) {
+        r.m_nAux188 = TradeLots(r.m_fVolume);
+        r.m_nAux168 = TradeLots(r.m_fInnerVolume);
+    }
     if (InSession(t) && st.nDay == DayOfTime(t) && bStock) {
         const bool bSell = rnd.Chance(0.48);
         const float last = static_cast<float>(std::round(rnd.Uniform(1, 50)) * 100);
@@ -254,43 +267,85 @@ std::vector<minute_t> CSimMarket::Minutes(int nSecurity, int nDay, std::int64_t 
 
 std::vector<minute_t> CSimMarket::ExtMinutes(int nSecurity, int nDay, std::int64_t t) const
 {
-    // The auxiliary values as the day's quotes carry them: cumulative sell and buy volumes, for
-    // an index the advancing and declining stocks and the second (equal-weight) index line, for
-    // a stock the cumulative trade difference.
+    // The auxiliary values as the day's quotes carry them: cumulative sell and buy volumes (the
+    // deals' own sides), for an index the advancing and declining stocks and the second
+    // (equal-weight) index line, for a stock the cumulative trade difference.
     std::vector<minute_t> out = Minutes(nSecurity, nDay, t);
     const CSimSecurity* s = m_universe.Get(nSecurity);
-    if (!s)
+    const auto deals = s ? m_history.DayDeals(nSecurity, nDay) : nullptr;
+    if (!s || !deals)
         return {};
     const bool bIndex = s->kind == SecurityKind::Index;
     const auto bar = m_history.DayBar(nSecurity, nDay);
     const double prevClose = bar ? bar->fPrevClose : 0;
-    CSimRandom rnd(Hash(KeyHash(m_seed, *s), static_cast<std::uint64_t>(nDay) * 31u));
-    float prevVolume = 0, sell = 0, buy = 0;
-    double advance = rnd.Int(150, 250), difference = 0;
-    const double total = advance + rnd.Int(100, 200) + rnd.Int(20, 60);
-    for (minute_t& m : out) {
-        const float minuteVolume = m.m_fVolume - prevVolume;
+    const std::vector<std::pair<int, int>> breadth = bIndex ? Breadth(nSecurity, nDay) : std::vector<std::pair<int, int>>{};
+    double sell = 0;
+    auto deal = deals->begin();
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        minute_t& m = out[i];
+        for (; deal != deals->end() && deal->t <= m.m_time; ++deal)
+            sell += deal->nSide == 3 ? deal->fVolume : 0;
+        const float volume = m.m_fVolume;
         const float price = m.m_fPrice; // its bytes take the counts of an index
-        prevVolume = m.m_fVolume;
-        const float buyShare = static_cast<float>(rnd.Uniform(0.35, 0.65));
-        sell += minuteVolume * (1 - buyShare);
-        buy += minuteVolume * buyShare;
-        difference += (minuteVolume * buyShare - minuteVolume * (1 - buyShare)) / 100;
+        const float inner = std::clamp(static_cast<float>(sell), 0.0f, volume);
+        const float outer = volume - inner;
         auto* bytes = reinterpret_cast<BYTE*>(&m);
-        std::memcpy(bytes + 20, &sell, 4);
-        std::memcpy(bytes + 24, &buy, 4);
+        std::memcpy(bytes + 20, &inner, 4);
+        std::memcpy(bytes + 24, &outer, 4);
         if (bIndex) {
-            advance = std::clamp(advance + rnd.Int(-6, 6), 0.0, total);
-            const WORD wAdvance = static_cast<WORD>(advance);
-            const WORD wDecline = static_cast<WORD>(std::max(0.0, total - advance - rnd.Int(20, 40)));
+            const WORD wAdvance = static_cast<WORD>(breadth[i].first);
+            const WORD wDecline = static_cast<WORD>(breadth[i].second);
             std::memcpy(bytes + 28, &wAdvance, 2);
             std::memcpy(bytes + 30, &wDecline, 2);
             const float second = prevClose > 0 ? static_cast<float>(prevClose * (1 + IndexLinePercent(price, prevClose) / 100))
                                                : price;
             std::memcpy(bytes + 32, &second, 4);
         } else {
-            const std::int32_t nDifference = static_cast<std::int32_t>(difference);
+            const std::int32_t nDifference = TradeLots(volume) - 2 * TradeLots(inner);
             std::memcpy(bytes + 32, &nDifference, 4);
+        }
+    }
+    return out;
+}
+
+double CSimMarket::InnerVolume(int nSecurity, int nDay, std::int64_t t) const
+{
+    const auto deals = m_history.DayDeals(nSecurity, nDay);
+    double sell = 0;
+    if (deals)
+        for (const CSimDeal& d : *deals) {
+            if (d.t > t)
+                break;
+            sell += d.nSide == 3 ? d.fVolume : 0;
+        }
+    return sell;
+}
+
+std::vector<std::pair<int, int>> CSimMarket::Breadth(int nSecurity, int nDay) const
+{
+    std::vector<std::pair<int, int>> out(kMinutesPerDay);
+    const CSimSecurity* s = m_universe.Get(nSecurity);
+    if (!s)
+        return out;
+    // An index counts the A shares of its exchange, a sector its members.
+    std::vector<int> stocks;
+    if (s->kind == SecurityKind::Sector) {
+        stocks = CategoryMembers(std::atoi(s->key.m_szCode));
+    } else {
+        for (std::size_t i = 0; i < m_universe.Securities().size(); ++i) {
+            const CSimSecurity& o = m_universe.Securities()[i];
+            if (o.kind == SecurityKind::AShare && o.key.m_dwMarket == s->key.m_dwMarket)
+                stocks.push_back(static_cast<int>(i));
+        }
+    }
+    for (int i : stocks) {
+        const auto bar = m_history.DayBar(i, nDay);
+        const auto path = bar ? m_history.DayPath(i, nDay) : nullptr;
+        if (!path)
+            continue;
+        for (int k = 0; k < kMinutesPerDay; ++k) {
+            out[static_cast<std::size_t>(k)].first += path->price[k] > bar->fPrevClose;
+            out[static_cast<std::size_t>(k)].second += path->price[k] < bar->fPrevClose;
         }
     }
     return out;
@@ -374,9 +429,10 @@ kdata_t CSimMarket::ToKData(const CSimSecurity& s, DWORD date, std::int64_t time
     return k;
 }
 
-std::vector<CSimDayBar> CSimMarket::DayBarsWithToday(int nSecurity, int nLastDay, std::int64_t t) const
+std::vector<CSimDayBar> CSimMarket::DayBarsWithToday(int nSecurity, int nLastDay, std::int64_t t, int nExactFrom,
+                                                     std::size_t nMaxCount) const
 {
-    std::vector<CSimDayBar> bars = m_history.DayBars(nSecurity, nLastDay);
+    std::vector<CSimDayBar> bars = m_history.DayBars(nSecurity, nLastDay, nExactFrom, nMaxCount);
     // The session day's bar shows the state at t, not the whole day.
     const int session = SessionDay(t);
     if (!bars.empty() && bars.back().nDay == session) {
@@ -407,39 +463,48 @@ std::vector<kdata_t> CSimMarket::Bars(int nSecurity, SimPeriod period, int nDate
     const int want = nCount == 0 ? kDefaultBars : std::abs(nCount);
     const bool bMinutes = period >= SimPeriod::Min1;
     if (!bMinutes) {
-        const std::vector<CSimDayBar> days = DayBarsWithToday(nSecurity, session, t);
         struct Group {
             int key;
+            int nFirstDay;
             CSimDayBar bar;
         };
-        std::vector<Group> groups;
-        for (const CSimDayBar& d : days) {
-            int key = d.nDay;
-            if (period == SimPeriod::Week)
-                key = AddDays(d.nDay, -((DayOfWeek(d.nDay) + 6) % 7)); // the Monday of its week
-            else if (period == SimPeriod::Month)
-                key = d.nDay / 100;
-            else if (period == SimPeriod::Year)
-                key = d.nDay / 10000;
-            if (groups.empty() || groups.back().key != key) {
-                groups.push_back({key, d});
-                continue;
+        const auto groupsOf = [&](const std::vector<CSimDayBar>& days) {
+            std::vector<Group> groups;
+            for (const CSimDayBar& d : days) {
+                int key = d.nDay;
+                if (period == SimPeriod::Week)
+                    key = AddDays(d.nDay, -((DayOfWeek(d.nDay) + 6) % 7)); // the Monday of its week
+                else if (period == SimPeriod::Month)
+                    key = d.nDay / 100;
+                else if (period == SimPeriod::Year)
+                    key = d.nDay / 10000;
+                if (groups.empty() || groups.back().key != key) {
+                    groups.push_back({key, d.nDay, d});
+                    continue;
+                }
+                CSimDayBar& g = groups.back().bar;
+                g.nDay = d.nDay; // a period's bar carries the date of its last trading day
+                g.fHigh = std::max(g.fHigh, d.fHigh);
+                g.fLow = std::min(g.fLow, d.fLow);
+                g.fClose = d.fClose;
+                g.fVolume += d.fVolume;
+                g.fAmount += d.fAmount;
             }
-            CSimDayBar& g = groups.back().bar;
-            g.nDay = d.nDay; // a period's bar carries the date of its last trading day
-            g.fHigh = std::max(g.fHigh, d.fHigh);
-            g.fLow = std::min(g.fLow, d.fLow);
-            g.fClose = d.fClose;
-            g.fVolume += d.fVolume;
-            g.fAmount += d.fAmount;
-        }
-        std::vector<CSimDayBar> picked;
-        for (const Group& g : groups)
-            if (g.bar.nDay <= last)
-                picked.push_back(g.bar);
-        const std::size_t from = picked.size() > static_cast<std::size_t>(want) ? picked.size() - want : 0;
-        for (std::size_t i = from; i < picked.size(); ++i) {
-            const CSimDayBar& b = picked[i];
+            std::vector<Group> picked;
+            for (const Group& g : groups)
+                if (g.bar.nDay <= last)
+                    picked.push_back(g);
+            if (picked.size() > static_cast<std::size_t>(want))
+                picked.erase(picked.begin(), picked.end() - want);
+            return picked;
+        };
+        // Which days the answer spans is known from the bars alone; a sector's highs and lows
+        // are then worked out for those days only.
+        std::vector<Group> picked = groupsOf(DayBarsWithToday(nSecurity, session, t, std::numeric_limits<int>::max()));
+        if (s->kind == SecurityKind::Sector && !picked.empty())
+            picked = groupsOf(DayBarsWithToday(nSecurity, session, t, picked.front().nFirstDay));
+        for (const Group& g : picked) {
+            const CSimDayBar& b = g.bar;
             out.push_back(ToKData(*s, static_cast<DWORD>(b.nDay), DayStartUtc(b.nDay) + 15 * 3600, b.fOpen, b.fHigh,
                                   b.fLow, b.fClose, b.fVolume, b.fAmount));
         }
@@ -529,10 +594,9 @@ std::vector<amount_day_data_t> CSimMarket::FundFlowDays(int nSecurity, int nDate
     const int session = SessionDay(t);
     const int last = nDate <= 0 ? session : std::min(nDate, session);
     const int want = nCount == 0 ? kDefaultBars : std::abs(nCount);
-    const std::vector<CSimDayBar> bars = DayBarsWithToday(nSecurity, session, t);
+    const std::vector<CSimDayBar> bars =
+        DayBarsWithToday(nSecurity, last, t, std::numeric_limits<int>::max(), static_cast<std::size_t>(want));
     for (const CSimDayBar& b : bars) {
-        if (b.nDay > last)
-            break;
         amount_day_data_t d{};
         SetKey(d, *s);
         d.m_date = static_cast<DWORD>(b.nDay);
@@ -545,8 +609,6 @@ std::vector<amount_day_data_t> CSimMarket::FundFlowDays(int nSecurity, int nDate
             d.m_fStrength[i] = b.fAmount > 0 ? static_cast<float>(d.m_fNetInflow[i] / b.fAmount * 100.0) : 0;
         out.push_back(d);
     }
-    if (out.size() > static_cast<std::size_t>(want))
-        out.erase(out.begin(), out.end() - want);
     return out;
 }
 
@@ -591,7 +653,7 @@ ffsnap_t CSimMarket::FundFlowSnap(int nSecurity, std::int64_t t) const
     ffsnap_t f = snaps.empty() ? ffsnap_t{} : snaps.back();
     if (const CSimSecurity* s = m_universe.Get(nSecurity))
         SetKey(f, *s);
-    f.m_time = static_cast<std::int32_t>(t);
+    f.m_time = static_cast<std::int32_t>(StampOf(t));
     return f;
 }
 
@@ -757,20 +819,32 @@ std::vector<int> CSimMarket::CategoryMembers(int nCategory) const
         return OwnStocks();
     if (const CSimSector* sector = m_universe.FindSector(nCategory))
         return sector->members;
+    // A sector class lists the indices of its sectors.
+    for (const CSimSector& sector : m_universe.Sectors())
+        if (sector.nClass == nCategory)
+            out.push_back(m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str()));
+    if (!out.empty())
+        return out;
     const auto& all = m_universe.Securities();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const CSimSecurity& s = all[i];
         const char* code = s.key.m_szCode;
+        const bool bA = s.kind == SecurityKind::AShare, bB = s.kind == SecurityKind::BShare;
+        const bool bShanghai = s.key.m_dwMarket == MARKET_SHSE;
         bool in = false;
         switch (nCategory) {
-        case CATEGORY_HS_A: in = s.kind == SecurityKind::AShare; break;
-        case CATEGORY_SH_A: in = s.kind == SecurityKind::AShare && s.key.m_dwMarket == MARKET_SHSE; break;
-        case CATEGORY_SZ_A: in = s.kind == SecurityKind::AShare && s.key.m_dwMarket == MARKET_SZSE; break;
-        case CATEGORY_SH_B: in = s.kind == SecurityKind::BShare && s.key.m_dwMarket == MARKET_SHSE; break;
-        case CATEGORY_SZ_B: in = s.kind == SecurityKind::BShare && s.key.m_dwMarket == MARKET_SZSE; break;
-        case CATEGORY_SME: in = s.kind == SecurityKind::AShare && std::strncmp(code, "002", 3) == 0; break;
-        case CATEGORY_CHINEXT: in = s.kind == SecurityKind::AShare && std::strncmp(code, "300", 3) == 0; break;
-        case CATEGORY_STAR: in = s.kind == SecurityKind::AShare && std::strncmp(code, "688", 3) == 0; break;
+        case CATEGORY_SH_ALL: in = (bA || bB) && bShanghai; break;
+        case CATEGORY_SZ_ALL: in = (bA || bB) && s.key.m_dwMarket == MARKET_SZSE; break;
+        case CATEGORY_HS_A: in = bA; break;
+        case CATEGORY_SH_A: in = bA && bShanghai; break;
+        case CATEGORY_SZ_A: in = bA && !bShanghai; break;
+        case CATEGORY_SME: in = bA && std::strncmp(code, "002", 3) == 0; break;
+        case CATEGORY_CHINEXT:
+        case CATEGORY_CHINEXT_SECTOR: in = bA && std::strncmp(code, "300", 3) == 0; break;
+        case CATEGORY_STAR: in = bA && std::strncmp(code, "688", 3) == 0; break;
+        case CATEGORY_HS_B: in = bB; break;
+        case CATEGORY_SH_B: in = bB && bShanghai; break;
+        case CATEGORY_SZ_B: in = bB && !bShanghai; break;
         case CATEGORY_INDEX: in = s.kind == SecurityKind::Index; break;
         case CATEGORY_SECTOR_INDEX:
         case CATEGORY_SECTORS: in = s.kind == SecurityKind::Sector; break;
@@ -779,10 +853,6 @@ std::vector<int> CSimMarket::CategoryMembers(int nCategory) const
         if (in)
             out.push_back(static_cast<int>(i));
     }
-    if (out.empty())
-        for (const CSimSector& sector : m_universe.Sectors())
-            if (sector.nClass == nCategory)
-                out.push_back(m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str()));
     return out;
 }
 
@@ -918,7 +988,7 @@ std::vector<blockstat_t> CSimMarket::BlockStats(int nGroup, std::int64_t t) cons
 {
     std::vector<blockstat_t> out;
     for (const CSimSector& sector : m_universe.Sectors()) {
-        if (nGroup != 0 && sector.nClass != nGroup && sector.nClass % 100 != nGroup)
+        if (nGroup != 0 && sector.nClass != nGroup && SectorGroupOf(sector.nClass) != nGroup)
             continue;
         const int index = m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str());
         const report_t q = Quote(index, t);

@@ -53,6 +53,9 @@ public:
     static int SessionDay(std::int64_t t);
     // Whether the exchanges trade at t (a trading day, 09:15 to 11:30 or 13:00 to 15:00).
     static bool InSession(std::int64_t t);
+    // The time the market's records carry at t: t itself on a trading day, else the close
+    // (15:00) of the last trading day, whose state the market still shows.
+    static std::int64_t StampOf(std::int64_t t);
 
     report_t Quote(int nSecurity, std::int64_t t) const;
     // Today's minutes up to t (PK_MINUTE), and their auxiliary values (PK_MINUTE_OWN).
@@ -98,7 +101,14 @@ private:
     bool SortValue(int nSecurity, int nItem, std::int64_t t, double* pValue) const;
     kdata_t ToKData(const CSimSecurity& s, DWORD date, std::int64_t time, float o, float h, float l, float c, float v,
                     float a) const;
-    std::vector<CSimDayBar> DayBarsWithToday(int nSecurity, int nLastDay, std::int64_t t) const;
+    // The day bars to nLastDay, the session day's as it stands at t; a sector's ranges are exact
+    // from nExactFrom on, and nMaxCount bars at most (CSimHistory::DayBars).
+    std::vector<CSimDayBar> DayBarsWithToday(int nSecurity, int nLastDay, std::int64_t t, int nExactFrom,
+                                             std::size_t nMaxCount = static_cast<std::size_t>(-1)) const;
+    // The volume the day's deals sold up to t (the sell side, "inner" volume).
+    double InnerVolume(int nSecurity, int nDay, std::int64_t t) const;
+    // The stocks an index or a sector counts, advancing and declining, at each minute of the day.
+    std::vector<std::pair<int, int>> Breadth(int nSecurity, int nDay) const;
 
     std::uint64_t m_seed;
     mutable std::mutex m_ownMutex;

@@ -48,12 +48,21 @@ const char* const kRegions[] = {"上海板块", "北京板块", "广东板块", 
                                 "山东板块", "四川板块", "湖北板块", "福建板块", "深圳板块"};
 const char* const kConcepts[] = {"新能源", "人工智能", "芯片概念", "5G概念", "锂电池", "光伏概念",
                                  "大数据", "云计算", "国企改革", "创新药", "新能源车", "数字货币"};
-const char* const kHolders[] = {"基金重仓", "社保重仓", "QFII重仓"};
+// The heavy-holder sectors keep the ids the rankings menus open them by.
+const struct {
+    int nId;
+    const char* szName;
+} kHolders[] = {{520536, "基金重仓"}, {520520, "社保重仓"}, {520535, "QFII重仓"}};
 
 constexpr int kIndustryFirst = 500460; // so that the default sector 500475 is an industry
 constexpr int kRegionFirst = 500501;
 constexpr int kConceptFirst = 500601;
-constexpr int kHoldersFirst = 500701;
+
+// The sector classes, in their order under the sector group.
+constexpr int kIndustryClass = 970050;
+constexpr int kRegionClass = 970051;
+constexpr int kConceptClass = 970052;
+constexpr int kHoldersClass = 970053;
 
 std::string SpellOf(const std::string& name, std::uint64_t h)
 {
@@ -69,7 +78,7 @@ std::string SpellOf(const std::string& name, std::uint64_t h)
 const std::vector<std::pair<int, std::string>>& CSimUniverse::SectorClasses()
 {
     static const std::vector<std::pair<int, std::string>> s_classes = {
-        {9701, "行业板块"}, {9702, "地区板块"}, {9703, "概念板块"}, {9704, "重仓板块"}};
+        {kIndustryClass, "行业板块"}, {kRegionClass, "地区板块"}, {kConceptClass, "概念板块"}, {kHoldersClass, "重仓板块"}};
     return s_classes;
 }
 
@@ -80,10 +89,11 @@ CSimUniverse::CSimUniverse(std::uint64_t seed)
         for (int i = 0; i < count; ++i)
             m_sectors.push_back(CSimSector{first + i, nClass, names[i], {}});
     };
-    addSectors(kIndustries, static_cast<int>(std::size(kIndustries)), kIndustryFirst, 9701);
-    addSectors(kRegions, static_cast<int>(std::size(kRegions)), kRegionFirst, 9702);
-    addSectors(kConcepts, static_cast<int>(std::size(kConcepts)), kConceptFirst, 9703);
-    addSectors(kHolders, static_cast<int>(std::size(kHolders)), kHoldersFirst, 9704);
+    addSectors(kIndustries, static_cast<int>(std::size(kIndustries)), kIndustryFirst, kIndustryClass);
+    addSectors(kRegions, static_cast<int>(std::size(kRegions)), kRegionFirst, kRegionClass);
+    addSectors(kConcepts, static_cast<int>(std::size(kConcepts)), kConceptFirst, kConceptClass);
+    for (const auto& holders : kHolders)
+        m_sectors.push_back(CSimSector{holders.nId, kHoldersClass, holders.szName, {}});
 
     // Market indices.
     struct IndexDef {
@@ -191,7 +201,7 @@ CSimUniverse::CSimUniverse(std::uint64_t seed)
             s.nIndustry = kIndustryFirst + r.Int(0, std::size(kIndustries) - 1);
             s.nRegion = kRegionFirst + r.Int(0, std::size(kRegions) - 1);
             s.nConcept = kConceptFirst + r.Int(0, std::size(kConcepts) - 1);
-            s.nHolders = r.Chance(0.6) ? kHoldersFirst + r.Int(0, std::size(kHolders) - 1) : 0;
+            s.nHolders = r.Chance(0.6) ? kHolders[r.Int(0, std::size(kHolders) - 1)].nId : 0;
             if (std::strncmp(code.c_str(), "6013", 4) == 0 || code == "600000" || code == "600036" || code == "601166" ||
                 code == "601288" || code == "601988" || code == "000001")
                 s.nIndustry = kIndustryFirst; // the banks

@@ -2,7 +2,7 @@
 // view it shows.
 #pragma once
 
-#include "core/StockKey.h"
+#include "outside/common/StockKeyRecord.h"
 
 #include <cstddef>
 

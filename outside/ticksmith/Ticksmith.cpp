@@ -1,6 +1,6 @@
 #include "outside/ticksmith/Ticksmith.h"
 
-#include "core/StockKey.h"
+#include "outside/common/StockKeyRecord.h"
 
 #include <cstring>
 #include <mutex>

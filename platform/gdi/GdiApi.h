@@ -236,9 +236,10 @@ void FillSolidRect(HDC hdc, const RECT& rc, COLORREF color);
 void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottomRight);
 
 // Where LoadBitmap finds the file of a bitmap resource: the resource layer installs the resolver
-// (an id, or a name when id is 0); an empty path means there is none.
+// (an id, or a name when id is 0); an empty path means there is none. Answers the resolver it
+// replaces, so that a test can put it back.
 using BitmapResolver = std::function<std::filesystem::path(UINT id, const wchar_t* name)>;
-void SetBitmapResolver(BitmapResolver resolver);
+BitmapResolver SetBitmapResolver(BitmapResolver resolver);
 // A bitmap from a PNG or BMP file; NULL (and one debug-output line) when it cannot be read.
 HBITMAP LoadBitmapFile(const std::filesystem::path& path);
 HBITMAP LoadBitmapResource(UINT id, const wchar_t* name);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 using namespace plat;
 
@@ -341,10 +342,10 @@ int MulDiv(int number, int numerator, int denominator)
 
 namespace plat {
 
-void SetBitmapResolver(BitmapResolver resolver)
+BitmapResolver SetBitmapResolver(BitmapResolver resolver)
 {
     std::lock_guard guard(ResolverLock());
-    Resolver() = std::move(resolver);
+    return std::exchange(Resolver(), std::move(resolver));
 }
 
 HBITMAP LoadBitmapFile(const std::filesystem::path& path)

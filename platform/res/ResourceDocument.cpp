@@ -85,6 +85,10 @@ std::vector<const TiXmlElement*> ResourceRoots(const char* kind, const char* roo
                     areas.push_back(name);
             }
         std::sort(areas.begin(), areas.end());
+        // A folder that lays a kind out in area files alone needs no <kind>.xml; without any file
+        // of the kind, the missing main file is what is said.
+        if (!areas.empty() && !std::filesystem::exists(d.folder + "/" + names.front(), ec))
+            names.clear();
         names.insert(names.end(), areas.begin(), areas.end());
         it = d.kinds.emplace(kind, std::move(names)).first;
     }

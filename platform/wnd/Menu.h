@@ -6,6 +6,9 @@
 
 #include "platform/wnd/winuser.h"
 
+#include <string>
+#include <vector>
+
 HMENU CreateMenu();
 HMENU CreatePopupMenu();
 BOOL DestroyMenu(HMENU hMenu);
@@ -45,4 +48,18 @@ namespace plat {
 ULONG_PTR GetMenuItemData(HMENU hMenu, int nPos);
 // Whether an enabled command item of that id exists in the menu or its submenus.
 bool MenuHasEnabledCommand(HMENU hMenu, UINT nId);
+
+// One item of an open pop-up menu, as it stands on the screen.
+struct OpenMenuItem {
+    UINT nId = 0;         // the command; 0 for a submenu or a separator
+    std::wstring strText; // the text before a tab; empty for separators and owner-drawn items
+    bool bSubmenu = false;
+    bool bSeparator = false;
+    bool bChecked = false;
+    bool bGreyed = false;
+    RECT rcScreen{};
+};
+// The levels of the calling thread's open pop-up menu (the menu, then each submenu open from
+// it), the first level first; empty when no menu is open.
+std::vector<std::vector<OpenMenuItem>> GetOpenMenuLevels();
 } // namespace plat

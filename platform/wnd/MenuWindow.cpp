@@ -516,6 +516,29 @@ UINT RunMenuWindows(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner)
     return tracker.nChosen;
 }
 
+std::vector<std::vector<OpenMenuItem>> OpenMenuLevels()
+{
+    std::vector<std::vector<OpenMenuItem>> levels;
+    if (!t_pTracker || t_pTracker->bEnded)
+        return levels;
+    for (const Level& l : t_pTracker->levels) {
+        std::vector<OpenMenuItem>& items = levels.emplace_back();
+        for (const Item& it : l.items) {
+            OpenMenuItem item;
+            item.nId = it.hSub || IsSeparator(it) ? 0 : it.nId;
+            item.strText = it.strText;
+            item.bSubmenu = it.hSub != nullptr;
+            item.bSeparator = IsSeparator(it);
+            item.bChecked = (it.nFlags & MF_CHECKED) != 0;
+            item.bGreyed = !IsEnabled(it);
+            item.rcScreen = it.rc;
+            MapWindowPoints(l.hWnd, nullptr, reinterpret_cast<POINT*>(&item.rcScreen), 2);
+            items.push_back(std::move(item));
+        }
+    }
+    return levels;
+}
+
 bool CancelMenuWindows()
 {
     if (!t_pTracker || t_pTracker->bEnded)

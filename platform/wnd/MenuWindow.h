@@ -3,7 +3,7 @@
 // the menu is open. Internal to the window layer.
 #pragma once
 
-#include "platform/wnd/winuser.h"
+#include "platform/wnd/Menu.h"
 
 namespace plat::detail {
 
@@ -12,6 +12,8 @@ namespace plat::detail {
 UINT RunMenuWindows(HMENU hMenu, UINT uFlags, int x, int y, HWND hOwner);
 // Ends the calling thread's open menu, choosing nothing; false without one.
 bool CancelMenuWindows();
+// The levels of the calling thread's open menu (GetOpenMenuLevels).
+std::vector<std::vector<OpenMenuItem>> OpenMenuLevels();
 // The procedure of the menus' window class "#32768".
 LRESULT MenuClassProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
 

@@ -42,3 +42,5 @@ BOOL EndMenu()
     PostMessage(nullptr, WM_NULL, 0, 0); // wakes the loop
     return TRUE;
 }
+
+std::vector<std::vector<plat::OpenMenuItem>> plat::GetOpenMenuLevels() { return detail::OpenMenuLevels(); }

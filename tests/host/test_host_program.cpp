@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,8 @@ TEST(HostProgram, WritesASnapshotOfItsWindowAfterWiringTheBus)
     ASSERT_EQ(run.nExit, 0) << run.output;
     // "MAIN" heard that the main dialog exists.
     EXPECT_NE(run.output.find("MAIN: 4110"), std::string::npos) << run.output;
+    // The resource kinds the host has no file of (bitmaps.xml, say) are no fault of its start.
+    EXPECT_EQ(run.output.find("resources:"), std::string::npos) << run.output;
     const auto image = plat::ReadPng(png);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->Width(), 640);
@@ -110,23 +114,78 @@ std::size_t CountOf(const std::string& text, const std::string& what)
     return n;
 }
 
-TEST(HostProgram, RunsTheSampleTourAndItsPicturesStayTheSame)
+// Runs a tour of host/tours as the tests always do and compares its pictures; answers its output.
+std::string RunTourAndCompare(const std::string& strTour, const std::vector<std::string>& pictures)
 {
     // After the close the market stands still, and every picture is taken once the market has
     // answered: the same seed and moment give the same pictures.
     testsupport::TempDir dir;
-    const std::string tour = std::string(TRELLIS_SOURCE_DIR) + "/host/tours/views.tour";
+    const std::string tour = std::string(TRELLIS_SOURCE_DIR) + "/host/tours/" + strTour;
     const HostRun run = RunHost("--script " + tour + " --size 960x600 --at 202401101530 --seed 1 --info-port 18631", dir.Path().string());
-    ASSERT_EQ(run.nExit, 0) << run.output;
-    for (const char* name : {"tour-1-start", "tour-2-stock-minute", "tour-3-stock-kline", "tour-4-stock-deals",
-                             "tour-5-index-minute", "tour-6-index-kline", "tour-7-periods", "tour-8-swapped",
-                             "tour-9-popups", "tour-10-list"}) {
-        const auto image = plat::ReadPng(dir.File(std::string(name) + ".png"));
-        ASSERT_TRUE(image.has_value()) << name << "\n" << run.output;
-        EXPECT_TRUE(testsupport::MatchesSnapshot(*image, std::string("tests/host/snapshots/") + name + ".png"));
+    EXPECT_EQ(run.nExit, 0) << run.output;
+    for (const std::string& name : pictures) {
+        const auto image = plat::ReadPng(dir.File(name + ".png"));
+        EXPECT_TRUE(image.has_value()) << name << "\n" << run.output;
+        if (image) {
+            EXPECT_TRUE(testsupport::MatchesSnapshot(*image, "tests/host/snapshots/" + name + ".png"));
+        }
     }
+    return run.output;
+}
+
+TEST(HostProgram, RunsTheSampleTourAndItsPicturesStayTheSame)
+{
+    const std::string output = RunTourAndCompare(
+        "views.tour", {"tour-1-start", "tour-2-stock-minute", "tour-3-stock-kline", "tour-4-stock-deals", "tour-5-index-minute",
+                       "tour-6-index-kline", "tour-7-periods", "tour-8-swapped", "tour-9-popups", "tour-10-list"});
     // The main dialog was made twice (the market's answers come when they come).
-    EXPECT_EQ(CountOf(run.output, "MAIN: 4110 main dialog created"), 2u) << run.output;
+    EXPECT_EQ(CountOf(output, "MAIN: 4110 main dialog created"), 2u) << output;
+}
+
+TEST(HostProgram, TheKLineTourOfGesturesKeepsItsPictures)
+{
+    // A double click and Ctrl+Left on the cross-hair, a right drag with its menu open and the
+    // dialog of its item, a splitter drag.
+    const std::string output = RunTourAndCompare("kline.tour", {"kline-1-crosshair", "kline-2-page-back", "kline-3-range-menu",
+                                                                "kline-4-range-statistics", "kline-5-splitter"});
+    EXPECT_NE(output.find("menu 1: 42001 区间统计\n"), std::string::npos) << output;
+}
+
+TEST(HostProgram, TheListsTourOfGesturesKeepsItsPictures)
+{
+    // Clicks and a menu in the rankings dialog, the wheel on a list, the monitor page's splitter.
+    const std::string output =
+        RunTourAndCompare("lists.tour", {"lists-1-rankings-menu", "lists-2-b-shares", "lists-3-wheel", "lists-4-monitor-splitter"});
+    EXPECT_NE(output.find("menu 1: 65005 上证B股\n"), std::string::npos) << output;
+}
+
+TEST(HostProgram, AScriptPicksMenuItemsByTheirTextAndFailsOnAMissingOne)
+{
+    testsupport::TempDir dir;
+    // The K-line chart's menu and its submenu "叠加品种": listed, picked, and looked for in vain
+    // (the items change nothing the host's folder keeps for later runs).
+    dir.Write("menu.tour", "view 3032 SH600000\nsettle 20000\nrclick 200 150\nchoose 叠加品种\nmenu\n"
+                           "choose 删除叠加品种\nmenu\nrclick 200 150\nchoose 不在菜单\nsnapshot never.png\n");
+    const HostRun run = RunHost("--script menu.tour --quiet --size 960x600 --at 202401101530", dir.Path().string());
+    EXPECT_EQ(run.nExit, 1) << run.output;
+    EXPECT_NE(run.output.find("menu 1: > 叠加品种\n"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("menu 2: 43005 删除叠加品种\n"), std::string::npos) << run.output;
+    // Once chosen, the menu is gone.
+    EXPECT_NE(run.output.find("menu: none open (line 7)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("line 9: the open menu has no item \"不在菜单\""), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(dir.File("never.png")));
+}
+
+TEST(HostProgram, WhatAScriptLeavesOpenIsCancelledAtItsEnd)
+{
+    // A menu, and the dialog of a menu's item: pictured as they stand, then closed for nobody.
+    for (const char* szEnd : {"snapshot open.png\n", "choose 区间统计\nsnapshot open.png\n"}) {
+        testsupport::TempDir dir;
+        dir.Write("open.tour", std::string("view 3032 SH600000\nsettle 20000\nrdrag 150 150 300 160\n") + szEnd);
+        const HostRun run = RunHost("--script open.tour --quiet --size 960x600 --at 202401101530", dir.Path().string());
+        EXPECT_EQ(run.nExit, 0) << szEnd << run.output;
+        EXPECT_TRUE(std::filesystem::exists(dir.File("open.png"))) << szEnd;
+    }
 }
 
 TEST(HostProgram, RejectsAMalformedScriptWithItsLine)
@@ -149,6 +208,16 @@ TEST(HostProgram, RejectsAMalformedScriptWithItsLine)
         {"snapshot\n", ":1: snapshot takes a file name"},
         {"create now\n", ":1: create takes nothing"},
         {"external\n", ":1: external takes a call name"},
+        {"dblclick 10\n", ":1: dblclick takes a point"},
+        {"drag 1 2 3\n", ":1: drag takes two points"},
+        {"rdrag 1 2 3 4 5\n", ":1: rdrag takes two points"},
+        {"wheel 10 10 0\n", ":1: wheel takes the notches"},
+        {"wheel 10 10\n", ":1: wheel takes a point X Y of the host window and the notches"},
+        {"click META+10 10\n", ":1: click takes a point"},
+        {"key FOO+LEFT\n", ":1: key takes a key name"},
+        {"key CTRL+\n", ":1: key takes a key name"},
+        {"menu now\n", ":1: menu takes nothing"},
+        {"choose\n", ":1: choose takes the text of a menu item"},
     };
     for (const auto& c : cases) {
         testsupport::TempDir dir;
@@ -176,8 +245,10 @@ TEST(HostProgram, TheHelpDescribesTheScriptCommands)
     const HostRun run = RunHost("--help");
     EXPECT_EQ(run.nExit, 0);
     for (const char* command : {"--script FILE", "view ID [STOCK]", "text ID TEXT", "request ID", "msg 4118 VALUE",
-                                "click X Y", "key KEY", "answer N", "wait MS", "settle MS", "snapshot FILE",
-                                "destroy, create", "external NAME ARGS...", "--info-port N"})
+                                "move X Y", "click X Y", "rclick X Y", "dblclick X Y", "rdblclick X Y", "drag X1 Y1 X2 Y2",
+                                "rdrag X1 Y1 X2 Y2", "down X Y", "up X Y", "rdown X Y", "rup X Y", "wheel X Y N",
+                                "key KEY", "CTRL+", "answer N", "menu", "choose TEXT", "wait MS", "settle MS",
+                                "snapshot FILE", "destroy, create", "external NAME ARGS...", "--info-port N"})
         EXPECT_NE(run.output.find(command), std::string::npos) << command;
 }
 

@@ -353,12 +353,20 @@ TEST_F(SimDataRequestTest, HostLookupsThroughTheCodeTableAndCategories)
     std::vector<stockkey_t> keys;
     ASSERT_TRUE(LoadCategoryStocks(keys, 990001));
     EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](const stockkey_t& k) { return IsSameStockKey(&k, MakeStockKey(MARKET_SZSE, "399001")); }));
-    EXPECT_FALSE(LoadCategoryStocks(keys, 999999)); // no own stocks yet
-    m_data.AddSelfSelectStk("600000", MARKET_SHSE);
+    // A new user's own stocks; one more is added at the end, once, and goes again.
     keys.clear();
     ASSERT_TRUE(LoadCategoryStocks(keys, 999999));
-    ASSERT_EQ(keys.size(), 1u);
-    EXPECT_TRUE(IsSameStockKey(&keys[0], MakeStockKey(MARKET_SHSE, "600000")));
+    const std::size_t nOwn = keys.size();
+    m_data.AddSelfSelectStk("601166", MARKET_SHSE);
+    m_data.AddSelfSelectStk("601166", MARKET_SHSE);
+    keys.clear();
+    ASSERT_TRUE(LoadCategoryStocks(keys, 999999));
+    ASSERT_EQ(keys.size(), nOwn + 1);
+    EXPECT_TRUE(IsSameStockKey(&keys.back(), MakeStockKey(MARKET_SHSE, "601166")));
+    m_data.DelSelfSelectStk("601166", MARKET_SHSE);
+    keys.clear();
+    ASSERT_TRUE(LoadCategoryStocks(keys, 999999));
+    EXPECT_EQ(keys.size(), nOwn);
     // The sectors of a stock pair with the sector classes of category 97.
     ICategoryMgr* pSectors = m_data.Categories().ForStock(MakeStockKey(MARKET_SHSE, "601398"), true);
     ASSERT_NE(pSectors, nullptr);

@@ -41,11 +41,11 @@ protected:
         }
         return list.m_Grid.GetRowCount() > 1;
     }
-    // The sector tab, and a press on the first sector.
+    // The tab of every sector (the first), and a press on the first sector.
     void ShowFirstSector()
     {
         CListItem& sectors = *m_pPanel->m_pSectorList;
-        sectors.SelectTab(1);
+        sectors.SelectTab(0);
         ASSERT_EQ(sectors.m_nCategoryId, 990002);
         ASSERT_GT(sectors.m_Grid.GetRowCount(), 1);
         CRect rc;

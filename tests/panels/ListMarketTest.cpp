@@ -120,8 +120,8 @@ TEST_F(ListMarketTest, OpensOnAllASharesWithTheFundFlowColumnsAndLiveQuotes)
     EXPECT_EQ(list.ListType, 2);
     EXPECT_EQ(Panel()->m_nCurTab, 1);
     EXPECT_EQ(list.GetSortColumnId(), 6);
-    EXPECT_EQ(list.m_TabCtrl.GetCurSel(), 0); // the tab of 110001
-    EXPECT_EQ(list.m_nCurTab, 0);
+    EXPECT_EQ(list.m_TabCtrl.GetCurSel(), 1); // the tab of 110001, after the own stocks
+    EXPECT_EQ(list.m_nCurTab, 1);
     EXPECT_FALSE(list.m_bSortAscending);
     EXPECT_EQ(list.m_Grid.GetRowCount(), list.m_StockList.GetCount() + 1);
     EXPECT_GT(list.m_StockList.GetCount(), 100);
@@ -227,7 +227,7 @@ TEST_F(ListMarketTest, TheRowMenuAddsTheStockToTheOwnStocks)
     PumpUntil([] { return false; }, 50);
     const std::vector<std::wstring> expected = {L"打开", L"所属板块", L"综合排名", L"栏目切换", L"加入自选股", L"删除自选股", L"自动翻页"};
     EXPECT_EQ(entries, expected);
-    ICategoryMgr* pTree = m_data.GetCategory(5);
+    ICategoryMgr* pTree = m_data.GetCategory(1);
     ASSERT_NE(pTree, nullptr);
     ICategoryNode* pOwn = pTree->GetCategory(999999);
     ASSERT_NE(pOwn, nullptr);
@@ -242,11 +242,12 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
 {
     ASSERT_TRUE(WaitForSortAnswer());
     CListItem& list = *List();
-    // A Shanghai stock near the end of the list: "rtToList" shows the second tab, Shanghai A shares.
+    // A Shenzhen stock near the end of the list: "rtToList" shows the second tab, all A shares,
+    // where it has its row.
     const rowlink_t* pLink = nullptr;
     for (int r = list.m_Grid.GetRowCount() - 1; r > 0 && !pLink; --r) {
         const auto* p = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
-        if (p && p->pRow && p->pRow->m_report.m_dwMarket == MARKET_SHSE)
+        if (p && p->pRow && p->pRow->m_report.m_dwMarket == MARKET_SZSE)
             pLink = p;
     }
     ASSERT_TRUE(pLink && pLink->pRow);
@@ -262,7 +263,7 @@ TEST_F(ListMarketTest, GoingToAStockWaitsForTheServerOrderAndShowsItsRow)
     ShowViewInMain(&cmd);
     EXPECT_TRUE(list.m_bGotoPending);
     ASSERT_TRUE(WaitForSortAnswer());
-    EXPECT_EQ(list.m_nCategoryId, 110002);
+    EXPECT_EQ(list.m_nCategoryId, 110001);
     EXPECT_FALSE(list.m_bGotoPending);
     const int nRow = list.m_Grid.GetFocusCell().row;
     ASSERT_GT(nRow, 0);
@@ -479,7 +480,7 @@ TEST_F(ListAfterCloseTest, AListLeftBeforeItsOrderCameAsksAgainWhenItShows)
 {
     CListItem& list = *List();
     ASSERT_TRUE(list.m_bSortPending);
-    // "股票排行榜" of a chart: the Shanghai tab and a stock to go to once the order is there.
+    // "股票排行榜" of a chart: the tab of all A shares and a stock to go to once the order is there.
     viewcmd_t cmd{};
     cmd.nKind = 2;
     cmd.nViewId = VIEW_RANKLIST;
@@ -487,7 +488,7 @@ TEST_F(ListAfterCloseTest, AListLeftBeforeItsOrderCameAsksAgainWhenItShows)
     std::memcpy(cmd.szCode, "600036", 6);
     std::strcpy(cmd.szCmd, "rtToList");
     ShowViewInMain(&cmd);
-    ASSERT_EQ(list.m_nCategoryId, 110002);
+    ASSERT_EQ(list.m_nCategoryId, 110001);
     ASSERT_TRUE(list.m_bGotoPending);
     ASSERT_GT(list.FindGridRow(MakeStockKey(MARKET_SHSE, "600036")), 0);
     // The user goes on to a stock page at once; the answers come while the list is hidden.

@@ -113,7 +113,8 @@ TEST_F(MultiStockPanelTest, TheStartStockComesFromTheProfile)
 
 TEST_F(MultiStockPanelTest, AStockRequestOnTheGridReplacesOnlyTheSelectedCell)
 {
-    GetStockProfile()->SetCurrentStock(StockOf("SH600000"));
+    // A stock outside the own stocks: the grid pages through all A shares, each cell another.
+    GetStockProfile()->SetCurrentStock(StockOf("SH600030"));
     SetProfileCurViewId(VIEW_STOCK_REALTIME);
     Show(3051);
     Settle();

@@ -149,13 +149,14 @@ TEST(ImageFile, LoadBitmapAsksTheResolverForTheFile)
 {
     const auto path = TempFile("res.bmp");
     std::ofstream(path, std::ios::binary) << Bmp24();
-    plat::SetBitmapResolver([&](UINT id, const wchar_t*) { return id == 243 ? path : std::filesystem::path(); });
+    const plat::BitmapResolver resources =
+        plat::SetBitmapResolver([&](UINT id, const wchar_t*) { return id == 243 ? path : std::filesystem::path(); });
     CBitmap found, missing;
     EXPECT_TRUE(found.LoadBitmap(243));
     plat::SetDebugOutputToStderr(false);
     EXPECT_FALSE(missing.LoadBitmap(244));
     plat::SetDebugOutputToStderr(true);
-    plat::SetBitmapResolver({});
+    plat::SetBitmapResolver(resources); // the resource layer's, for the tests after this one
     BITMAP bm{};
     found.GetBitmap(&bm);
     EXPECT_EQ(bm.bmWidth, 3);
