@@ -55,7 +55,7 @@ public:
 
 private:
     struct open_column_t {
-        int x;
+        int x = 0;
         std::vector<column_run_t> runs; // in drawing order
     };
     struct pen_lines_t {
@@ -64,15 +64,48 @@ private:
         std::vector<DWORD> counts;
     };
     void Settle(open_column_t& column);
+    // A new open column x, settling those that get no more runs.
+    open_column_t& Open(int x);
 
     CDC* m_pDC;
-    std::vector<open_column_t> m_open;  // at most two, left to right
-    std::vector<open_column_t> m_spare; // emptied columns, kept for their storage
+    open_column_t m_open[2];            // the first m_nOpen, left to right; emptied ones keep their storage
+    int m_nOpen = 0;
     std::vector<pen_lines_t> m_lines;   // what shows of the settled columns
     int m_nSettledRight = INT_MIN;      // the rightmost column settled and not painted yet
     std::size_t m_nLastLines = 0;       // the entry of m_lines the last piece went to
     std::vector<piece_t> m_pieces;      // Settle's working storage
     std::vector<rows_t> m_covered, m_shown;
+};
+
+// The one-pixel segments of one pen (a curve), drawn at the cost of their columns. In one colour
+// the order of drawing shows nowhere: a pixel painted again stays as it was. Each column's runs
+// that touch are one run, and the rest go to the DC as they come, in one PolyPolyline.
+class CColumnRuns {
+public:
+    CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen) {}
+    ~CColumnRuns() { Paint(); }
+    CColumnRuns(const CColumnRuns&) = delete;
+    CColumnRuns& operator=(const CColumnRuns&) = delete;
+
+    // Rows nTop .. nBottom - 1 of column x; nothing when nBottom <= nTop.
+    void AddRun(int x, int nTop, int nBottom);
+    // The pixels that LineTo paints from a to b (b itself left out).
+    void AddSegment(POINT a, POINT b);
+    // Paints the runs so far and forgets them. The DC's pen and current position stay as they were.
+    void Paint();
+
+private:
+    struct open_run_t {
+        int x, nTop, nBottom;
+    };
+    void Flush(const open_run_t& run);
+
+    CDC* m_pDC;
+    CPen* m_pPen;
+    open_run_t m_open[2]{}; // the runs still growing, in the last two columns a run came to
+    int m_nOpen = 0;
+    std::vector<POINT> m_pts;
+    std::vector<DWORD> m_counts;
 };
 
 // Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below

@@ -49,10 +49,10 @@ void DrawSegments(CDC* pDC, CPen* pPen, const std::vector<segment_t>& segments, 
     if (segments.empty())
         return;
     if (bShared && nMode != 2) {
-        CColumnStack stack(pDC);
+        CColumnRuns runs(pDC, pPen);
         for (const segment_t& s : segments)
-            stack.AddSegment(POINT{s.x0, s.y0}, POINT{s.x1, s.y1}, pPen);
-        stack.Paint();
+            runs.AddSegment(POINT{s.x0, s.y0}, POINT{s.x1, s.y1});
+        runs.Paint();
         // Where drawing each segment leaves the current position.
         pDC->MoveTo(segments.back().x1, segments.back().y1);
         return;
