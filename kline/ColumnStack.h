@@ -9,8 +9,11 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/Shapes.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 class CDC;
@@ -107,6 +110,89 @@ private:
     std::vector<POINT> m_pts;
     std::vector<DWORD> m_counts;
 };
+
+// The pixels LineTo paints from a to b with a one-pixel pen (b left out), column by column in
+// the order it paints them: addRun(x, nTop, nBottom) for each column's consecutive rows.
+namespace columns {
+
+template <typename AddRunF>
+void SegmentRuns(POINT a, POINT b, AddRunF&& addRun)
+{
+    const int dx = b.x - a.x, dy = std::abs(b.y - a.y);
+    const bool bDown = b.y > a.y;
+    if (dx == 0) {
+        // Straight down or up from a.
+        addRun(a.x, bDown ? a.y : b.y + 1, bDown ? b.y : a.y + 1);
+        return;
+    }
+    if (dx == 1) {
+        // One column to the right, as WalkLine steps it: a's column holds the first n pixels,
+        // the next column the rest. Going down the step comes half a pixel sooner than going up.
+        if (dy < 2) {
+            addRun(a.x, a.y, a.y + 1);
+            return;
+        }
+        const int n = (bDown ? (dy - 1) / 2 : dy / 2) + 1;
+        if (bDown) {
+            addRun(a.x, a.y, a.y + n);
+            addRun(b.x, a.y + n, b.y);
+        } else {
+            addRun(a.x, a.y - n + 1, a.y + 1);
+            addRun(b.x, b.y + 1, a.y - n + 1);
+        }
+        return;
+    }
+    bool bOpen = false;
+    int x = 0, nTop = 0, nBottom = 0;
+    plat::WalkLine(a, b, [&](int px, int py) {
+        if (bOpen && px == x && (py == nBottom || py == nTop - 1)) {
+            nTop = std::min(nTop, py);
+            nBottom = std::max(nBottom, py + 1);
+            return;
+        }
+        if (bOpen)
+            addRun(x, nTop, nBottom);
+        bOpen = true;
+        x = px;
+        nTop = py;
+        nBottom = py + 1;
+    });
+    if (bOpen)
+        addRun(x, nTop, nBottom);
+}
+
+} // namespace columns
+
+// Inline: a curve hands over a segment a bar.
+inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)
+{
+    if (nBottom <= nTop)
+        return;
+    for (int k = m_nOpen; k-- > 0;) {
+        open_run_t& r = m_open[k];
+        if (r.x != x)
+            continue;
+        if (nTop <= r.nBottom && r.nTop <= nBottom) {
+            r.nTop = std::min(r.nTop, nTop);
+            r.nBottom = std::max(r.nBottom, nBottom);
+        } else {
+            Flush(r);
+            r = open_run_t{x, nTop, nBottom};
+        }
+        return;
+    }
+    if (m_nOpen == 2) {
+        Flush(m_open[0]);
+        m_open[0] = m_open[1];
+        m_nOpen = 1;
+    }
+    m_open[m_nOpen++] = open_run_t{x, nTop, nBottom};
+}
+
+inline void CColumnRuns::AddSegment(POINT a, POINT b)
+{
+    columns::SegmentRuns(a, b, [this](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom); });
+}
 
 // Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below
 // one pixel, where every body is one pixel wide and every segment starts in the column before),
