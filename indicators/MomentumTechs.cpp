@@ -15,21 +15,21 @@ namespace {
 
 // The sum of the price over the n bars ending at nLast, whose window is kept in sum: one step from
 // the bar before along a walk, summed afresh anywhere else.
-[[gnu::always_inline]] inline double PriceSum(const CKData& kd, CStepSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double PriceSum(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
     // The windows lie inside the bars: the closes are read straight from them.
     const kdata_t* pBars = kd.GetData();
     return sum.At(nLast, n, [pBars](int b) { return static_cast<double>(pBars[b].m_fClose); });
 }
 
-[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, CStepSum& sum, int nLast, int n)
+[[gnu::always_inline]] inline double MeanPrice(const CKData& kd, tech::CWindowSum& sum, int nLast, int n)
 {
     return PriceSum(kd, sum, nLast, n) / n;
 }
 
 // The price sum of OSC's window of N bars at nIndex into dSum, kept in sum; FALSE where OSC of
 // period N has no value (too few bars, or a mean below its floor).
-[[gnu::always_inline]] inline bool OscSumAt(const CKData& kd, int nIndex, int N, CStepSum& sum, double& dSum)
+[[gnu::always_inline]] inline bool OscSumAt(const CKData& kd, int nIndex, int N, tech::CWindowSum& sum, double& dSum)
 {
     if (nIndex + 1 < N)
         return false;
@@ -40,7 +40,7 @@ namespace {
 
 // OSC of period N at nIndex, dNow being the price at nIndex: the price over its N-bar mean, whose
 // window sum is kept in sum.
-[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, CStepSum& sum,
+[[gnu::always_inline]] inline bool OscAt(const CKData& kd, int nIndex, double dNow, int N, tech::CWindowSum& sum,
                                          double& dValue)
 {
     double dSum = 0.0;

@@ -98,54 +98,6 @@ private:
     double m_dPerValue = 0.0; // 1/n, for the mean
 };
 
-// The sum of term(b) over the n bars ending at nLast, kept along an upward walk. Asked for the bar
-// after the one it holds, with the same window, it takes one step (the new bar in, the bar that
-// left out); asked for another window, or while the window holds a term that is not finite, it
-// sums the window afresh in bar order, which is what a direct sum gives. Every 512 steps it sums
-// afresh too, so that rounding cannot build up along a long walk.
-//
-// Its state is four plain numbers and the fresh sum a function apart that answers by value: no
-// call takes the sum's address, so a walk's loop keeps its copy of the state in registers.
-class CStepSum {
-public:
-    template <typename F>
-    [[gnu::always_inline]] double At(int nLast, int n, const F& term)
-    {
-        if (nLast == m_nLast + 1 && n == m_nWindow) {
-            // One addition on the running sum per step: the walk waits on it from bar to bar. The
-            // sum stepped is finite only when the sum before it and both terms are (the terms are
-            // far below the largest double), so one test tells whether the step holds.
-            const double dStepped = m_dSum + (term(nLast) - term(nLast - n));
-            if (m_nSteps < 512 && std::isfinite(dStepped)) {
-                m_dSum = dStepped;
-                ++m_nSteps;
-            } else {
-                m_dSum = FreshSum(nLast, n, term);
-                m_nSteps = 0;
-            }
-        } else if (nLast != m_nLast || n != m_nWindow) {
-            m_dSum = FreshSum(nLast, n, term);
-            m_nSteps = 0;
-        }
-        m_nLast = nLast;
-        m_nWindow = n;
-        return m_dSum;
-    }
-
-private:
-    // Out of the step's way.
-    template <typename F>
-    [[gnu::noinline]] static double FreshSum(int nLast, int n, const F& term)
-    {
-        return tech::SumOver(nLast - n + 1, nLast, term);
-    }
-
-    int m_nLast = -1;
-    int m_nWindow = 0;
-    int m_nSteps = 0;
-    double m_dSum = 0.0;
-};
-
 // The terms of the last n bars a walk passed, oldest first in one run of memory: each term is
 // written twice, at its place in a ring of n and n places further on, so that the window is always
 // the n values from the oldest on. nBar is the bar the walk has passed, -1 for none.
@@ -190,7 +142,7 @@ private:
 };
 
 // The window sums of a class along an upward walk: one for each window of its own, up to three.
-using CMomentumWindows = std::array<CStepSum, 3>;
+using CMomentumWindows = std::array<tech::CWindowSum, 3>;
 
 // What the classes of this file keep along an upward walk, all of it dropped with the cache: the
 // window sums of line 1, and for a line-plus-average class the values of line 1 met so far.

@@ -193,7 +193,7 @@ namespace {
 } // namespace
 
 // Inline in the fill's loop, so that its copy of the window sums stays in registers.
-[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue)
+[[gnu::always_inline]] inline bool CREI::ValueAt(int nIndex, tech::CWindowSums<2>& sums, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
     const std::array<double, 2> ad = sums.At(m_terms, nIndex, m_nPeriod, [p](int i) { return ReiTermsAt(p, i); });
@@ -206,8 +206,8 @@ namespace {
 BOOL CREI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWalkTermSums<2> sums = m_sums;
-    tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+    tech::CWindowSums<2> sums = m_sums;
+    tech::CWindowSums<2>::Fit(m_terms, m_nPeriod);
     const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod + 7,
                                             [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
     m_sums = sums;
@@ -218,7 +218,7 @@ void CREI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_sums.Reset();
-    tech::CWalkTermSums<2>::Ring().swap(m_terms);
+    tech::CWindowSums<2>::Ring().swap(m_terms);
 }
 
 BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -227,7 +227,7 @@ BOOL CREI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod + 7)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+        tech::CWindowSums<2>::Fit(m_terms, m_nPeriod);
         return ValueAt(nIndex, m_sums, v[0]);
     });
 }
@@ -259,7 +259,7 @@ namespace {
 } // namespace
 
 // Inline in the fill's loop, so that its copy of the window sums stays in registers.
-[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue)
+[[gnu::always_inline]] inline bool CDMKI::ValueAt(int nIndex, tech::CWindowSums<2>& sums, double& dValue)
 {
     const kdata_t* p = m_pKData->GetData();
     const std::array<double, 2> ad = sums.At(m_terms, nIndex, m_nPeriod, [p](int b) { return DmkiTermsAt(p, b); });
@@ -272,8 +272,8 @@ namespace {
 BOOL CDMKI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWalkTermSums<2> sums = m_sums;
-    tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+    tech::CWindowSums<2> sums = m_sums;
+    tech::CWindowSums<2>::Fit(m_terms, m_nPeriod);
     const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                             [&](int i, double* v) { return ValueAt(i, sums, v[0]); });
     m_sums = sums;
@@ -284,7 +284,7 @@ void CDMKI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_sums.Reset();
-    tech::CWalkTermSums<2>::Ring().swap(m_terms);
+    tech::CWindowSums<2>::Ring().swap(m_terms);
 }
 
 BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -292,7 +292,7 @@ BOOL CDMKI::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        tech::CWalkTermSums<2>::Fit(m_terms, m_nPeriod);
+        tech::CWindowSums<2>::Fit(m_terms, m_nPeriod);
         return ValueAt(nIndex, m_sums, v[0]);
     });
 }
@@ -370,7 +370,7 @@ CHLC::CHLC(CKData* pKData) : CAveragedLineTechnique(pKData, 12, 6)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWalkTermSums<1>& sum)
+[[gnu::always_inline]] inline double CHLC::ValueAt(int nIndex, tech::CWindowSums<1>& sum)
 {
     const kdata_t* p = m_pKData->GetData();
     return sum.At(m_prices, nIndex, m_nPeriod, [p](int b) {
@@ -383,8 +383,8 @@ BOOL CHLC::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     LoadDefaultsIfInvalid();
     // A fresh copy of the sum, which starts afresh at the fill's first bar: the line's values
     // before the range step the class's own.
-    tech::CWalkTermSums<1> sum;
-    tech::CWalkTermSums<1>::Fit(m_prices, m_nPeriod);
+    tech::CWindowSums<1> sum;
+    tech::CWindowSums<1>::Fit(m_prices, m_nPeriod);
     const BOOL bAny = CWindowFill::LineAndAverage(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod - 1, m_nAvgPeriod,
                                                   [&](int i, double& d) {
                                                       d = ValueAt(i, sum);
@@ -405,7 +405,7 @@ void CHLC::ReleaseCache()
 {
     CAveragedLineTechnique::ReleaseCache();
     m_sum.Reset();
-    tech::CWalkTermSums<1>::Ring().swap(m_prices);
+    tech::CWindowSums<1>::Ring().swap(m_prices);
 }
 
 BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -413,7 +413,7 @@ BOOL CHLC::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex + 1 < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        tech::CWalkTermSums<1>::Fit(m_prices, m_nPeriod);
+        tech::CWindowSums<1>::Fit(m_prices, m_nPeriod);
         v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
@@ -471,7 +471,7 @@ void CASI::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_swings.Clear();
-    m_sum = CSwingSum{};
+    m_sum.Reset();
 }
 
 namespace {
@@ -505,16 +505,8 @@ namespace {
 
 } // namespace
 
-[[gnu::noinline]] double CASI::FreshSum(int nMet)
-{
-    double dSum = 0.0;
-    for (int q = nMet - m_nPeriod + 1; q <= nMet; ++q)
-        dSum += m_swings[q];
-    return dSum;
-}
-
 // Inline in the fill's loop, so that its copy of the sum stays in registers.
-[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, CSwingSum& sum, double& dValue)
+[[gnu::always_inline]] inline bool CASI::ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue)
 {
     const int N = m_nPeriod;
     double dSI = 0.0;
@@ -522,14 +514,14 @@ namespace {
         // The walk passed the bar before: this bar joins the window when it qualifies, and the one
         // met N qualifying bars before leaves it (numbers from 0 down hold 0).
         if (SwingIndexAt(Bar(nIndex), Bar(nIndex - 1), dSI)) {
-            const double dOut = m_swings[sum.nMet + 1 - N];
-            m_swings[++sum.nMet] = dSI;
-            sum.sum.Step(dSI, dOut, [&] { return FreshSum(sum.nMet); });
+            const int nMet = sum.Last() + 1;
+            m_swings[nMet] = dSI;
+            sum.At(nMet, N, [this](int q) { return m_swings[q]; });
         }
         m_swings.nBar = nIndex;
-        if (sum.nMet < N)
+        if (sum.Last() < N)
             return false;
-        dValue = sum.sum.dSum;
+        dValue = sum.Held()[0];
         return true;
     }
     // Walking back from nIndex over the first N bars that qualify; they are kept for the steps
@@ -544,12 +536,12 @@ namespace {
         adMet.push_back(dSI);
     }
     m_swings.Start(N);
-    sum = CSwingSum{};
+    int nMet = 0;
     for (auto it = adMet.rbegin(); it != adMet.rend(); ++it)
-        m_swings[++sum.nMet] = *it;
+        m_swings[++nMet] = *it;
     m_swings.nBar = nIndex;
-    sum.sum.Restart(dSum);
-    if (sum.nMet < N)
+    sum.Take(nMet, N, {dSum});
+    if (nMet < N)
         return false;
     dValue = dSum;
     return true;
@@ -558,7 +550,7 @@ namespace {
 BOOL CASI::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    CSwingSum sum = m_sum;
+    tech::CWindowSum sum = m_sum;
     const BOOL bAny = COtherFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod,
                                            [&](int i, double* v) { return ValueAt(i, sum, v[0]); });
     m_sum = sum;
@@ -591,7 +583,7 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWalkTermSums<1>& sum)
+[[gnu::always_inline]] inline double CATR::ValueAt(int nIndex, tech::CWindowSums<1>& sum)
 {
     const kdata_t* p = m_pKData->GetData();
     return sum.At(m_ranges, nIndex, m_nPeriod, [p](int b) {
@@ -604,8 +596,8 @@ CATR::CATR(CKData* pKData) : CPeriodSignalTechnique(pKData, 14)
 BOOL CATR::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
-    tech::CWalkTermSums<1> sum = m_sum;
-    tech::CWalkTermSums<1>::Fit(m_ranges, m_nPeriod);
+    tech::CWindowSums<1> sum = m_sum;
+    tech::CWindowSums<1>::Fit(m_ranges, m_nPeriod);
     const BOOL bAny = CWindowFill::Lines<1>(*this, nStart, nEnd, pdMin, pdMax, m_nPeriod, [&](int i, double* v) {
         v[0] = ValueAt(i, sum);
         return true;
@@ -618,7 +610,7 @@ void CATR::ReleaseCache()
 {
     CPeriodSignalTechnique::ReleaseCache();
     m_sum.Reset();
-    tech::CWalkTermSums<1>::Ring().swap(m_ranges);
+    tech::CWindowSums<1>::Ring().swap(m_ranges);
 }
 
 BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
@@ -626,7 +618,7 @@ BOOL CATR::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
     if (!PrepareCompute(nIndex) || nIndex < m_nPeriod)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
-        tech::CWalkTermSums<1>::Fit(m_ranges, m_nPeriod);
+        tech::CWindowSums<1>::Fit(m_ranges, m_nPeriod);
         v[0] = ValueAt(nIndex, m_sum);
         return TRUE;
     });
@@ -840,41 +832,26 @@ CDCYO::CDCYO(CKData* pKData) : CPeriodListTechnique(pKData)
 }
 
 // Inline in the fill's loop, so that its copy of the window sum stays in registers.
-[[gnu::noinline]] double CDCYO::FreshSum(int nIndex)
-{
-    return tech::SumOver(nIndex - m_nAvgPeriod + 1, nIndex, [this](int b) { return m_cyo[b]; });
-}
-
 template <class Inverse>
-[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, COtherRunningSum& sum, Inverse&& inverse)
+[[gnu::always_inline]] inline double CDCYO::ValueAt(int nIndex, tech::CWindowSum& sum, Inverse&& inverse)
 {
     const kdata_t* p = m_pKData->GetData();
     const int M = m_nAvgPeriod;
-    if (m_cyo.nBar == nIndex - 1 && m_cyo.Fits(M)) {
-        // This bar's value joins the sum and the one M bars before leaves it.
-        const double dIn = CyoAt(p, nIndex, m_adwPeriods, inverse);
-        m_cyo[nIndex] = dIn;
-        sum.Step(dIn, m_cyo[nIndex - M], [&] { return FreshSum(nIndex); });
-    } else {
-        // Not the bar after the one the walk passed: the window's values afresh.
-        m_cyo.Start(M);
-        for (int b = nIndex - M + 1; b <= nIndex; ++b)
-            m_cyo[b] = CyoAt(p, b, m_adwPeriods, inverse);
-        sum.Restart(FreshSum(nIndex));
-    }
-    m_cyo.nBar = nIndex;
-    return sum.dSum * (1.0 / M);
+    // Along a walk this bar's value joins the sum and the one M bars before leaves it; anywhere
+    // else the window's values are computed afresh.
+    return sum.At(m_cyo, nIndex, M, [&](int b) { return CyoAt(p, b, m_adwPeriods, inverse); }) * (1.0 / M);
 }
 
 BOOL CDCYO::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
     LoadDefaultsIfInvalid();
+    tech::CWindowSum::Fit(m_cyo, m_nAvgPeriod);
     const int nFirst = LongestPeriod() + m_nAvgPeriod - 1;
     // The reciprocals reach back over the CYO values of a whole window, for a fresh one.
     CInverseCloses inverses(m_pKData ? m_pKData->GetData() : nullptr, nFirst);
     // The fill's own copy of the sum, taken at its first bar: the values before the range that
     // the first averages take in are computed before it, and may have moved the sum.
-    COtherRunningSum sum;
+    tech::CWindowSum sum;
     bool bTaken = false;
     const BOOL bAny = CLineAverageFill::Range(*this, nStart, nEnd, pdMin, pdMax, nFirst, m_nAvgPeriod,
                                               [&](int i, double& d) {
@@ -903,6 +880,7 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
         return FALSE;
     return ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
         const kdata_t* p = m_pKData->GetData();
+        tech::CWindowSum::Fit(m_cyo, m_nAvgPeriod);
         v[0] = ValueAt(nIndex, m_sum, [p](int b) { return InverseClose(p, b); });
         return TRUE;
     });
@@ -911,8 +889,8 @@ BOOL CDCYO::ComputeLines1(double* pdValue, int nIndex, BOOL bUseLast)
 void CDCYO::ReleaseCache()
 {
     CPeriodListTechnique::ReleaseCache();
-    m_cyo.Clear();
-    m_sum = COtherRunningSum{};
+    tech::CWindowSum::Ring().swap(m_cyo);
+    m_sum.Reset();
 }
 
 int CDCYO::SignalAt(int nIndex, int* pnReason)

@@ -9,7 +9,6 @@
 #include "indicators/RunningWindow.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
-#include "indicators/WalkTermSums.h"
 
 #include <cstddef>
 #include <vector>
@@ -34,11 +33,11 @@ private:
     friend struct CWindowFill;
     // REI at nIndex (at least N + 7) from the window sums of the moves and of their magnitudes,
     // which step from the bar before along a walk.
-    bool ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue);
+    bool ValueAt(int nIndex, tech::CWindowSums<2>& sums, double& dValue);
 
     // The moves and their magnitudes of the bars of the window along an upward walk, and their sums.
-    tech::CWalkTermSums<2>::Ring m_terms;
-    tech::CWalkTermSums<2> m_sums;
+    tech::CWindowSums<2>::Ring m_terms;
+    tech::CWindowSums<2> m_sums;
 };
 
 // DeMarker: the rises of the highs over the rises of the highs plus the falls of the lows, over
@@ -57,11 +56,11 @@ private:
     friend struct COtherFill;
     friend struct CWindowFill;
     // DMKI at nIndex (at least N) from the window sums of the rises and the falls.
-    bool ValueAt(int nIndex, tech::CWalkTermSums<2>& sums, double& dValue);
+    bool ValueAt(int nIndex, tech::CWindowSums<2>& sums, double& dValue);
 
     // The rises and the falls of the bars of the window along an upward walk, and their sums.
-    tech::CWalkTermSums<2>::Ring m_terms;
-    tech::CWalkTermSums<2> m_sums;
+    tech::CWindowSums<2>::Ring m_terms;
+    tech::CWindowSums<2> m_sums;
 };
 
 // The price change from the bar before in percent; line 2 its average.
@@ -103,11 +102,11 @@ private:
     friend struct COtherFill;
     friend struct CWindowFill;
     // HLC at nIndex (at least N - 1) from the window sum of the typical prices.
-    double ValueAt(int nIndex, tech::CWalkTermSums<1>& sum);
+    double ValueAt(int nIndex, tech::CWindowSums<1>& sum);
 
     // The typical prices of the bars of the window along an upward walk, and their sum.
-    tech::CWalkTermSums<1>::Ring m_prices;
-    tech::CWalkTermSums<1> m_sum;
+    tech::CWindowSums<1>::Ring m_prices;
+    tech::CWindowSums<1> m_sum;
 };
 
 // Contrarian pivots from the bar before: CDP = (Hp + Lp + 2·Cp)/4 and the levels AH, NH, AL, NL.
@@ -118,32 +117,6 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: AH, NH, AL, NL.
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
-};
-
-// The sum of the newest terms of a window that a walk keeps, ASI's and DCYO's: one addition per
-// step, the term that joins less the one that leaves; taken afresh every 512 steps, so that
-// rounding cannot build up along a long walk, and where a term that is not finite joins or leaves,
-// so that it is what a direct sum gives. A fill keeps its own copy in registers.
-struct COtherRunningSum {
-    int nSteps = 0;
-    double dSum = 0.0;
-
-    template <typename Fresh>
-    [[gnu::always_inline]] void Step(double dIn, double dOut, Fresh&& fresh)
-    {
-        if (std::isfinite(dIn) && std::isfinite(dOut) && ++nSteps < 512) {
-            dSum += dIn - dOut;
-        } else {
-            dSum = fresh();
-            nSteps = 0;
-        }
-    }
-    // Taken afresh: dFresh.
-    void Restart(double dFresh)
-    {
-        dSum = dFresh;
-        nSteps = 0;
-    }
 };
 
 // Accumulated swing index: the swing indices of the last N bars that qualify, walking back from
@@ -160,22 +133,15 @@ public:
 
 private:
     friend struct COtherFill;
-    // What an upward walk keeps besides the swing indices: how many qualifying bars it met and
-    // the sum of the newest N swing indices. A fill keeps its own copy in registers.
-    struct CSwingSum {
-        int nMet = 0;
-        COtherRunningSum sum;
-    };
     // ASI at nIndex (at least N): a step from the bar before along an upward walk, else the walk
     // back over the bars.
-    bool ValueAt(int nIndex, CSwingSum& sum, double& dValue);
-    // The newest N swing indices met up to number nMet, summed afresh.
-    double FreshSum(int nMet);
+    bool ValueAt(int nIndex, tech::CWindowSum& sum, double& dValue);
 
     // The swing indices of the qualifying bars an upward walk met, numbered from 1 in the order
-    // met, and its sum.
+    // met, and the sum of the newest N of them, a window over their numbers whose newest is the
+    // count met. A fill keeps its own copy of the sum in registers.
     tech::CTermRing m_swings;
-    CSwingSum m_sum;
+    tech::CWindowSum m_sum;
 };
 
 // Average true range: the mean of max(H - L, |Cp - H|, |Cp - L|) over N bars.
@@ -193,11 +159,11 @@ private:
     friend struct COtherFill;
     friend struct CWindowFill;
     // ATR at nIndex (at least N) from the window sum of the true ranges.
-    double ValueAt(int nIndex, tech::CWalkTermSums<1>& sum);
+    double ValueAt(int nIndex, tech::CWindowSums<1>& sum);
 
     // The true ranges of the bars of the window along an upward walk, and their sum.
-    tech::CWalkTermSums<1>::Ring m_ranges;
-    tech::CWalkTermSums<1> m_sum;
+    tech::CWindowSums<1>::Ring m_ranges;
+    tech::CWindowSums<1> m_sum;
 };
 
 // The one-loop fill of a line and its average over the bars where the line computes, which CYO,
@@ -236,13 +202,11 @@ private:
     // which steps from the bar before along a walk; inverse(b) gives the reciprocal of the close
     // of bar b (OtherTechs.cpp).
     template <class Inverse>
-    double ValueAt(int nIndex, COtherRunningSum& sum, Inverse&& inverse);
-    // The CYO values of the M bars up to nIndex, summed afresh.
-    double FreshSum(int nIndex);
+    double ValueAt(int nIndex, tech::CWindowSum& sum, Inverse&& inverse);
 
     // The CYO values of the bars an upward walk passed, by bar, and the sum of the newest M.
-    tech::CTermRing m_cyo;
-    COtherRunningSum m_sum;
+    tech::CWindowSum::Ring m_cyo;
+    tech::CWindowSum m_sum;
 };
 
 // Detrended percentage: the share of the last N bars whose detrended price (P minus the mean of

@@ -1,8 +1,8 @@
-// Windows over bars kept from bar to bar while a computation walks upward: the sum of a per-bar
-// term over the n bars ending at a bar, its highest and lowest, and rings of the last values a
-// line or a term met. Asked for the bar after the one they hold, with the same window, they take one step (the new bar in, the bar that left
-// out); asked for anything else they compute the window afresh, as a cold computation does. The
-// owner drops them wherever its cache is released.
+// Windows over bars kept from bar to bar while a computation walks upward: the sums of per-bar
+// terms over the n bars ending at a bar, their highest and lowest, and rings of the last values a
+// line or a term met. Asked for the bar after the one they hold, with the same window, they take
+// one step (the new bar in, the bar that left out); asked for anything else they compute the
+// window afresh, as a cold computation does. The owner drops them wherever its cache is released.
 #pragma once
 
 #include <array>
@@ -10,81 +10,241 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace tech {
 
-// The sum of term(b) over b = nLast - n + 1 .. nLast. Terms that are not finite are counted, not
-// added, so that they leave the sum with their bar; while the window holds one, the sum is that of
-// the window in bar order (what a direct sum gives: infinite or not a number). Every few hundred
-// steps the window is summed afresh, so that rounding cannot build up along a long walk.
-class CWindowSum {
+// Sums of per-bar terms over the n bars ending at a bar: K sums of the K terms that terms(b)
+// gives for bar b (an array of K doubles), or one sum of one term (a number, and At answers a
+// number). Asked for the bar after the one they hold, with the same window, they take one step:
+// the new bar's terms in, the leaving bar's out, one addition on each sum. Asked for anything
+// else they sum the window afresh, oldest bar first, as a direct sum does; so they do every 512
+// steps, so that rounding cannot build up along a long walk, and at a step where a term coming in
+// or leaving is not finite, so that while the window holds one the sums are what a direct sum
+// gives (infinite or not a number).
+//
+// The leaving terms are computed again (At), or read back from a ring of the window's terms that
+// the owner keeps (At and Walk with a ring), where a term costs more than a load. The state is a
+// few numbers and the fresh sums are static functions that answer by value: no call takes the
+// object's address, so that a loop's own copy of it stays in registers.
+template <std::size_t K>
+class CWindowSums {
 public:
-    // Forgets the window: the next question computes it afresh.
+    using Terms = std::array<double, K>;
+    // The terms of the bars summed, by bar number, in a power of two at least a window long.
+    using Ring = std::vector<Terms>;
+
+    // Forgets the window: the next question sums it afresh.
     void Reset()
     {
         m_nLast = -1;
         m_nWindow = 0;
     }
-
-    // Inline wherever it is used, so that the step of a loop's own copy stays in registers; the
-    // fresh sums are out of the way.
-    template <typename F>
-    [[gnu::always_inline]] double At(int nLast, int n, F&& term)
+    // The window of n bars ending at nLast as the owner summed it: the next bar steps from it.
+    void Take(int nLast, int n, const Terms& adSum)
     {
-        if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
-            const double dIn = term(nLast), dOut = term(nLast - n);
-            // One addition on the running sum per step: the walk waits on it from bar to bar.
-            if (std::isfinite(dIn) && std::isfinite(dOut)) {
-                m_dSum += dIn - dOut;
-            } else {
-                Add(dIn, 1);
-                Add(dOut, -1);
-            }
-            ++m_nSteps;
+        m_nLast = nLast;
+        m_nWindow = n;
+        Start(adSum);
+    }
+    // The newest bar summed (-1 for none) and the sums of the window ending there.
+    int Last() const { return m_nLast; }
+    Terms Held() const { return Sums(m_adSum, kEach); }
+    // The ring sized for windows of n bars, before the steps of windows of n bars: a loop whose
+    // bars only step calls nothing, and keeps what it reads in registers.
+    static void Fit(Ring& ring, int n)
+    {
+        if (ring.size() != std::bit_ceil(static_cast<std::size_t>(n)))
+            ring.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
+    }
+
+    // The sums over bars nLast - n + 1 .. nLast. Inline wherever it is used, so that the step of
+    // a loop's own copy stays in registers.
+    template <typename F>
+    [[gnu::always_inline]] auto At(int nLast, int n, F&& terms)
+    {
+        if (!(nLast == m_nLast + 1 && n == m_nWindow && Step(terms(nLast), terms(nLast - n))) &&
+            (nLast != m_nLast || n != m_nWindow))
+            Start(FreshSums(nLast, n, terms));
+        m_nLast = nLast;
+        m_nWindow = n;
+        return Answer<std::invoke_result_t<F&, int>>();
+    }
+    // The same with the window's terms kept in the owner's ring, fitted to n, which a step writes
+    // the new bar's terms into and reads the leaving bar's from. Nothing here calls out of line
+    // but to read, so that a loop of these keeps what it reads in registers.
+    template <typename F>
+    [[gnu::always_inline]] auto At(Ring& ring, int nLast, int n, F&& terms)
+    {
+        Terms* pRing = ring.data();
+        const std::size_t nMask = ring.size() - 1;
+        if (nLast == m_nLast + 1 && n == m_nWindow) {
+            StepOn(pRing, nMask, nLast, n, terms);
         } else if (nLast != m_nLast || n != m_nWindow) {
-            Restart(nLast, n, term);
+            for (int b = nLast - n + 1; b <= nLast; ++b)
+                pRing[static_cast<std::size_t>(b) & nMask] = Of(terms(b), kEach);
+            Start(RingSums(pRing, nMask, nLast, n));
         }
         m_nLast = nLast;
         m_nWindow = n;
-        return m_nBad == 0 ? m_dSum : DirectSum(nLast, n, term);
+        return Answer<std::invoke_result_t<F&, int>>();
+    }
+    // The window at each bar nFrom..nTo in turn, as At answers it bar by bar with the ring (fitted
+    // to n): each(i, sums) gets the sums of the n bars ending at bar i. Along the walk the sums and
+    // the ring's address are locals, which what each stores cannot reach.
+    template <typename F, typename G>
+    void Walk(Ring& ring, int nFrom, int nTo, int n, F&& terms, G&& each)
+    {
+        if (nFrom > nTo)
+            return;
+        CWindowSums w = *this;
+        Terms* pRing = ring.data();
+        const std::size_t nMask = ring.size() - 1;
+        w.At(ring, nFrom, n, terms);
+        each(nFrom, Sums(w.m_adSum, kEach));
+        for (int i = nFrom + 1; i <= nTo; ++i) {
+            w.StepOn(pRing, nMask, i, n, terms);
+            each(i, Sums(w.m_adSum, kEach));
+        }
+        w.m_nLast = nTo;
+        *this = w;
     }
 
 private:
     static constexpr int kStepsBeforeResum = 512;
 
-    void Add(double d, int nSign)
+    // A number where the terms of a bar are one number (T), else the K sums.
+    template <typename T>
+    [[gnu::always_inline]] auto Answer() const
     {
-        if (std::isfinite(d))
-            m_dSum += nSign * d;
+        if constexpr (std::is_arithmetic_v<std::remove_cvref_t<T>>)
+            return m_adSum[0];
         else
-            m_nBad += nSign;
+            return Sums(m_adSum, kEach);
     }
-    template <typename F>
-    [[gnu::noinline]] void Restart(int nLast, int n, F&& term)
+    [[gnu::always_inline]] void Start(const Terms& adSum)
     {
-        m_dSum = 0.0;
-        m_nBad = 0;
+        Set(m_adSum, adSum, kEach);
         m_nSteps = 0;
-        for (int b = nLast - n + 1; b <= nLast; ++b)
-            Add(term(b), 1);
     }
-    // The window summed in bar order, as a direct sum gives it while a term is not finite.
-    template <typename F>
-    [[gnu::noinline]] static double DirectSum(int nLast, int n, F&& term)
+    // One step, the terms in less the terms out on each sum; false, leaving the sums as they
+    // were, when it is time to sum afresh or a term in or out is not finite.
+    template <typename T>
+    [[gnu::always_inline]] bool Step(const T& in, const T& out)
     {
-        double dSum = 0.0;
+        return Stepped(m_adSum, m_nSteps, in, out, kEach);
+    }
+    // The step to bar nLast on the ring at pRing (nMask: its size less one).
+    template <typename F>
+    [[gnu::always_inline]] void StepOn(Terms* pRing, std::size_t nMask, int nLast, int n, F&& terms)
+    {
+        const Terms in = Of(terms(nLast), kEach);
+        const Terms out = pRing[static_cast<std::size_t>(nLast - n) & nMask]; // first: they may share a slot
+        pRing[static_cast<std::size_t>(nLast) & nMask] = in;
+        if (!Step(in, out))
+            Start(RingSums(pRing, nMask, nLast, n));
+    }
+    // The sums are plain numbers, written out term by term rather than looped over: the compiler
+    // keeps a copy of the window in registers only while every index into its sums is a constant
+    // and no accessor's reference points into it.
+    static constexpr std::make_index_sequence<K> kEach{};
+    // Term k of a bar's terms, or the bar's one term where it is a number.
+    template <std::size_t k, typename T>
+    [[gnu::always_inline]] static double Term(const T& t)
+    {
+        if constexpr (std::is_arithmetic_v<T>) {
+            static_assert(K == 1, "a term that is a number makes one sum");
+            return static_cast<double>(t);
+        } else {
+            return t[k];
+        }
+    }
+    template <typename T, std::size_t... k>
+    [[gnu::always_inline]] static bool Stepped(double (&adSum)[K], int& nSteps, const T& in, const T& out,
+                                               std::index_sequence<k...>)
+    {
+        const double adStep[K] = {(Term<k>(in) - Term<k>(out))...};
+        // One test for every term: a difference that is not finite makes their sum not finite.
+        if (nSteps >= kStepsBeforeResum || !std::isfinite((adStep[k] + ...)))
+            return false;
+        // One addition on each running sum per step: the walk waits on it from bar to bar.
+        ((adSum[k] += adStep[k]), ...);
+        ++nSteps;
+        return true;
+    }
+    template <typename T, std::size_t... k>
+    [[gnu::always_inline]] static void Add(double (&adSum)[K], const T& ad, std::index_sequence<k...>)
+    {
+        ((adSum[k] += Term<k>(ad)), ...);
+    }
+    template <std::size_t... k>
+    [[gnu::always_inline]] static void Set(double (&adSum)[K], const Terms& ad, std::index_sequence<k...>)
+    {
+        ((adSum[k] = ad[k]), ...);
+    }
+    template <typename T, std::size_t... k>
+    [[gnu::always_inline]] static Terms Of(const T& t, std::index_sequence<k...>)
+    {
+        return Terms{Term<k>(t)...};
+    }
+    template <std::size_t... k>
+    [[gnu::always_inline]] static Terms Sums(const double (&adSum)[K], std::index_sequence<k...>)
+    {
+        return Terms{adSum[k]...};
+    }
+    // Out of the steps' way. The terms are taken by value (a few pointers), so that no address of
+    // the caller's goes out.
+    template <typename F>
+    [[gnu::noinline]] static Terms FreshSums(int nLast, int n, F terms)
+    {
+        double adSum[K] = {};
         for (int b = nLast - n + 1; b <= nLast; ++b)
-            dSum += term(b);
-        return dSum;
+            Add(adSum, terms(b), kEach);
+        return Sums(adSum, kEach);
+    }
+    [[gnu::always_inline]] static Terms RingSums(const Terms* pRing, std::size_t nMask, int nLast, int n)
+    {
+        double adSum[K] = {};
+        for (int b = nLast - n + 1; b <= nLast; ++b)
+            Add(adSum, pRing[static_cast<std::size_t>(b) & nMask], kEach);
+        return Sums(adSum, kEach);
     }
 
-    int m_nLast = -1;
+    int m_nLast = -1; // the newest bar summed, -1 for none
     int m_nWindow = 0;
     int m_nSteps = 0;
-    int m_nBad = 0;
-    double m_dSum = 0.0;
+    double m_adSum[K] = {};
+};
+
+// One sum of one term.
+using CWindowSum = CWindowSums<1>;
+
+// Window sums that keep the ring of their terms themselves, for an owner that reads them only
+// through At and Walk (a loop's own copy of the sums is Walk's).
+template <std::size_t K>
+class CWindowSumsWithRing {
+public:
+    using Terms = typename CWindowSums<K>::Terms;
+
+    void Reset() { m_sums.Reset(); }
+    template <typename F>
+    [[gnu::always_inline]] Terms At(int nLast, int n, F&& terms)
+    {
+        CWindowSums<K>::Fit(m_ring, n);
+        return m_sums.At(m_ring, nLast, n, terms);
+    }
+    template <typename F, typename G>
+    void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
+    {
+        CWindowSums<K>::Fit(m_ring, n);
+        m_sums.Walk(m_ring, nFrom, nTo, n, terms, each);
+    }
+
+private:
+    CWindowSums<K> m_sums;
+    typename CWindowSums<K>::Ring m_ring;
 };
 
 // The largest (bMax) or the smallest term(b) over b = nLast - n + 1 .. nLast. Terms that are not

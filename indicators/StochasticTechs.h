@@ -78,110 +78,6 @@ private:
     Side<false> m_low;
 };
 
-// The sums of K per-bar terms over the same n bars ending at a bar, each kept along an upward walk
-// as tech::CWindowSum keeps one sum, with the same values: a step adds the new bar's term less the
-// leaving bar's, a term that is not finite is counted rather than added (while the window holds
-// one, that sum is the window's summed in bar order), and every few hundred steps the window is
-// summed afresh. The K sums share one step: its test of the window, and one finite check for all
-// the terms of the two bars. terms(b) gives the K terms of bar b. The slow paths answer by value,
-// so that a copy in a loop stays in registers.
-template <std::size_t K>
-class CBarTermSums {
-public:
-    using Terms = std::array<double, K>;
-    void Reset()
-    {
-        m_nLast = -1;
-        m_nWindow = 0;
-    }
-
-    template <typename F>
-    [[gnu::always_inline]] Terms At(int nLast, int n, F&& terms)
-    {
-        if (nLast == m_nLast + 1 && n == m_nWindow && m_nSteps < kStepsBeforeResum) {
-            const Terms adIn = terms(nLast), adOut = terms(nLast - n);
-            double dAll = 0.0;
-            for (std::size_t k = 0; k < K; ++k)
-                dAll += adIn[k] - adOut[k];
-            if (std::isfinite(dAll)) {
-                for (std::size_t k = 0; k < K; ++k)
-                    m_state.adSum[k] += adIn[k] - adOut[k];
-            } else {
-                m_state = Stepped(m_state, adIn, adOut);
-            }
-            ++m_nSteps;
-        } else if (nLast != m_nLast || n != m_nWindow) {
-            m_state = Fresh(nLast, n, terms);
-            m_nSteps = 0;
-        }
-        m_nLast = nLast;
-        m_nWindow = n;
-        return m_state.nBad == 0 ? m_state.adSum : Direct(m_state, nLast, n, terms);
-    }
-
-private:
-    static constexpr int kStepsBeforeResum = 512;
-    struct State {
-        Terms adSum{};
-        std::array<int, K> anBad{}; // terms that are not finite in each window
-        int nBad = 0;               // in all of them
-    };
-
-    static void Add(State& st, std::size_t k, double d, int nSign)
-    {
-        if (std::isfinite(d)) {
-            st.adSum[k] += nSign * d;
-        } else {
-            st.anBad[k] += nSign;
-            st.nBad += nSign;
-        }
-    }
-    // A step where a term is not finite, term by term as tech::CWindowSum steps.
-    [[gnu::noinline]] static State Stepped(State st, const Terms& adIn, const Terms& adOut)
-    {
-        for (std::size_t k = 0; k < K; ++k) {
-            if (std::isfinite(adIn[k]) && std::isfinite(adOut[k])) {
-                st.adSum[k] += adIn[k] - adOut[k];
-            } else {
-                Add(st, k, adIn[k], 1);
-                Add(st, k, adOut[k], -1);
-            }
-        }
-        return st;
-    }
-    template <typename F>
-    [[gnu::noinline]] static State Fresh(int nLast, int n, F&& terms)
-    {
-        State st;
-        for (int b = nLast - n + 1; b <= nLast; ++b) {
-            const Terms ad = terms(b);
-            for (std::size_t k = 0; k < K; ++k)
-                Add(st, k, ad[k], 1);
-        }
-        return st;
-    }
-    // The sums whose window holds a term that is not finite, summed in bar order.
-    template <typename F>
-    [[gnu::noinline]] static Terms Direct(const State& st, int nLast, int n, F&& terms)
-    {
-        Terms adSum = st.adSum, adDirect{};
-        for (int b = nLast - n + 1; b <= nLast; ++b) {
-            const Terms ad = terms(b);
-            for (std::size_t k = 0; k < K; ++k)
-                adDirect[k] += ad[k];
-        }
-        for (std::size_t k = 0; k < K; ++k)
-            if (st.anBad[k] != 0)
-                adSum[k] = adDirect[k];
-        return adSum;
-    }
-
-    int m_nLast = -1;
-    int m_nWindow = 0;
-    int m_nSteps = 0;
-    State m_state;
-};
-
 // The weights of the two smoothings of KDJ and KD, (M - 1)/M and 1/M for K and D, which a step
 // multiplies by instead of dividing.
 struct StochasticWeights {
@@ -409,7 +305,7 @@ public:
 
 private:
     // The four sums along an upward walk: H - O, O - L, max(H - Cp, 0), max(Cp - L, 0).
-    using Sums = CBarTermSums<4>;
+    using Sums = tech::CWindowSums<4>;
     // The lines at nIndex, which the first-bar rule lets compute, from the sums s.
     bool ComputeAt(int nIndex, Sums& s, std::array<double, 2>& v);
     // ComputeAt on the object's sums, out of line, so that a read of a cached bar stays small.
@@ -452,7 +348,7 @@ private:
     };
     Averages AveragesOf() const;
     // CR's sums along an upward walk: max(H - mid, 0) and max(mid - L, 0).
-    using Sums = CBarTermSums<2>;
+    using Sums = tech::CWindowSums<2>;
     // The CR line at nIndex (>= m_nPeriod) from the sums s of the walk; FALSE when it has no
     // value.
     bool CrAt(int nIndex, Sums& s, double& dCR);

@@ -3,11 +3,11 @@
 // CVRSI (id 25 "VRSI"), CNVRSI (id 26 "NVRSI"), CAD (id 27 "A/D"), CCI (id 28 "CI", the
 // accumulation index, not the commodity channel index CCCI) and CMASS (id 29 "MASS"). Volumes
 // and amounts are taken in the units the bars carry. The windowed classes keep their window sums
-// along an upward walk (volflow::CBarWindow), so that each bar takes one step; a computation at
+// along an upward walk (tech::CWindowSumsWithRing), so that each bar takes one step; a computation at
 // any other bar sums its window directly. The classes whose scale is their own range fill a whole
 // range in one loop (volflow::CRangeFill), with the parameters checked once.
 //
-// Sections of this file: the window sums and the range fill; VR; VROC; MFI; WVAD; EMV; VRSI;
+// Sections of this file: the recent sum and the range fill; VR; VROC; MFI; WVAD; EMV; VRSI;
 // NVRSI; A/D; CI; MASS.
 #pragma once
 
@@ -23,156 +23,6 @@
 #include <vector>
 
 namespace volflow {
-
-// The sums of K per-bar terms over the n bars ending at a bar, kept along an upward walk. The
-// terms of the bars in the window sit in a ring by bar number: a step to the next bar adds the
-// terms of the bar that comes in and takes off those of the bar that leaves, read back from the
-// ring. Asked for any other bar or window it sums its n bars afresh, oldest first, as a direct
-// computation does. A bar with a term
-// that is not finite is counted instead of added; while the window holds one, the answer is the
-// direct sum of the window (infinite or not a number). Every few hundred steps the window is
-// summed afresh, so that rounding cannot build up along a long walk.
-template <std::size_t K>
-class CBarWindow {
-public:
-    using Terms = std::array<double, K>;
-
-    // Forgets the window: the next question sums it afresh.
-    void Reset()
-    {
-        m_nLast = -1;
-        m_nWindow = 0;
-    }
-
-    // terms(b) gives the K terms of bar b, the same at every call for the same bar.
-    template <typename F>
-    Terms At(int nLast, int n, F&& terms)
-    {
-        if (nLast != m_nLast || n != m_nWindow) {
-            if (nLast == m_nLast + 1 && n == m_nWindow && m_run.nSteps < kStepsBeforeResum)
-                Step(m_run, m_aRing.data(), m_nMask, nLast, n, terms);
-            else
-                m_run = Summed(nLast, n, terms);
-            m_nLast = nLast;
-            m_nWindow = n;
-        }
-        return m_run.nBad == 0 ? m_run.adSum : DirectSums(nLast, n, terms);
-    }
-
-    // The window at each bar nFrom..nTo in turn, as At answers it bar by bar: each(i, sums) gets
-    // the sums of the n bars ending at bar i. Along the walk the running sums and the ring's
-    // address are locals: each stores into the cache, and a store of a byte may alias any member,
-    // so what is kept in the object would go through memory at every bar.
-    template <typename F, typename G>
-    void Walk(int nFrom, int nTo, int n, F&& terms, G&& each)
-    {
-        if (nFrom > nTo)
-            return;
-        each(nFrom, At(nFrom, n, terms));
-        Running run = m_run;
-        Terms* pRing = m_aRing.data();
-        std::size_t nMask = m_nMask;
-        for (int i = nFrom + 1; i <= nTo; ++i) {
-            if (run.nSteps < kStepsBeforeResum) [[likely]] {
-                Step(run, pRing, nMask, i, n, terms);
-            } else {
-                run = Summed(i, n, terms);
-                pRing = m_aRing.data();
-                nMask = m_nMask;
-            }
-            if (run.nBad == 0) [[likely]]
-                each(i, run.adSum);
-            else
-                each(i, DirectSums(i, n, terms));
-        }
-        m_run = run;
-        m_nLast = nTo;
-        m_nWindow = n;
-    }
-
-private:
-    static constexpr int kStepsBeforeResum = 512;
-
-    struct Running {
-        Terms adSum{}; // the running sums of the finite terms
-        int nBad = 0;  // the bars of the window with a term not finite
-        int nSteps = 0;
-    };
-
-    // d - d is 0 for a finite d and not a number otherwise.
-    static bool IsFinite(const Terms& t)
-    {
-        return [&]<std::size_t... k>(std::index_sequence<k...>) {
-            return ((t[k] - t[k]) + ...) == 0.0;
-        }(std::make_index_sequence<K>());
-    }
-    // The terms are added written out, never in a loop over k: the compiler keeps an array in
-    // registers only while every index into it is a constant.
-    [[gnu::always_inline]] static void Add(Running& run, const Terms& t, double dSign)
-    {
-        if (!IsFinite(t)) {
-            run.nBad += dSign > 0.0 ? 1 : -1;
-            return;
-        }
-        [&]<std::size_t... k>(std::index_sequence<k...>) {
-            ((run.adSum[k] += dSign * t[k]), ...);
-        }(std::make_index_sequence<K>());
-    }
-    // The window from bar nLast - 1 to bar nLast on the ring at pRing.
-    template <typename F>
-    [[gnu::always_inline]] static void Step(Running& run, Terms* pRing, std::size_t nMask, int nLast, int n,
-                                            F&& terms)
-    {
-        const Terms entering = terms(nLast);
-        const Terms leaving = pRing[static_cast<std::size_t>(nLast - n) & nMask];
-        pRing[static_cast<std::size_t>(nLast) & nMask] = entering;
-        if (IsFinite(entering) && IsFinite(leaving)) [[likely]] {
-            [&]<std::size_t... k>(std::index_sequence<k...>) {
-                ((run.adSum[k] += entering[k] - leaving[k]), ...);
-            }(std::make_index_sequence<K>());
-        } else {
-            Add(run, leaving, -1.0);
-            Add(run, entering, 1.0);
-        }
-        ++run.nSteps;
-    }
-    // The window of bars nLast - n + 1 .. nLast summed afresh into the ring. Out of line,
-    // so that the step stays small enough to be inlined into the walks.
-    template <typename F>
-    [[gnu::noinline]] Running Summed(int nLast, int n, F&& terms)
-    {
-        if (m_aRing.size() < static_cast<std::size_t>(n)) {
-            m_aRing.assign(std::bit_ceil(static_cast<std::size_t>(n)), Terms{});
-            m_nMask = m_aRing.size() - 1;
-        }
-        Running run;
-        for (int b = nLast - n + 1; b <= nLast; ++b) {
-            const Terms t = terms(b);
-            m_aRing[static_cast<std::size_t>(b) & m_nMask] = t;
-            Add(run, t, 1.0);
-        }
-        return run;
-    }
-    // The sums of the terms of bars nLast - n + 1 .. nLast added up oldest first.
-    template <typename F>
-    [[gnu::noinline]] static Terms DirectSums(int nLast, int n, F&& terms)
-    {
-        Terms adSum{};
-        for (int b = nLast - n + 1; b <= nLast; ++b) {
-            const Terms t = terms(b);
-            [&]<std::size_t... k>(std::index_sequence<k...>) {
-                ((adSum[k] += t[k]), ...);
-            }(std::make_index_sequence<K>());
-        }
-        return adSum;
-    }
-
-    int m_nLast = -1;
-    int m_nWindow = 0;
-    Running m_run;
-    std::vector<Terms> m_aRing; // by bar number, a power of two at least as long as the window
-    std::size_t m_nMask = 0;
-};
 
 // The sum of the last n values pushed, for a walk whose values are all finite: a ring of a power of
 // two at least n long, the new value in and the one n pushes back out. Every few hundred pushes the
@@ -252,8 +102,8 @@ protected:
     // checked, the window's length and the first bar with a value; value(sums, d) gives the line
     // from the sums of the window ending at a bar, as the class's line computation does.
     template <std::size_t K, typename W, typename F, typename V>
-    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, CBarWindow<K>& sums, W&& window,
-                      F&& terms, V&& value)
+    BOOL FillWindowed(int nStart, int nEnd, double* pdMin, double* pdMax, tech::CWindowSumsWithRing<K>& sums,
+                      W&& window, F&& terms, V&& value)
     {
         if (!this->ClipRange(nStart, nEnd))
             return FALSE;
@@ -276,8 +126,8 @@ protected:
     // per bar: at a bar not cached yet whose bar before is (bUseLast), the bars from nIndex on are
     // filled in one loop, a block at a time, so that the calls that follow read the cache.
     template <std::size_t K, typename F, typename V>
-    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, CBarWindow<K>& sums, int n, int nFirst,
-                         F&& terms, V&& value)
+    BOOL ComputeWindowed(double* pdValue, int nIndex, BOOL bUseLast, tech::CWindowSumsWithRing<K>& sums, int n,
+                         int nFirst, F&& terms, V&& value)
     {
         return this->template ComputeCached<1>(nIndex, {pdValue}, [&](std::array<double, 1>& v) {
             if (bUseLast && nIndex > nFirst && this->template CachedLinesAt<1>(nIndex - 1, v.data())) {
@@ -433,7 +283,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<3> m_window; // rising, falling and all volume
+    tech::CWindowSumsWithRing<3> m_window; // rising, falling and all volume
 };
 
 // Volume rate of change: 100·(V - V(N bars back))/V(N bars back); line 2 its average.
@@ -489,7 +339,7 @@ private:
         return true;
     }
 
-    volflow::CBarWindow<2> m_window; // positive and negative money flow
+    tech::CWindowSumsWithRing<2> m_window; // positive and negative money flow
 };
 
 // Williams variable accumulation distribution: sum of (C - O)·V/(H - L) over the N bars with a range.
@@ -521,7 +371,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<1> m_window; // the accumulation terms
+    tech::CWindowSumsWithRing<1> m_window; // the accumulation terms
 };
 
 // Ease of movement: mean over N bars of (mid - previous mid)·(H - L)/V; no value when a bar of the
@@ -565,7 +415,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<2> m_window; // the movement terms, the bars without volume
+    tech::CWindowSumsWithRing<2> m_window; // the movement terms, the bars without volume
 };
 
 // Volume relative strength: 100 - 100/(avgU/avgD + 1) with avgU (avgD) the mean volume of the
@@ -614,7 +464,7 @@ private:
         return true;
     }
 
-    volflow::CBarWindow<3> m_window; // volume and count of the rises, volume of the falls
+    tech::CWindowSumsWithRing<3> m_window; // volume and count of the rises, volume of the falls
 };
 
 // Share in percent of the volume traded on bars whose volume rose, over N bars; 50 without trading.
@@ -643,7 +493,7 @@ private:
         return true;
     }
 
-    volflow::CBarWindow<2> m_volumeWindow; // all volume, the volume on rising volume
+    tech::CWindowSumsWithRing<2> m_volumeWindow; // all volume, the volume on rising volume
 };
 
 // Accumulation/distribution over N bars: sum of ((C - L) - (H - C))·V/(H - L) over the bars with
@@ -678,7 +528,7 @@ private:
         return [pBars = m_pKData->GetData()](int b) { return TermsOf(pBars, b); };
     }
 
-    volflow::CBarWindow<1> m_window; // the accumulation terms
+    tech::CWindowSumsWithRing<1> m_window; // the accumulation terms
 };
 
 // Accumulation index of the bar itself: (C - O)/(H - L)·V; no value without a range.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -82,6 +83,70 @@ TEST(RunningWindow, SumFollowsTheDirectSumAcrossValuesThatAreNotNumbers)
         else
             ASSERT_NEAR(dDirect, dWalked, 1e-9) << "bar " << i;
     }
+}
+
+// Several sums over one window, their terms recomputed or read back from a ring, must each be
+// the direct sum of the window at every bar asked: stepping, jumping back and ahead, changing
+// width (to a power of two, where the bar in and the bar out share a slot of the ring), asked
+// twice, and across terms that are infinite or not numbers in one sum but not the other.
+TEST(RunningWindow, SeveralSumsFollowTheDirectSumsWithOrWithoutARing)
+{
+    const std::vector<double> ad = Series(700);
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    auto terms = [&](int b) {
+        const double d = ad[static_cast<std::size_t>(b)];
+        // The second term is infinite now and then, of either sign, where the first is finite.
+        const double dOther = b % 97 == 50 ? kInf : b % 89 == 44 ? -kInf : std::isnan(d) ? 1.0 : 2.0 * d;
+        return std::array<double, 2>{d, dOther};
+    };
+    auto direct = [&](int nLast, int n) {
+        std::array<double, 2> adSum{};
+        for (int b = nLast - n + 1; b <= nLast; ++b) {
+            adSum[0] += terms(b)[0];
+            adSum[1] += terms(b)[1];
+        }
+        return adSum;
+    };
+    auto same = [](double dDirect, double dGot) {
+        if (std::isnan(dDirect) || std::isinf(dDirect))
+            return std::isnan(dDirect) ? std::isnan(dGot) : dGot == dDirect;
+        return std::fabs(dGot - dDirect) <= 1e-9 * std::max(1.0, std::fabs(dDirect));
+    };
+    struct Ask {
+        int nFirst, nLast, n;
+    };
+    // A long walk past the fresh sum every 512 steps, a jump back, a width of a power of two,
+    // a jump ahead, a repeated bar.
+    const Ask asks[] = {{9, 699, 10}, {40, 120, 10}, {30, 200, 16}, {500, 520, 16}, {250, 250, 16}, {250, 260, 16}};
+    tech::CWindowSums<2> plain, ringed;
+    tech::CWindowSums<2>::Ring ring;
+    for (const Ask& ask : asks) {
+        tech::CWindowSums<2>::Fit(ring, ask.n);
+        for (int i = std::max(ask.nFirst, ask.n - 1); i <= ask.nLast; ++i) {
+            const std::array<double, 2> adDirect = direct(i, ask.n);
+            for (int nAsked = 0; nAsked < 2; ++nAsked) {
+                const std::array<double, 2> adPlain = plain.At(i, ask.n, terms);
+                const std::array<double, 2> adRinged = ringed.At(ring, i, ask.n, terms);
+                for (std::size_t k = 0; k < 2; ++k) {
+                    ASSERT_TRUE(same(adDirect[k], adPlain[k]))
+                        << "sum " << k << " bar " << i << " width " << ask.n << ": " << adPlain[k];
+                    ASSERT_TRUE(same(adDirect[k], adRinged[k]))
+                        << "ring, sum " << k << " bar " << i << " width " << ask.n << ": " << adRinged[k];
+                }
+            }
+        }
+    }
+    // A walk over a range gives each bar what At gives it.
+    tech::CWindowSums<2> walked;
+    tech::CWindowSums<2>::Fit(ring, 16);
+    int nNext = 15;
+    walked.Walk(ring, 15, 699, 16, terms, [&](int i, const std::array<double, 2>& adSum) {
+        ASSERT_EQ(nNext++, i);
+        const std::array<double, 2> adDirect = direct(i, 16);
+        for (std::size_t k = 0; k < 2; ++k)
+            ASSERT_TRUE(same(adDirect[k], adSum[k])) << "walk, sum " << k << " bar " << i << ": " << adSum[k];
+    });
+    EXPECT_EQ(700, nNext);
 }
 
 } // namespace
