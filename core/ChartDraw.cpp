@@ -6,7 +6,6 @@
 #include "platform/base/debug.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
-#include "platform/gdi/DcUse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,19 +99,27 @@ void DrawLine(COLORREF clr, CDC* pDC, int nWidth, int x1, int y1, int x2, int y2
 void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
-    const plat::DcUse use(*pDC); // a dot is two calls: hundreds of them per line
-    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    // Each dot is a segment of one pixel (its end point left out), and the whole row of them
+    // goes to the DC in one call: a chart's grid has thousands.
+    std::vector<POINT> pts;
+    pts.reserve(static_cast<std::size_t>(std::max({0, x2 - x1, y2 - y1})) / 3 * 2 + 2);
     int x = x1;
     int y = y1;
     while (x < x2 || y < y2) {
         x = std::min(x, x2);
         y = std::min(y, y2);
-        pDC->MoveTo(x, y);
+        pts.push_back(POINT{x, y});
         x = std::min(x + 1, x2);
         y = std::min(y + 1, y2);
-        pDC->LineTo(x, y); // one pixel: the end point is left out
+        pts.push_back(POINT{x, y});
         x += 2;
         y += 2;
+    }
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    if (!pts.empty()) {
+        const std::vector<DWORD> counts(pts.size() / 2, 2);
+        pDC->PolyPolyline(pts.data(), counts.data(), static_cast<int>(counts.size()));
+        pDC->MoveTo(pts.back()); // where drawing the dots one by one leaves the position
     }
     pDC->SelectObject(pOldPen);
 }

@@ -52,29 +52,44 @@ void CColumnStack::AddRun(int x, int nTop, int nBottom, CPen* pPen)
     if (nBottom <= nTop)
         return;
     open_column_t* pColumn = nullptr;
-    for (open_column_t& c : m_open)
-        if (c.x == x)
-            pColumn = &c;
-    if (!pColumn) {
-        if (x <= m_nSettledRight)
-            Paint(); // drawn over what was settled: that goes first
-        // Columns two or more to the left get no more runs.
-        while (!m_open.empty() && (m_open.front().x < x - 1 || m_open.size() >= 2)) {
-            Settle(m_open.front());
-            m_spare.push_back(std::move(m_open.front()));
-            m_open.erase(m_open.begin());
+    if (m_nOpen > 0 && m_open[m_nOpen - 1].x == x)
+        pColumn = &m_open[m_nOpen - 1];
+    else if (m_nOpen == 2 && m_open[0].x == x)
+        pColumn = &m_open[0];
+    else
+        pColumn = &Open(x);
+    std::vector<column_run_t>& runs = pColumn->runs;
+    if (!runs.empty()) {
+        // A run of the colour of the one drawn just before it in this column, touching it, is
+        // one run with it: nothing was drawn between them there.
+        column_run_t& last = runs.back();
+        if (last.pPen == pPen && nTop <= last.nBottom && last.nTop <= nBottom) {
+            last.nTop = std::min(last.nTop, nTop);
+            last.nBottom = std::max(last.nBottom, nBottom);
+            return;
         }
-        open_column_t column;
-        if (!m_spare.empty()) {
-            column = std::move(m_spare.back());
-            m_spare.pop_back();
-        }
-        column.x = x;
-        column.runs.clear();
-        auto it = std::find_if(m_open.begin(), m_open.end(), [x](const open_column_t& c) { return c.x > x; });
-        pColumn = &*m_open.insert(it, std::move(column));
     }
-    pColumn->runs.push_back({x, nTop, nBottom, pPen});
+    runs.push_back({x, nTop, nBottom, pPen});
+}
+
+CColumnStack::open_column_t& CColumnStack::Open(int x)
+{
+    if (x <= m_nSettledRight)
+        Paint(); // drawn over what was settled: that goes first
+    // Columns two or more to the left get no more runs.
+    while (m_nOpen > 0 && (m_open[0].x < x - 1 || m_nOpen == 2)) {
+        Settle(m_open[0]);
+        std::swap(m_open[0], m_open[1]);
+        --m_nOpen;
+    }
+    open_column_t* pColumn = &m_open[m_nOpen++];
+    if (m_nOpen == 2 && m_open[0].x > x) {
+        std::swap(m_open[0], m_open[1]);
+        pColumn = &m_open[0];
+    }
+    pColumn->x = x;
+    pColumn->runs.clear();
+    return *pColumn;
 }
 
 void CColumnStack::AddRect(const RECT& rc, CPen* pPen)
@@ -85,24 +100,7 @@ void CColumnStack::AddRect(const RECT& rc, CPen* pPen)
 
 void CColumnStack::AddSegment(POINT a, POINT b, CPen* pPen)
 {
-    // Consecutive pixels of one column make one run.
-    bool bOpen = false;
-    int x = 0, nTop = 0, nBottom = 0;
-    plat::WalkLine(a, b, [&](int px, int py) {
-        if (bOpen && px == x && (py == nBottom || py == nTop - 1)) {
-            nTop = std::min(nTop, py);
-            nBottom = std::max(nBottom, py + 1);
-            return;
-        }
-        if (bOpen)
-            AddRun(x, nTop, nBottom, pPen);
-        bOpen = true;
-        x = px;
-        nTop = py;
-        nBottom = py + 1;
-    });
-    if (bOpen)
-        AddRun(x, nTop, nBottom, pPen);
+    columns::SegmentRuns(a, b, [&](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom, pPen); });
 }
 
 void CColumnStack::Settle(open_column_t& column)
@@ -111,7 +109,9 @@ void CColumnStack::Settle(open_column_t& column)
     std::vector<piece_t>& pieces = m_pieces;
     pieces.clear();
     const bool bOnePen = std::all_of(runs.begin(), runs.end(), [&](const column_run_t& r) { return r.pPen == runs[0].pPen; });
-    if (bOnePen) {
+    if (runs.size() == 1) {
+        pieces.push_back({runs[0].nTop, runs[0].nBottom, runs[0].pPen});
+    } else if (bOnePen) {
         // One colour: what shows is the union, whatever the order.
         for (const column_run_t& r : runs)
             pieces.push_back({r.nTop, r.nBottom, r.pPen});
@@ -151,11 +151,9 @@ void CColumnStack::Settle(open_column_t& column)
 
 void CColumnStack::Paint()
 {
-    for (open_column_t& c : m_open) {
-        Settle(c);
-        m_spare.push_back(std::move(c));
-    }
-    m_open.clear();
+    for (int k = 0; k < m_nOpen; ++k)
+        Settle(m_open[k]);
+    m_nOpen = 0;
     for (pen_lines_t& l : m_lines) {
         if (l.counts.empty())
             continue;
@@ -166,6 +164,27 @@ void CColumnStack::Paint()
         l.counts.clear();
     }
     m_nSettledRight = INT_MIN;
+}
+
+void CColumnRuns::Flush(const open_run_t& run)
+{
+    m_pts.push_back(POINT{run.x, run.nTop});
+    m_pts.push_back(POINT{run.x, run.nBottom}); // the end point is left out: rows up to nBottom - 1
+    m_counts.push_back(2);
+}
+
+void CColumnRuns::Paint()
+{
+    for (int k = 0; k < m_nOpen; ++k)
+        Flush(m_open[k]);
+    m_nOpen = 0;
+    if (m_counts.empty())
+        return;
+    CPen* pOldPen = m_pDC->SelectObject(m_pPen);
+    m_pDC->PolyPolyline(m_pts.data(), m_counts.data(), static_cast<int>(m_counts.size()));
+    m_pDC->SelectObject(pOldPen);
+    m_pts.clear();
+    m_counts.clear();
 }
 
 namespace {

@@ -9,8 +9,11 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/Shapes.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <vector>
 
 class CDC;
@@ -55,7 +58,7 @@ public:
 
 private:
     struct open_column_t {
-        int x;
+        int x = 0;
         std::vector<column_run_t> runs; // in drawing order
     };
     struct pen_lines_t {
@@ -64,16 +67,132 @@ private:
         std::vector<DWORD> counts;
     };
     void Settle(open_column_t& column);
+    // A new open column x, settling those that get no more runs.
+    open_column_t& Open(int x);
 
     CDC* m_pDC;
-    std::vector<open_column_t> m_open;  // at most two, left to right
-    std::vector<open_column_t> m_spare; // emptied columns, kept for their storage
+    open_column_t m_open[2];            // the first m_nOpen, left to right; emptied ones keep their storage
+    int m_nOpen = 0;
     std::vector<pen_lines_t> m_lines;   // what shows of the settled columns
     int m_nSettledRight = INT_MIN;      // the rightmost column settled and not painted yet
     std::size_t m_nLastLines = 0;       // the entry of m_lines the last piece went to
     std::vector<piece_t> m_pieces;      // Settle's working storage
     std::vector<rows_t> m_covered, m_shown;
 };
+
+// The one-pixel segments of one pen (a curve), drawn at the cost of their columns. In one colour
+// the order of drawing shows nowhere: a pixel painted again stays as it was. Each column's runs
+// that touch are one run, and the rest go to the DC as they come, in one PolyPolyline.
+class CColumnRuns {
+public:
+    CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen) {}
+    ~CColumnRuns() { Paint(); }
+    CColumnRuns(const CColumnRuns&) = delete;
+    CColumnRuns& operator=(const CColumnRuns&) = delete;
+
+    // Rows nTop .. nBottom - 1 of column x; nothing when nBottom <= nTop.
+    void AddRun(int x, int nTop, int nBottom);
+    // The pixels that LineTo paints from a to b (b itself left out).
+    void AddSegment(POINT a, POINT b);
+    // Paints the runs so far and forgets them. The DC's pen and current position stay as they were.
+    void Paint();
+
+private:
+    struct open_run_t {
+        int x, nTop, nBottom;
+    };
+    void Flush(const open_run_t& run);
+
+    CDC* m_pDC;
+    CPen* m_pPen;
+    open_run_t m_open[2]{}; // the runs still growing, in the last two columns a run came to
+    int m_nOpen = 0;
+    std::vector<POINT> m_pts;
+    std::vector<DWORD> m_counts;
+};
+
+// The pixels LineTo paints from a to b with a one-pixel pen (b left out), column by column in
+// the order it paints them: addRun(x, nTop, nBottom) for each column's consecutive rows.
+namespace columns {
+
+template <typename AddRunF>
+void SegmentRuns(POINT a, POINT b, AddRunF&& addRun)
+{
+    const int dx = b.x - a.x, dy = std::abs(b.y - a.y);
+    const bool bDown = b.y > a.y;
+    if (dx == 0) {
+        // Straight down or up from a.
+        addRun(a.x, bDown ? a.y : b.y + 1, bDown ? b.y : a.y + 1);
+        return;
+    }
+    if (dx == 1) {
+        // One column to the right, as WalkLine steps it: a's column holds the first n pixels,
+        // the next column the rest. Going down the step comes half a pixel sooner than going up.
+        if (dy < 2) {
+            addRun(a.x, a.y, a.y + 1);
+            return;
+        }
+        const int n = (bDown ? (dy - 1) / 2 : dy / 2) + 1;
+        if (bDown) {
+            addRun(a.x, a.y, a.y + n);
+            addRun(b.x, a.y + n, b.y);
+        } else {
+            addRun(a.x, a.y - n + 1, a.y + 1);
+            addRun(b.x, b.y + 1, a.y - n + 1);
+        }
+        return;
+    }
+    bool bOpen = false;
+    int x = 0, nTop = 0, nBottom = 0;
+    plat::WalkLine(a, b, [&](int px, int py) {
+        if (bOpen && px == x && (py == nBottom || py == nTop - 1)) {
+            nTop = std::min(nTop, py);
+            nBottom = std::max(nBottom, py + 1);
+            return;
+        }
+        if (bOpen)
+            addRun(x, nTop, nBottom);
+        bOpen = true;
+        x = px;
+        nTop = py;
+        nBottom = py + 1;
+    });
+    if (bOpen)
+        addRun(x, nTop, nBottom);
+}
+
+} // namespace columns
+
+// Inline: a curve hands over a segment a bar.
+inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)
+{
+    if (nBottom <= nTop)
+        return;
+    for (int k = m_nOpen; k-- > 0;) {
+        open_run_t& r = m_open[k];
+        if (r.x != x)
+            continue;
+        if (nTop <= r.nBottom && r.nTop <= nBottom) {
+            r.nTop = std::min(r.nTop, nTop);
+            r.nBottom = std::max(r.nBottom, nBottom);
+        } else {
+            Flush(r);
+            r = open_run_t{x, nTop, nBottom};
+        }
+        return;
+    }
+    if (m_nOpen == 2) {
+        Flush(m_open[0]);
+        m_open[0] = m_open[1];
+        m_nOpen = 1;
+    }
+    m_open[m_nOpen++] = open_run_t{x, nTop, nBottom};
+}
+
+inline void CColumnRuns::AddSegment(POINT a, POINT b)
+{
+    columns::SegmentRuns(a, b, [this](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom); });
+}
 
 // Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below
 // one pixel, where every body is one pixel wide and every segment starts in the column before),

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr double kPixelLimit = 1073741824.0; // 2^30
-
 // Rows where the panes meet, the heights scaled to nRoom: entry k is the top of pane k (0 the
 // main chart), the last entry the bottom of the last pane.
 std::vector<int> ScaledBoundaries(const std::vector<int>& vecHeights, int nTop, int nRoom)
@@ -38,29 +36,12 @@ RECT MakeRect(int l, int t, int r, int b) { return RECT{l, t, r, b}; }
 
 } // namespace
 
-int TruncPixel(double d)
-{
-    if (std::isnan(d))
-        return 0;
-    return static_cast<int>(std::clamp(d, -kPixelLimit, kPixelLimit));
-}
-
 int BarsThatFit(int nWidth, float fPitch)
 {
     if (nWidth <= 0 || !(fPitch > 0.0f))
         return 0;
     return TruncPixel(nWidth / static_cast<double>(fPitch));
 }
-
-int bar_scale_t::Left(int nIndex) const { return TruncPixel((nIndex - nFirst) * static_cast<double>(fPitch) + nLeft); }
-
-int bar_scale_t::ColumnRight(int nIndex) const { return TruncPixel(Left(nIndex) + static_cast<double>(fPitch)); }
-
-int bar_scale_t::BodyWidth() const { return std::max(1, TruncPixel(static_cast<double>(fPitch) * 0.7)); }
-
-int bar_scale_t::Centre(int nIndex) const { return Left(nIndex) + BodyWidth() / 2; }
-
-int value_scale_t::Y(double v) const { return TruncPixel(nBottom - nHeight * (v - dMin) / (dMax - dMin)); }
 
 BOOL ComputeVisibleBars(int nBars, int nFit, BOOL bRightGap, visible_range_t* pRange)
 {

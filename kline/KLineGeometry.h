@@ -8,11 +8,20 @@
 
 #include "platform/base/wintypes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // trunc(d), held inside +-2^30 so that a value far outside a window (or not a number, which
-// gives 0) still converts to a pixel without overflow.
-int TruncPixel(double d);
+// gives 0) still converts to a pixel without overflow. Inline: every bar and every point of a
+// chart goes through it.
+inline int TruncPixel(double d)
+{
+    constexpr double kPixelLimit = 1073741824.0; // 2^30
+    if (std::isnan(d))
+        return 0;
+    return static_cast<int>(std::clamp(d, -kPixelLimit, kPixelLimit));
+}
 
 // Bars that fit a width at a pitch: (int)(width / pitch); 0 when either is not positive.
 int BarsThatFit(int nWidth, float fPitch);
@@ -25,12 +34,12 @@ struct bar_scale_t {
     int nLeft = 0;
 
     // The bar's column: from Left to ColumnRight.
-    int Left(int nIndex) const;
-    int ColumnRight(int nIndex) const;
+    int Left(int nIndex) const { return TruncPixel((nIndex - nFirst) * static_cast<double>(fPitch) + nLeft); }
+    int ColumnRight(int nIndex) const { return TruncPixel(Left(nIndex) + static_cast<double>(fPitch)); }
     // Width of a candle body: 70 % of the pitch, at least one pixel.
-    int BodyWidth() const;
+    int BodyWidth() const { return std::max(1, TruncPixel(static_cast<double>(fPitch) * 0.7)); }
     // The body's middle, where wicks and curve points go: Left + BodyWidth / 2.
-    int Centre(int nIndex) const;
+    int Centre(int nIndex) const { return Left(nIndex) + BodyWidth() / 2; }
 };
 
 // Vertical placement of values: dMin on nBottom, dMax nHeight pixels above it.
@@ -43,7 +52,7 @@ struct value_scale_t {
     // A range of at least 0.0001; narrower ranges are drawn as nothing (no division by them).
     BOOL HasSpan() const { return dMax - dMin >= 0.0001; }
     // trunc(nBottom - nHeight * (v - dMin) / (dMax - dMin)); call only with a span.
-    int Y(double v) const;
+    int Y(double v) const { return TruncPixel(nBottom - nHeight * (v - dMin) / (dMax - dMin)); }
 };
 
 // The visible bars of a series: first and last inclusive, and the cursor bar; -1 for none.

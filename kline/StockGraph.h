@@ -118,8 +118,23 @@ public:
     void Layout(RECT rc);
     BOOL ComputeVisibleRange();
     // The column, body edges and centre of a visible bar (each output may be NULL); FALSE for a
-    // bar outside the visible range.
-    BOOL GetBarRect(int nIndex, RECT* prcColumn, int* pnBodyLeft, int* pnBodyRight, int* pnCentre);
+    // bar outside the visible range. Inline: the charts ask it for every bar they draw.
+    BOOL GetBarRect(int nIndex, RECT* prcColumn, int* pnBodyLeft, int* pnBodyRight, int* pnCentre)
+    {
+        if (m_nFirst < 0 || nIndex < m_nFirst || nIndex > m_nLast)
+            return FALSE;
+        const bar_scale_t scale = BarScale();
+        const int x = scale.Left(nIndex);
+        if (prcColumn)
+            *prcColumn = RECT{x, m_rcChart.top, scale.ColumnRight(nIndex), m_rcChart.bottom};
+        if (pnBodyLeft)
+            *pnBodyLeft = x;
+        if (pnBodyRight)
+            *pnBodyRight = x + scale.BodyWidth();
+        if (pnCentre)
+            *pnCentre = scale.Centre(nIndex);
+        return TRUE;
+    }
     // The visible bar whose column holds the point, or -1.
     int HitTestBar(POINT pt);
     void ZoomIn();

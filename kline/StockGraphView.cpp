@@ -64,23 +64,6 @@ BOOL CStockGraph::ComputeVisibleRange()
     return bOk;
 }
 
-BOOL CStockGraph::GetBarRect(int nIndex, RECT* prcColumn, int* pnBodyLeft, int* pnBodyRight, int* pnCentre)
-{
-    if (m_nFirst < 0 || nIndex < m_nFirst || nIndex > m_nLast)
-        return FALSE;
-    const bar_scale_t scale = BarScale();
-    const int x = scale.Left(nIndex);
-    if (prcColumn)
-        *prcColumn = RECT{x, m_rcChart.top, scale.ColumnRight(nIndex), m_rcChart.bottom};
-    if (pnBodyLeft)
-        *pnBodyLeft = x;
-    if (pnBodyRight)
-        *pnBodyRight = x + scale.BodyWidth();
-    if (pnCentre)
-        *pnCentre = scale.Centre(nIndex);
-    return TRUE;
-}
-
 int CStockGraph::HitTestBar(POINT pt)
 {
     if (m_nFirst < 0 || !PtInRect(&m_rcChart, pt) || !(m_fPitch > 0.0f))

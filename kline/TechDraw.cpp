@@ -12,6 +12,7 @@
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/DcUse.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -49,10 +50,10 @@ void DrawSegments(CDC* pDC, CPen* pPen, const std::vector<segment_t>& segments, 
     if (segments.empty())
         return;
     if (bShared && nMode != 2) {
-        CColumnStack stack(pDC);
+        CColumnRuns runs(pDC, pPen);
         for (const segment_t& s : segments)
-            stack.AddSegment(POINT{s.x0, s.y0}, POINT{s.x1, s.y1}, pPen);
-        stack.Paint();
+            runs.AddSegment(POINT{s.x0, s.y0}, POINT{s.x1, s.y1});
+        runs.Paint();
         // Where drawing each segment leaves the current position.
         pDC->MoveTo(segments.back().x1, segments.back().y1);
         return;
@@ -205,6 +206,8 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     const COLORREF clrFall = Role(CColorFont::clrFall);
 
     std::array<std::vector<segment_t>, 6> segments;
+    for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(segments.size()); ++k)
+        segments[static_cast<std::size_t>(k)].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
     std::vector<std::pair<RECT, COLORREF>> barRects;
     std::vector<int> stars;
     std::array<int, 6> prevY{}, newY{};
@@ -316,6 +319,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
 {
     const plot_band_t band{nBandTop, nBandBottom};
     std::vector<segment_t> segments;
+    segments.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
     int nPrevY = 0;
     double v = 0;

@@ -76,10 +76,10 @@ void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bSha
     if (lines.empty())
         return;
     if (bShared) {
-        CColumnStack stack(pDC);
+        CColumnRuns runs(pDC, GetChartPen(clr));
         for (const RECT& l : lines)
-            stack.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom}, GetChartPen(clr));
-        stack.Paint();
+            runs.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom});
+        runs.Paint();
         pDC->MoveTo(lines.back().right, lines.back().bottom);
         return;
     }

@@ -301,7 +301,7 @@ BOOL PaintRegion(HDC hdc, HRGN hrgn, const BrushObject* brush, bool invert, cons
 
 // The pixels of a one-pixel segment from a to b (b left out) along a row or a column: a
 // rectangle, empty when a is b.
-RECT AxisRun(POINT a, POINT b)
+inline RECT AxisRun(POINT a, POINT b)
 {
     if (a.y == b.y)
         return a.x < b.x ? RECT{a.x, a.y, b.x, a.y + 1} : RECT{b.x + 1, a.y, a.x + 1, a.y + 1};
@@ -311,10 +311,14 @@ RECT AxisRun(POINT a, POINT b)
 // The pixels of a solid one-pixel segment from a to b (b left out), which are all different:
 // each is painted straight away, as the stroke would have painted it once. One along a row or a
 // column is a rectangle of them (charts draw thousands per paint).
-void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
+inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
 {
     if (a.x == b.x || a.y == b.y) {
-        painter.FillRect(AxisRun(a, b), ink);
+        const RECT rc = AxisRun(a, b);
+        if (ink.rop2 == R2_COPYPEN && ink.hatch < 0)
+            painter.CopyFill(rc.left, rc.top, rc.right, rc.bottom, ink.px);
+        else
+            painter.FillRect(rc, ink);
         return;
     }
     const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
@@ -363,15 +367,15 @@ BOOL LineTo(HDC hdc, int x, int y)
         return TRUE;
     const POINT a = dc->ToSurface(from), b = dc->ToSurface(to);
     Painter painter = dc->MakePainter();
-    // A solid one-pixel line along a row or a column is a rectangle of pixels (the end point left
-    // out): charts draw thousands of them per paint, so they skip building a stroke.
-    if (pen.style == PS_SOLID && pen.width <= 1 && (a.x == b.x) != (a.y == b.y)) {
-        painter.FillRect(AxisRun(a, b), dc->PenInk(pen.color));
+    // A solid one-pixel segment (a rectangle of pixels along a row or a column, the curves of
+    // every indicator), through any raster operation: charts draw thousands of them per paint,
+    // so they skip building a stroke.
+    if (pen.style == PS_SOLID && pen.width <= 1) {
+        PaintThinSegment(painter, a, b, dc->PenInk(pen.color));
         return TRUE;
     }
-    // Any other solid one-pixel segment (the curves of every indicator), through any raster
-    // operation, and a wide solid one copied in the pen's colour.
-    if ((pen.style == PS_SOLID && pen.width <= 1) || PaintsEachPixelOnce(*dc, pen)) {
+    // A wide solid one copied in the pen's colour.
+    if (PaintsEachPixelOnce(*dc, pen)) {
         PaintSolidSegment(painter, a, b, pen.width, dc->PenInk(pen.color));
         return TRUE;
     }
@@ -393,16 +397,23 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
         direct.emplace(dc->MakePainter());
     const Ink ink = dc->PenInk(pen.color);
     StrokeBuilder builder(pen);
+    // Unscaled, every point moves by the same offset (charts hand thousands of segments in one call).
+    const bool bShifted = !dc->Scaled();
+    const POINT o = dc->SurfaceOffset();
+    const auto ToSurface = [&](POINT q) { return bShifted ? POINT{q.x + o.x, q.y + o.y} : dc->ToSurface(q); };
+    const bool bRecording = dc->Recording();
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
         const int n = static_cast<int>(counts[k]);
         for (int i = 0; i + 1 < n; ++i) {
-            if (direct)
-                PaintSolidSegment(*direct, dc->ToSurface(p[i]), dc->ToSurface(p[i + 1]), pen.width, ink);
+            if (direct && pen.width <= 1)
+                PaintThinSegment(*direct, ToSurface(p[i]), ToSurface(p[i + 1]), ink);
+            else if (direct)
+                PaintSolidSegment(*direct, ToSurface(p[i]), ToSurface(p[i + 1]), pen.width, ink);
             else
-                builder.Segment(dc->ToSurface(p[i]), dc->ToSurface(p[i + 1]));
+                builder.Segment(ToSurface(p[i]), ToSurface(p[i + 1]));
         }
-        if (dc->Recording() && n > 0) {
+        if (bRecording && n > 0) {
             SpanList bounds;
             for (int i = 0; i < n; ++i)
                 bounds.Add(p[i].y, p[i].x, p[i].x + 1);

@@ -109,10 +109,37 @@ void Painter::PaintRun(int y, int x0, int x1, const Ink& ink)
     }
 }
 
+void Painter::CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px)
+{
+    if (x0 == 0 && x1 == m_surface.Width()) {
+        // Whole rows follow each other in memory: one fill for them all.
+        FillPixels(m_surface.Row(top), static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(x1), px);
+        return;
+    }
+    std::uint32_t* p = m_surface.Row(top) + x0;
+    const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+    if (x1 - x0 == 1) {
+        // A column (the bars and wicks of charts): one store a row.
+        for (int y = top; y < bottom; ++y, p += nPitch)
+            *p = px;
+        return;
+    }
+    for (int y = top; y < bottom; ++y, p += nPitch)
+        FillRun(p, static_cast<std::size_t>(x1 - x0), px);
+}
+
 void Painter::FillRect(const RECT& rc, const Ink& ink)
 {
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return;
+    const bool bCopy = ink.hatch < 0 && ink.rop2 == R2_COPYPEN;
+    if (m_bRect && bCopy) {
+        const int x0 = std::max(rc.left, m_rcClip.left), x1 = std::min(rc.right, m_rcClip.right);
+        const int top = std::max(rc.top, m_rcClip.top), bottom = std::min(rc.bottom, m_rcClip.bottom);
+        if (x0 < x1 && top < bottom)
+            CopyRect(x0, top, x1, bottom, ink.px);
+        return;
+    }
     for (const Region::Band& band : m_clip.Bands()) {
         if (band.bottom <= rc.top)
             continue;
@@ -123,14 +150,8 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
             const int x0 = std::max(bx0, rc.left), x1 = std::min(bx1, rc.right);
             if (x0 >= x1)
                 continue;
-            if (x0 == 0 && x1 == m_surface.Width() && ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
-                // Whole rows follow each other in memory: one fill for the band.
-                FillPixels(m_surface.Row(top), static_cast<std::size_t>(bottom - top) * static_cast<std::size_t>(x1), ink.px);
-                continue;
-            }
-            if (ink.hatch < 0 && ink.rop2 == R2_COPYPEN) {
-                for (int y = top; y < bottom; ++y)
-                    FillRun(m_surface.Row(y) + x0, static_cast<std::size_t>(x1 - x0), ink.px);
+            if (bCopy) {
+                CopyRect(x0, top, x1, bottom, ink.px);
                 continue;
             }
             for (int y = top; y < bottom; ++y)
@@ -176,6 +197,8 @@ bool Painter::Covers(const RECT& rc) const
 {
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return true;
+    if (m_bRect)
+        return m_rcClip.left <= rc.left && rc.right <= m_rcClip.right && m_rcClip.top <= rc.top && rc.bottom <= m_rcClip.bottom;
     const Region::Band* band = m_clip.BandAt(rc.top);
     // Only a rectangle within one band is recognised; one that crosses bands is checked pixel by
     // pixel by the caller, which is never wrong.

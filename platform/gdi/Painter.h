@@ -64,12 +64,44 @@ struct SourceMap {
 class Painter {
 public:
     // clip: surface coordinates, within the surface; borrowed for the painter's lifetime.
-    Painter(Surface& surface, const Region& clip) : m_surface(surface), m_clip(clip) {}
+    Painter(Surface& surface, const Region& clip) : m_surface(surface), m_clip(clip)
+    {
+        const std::vector<Region::Band>& bands = clip.Bands();
+        if (bands.size() == 1 && bands[0].runs.size() == 1) {
+            m_bRect = true;
+            m_rcClip = RECT{bands[0].runs[0].first, bands[0].top, bands[0].runs[0].second, bands[0].bottom};
+        }
+    }
 
     bool Visible(int x, int y) const { return m_clip.Contains(x, y); }
     const Region& Clip() const { return m_clip; }
 
     void FillRect(const RECT& rc, const Ink& ink);
+    // FillRect of columns x0 .. x1 - 1, rows top .. bottom - 1 with a colour copied (no hatch,
+    // R2_COPYPEN): inline, for the many one-pixel runs that lines and charts paint.
+    void CopyFill(int x0, int top, int x1, int bottom, std::uint32_t px)
+    {
+        if (!m_bRect) {
+            Ink ink;
+            ink.px = px;
+            FillRect(RECT{x0, top, x1, bottom}, ink);
+            return;
+        }
+        x0 = x0 > m_rcClip.left ? x0 : m_rcClip.left;
+        x1 = x1 < m_rcClip.right ? x1 : m_rcClip.right;
+        top = top > m_rcClip.top ? top : m_rcClip.top;
+        bottom = bottom < m_rcClip.bottom ? bottom : m_rcClip.bottom;
+        if (x0 >= x1 || top >= bottom)
+            return;
+        if (x1 - x0 == 1) {
+            std::uint32_t* p = m_surface.Row(top) + x0;
+            const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+            for (int y = top; y < bottom; ++y, p += nPitch)
+                *p = px;
+            return;
+        }
+        CopyRect(x0, top, x1, bottom, px);
+    }
     // Paints every pixel of a normalized span list once.
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);
@@ -104,9 +136,15 @@ public:
 
 private:
     void PaintRun(int y, int x0, int x1, const Ink& ink);
+    // Rows top .. bottom - 1 of columns x0 .. x1 - 1 in the ink's colour (no hatch, R2_COPYPEN).
+    void CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px);
 
     Surface& m_surface;
     const Region& m_clip;
+    // The clip is one rectangle (a memory DC's bitmap, a window's client area): most painting
+    // clips against it alone.
+    bool m_bRect = false;
+    RECT m_rcClip{0, 0, 0, 0};
 };
 
 } // namespace plat

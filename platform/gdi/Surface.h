@@ -65,7 +65,14 @@ public:
                 m_pixels = std::move(kept);
             }
         }
-        m_pixels.assign(static_cast<std::size_t>(m_nWidth) * static_cast<std::size_t>(m_nHeight), fill);
+        if (fill == 0) {
+            // Value-initialised: one memset (new bitmaps are black, and memory DCs make a frame's
+            // worth of them at every paint).
+            m_pixels.clear();
+            m_pixels.resize(n);
+        } else {
+            m_pixels.assign(n, fill);
+        }
     }
     std::uint32_t* Row(int y) { return m_pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_nWidth); }
     const std::uint32_t* Row(int y) const

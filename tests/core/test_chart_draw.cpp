@@ -143,7 +143,7 @@ TEST_F(ChartDrawTest, DotRowsSpreadEvenlyFromTheTop)
         m_recorder.Clear();
         DrawDotRows(c.bottom, &m_dc, kBorder, c.rows, 0, c.top, 30);
         std::set<LONG> ys;
-        for (const DrawRecord& r : m_recorder.OfKind(DrawKind::Line)) {
+        for (const DrawRecord& r : m_recorder.OfKind(DrawKind::Polyline)) {
             ys.insert(r.points[0].y);
             EXPECT_EQ(r.penColor, kBorder);
         }
@@ -267,8 +267,11 @@ TEST_F(ChartDrawTest, AxisFrameDrawsItsFrameAndGridRowsBelowTheTitleBand)
     ASSERT_TRUE(DrawAxisFrame(&m_dc, nullptr, 20, 4, FALSE, TRUE, 2, rc, 0.0, 1.0));
     std::set<LONG> dotRows;
     std::vector<std::pair<CPoint, CPoint>> longLines;
-    for (const DrawRecord& r : m_recorder.OfKind(DrawKind::Line)) {
+    for (const DrawRecord& r : m_recorder.Records()) {
+        if (r.kind != DrawKind::Line && r.kind != DrawKind::Polyline)
+            continue;
         EXPECT_EQ(r.penColor, kBorder);
+        ASSERT_EQ(r.points.size(), 2u);
         const CPoint a(r.points[0]), b(r.points[1]);
         if (std::abs(b.x - a.x) + std::abs(b.y - a.y) == 1)
             dotRows.insert(a.y);

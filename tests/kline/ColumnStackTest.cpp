@@ -116,48 +116,63 @@ TEST_F(ColumnStackTest, EveryPitchShowsThePixelsOfEveryBarDrawn)
 }
 
 // The stack itself: a later run shows over an earlier one, touching runs of a colour join, and a
-// segment paints what LineTo paints.
+// segment paints what LineTo paints. The same runs and segments in one colour, through the runs
+// of one pen: runs apart in a column, columns visited again and segments going left.
 TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
 {
-    CBitmap bmA, bmB; // outlive the DCs they are selected into
-    CDC a, b;
-    for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
-        pDC->CreateCompatibleDC(nullptr);
-        pBitmap->CreateCompatibleBitmap(pDC, 40, 40);
-        pDC->SelectObject(pBitmap);
-        pDC->FillSolidRect(0, 0, 40, 40, RGB(0, 0, 0));
-    }
     CPen red(PS_SOLID, 1, RGB(255, 0, 0)), green(PS_SOLID, 1, RGB(0, 255, 0));
     struct op_t {
         bool bSegment;
         POINT p0, p1;
         CPen* pPen;
     };
-    const std::vector<op_t> ops = {
+    std::vector<op_t> ops = {
         {false, {5, 2}, {5, 30}, &red},     {false, {5, 10}, {5, 20}, &green}, {false, {5, 15}, {5, 18}, &red},
         {true, {4, 3}, {5, 17}, &green},    {true, {4, 25}, {5, 12}, &red},    {true, {6, 8}, {7, 9}, &green},
         {true, {7, 30}, {6, 1}, &red},      {false, {7, 29}, {7, 31}, &green}, {true, {10, 5}, {30, 12}, &red},
-        {true, {12, 12}, {12, 12}, &green}, {false, {9, 6}, {9, 6}, &green},
+        {true, {12, 12}, {12, 12}, &green}, {false, {9, 6}, {9, 6}, &green},   {true, {14, 2}, {15, 9}, &red},
+        {true, {15, 20}, {16, 13}, &green}, {false, {15, 30}, {15, 33}, &red}, {true, {16, 33}, {16, 36}, &green},
+        {true, {14, 38}, {15, 36}, &red},   {true, {17, 4}, {18, 6}, &green},  {true, {18, 39}, {19, 24}, &red},
     };
-    CColumnStack stack(&a);
-    for (const op_t& op : ops) {
-        if (op.bSegment) {
-            stack.AddSegment(op.p0, op.p1, op.pPen);
-            CPen* pOld = b.SelectObject(op.pPen);
-            b.MoveTo(op.p0);
-            b.LineTo(op.p1);
-            b.SelectObject(pOld);
-        } else {
-            stack.AddRun(op.p0.x, op.p0.y, op.p1.y, op.pPen);
-            LOGPEN lp{};
-            op.pPen->GetLogPen(&lp);
-            b.FillSolidRect(op.p0.x, op.p0.y, 1, op.p1.y - op.p0.y, lp.lopnColor);
+    for (const bool bOnePen : {false, true}) {
+        CBitmap bmA, bmB; // outlive the DCs they are selected into
+        CDC a, b;
+        for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
+            pDC->CreateCompatibleDC(nullptr);
+            pBitmap->CreateCompatibleBitmap(pDC, 40, 40);
+            pDC->SelectObject(pBitmap);
+            pDC->FillSolidRect(0, 0, 40, 40, RGB(0, 0, 0));
         }
+        CColumnStack stack(&a);
+        CColumnRuns runs(&a, &red);
+        for (op_t op : ops) {
+            if (bOnePen)
+                op.pPen = &red;
+            if (op.bSegment) {
+                if (bOnePen)
+                    runs.AddSegment(op.p0, op.p1);
+                else
+                    stack.AddSegment(op.p0, op.p1, op.pPen);
+                CPen* pOld = b.SelectObject(op.pPen);
+                b.MoveTo(op.p0);
+                b.LineTo(op.p1);
+                b.SelectObject(pOld);
+            } else {
+                if (bOnePen)
+                    runs.AddRun(op.p0.x, op.p0.y, op.p1.y);
+                else
+                    stack.AddRun(op.p0.x, op.p0.y, op.p1.y, op.pPen);
+                LOGPEN lp{};
+                op.pPen->GetLogPen(&lp);
+                b.FillSolidRect(op.p0.x, op.p0.y, 1, op.p1.y - op.p0.y, lp.lopnColor);
+            }
+        }
+        stack.Paint();
+        runs.Paint();
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y << (bOnePen ? " one pen" : "");
     }
-    stack.Paint();
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 40; ++x)
-            ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << x << "," << y;
 }
 
 } // namespace

@@ -242,4 +242,94 @@ TEST_F(GdiLines, PolyPolylineDrawsEachFigureOnItsOwn)
     EXPECT_TRUE(Looks({"###..", ".....", "#####"}));
 }
 
+// Many short segments in one PolyPolyline, as charts hand them over (grid dots, the runs of bars
+// and wicks, curve segments), paint the pixels that MoveTo and LineTo paint one segment at a
+// time: inside a clip rectangle, around a hole in the clip, with the origin moved, scaled, and
+// through XOR (the segments touch no pixel twice, so XOR too paints each of them once).
+TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
+{
+    std::vector<POINT> pts;
+    for (int x = -4; x < 44; x += 3) // a dotted row running off both sides
+        pts.insert(pts.end(), {POINT{x, 2}, POINT{x + 1, 2}});
+    for (int x = 0; x < 40; x += 2) { // columns of every height, up and down
+        const int nTop = 6 + (x * 7) % 9, nBottom = nTop + (x * 5) % 13 - 3;
+        pts.insert(pts.end(), {POINT{x, nTop}, POINT{x, nBottom}});
+    }
+    for (int x = 1; x < 38; x += 4) { // steep and shallow slants, either way
+        const int dy = (x % 3 - 1) * (3 + x % 5);
+        pts.insert(pts.end(), {POINT{x, 30}, POINT{x + 1, 30 + dy}, POINT{x + 2, 38}, POINT{x - 1, 39 + x % 3}});
+    }
+    pts.insert(pts.end(), {POINT{5, 20}, POINT{5, 20}, POINT{-3, 42}, POINT{50, 42}}); // empty, and a whole row
+    pts.insert(pts.end(), {POINT{39, 8}, POINT{39, 60}, POINT{20, -9}, POINT{21, -30}}); // out of the bitmap
+    const std::vector<DWORD> counts(pts.size() / 2, 2);
+    struct Case {
+        const char* name;
+        int nRop;
+        void (*setUp)(CDC& dc);
+    } cases[] = {
+        {"plain", R2_COPYPEN, [](CDC&) {}},
+        {"clip rectangle", R2_COPYPEN, [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 16); }},
+        {"hole in the clip", R2_COPYPEN, [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); }},
+        {"origin moved", R2_COPYPEN, [](CDC& dc) { dc.SetViewportOrg(-3, 2); }},
+        {"scaled", R2_COPYPEN,
+         [](CDC& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 2);
+             dc.SetViewportExt(3, 2);
+         }},
+        {"xor", R2_XORPEN, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](bool bOneCall) {
+            SetUpCanvas(40, 44);
+            c.setUp(m_dc);
+            CPen pen(PS_SOLID, 1, RGB(20, 40, 200));
+            CPen* pOld = m_dc.SelectObject(&pen);
+            m_dc.SetROP2(c.nRop);
+            if (bOneCall) {
+                m_dc.PolyPolyline(pts.data(), counts.data(), static_cast<int>(counts.size()));
+            } else {
+                for (std::size_t i = 0; i < pts.size(); i += 2) {
+                    m_dc.MoveTo(pts[i]);
+                    m_dc.LineTo(pts[i + 1]);
+                }
+            }
+            m_dc.SelectObject(pOld);
+            return Pixels().Pixels();
+        };
+        const std::vector<std::uint32_t> oneByOne = draw(false);
+        EXPECT_EQ(draw(true), oneByOne) << c.name;
+    }
+}
+
+// Fills one pixel wide or high (the bars of a chart zoomed out) cover the pixels of a wider fill
+// cut to them, at and across the clip's edges.
+TEST_F(GdiLines, ThinFillsCoverThePixelsOfTheirRectanglesInsideTheClip)
+{
+    for (bool bHole : {false, true}) {
+        const auto fill = [&](bool bThin) {
+            SetUpCanvas(20, 12);
+            m_dc.IntersectClipRect(2, 1, 17, 10);
+            if (bHole)
+                m_dc.ExcludeClipRect(6, 3, 9, 7);
+            for (int x = -1; x < 21; ++x) {
+                const int nTop = (x * 5) % 9 - 1, nBottom = nTop + 2 + (x * 3) % 11;
+                const COLORREF clr = RGB(x * 10, 0, 255 - x * 10);
+                if (bThin) {
+                    m_dc.FillSolidRect(x, nTop, 1, nBottom - nTop, clr);
+                    m_dc.FillSolidRect(x, 11 - x % 4, 3, 1, clr); // a row
+                } else {
+                    for (int y = nTop; y < nBottom; ++y)
+                        m_dc.SetPixel(x, y, clr);
+                    for (int k = 0; k < 3; ++k)
+                        m_dc.SetPixel(x + k, 11 - x % 4, clr);
+                }
+            }
+            return Pixels().Pixels();
+        };
+        const std::vector<std::uint32_t> pixels = fill(false);
+        EXPECT_EQ(fill(true), pixels) << (bHole ? "with a hole" : "clip rectangle");
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <vector>
 
@@ -312,8 +313,11 @@ TEST_F(RealTimeDrawTest, SubChartsDrawTheirSeriesOrOnlyAnEmptyFrame)
     Minutes(ext, PK_MINUTE_OWN);
     const auto polylinesInSub = [&] {
         int n = 0;
-        for (const plat::DrawRecord& r : m_recorder.OfKind(plat::DrawKind::Polyline))
-            n += r.points.size() > 1 && r.points.back().y >= m_rt.m_rcSub.top;
+        for (const plat::DrawRecord& r : m_recorder.OfKind(plat::DrawKind::Polyline)) {
+            const bool bDot = r.points.size() == 2 && std::abs(r.points[1].x - r.points[0].x) +
+                                                              std::abs(r.points[1].y - r.points[0].y) == 1;
+            n += r.points.size() > 1 && !bDot && r.points.back().y >= m_rt.m_rcSub.top; // grid dots aside
+        }
         return n;
     };
 
