@@ -8,6 +8,15 @@
 
 namespace {
 
+// The window of a period ending at a bar: the sum of its finite terms, and the count of those
+// that are not (the window has no mean while it holds one).
+struct WindowSum_t {
+    int nBar = -1;  // -1 for none
+    int nSteps = 0; // steps since the window was last summed afresh
+    int nBad = 0;
+    double dSum = 0.0;
+};
+
 // --- The moving-average rules shared by CMA and CMA2 -------------------------------------------
 
 // The main price of a bar (CKData::MaindataAt: the record's close, read here in place) as a term
@@ -22,7 +31,7 @@ double AveragedPrice(const kdata_t& bar)
 // The window of n terms term(b) summed afresh to end at bar nIndex. Inline, so that a loop's own
 // copy of the window stays in registers.
 template <typename Term>
-[[gnu::always_inline]] inline void ResumWindow(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
+[[gnu::always_inline]] inline void ResumWindow(WindowSum_t& w, int n, int nIndex, Term&& term)
 {
     w.dSum = 0.0;
     w.nBad = w.nSteps = 0;
@@ -38,7 +47,7 @@ template <typename Term>
 // The window of the bar before moved to end at nIndex: the new bar in, the oldest out; every few
 // hundred steps summed afresh instead, so that rounding cannot build up along a long walk.
 template <typename Term>
-[[gnu::always_inline]] inline void StepWindow(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
+[[gnu::always_inline]] inline void StepWindow(WindowSum_t& w, int n, int nIndex, Term&& term)
 {
     if (w.nSteps >= 512) {
         ResumWindow(w, n, nIndex, term);
@@ -59,7 +68,7 @@ template <typename Term>
 
 // The mean of the window's terms, not a number while a term of it is not finite (a direct sum
 // would be no number).
-inline double MeanOf(const tech::CPeriodWalks::WindowSum_t& w, int n)
+inline double MeanOf(const WindowSum_t& w, int n)
 {
     return w.nBad == 0 ? w.dSum / n : std::numeric_limits<double>::quiet_NaN();
 }
@@ -67,7 +76,7 @@ inline double MeanOf(const tech::CPeriodWalks::WindowSum_t& w, int n)
 // The mean of term(b) over the n bars ending at nIndex (nIndex + 1 >= n): one step from the
 // window of the bar before, else summed afresh.
 template <typename Term>
-[[gnu::always_inline]] inline double WindowMean(tech::CPeriodWalks::WindowSum_t& w, int n, int nIndex, Term&& term)
+[[gnu::always_inline]] inline double WindowMean(WindowSum_t& w, int n, int nIndex, Term&& term)
 {
     if (w.nBar >= 0 && w.nBar == nIndex - 1)
         StepWindow(w, n, nIndex, term);
@@ -76,76 +85,31 @@ template <typename Term>
     return MeanOf(w, n);
 }
 
-// The mean of the period's window ending at nIndex (nIndex + 1 >= the period) as a line of bars
-// up to nLastBar gives it: not a number where the window has none. A walk upward, asking for the
-// bar after the window it holds, takes the means of the next kAhead bars in one loop, which the
-// following questions read (WalkedMean); any other question computes its window. Out of line: it
-// runs once per kAhead bars of a walk.
+// Every bar's mean of term(b) over the n bars ending at it, from bar n - 1 on, in one walk.
 template <typename Term>
-[[gnu::noinline]] double MeanAhead(tech::CPeriodWalks::Walk& walk, int nIndex, int nLastBar, Term term)
+void FillWindowMeans(double* pdLine, int nBars, int n, Term&& term)
 {
-    constexpr int kMask = tech::CPeriodWalks::kAhead - 1;
-    const int n = walk.nPeriod;
-    if (walk.window.nBar < 0 || walk.window.nBar != nIndex - 1)
-        return WindowMean(walk.window, n, nIndex, term);
-    // The window's state in a local copy, which the stores of the means cannot touch.
-    tech::CPeriodWalks::WindowSum_t w = walk.window;
-    const int nEnd = std::min(nLastBar, nIndex + kMask);
-    for (int b = nIndex; b <= nEnd; ++b) {
-        StepWindow(w, n, b, term);
-        walk.adAhead[static_cast<std::size_t>(b & kMask)] = MeanOf(w, n);
-    }
-    walk.window = w;
-    walk.nAheadFirst = nIndex;
-    walk.nAheadEnd = nEnd;
-    return walk.adAhead[static_cast<std::size_t>(nIndex & kMask)];
+    WindowSum_t w;
+    for (int i = n - 1; i < nBars; ++i)
+        pdLine[i] = WindowMean(w, n, i, term);
 }
 
-// The mean MeanAhead gives, read from the means taken ahead when they hold the bar.
-template <typename Term>
-inline double WalkedMean(tech::CPeriodWalks::Walk& walk, int nIndex, int nLastBar, Term&& term)
+// Every bar's average of one period: simple (type 1, no value where a bar of the window has no
+// price) or exponential (type 2), E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1),
+// from bar N - 1 on.
+void FillAverages(double* pdLine, const kdata_t* pBars, int nBars, int nType, int nPeriod)
 {
-    if (nIndex >= walk.nAheadFirst && nIndex <= walk.nAheadEnd)
-        return walk.adAhead[static_cast<std::size_t>(nIndex & (tech::CPeriodWalks::kAhead - 1))];
-    return MeanAhead(walk, nIndex, nLastBar, term);
-}
-
-// The exponential average of one period at bar nIndex, E(0) = P(0) and
-// E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1): walked from the bar the period's walk last
-// reached (the same steps as from bar 0, so the same value), from bar 0 when it stands beyond.
-double WalkedEma(const kdata_t* pBars, int nIndex, int nPeriod, tech::CPeriodWalks::Walk& walk)
-{
-    if (walk.nEmaBar > 0 && nIndex == walk.nEmaBar - 1)
-        return walk.dEmaBefore;
-    if (walk.nEmaBar < 0 || walk.nEmaBar > nIndex) {
-        walk.nEmaBar = 0;
-        walk.dEma = pBars[0].m_fClose;
+    if (nType == 1) {
+        FillWindowMeans(pdLine, nBars, nPeriod, [pBars](int b) { return AveragedPrice(pBars[b]); });
+        return;
     }
-    for (int i = walk.nEmaBar + 1; i <= nIndex; ++i) {
-        walk.dEmaBefore = walk.dEma;
-        walk.dEma = tech::EmaStep(walk.dEma, pBars[i].m_fClose, nPeriod);
+    double dEma = nBars > 0 ? double(pBars[0].m_fClose) : 0.0;
+    for (int i = 0; i < nBars; ++i) {
+        if (i > 0)
+            dEma = tech::EmaStep(dEma, pBars[i].m_fClose, nPeriod);
+        if (i + 1 >= nPeriod)
+            pdLine[i] = dEma;
     }
-    walk.nEmaBar = nIndex;
-    return walk.dEma;
-}
-
-// The average of one period at a bar of the bars up to nLastBar: simple (type 1) or exponential
-// (type 2). The simple one keeps its window sum in the period's walk; no value when a bar of the
-// window has no price. With
-// bUseLast *pdValue holds E(nIndex - 1) and one step is taken from it, provided that bar has a
-// value: after a bar without price the average has none, and the caller's variable holds an
-// older one. Otherwise the average is computed cold.
-inline BOOL MovingAverage(const kdata_t* pBars, int nLastBar, int nType, double* pdValue, int nIndex, int nPeriod,
-                          BOOL bUseLast, tech::CPeriodWalks::Walk& walk)
-{
-    if (nPeriod <= 0 || nIndex + 1 < nPeriod)
-        return FALSE;
-    if (nType == 1)
-        return tech::Emit(pdValue, WalkedMean(walk, nIndex, nLastBar, [pBars](int b) { return AveragedPrice(pBars[b]); }));
-    // The first bar of the line has no value before it to step from.
-    if (bUseLast && pdValue && nIndex + 1 > nPeriod && std::isfinite(WalkedEma(pBars, nIndex - 1, nPeriod, walk)))
-        return tech::Emit(pdValue, tech::EmaStep(*pdValue, pBars[nIndex].m_fClose, nPeriod));
-    return tech::Emit(pdValue, WalkedEma(pBars, nIndex, nPeriod, walk));
 }
 
 // The 5 > 10 > 20 (state 1) or 5 < 10 < 20 (state 2) arrangement of three averages.
@@ -172,11 +136,16 @@ BOOL Arrangement(const CKData* pKData, int nIndex, int nMinIndex, bool bOfClose,
 
 } // namespace
 
-tech::CPeriodWalks::Walk& tech::CPeriodWalks::Add(int nPeriod)
+double* tech::CPeriodLines::Add(int nPeriod, int nKind, int nBars)
 {
-    Walk& w = m_aWalks.emplace_back();
-    w.nPeriod = nPeriod;
-    return w;
+    auto it = std::find_if(m_aLines.begin(), m_aLines.end(),
+                           [&](const Line& l) { return l.nPeriod == nPeriod && l.nKind == nKind; });
+    Line& l = it != m_aLines.end() ? *it : m_aLines.emplace_back();
+    l.nPeriod = nPeriod;
+    l.nKind = nKind;
+    l.nBars = nBars;
+    l.adValues.assign(static_cast<std::size_t>(std::max(0, nBars)), std::numeric_limits<double>::quiet_NaN());
+    return l.adValues.data();
 }
 
 // --- CKLine -------------------------------------------------------------------------------------
@@ -238,7 +207,7 @@ CMABase::CMABase(CKData* pKData, std::initializer_list<DWORD> defaultPeriods, in
 void CMABase::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_walks.Clear();
+    m_lines.Clear();
 }
 
 void CMABase::LoadDefaultParams()
@@ -261,56 +230,35 @@ int CMABase::SignalAt(int nIndex, int* pnReason)
 
 BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
 {
-    // The walk of every period's line upward over the bars, as ComputeForPeriod gives it with
-    // bUseLast once the line has computed; the parameters are checked and the period's walk found
-    // once per line instead of at every bar.
     LoadDefaultsIfInvalid();
     CRangeAccumulator range;
     if (m_pKData && m_adwPeriods.GetSize() > 0 && ClipRange(nStart, nEnd)) {
-        const kdata_t* pBars = m_pKData->GetData();
-        const int nLastBar = BarCount() - 1;
         for (int k = 0; k < m_adwPeriods.GetSize(); ++k) {
             const int nPeriod = static_cast<int>(m_adwPeriods[k]);
-            tech::CPeriodWalks::Walk& walk = m_walks.Of(nPeriod);
-            if (m_nMAType == 1) {
-                // The window in a local copy, which the compiler keeps in registers.
-                tech::CPeriodWalks::WindowSum_t w = walk.window;
-                for (int i = std::max(nStart, nPeriod - 1); i <= nEnd; ++i) {
-                    const double dMean = WindowMean(w, nPeriod, i, [pBars](int b) { return AveragedPrice(pBars[b]); });
-                    if (std::isfinite(dMean))
-                        range.Add<1>(&dMean);
-                }
-                walk.window = w;
+            if (nPeriod <= 0)
                 continue;
-            }
-            double dValue = 0.0;
-            bool bComputed = false;
-            for (int i = nStart; i <= nEnd; ++i) {
-                if (MovingAverage(pBars, nLastBar, m_nMAType, &dValue, i, nPeriod, bComputed, walk)) {
-                    range.Add<1>(&dValue);
-                    bComputed = true;
-                }
-            }
+            const double* pd = LineOf(nPeriod);
+            for (int i = std::max(nStart, nPeriod - 1); i <= nEnd; ++i)
+                if (std::isfinite(pd[i]))
+                    range.Add<1>(&pd[i]);
         }
     }
     return range.Finish(pdMin, pdMax);
 }
 
-BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL /*bUseLast*/)
 {
-    // Walking up, the simple average was taken ahead: read without a call, so that the read needs
-    // no frame.
-    if (const double* pd = m_walks.AheadAt(nPeriod, nIndex);
-        pd && m_nMAType == 1 && nIndex < BarCount() && CheckParams())
-        return tech::Emit(pdValue, *pd);
-    return ComputeAverage(pdValue, nIndex, nPeriod, bUseLast);
+    if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
+        return FALSE;
+    return tech::Emit(pdValue, LineOf(nPeriod)[nIndex]);
 }
 
-BOOL CMABase::ComputeAverage(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
+const double* CMABase::LineOf(int nPeriod)
 {
-    return PrepareCompute(nIndex) &&
-           MovingAverage(m_pKData->GetData(), BarCount() - 1, m_nMAType, pdValue, nIndex, nPeriod, bUseLast,
-                         m_walks.Of(nPeriod));
+    const kdata_t* pBars = m_pKData->GetData();
+    const int nBars = BarCount();
+    return m_lines.Of(nPeriod, m_nMAType, nBars,
+                      [&](double* pd) { FillAverages(pd, pBars, nBars, m_nMAType, nPeriod); });
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
@@ -336,7 +284,7 @@ CVOLUME::CVOLUME(CKData* pKData) : CTechnique(pKData)
 void CVOLUME::ReleaseCache()
 {
     CTechnique::ReleaseCache();
-    m_walks.Clear();
+    m_lines.Clear();
 }
 
 void CVOLUME::LoadDefaultParams()
@@ -384,19 +332,14 @@ BOOL CVOLUME::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
     return TRUE;
 }
 
-BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast)
-{
-    // Walking up, the mean was taken ahead: read without a call, so that the read needs no frame.
-    if (const double* pd = m_walks.AheadAt(nPeriod, nIndex); pd && nIndex < BarCount() && CheckParams())
-        return tech::Emit(pdValue, *pd);
-    return ComputeMean(pdValue, nIndex, nPeriod);
-}
-
-BOOL CVOLUME::ComputeMean(double* pdValue, int nIndex, int nPeriod)
+BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL /*bUseLast*/)
 {
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
     const kdata_t* pBars = m_pKData->GetData();
-    return tech::Emit(pdValue, WalkedMean(m_walks.Of(nPeriod), nIndex, BarCount() - 1,
-                                          [pBars](int b) { return double(pBars[b].m_fVolume); }));
+    const int nBars = BarCount();
+    const double* pd = m_lines.Of(nPeriod, 0, nBars, [&](double* pdLine) {
+        FillWindowMeans(pdLine, nBars, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
+    });
+    return tech::Emit(pdValue, pd[nIndex]);
 }

@@ -2,8 +2,10 @@
 // scale of the main chart), CMA and CMA2 (moving averages over the bars, id 1 "MA" and id 2
 // "MA2") and CVOLUME (the volume window's averages, id 14 "VOLUME").
 //
-// CMA, CMA2 and CVOLUME have one line per period of m_adwPeriods, computed by ComputeForPeriod
-// and never cached.
+// CMA, CMA2 and CVOLUME have one line per period of m_adwPeriods, computed by ComputeForPeriod.
+// A period's line is computed for every bar in one walk when it is first asked for and kept
+// (CPeriodLines) until the owner releases the cache: a chart redrawn, zoomed or scrolled reads
+// its averages instead of walking their windows again.
 #pragma once
 
 #include "indicators/Technique.h"
@@ -15,58 +17,35 @@
 
 namespace tech {
 
-// What the per-period lines of a list keep from bar to bar while a caller walks them upward, one
-// entry per period: the window sum of a simple average with the means it took ahead of an upward
-// walk, and the last exponential average a cold computation reached, with the one of the bar
-// before it (a signal asks for both bars). The owner clears it wherever its cache is released.
-class CPeriodWalks {
+// Every bar's value of the per-period lines, one array a period, made in one walk by the owner's
+// fill when a line is first asked for and kept until Clear (the owner's ReleaseCache). A line is
+// made again when it was made over another number of bars or of another kind (the average's type),
+// so that neither a grown series nor a changed type reads values of before. Not a number where the
+// line has no value.
+class CPeriodLines {
 public:
-    // The window of a period ending at bar nBar: the sum of its finite terms, and the count of
-    // those that are not (the window has no mean while it holds one).
-    struct WindowSum_t {
-        int nBar = -1;  // -1 for none
-        int nSteps = 0; // steps since the window was last summed afresh
-        int nBad = 0;
-        double dSum = 0.0;
-    };
-    // The bars a walk upward takes its means ahead for, in one loop, at a time.
-    static constexpr int kAhead = 64;
-    struct Walk {
-        int nPeriod = 0;
-        WindowSum_t window;
-        // The means of the windows ending at bars nAheadFirst .. nAheadEnd (none while nAheadEnd
-        // is below nAheadFirst), bar b at b % kAhead; not a number where the window has none.
-        int nAheadFirst = 0, nAheadEnd = -1;
-        std::array<double, kAhead> adAhead;
-        int nEmaBar = -1; // the bar of dEma, -1 for none
-        double dEma = 0.0;
-        double dEmaBefore = 0.0; // at nEmaBar - 1, when nEmaBar > 0
-    };
-    // The entry of nPeriod, made on first use. Asked at every bar of every line: the search stays
-    // inline, the first use does not.
-    [[gnu::always_inline]] Walk& Of(int nPeriod)
+    // The values of nPeriod's line of kind nKind over nBars bars; fill(pdValues) writes the bars
+    // that have one, over an array of not-a-numbers.
+    template <typename Fill>
+    [[gnu::always_inline]] const double* Of(int nPeriod, int nKind, int nBars, Fill&& fill)
     {
-        for (Walk& w : m_aWalks)
-            if (w.nPeriod == nPeriod)
-                return w;
-        return Add(nPeriod);
+        for (const Line& l : m_aLines)
+            if (l.nPeriod == nPeriod && l.nKind == nKind && l.nBars == nBars)
+                return l.adValues.data();
+        double* pd = Add(nPeriod, nKind, nBars);
+        fill(pd);
+        return pd;
     }
-    void Clear() { m_aWalks.clear(); }
-    // The mean of nPeriod's window ending at nIndex when a walk took it ahead, else null.
-    [[gnu::always_inline]] const double* AheadAt(int nPeriod, int nIndex) const
-    {
-        for (const Walk& w : m_aWalks)
-            if (w.nPeriod == nPeriod)
-                return nIndex >= w.nAheadFirst && nIndex <= w.nAheadEnd
-                           ? &w.adAhead[static_cast<std::size_t>(nIndex & (kAhead - 1))]
-                           : nullptr;
-        return nullptr;
-    }
+    void Clear() { m_aLines.clear(); }
 
 private:
-    Walk& Add(int nPeriod);
+    struct Line {
+        int nPeriod = 0, nKind = 0, nBars = 0;
+        std::vector<double> adValues;
+    };
+    double* Add(int nPeriod, int nKind, int nBars);
 
-    std::vector<Walk> m_aWalks;
+    std::vector<Line> m_aLines;
 };
 
 } // namespace tech
@@ -119,13 +98,13 @@ protected:
     CMABase(CKData* pKData, std::initializer_list<DWORD> defaultPeriods, int nArrangeAfter, bool bOfClose);
 
 private:
-    // ComputeForPeriod but for a simple average taken ahead.
-    [[gnu::noinline]] BOOL ComputeAverage(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast);
+    // Every bar's average of the period, the parameters checked.
+    const double* LineOf(int nPeriod);
 
     std::vector<DWORD> m_adwDefaultPeriods;
     int m_nArrangeAfter;
     bool m_bArrangeOfClose;
-    tech::CPeriodWalks m_walks;
+    tech::CPeriodLines m_lines;
 };
 
 // The moving averages of the main chart (id 1); the arrangement from bar 21, of the close.
@@ -166,8 +145,5 @@ public:
     int m_nSellIntensity;        // -10, falling arrangement
 
 private:
-    // ComputeForPeriod but for a mean taken ahead.
-    [[gnu::noinline]] BOOL ComputeMean(double* pdValue, int nIndex, int nPeriod);
-
-    tech::CPeriodWalks m_walks;
+    tech::CPeriodLines m_lines;
 };

@@ -49,10 +49,16 @@ protected:
     {
         KLineTest::SetUp();
         plat::SetResourceFolder(testsupport::HostResourceFolder()); // the menus' and dialogs' templates
-        ASSERT_TRUE(m_panel.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr));
-        m_pItem = new CKLineItem; // deletes itself with its window
-        m_pItem->m_pDataRequest = &m_requests;
-        ASSERT_TRUE(m_pItem->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &m_panel, 100));
+        m_pItem = MakePanel(m_panel);
+    }
+    // A panel window and the view filling it, fed by the fixture's requests.
+    CKLineItem* MakePanel(CWnd& panel)
+    {
+        EXPECT_TRUE(panel.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr));
+        auto* pItem = new CKLineItem; // deletes itself with its window
+        pItem->m_pDataRequest = &m_requests;
+        EXPECT_TRUE(pItem->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, kWidth, kHeight), &panel, 100));
+        return pItem;
     }
     void TearDown() override
     {
