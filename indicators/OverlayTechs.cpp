@@ -253,6 +253,12 @@ BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL /*
     return tech::Emit(pdValue, LineOf(nPeriod)[nIndex]);
 }
 
+const double* CMABase::PeriodLine(int nPeriod)
+{
+    LoadDefaultsIfInvalid();
+    return m_pKData && nPeriod > 0 ? LineOf(nPeriod) : nullptr;
+}
+
 const double* CMABase::LineOf(int nPeriod)
 {
     const kdata_t* pBars = m_pKData->GetData();
@@ -336,10 +342,20 @@ BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL /*
 {
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
+    return tech::Emit(pdValue, LineOf(nPeriod)[nIndex]);
+}
+
+const double* CVOLUME::PeriodLine(int nPeriod)
+{
+    LoadDefaultsIfInvalid();
+    return m_pKData && nPeriod > 0 ? LineOf(nPeriod) : nullptr;
+}
+
+const double* CVOLUME::LineOf(int nPeriod)
+{
     const kdata_t* pBars = m_pKData->GetData();
     const int nBars = BarCount();
-    const double* pd = m_lines.Of(nPeriod, 0, nBars, [&](double* pdLine) {
-        FillWindowMeans(pdLine, nBars, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
+    return m_lines.Of(nPeriod, 0, nBars, [&](double* pd) {
+        FillWindowMeans(pd, nBars, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
     });
-    return tech::Emit(pdValue, pd[nIndex]);
 }

@@ -81,6 +81,7 @@ public:
     // The range of every period's line over the bars, each line walked upward in one loop.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) final;
+    const double* PeriodLine(int nPeriod) override;
     // Arrangement of the 5-, 10- and 20-bar averages whatever the list: state 1 rising
     // (MA5 > MA10 > MA20), 2 falling, TRUE; anything else, or a bar too early, state 0 and FALSE.
     virtual BOOL GetMAArrangement(int nIndex, int* pnState);
@@ -137,6 +138,7 @@ public:
     // 0 to the largest volume of the bars (at least 1) plus 1, but at least 3.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
+    const double* PeriodLine(int nPeriod) override;
 
     CSPDWordArray m_adwPeriods;  // 5, 10
     int m_nStrongBuyIntensity;   // 15, divergence buy
@@ -145,5 +147,8 @@ public:
     int m_nSellIntensity;        // -10, falling arrangement
 
 private:
+    // Every bar's mean of the period, the parameters checked.
+    const double* LineOf(int nPeriod);
+
     tech::CPeriodLines m_lines;
 };

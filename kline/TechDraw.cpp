@@ -13,6 +13,7 @@
 #include "platform/gdi/DcUse.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -323,11 +324,15 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
     int nPrevY = 0;
     double v = 0;
+    // A line kept whole is read in place.
+    const double* pdLine = pTech->m_pKData && pGraph->m_nLast < pTech->m_pKData->GetSize() ? pTech->PeriodLine(nPeriod)
+                                                                                            : nullptr;
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         int x = 0;
         if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
             continue;
-        bComputedBefore = pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+        bComputedBefore = pdLine ? j >= 0 && std::isfinite(v = pdLine[j])
+                                 : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
         if (!bComputedBefore)
             continue;
         const int y = scale.Y(v);
