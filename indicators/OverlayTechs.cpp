@@ -85,22 +85,22 @@ template <typename Term>
     return MeanOf(w, n);
 }
 
-// Every bar's mean of term(b) over the n bars ending at it, from bar n - 1 on, in one walk.
+// The means of term(b) over the n bars ending at bars nFrom..nTo, from bar n - 1 on, in one walk.
 template <typename Term>
-void FillWindowMeans(double* pdLine, int nBars, int n, Term&& term)
+void FillWindowMeans(double* pdLine, int nFrom, int nTo, int n, Term&& term)
 {
     WindowSum_t w;
-    for (int i = n - 1; i < nBars; ++i)
+    for (int i = std::max(nFrom, n - 1); i <= nTo; ++i)
         pdLine[i] = WindowMean(w, n, i, term);
 }
 
-// Every bar's average of one period: simple (type 1, no value where a bar of the window has no
-// price) or exponential (type 2), E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1),
-// from bar N - 1 on.
-void FillAverages(double* pdLine, const kdata_t* pBars, int nBars, int nType, int nPeriod)
+// The averages of one period at bars nFrom..nTo: simple (type 1, no value where a bar of the
+// window has no price), or exponential (type 2) at every bar, nFrom and nTo aside,
+// E(0) = P(0) and E(i) = 2·P(i)/(N + 1) + (N - 1)·E(i - 1)/(N + 1), from bar N - 1 on.
+void FillAverages(double* pdLine, const kdata_t* pBars, int nBars, int nType, int nPeriod, int nFrom, int nTo)
 {
     if (nType == 1) {
-        FillWindowMeans(pdLine, nBars, nPeriod, [pBars](int b) { return AveragedPrice(pBars[b]); });
+        FillWindowMeans(pdLine, nFrom, nTo, nPeriod, [pBars](int b) { return AveragedPrice(pBars[b]); });
         return;
     }
     double dEma = nBars > 0 ? double(pBars[0].m_fClose) : 0.0;
@@ -136,16 +136,17 @@ BOOL Arrangement(const CKData* pKData, int nIndex, int nMinIndex, bool bOfClose,
 
 } // namespace
 
-double* tech::CPeriodLines::Add(int nPeriod, int nKind, int nBars)
+tech::CPeriodLines::Line& tech::CPeriodLines::Add(int nPeriod, int nKind, int nBars)
 {
     auto it = std::find_if(m_aLines.begin(), m_aLines.end(),
                            [&](const Line& l) { return l.nPeriod == nPeriod && l.nKind == nKind; });
     Line& l = it != m_aLines.end() ? *it : m_aLines.emplace_back();
     l.nPeriod = nPeriod;
     l.nKind = nKind;
-    l.nBars = nBars;
-    l.adValues.assign(static_cast<std::size_t>(std::max(0, nBars)), std::numeric_limits<double>::quiet_NaN());
-    return l.adValues.data();
+    l.nBars = std::max(0, nBars);
+    l.adValues.assign(static_cast<std::size_t>(l.nBars), std::numeric_limits<double>::quiet_NaN());
+    l.abMade.assign(static_cast<std::size_t>((l.nBars + kPiece - 1) / kPiece), 0);
+    return l;
 }
 
 // --- CKLine -------------------------------------------------------------------------------------
@@ -237,7 +238,7 @@ BOOL CMABase::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
             const int nPeriod = static_cast<int>(m_adwPeriods[k]);
             if (nPeriod <= 0)
                 continue;
-            const double* pd = LineOf(nPeriod);
+            const double* pd = LineOf(nPeriod, nStart, nEnd);
             for (int i = std::max(nStart, nPeriod - 1); i <= nEnd; ++i)
                 if (std::isfinite(pd[i]))
                     range.Add<1>(&pd[i]);
@@ -250,21 +251,25 @@ BOOL CMABase::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL /*
 {
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
-    return tech::Emit(pdValue, LineOf(nPeriod)[nIndex]);
+    return tech::Emit(pdValue, LineOf(nPeriod, nIndex, nIndex)[nIndex]);
 }
 
-const double* CMABase::PeriodLine(int nPeriod)
+const double* CMABase::PeriodLine(int nPeriod, int nFirst, int nLast)
 {
     LoadDefaultsIfInvalid();
-    return m_pKData && nPeriod > 0 ? LineOf(nPeriod) : nullptr;
+    return m_pKData && nPeriod > 0 && ClipRange(nFirst, nLast) ? LineOf(nPeriod, nFirst, nLast) : nullptr;
 }
 
-const double* CMABase::LineOf(int nPeriod)
+const double* CMABase::LineOf(int nPeriod, int nFirst, int nLast)
 {
     const kdata_t* pBars = m_pKData->GetData();
     const int nBars = BarCount();
-    return m_lines.Of(nPeriod, m_nMAType, nBars,
-                      [&](double* pd) { FillAverages(pd, pBars, nBars, m_nMAType, nPeriod); });
+    // The exponential average steps from bar 0: its line is made whole at once.
+    if (m_nMAType != 1)
+        nFirst = 0, nLast = nBars - 1;
+    return m_lines.Of(nPeriod, m_nMAType, nBars, nFirst, nLast, [&](double* pd, int nFrom, int nTo) {
+        FillAverages(pd, pBars, nBars, m_nMAType, nPeriod, nFrom, nTo);
+    });
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)
@@ -342,20 +347,19 @@ BOOL CVOLUME::ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL /*
 {
     if (!PrepareCompute(nIndex) || nPeriod <= 0 || nIndex + 1 < nPeriod)
         return FALSE;
-    return tech::Emit(pdValue, LineOf(nPeriod)[nIndex]);
+    return tech::Emit(pdValue, LineOf(nPeriod, nIndex, nIndex)[nIndex]);
 }
 
-const double* CVOLUME::PeriodLine(int nPeriod)
+const double* CVOLUME::PeriodLine(int nPeriod, int nFirst, int nLast)
 {
     LoadDefaultsIfInvalid();
-    return m_pKData && nPeriod > 0 ? LineOf(nPeriod) : nullptr;
+    return m_pKData && nPeriod > 0 && ClipRange(nFirst, nLast) ? LineOf(nPeriod, nFirst, nLast) : nullptr;
 }
 
-const double* CVOLUME::LineOf(int nPeriod)
+const double* CVOLUME::LineOf(int nPeriod, int nFirst, int nLast)
 {
     const kdata_t* pBars = m_pKData->GetData();
-    const int nBars = BarCount();
-    return m_lines.Of(nPeriod, 0, nBars, [&](double* pd) {
-        FillWindowMeans(pd, nBars, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
+    return m_lines.Of(nPeriod, 0, BarCount(), nFirst, nLast, [&](double* pd, int nFrom, int nTo) {
+        FillWindowMeans(pd, nFrom, nTo, nPeriod, [pBars](int b) { return double(pBars[b].m_fVolume); });
     });
 }

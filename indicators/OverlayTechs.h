@@ -10,6 +10,7 @@
 
 #include "indicators/Technique.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <initializer_list>
@@ -17,24 +18,31 @@
 
 namespace tech {
 
-// Every bar's value of the per-period lines, one array a period, made in one walk by the owner's
-// fill when a line is first asked for and kept until Clear (the owner's ReleaseCache). A line is
-// made again when it was made over another number of bars or of another kind (the average's type),
-// so that neither a grown series nor a changed type reads values of before. Not a number where the
-// line has no value.
+// Every bar's value of the per-period lines, one array a period, made by the owner's fill in
+// pieces of kPiece bars as they are first asked for and kept until Clear (the owner's
+// ReleaseCache): a quote that changes today's bar costs the pieces the next draw shows, not the
+// whole history. A line is made again when it was made over another number of bars or of another
+// kind (the average's type), so that neither a grown series nor a changed type reads values of
+// before. Not a number where the line has no value.
 class CPeriodLines {
 public:
-    // The values of nPeriod's line of kind nKind over nBars bars; fill(pdValues) writes the bars
-    // that have one, over an array of not-a-numbers.
+    static constexpr int kPiece = 512;
+    // The values of nPeriod's line of kind nKind over nBars bars, those of bars nFirst..nLast
+    // (inside the bars) made; fill(pdValues, nFrom, nTo) writes the bars nFrom..nTo that have one,
+    // over not-a-numbers.
     template <typename Fill>
-    [[gnu::always_inline]] const double* Of(int nPeriod, int nKind, int nBars, Fill&& fill)
+    [[gnu::always_inline]] const double* Of(int nPeriod, int nKind, int nBars, int nFirst, int nLast, Fill&& fill)
     {
-        for (const Line& l : m_aLines)
-            if (l.nPeriod == nPeriod && l.nKind == nKind && l.nBars == nBars)
-                return l.adValues.data();
-        double* pd = Add(nPeriod, nKind, nBars);
-        fill(pd);
-        return pd;
+        Line& l = Find(nPeriod, nKind, nBars);
+        if (nFirst < 0 || nLast < nFirst || nLast >= l.nBars)
+            return l.adValues.data();
+        for (int c = nFirst / kPiece; c <= nLast / kPiece; ++c) {
+            if (l.abMade[static_cast<std::size_t>(c)])
+                continue;
+            fill(l.adValues.data(), c * kPiece, std::min(nBars, (c + 1) * kPiece) - 1);
+            l.abMade[static_cast<std::size_t>(c)] = 1;
+        }
+        return l.adValues.data();
     }
     void Clear() { m_aLines.clear(); }
 
@@ -42,8 +50,16 @@ private:
     struct Line {
         int nPeriod = 0, nKind = 0, nBars = 0;
         std::vector<double> adValues;
+        std::vector<unsigned char> abMade; // one a piece
     };
-    double* Add(int nPeriod, int nKind, int nBars);
+    [[gnu::always_inline]] Line& Find(int nPeriod, int nKind, int nBars)
+    {
+        for (Line& l : m_aLines)
+            if (l.nPeriod == nPeriod && l.nKind == nKind && l.nBars == nBars)
+                return l;
+        return Add(nPeriod, nKind, nBars);
+    }
+    Line& Add(int nPeriod, int nKind, int nBars);
 
     std::vector<Line> m_aLines;
 };
@@ -81,7 +97,7 @@ public:
     // The range of every period's line over the bars, each line walked upward in one loop.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) final;
-    const double* PeriodLine(int nPeriod) override;
+    const double* PeriodLine(int nPeriod, int nFirst, int nLast) override;
     // Arrangement of the 5-, 10- and 20-bar averages whatever the list: state 1 rising
     // (MA5 > MA10 > MA20), 2 falling, TRUE; anything else, or a bar too early, state 0 and FALSE.
     virtual BOOL GetMAArrangement(int nIndex, int* pnState);
@@ -100,7 +116,7 @@ protected:
 
 private:
     // Every bar's average of the period, the parameters checked.
-    const double* LineOf(int nPeriod);
+    const double* LineOf(int nPeriod, int nFirst, int nLast);
 
     std::vector<DWORD> m_adwDefaultPeriods;
     int m_nArrangeAfter;
@@ -138,7 +154,7 @@ public:
     // 0 to the largest volume of the bars (at least 1) plus 1, but at least 3.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast) override;
-    const double* PeriodLine(int nPeriod) override;
+    const double* PeriodLine(int nPeriod, int nFirst, int nLast) override;
 
     CSPDWordArray m_adwPeriods;  // 5, 10
     int m_nStrongBuyIntensity;   // 15, divergence buy
@@ -148,7 +164,7 @@ public:
 
 private:
     // Every bar's mean of the period, the parameters checked.
-    const double* LineOf(int nPeriod);
+    const double* LineOf(int nPeriod, int nFirst, int nLast);
 
     tech::CPeriodLines m_lines;
 };

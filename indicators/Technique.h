@@ -80,9 +80,9 @@ public:
     // The line of one period of the class's period list.
     virtual BOOL ComputeForPeriod(double* pdValue, int nIndex, int nPeriod, BOOL bUseLast);
     // Every bar's value of that line as ComputeForPeriod gives it (not a number where it gives
-    // none), for a class that keeps its lines whole; null for the others. Valid until the cache is
-    // released.
-    virtual const double* PeriodLine(int nPeriod) { return nullptr; }
+    // none), for a class that keeps its lines; null for the others. Bars nFirst..nLast (inside
+    // the bars) hold their values until the cache is released.
+    virtual const double* PeriodLine(int nPeriod, int nFirst, int nLast) { return nullptr; }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, stored as lines
     // 1 and 2. FALSE when line 1 does not compute at nIndex itself. bUseLast is not used.
     virtual BOOL ComputeWithAverage(double* pdValue, double* pdAverage, int nIndex, BOOL bUseLast, int nAvgPeriod);

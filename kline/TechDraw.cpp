@@ -325,13 +325,14 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     int nPrevY = 0;
     double v = 0;
     // A line kept whole is read in place.
-    const double* pdLine = pTech->m_pKData && pGraph->m_nLast < pTech->m_pKData->GetSize() ? pTech->PeriodLine(nPeriod)
-                                                                                            : nullptr;
+    const double* pdLine = pTech->m_pKData && pGraph->m_nFirst >= 0 && pGraph->m_nLast < pTech->m_pKData->GetSize()
+                               ? pTech->PeriodLine(nPeriod, pGraph->m_nFirst, pGraph->m_nLast)
+                               : nullptr;
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         int x = 0;
         if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
             continue;
-        bComputedBefore = pdLine ? j >= 0 && std::isfinite(v = pdLine[j])
+        bComputedBefore = pdLine ? std::isfinite(v = pdLine[j])
                                  : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
         if (!bComputedBefore)
             continue;
