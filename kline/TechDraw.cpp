@@ -168,29 +168,29 @@ void CTechTitlePass::Draw(const CString& strText, COLORREF clr)
 void CTechTitlePass::Advance(const CString& strText) { m_x += m_pDC->GetTextExtent(strText).cx + 10; }
 
 void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
-                   const tech_draw_spec_t& spec, RECT rc, double dMin, double dMax)
+                   const tech_lines_style_t& style, RECT rc, double dMin, double dMax)
 {
     if (!pTech || !HasVisibleBars(pGraph))
         return;
     std::array<double, 6> v{};
     if (bTitle) {
-        const CString strTitle = GetSTTShortName(spec.nTechId, TechTitleUnit(pGraph, spec.nTechId));
-        CTechTitlePass title(pDC, pGraph, spec.nTechId, strTitle, nState, bMaximised, rc,
+        const CString strTitle = GetSTTShortName(style.nTechId, TechTitleUnit(pGraph, style.nTechId));
+        CTechTitlePass title(pDC, pGraph, style.nTechId, strTitle, nState, bMaximised, rc,
                              CTechTitlePass::Clear::AfterTitle);
-        if (!ComputeLines(pTech, spec.nLines, v.data(), title.CursorBar(), FALSE))
+        if (!ComputeLines(pTech, style.nLines, v.data(), title.CursorBar(), FALSE))
             return;
         CString strPiece;
-        if (spec.bShortNamePiece) {
+        if (style.bShortNamePiece) {
             strPiece.Format(L"%s  %.2f", strTitle.GetString(), v[0]);
             if (title.Fits())
-                title.Draw(strPiece, spec.clr[0]);
+                title.Draw(strPiece, style.clr[0]);
             return;
         }
-        for (int k = spec.nFirstShown; k < spec.nLines; ++k) {
+        for (int k = style.nFirstShown; k < style.nLines; ++k) {
             const auto n = static_cast<std::size_t>(k);
-            strPiece.Format(L"%s %.2f", spec.labels[n].GetString(), v[n]);
+            strPiece.Format(L"%s %.2f", style.labels[n].GetString(), v[n]);
             if (title.Fits())
-                title.Draw(strPiece, spec.clr[n]);
+                title.Draw(strPiece, style.clr[n]);
             title.Advance(strPiece);
         }
         return;
@@ -202,8 +202,8 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     if (!curve.HasSpan())
         return;
     const plot_band_t band{rc.top + nTitleH, rc.bottom};
-    const int nFirstCurve = std::max(spec.nFirstShown, spec.bFirstAsBars ? 1 : 0);
-    const int nLastCurve = spec.bBarsOnly ? nFirstCurve - 1 : spec.nLines - 1;
+    const int nFirstCurve = std::max(style.nFirstShown, style.bFirstAsBars ? 1 : 0);
+    const int nLastCurve = style.bBarsOnly ? nFirstCurve - 1 : style.nLines - 1;
     const COLORREF clrFall = Role(CColorFont::clrFall);
 
     std::array<std::vector<segment_t>, 6> segments;
@@ -219,11 +219,11 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, &x))
             continue;
         // Values of the bar before are handed on only when that bar computed.
-        const BOOL bUseLast = spec.bBarsOnly ? FALSE : bComputedBefore;
-        bComputedBefore = ComputeLines(pTech, spec.nLines, v.data(), j, bUseLast);
+        const BOOL bUseLast = style.bBarsOnly ? FALSE : bComputedBefore;
+        bComputedBefore = ComputeLines(pTech, style.nLines, v.data(), j, bUseLast);
         if (!bComputedBefore)
             continue;
-        if (spec.bFirstAsBars) {
+        if (style.bFirstAsBars) {
             const int y0 = bars.Y(0.0), yb = bars.Y(v[0]);
             if (yb != y0 && std::abs(yb - y0) < std::abs(rc.bottom - rc.top) && yb > -65536 && y0 > -65536)
                 barRects.push_back({RECT{nLeft, std::min(y0, yb), nRight, std::max(y0, yb)},
@@ -250,7 +250,7 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
             segments[n].push_back({x0, prevY[n], x, newY[n]});
         }
         prevY = newY;
-        if (spec.bStarWhenFirstPositive && v[0] > 0)
+        if (style.bStarWhenFirstPositive && v[0] > 0)
             stars.push_back(x);
     }
 
@@ -268,7 +268,7 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     }
     for (int k = nFirstCurve; k <= nLastCurve; ++k) {
         const auto n = static_cast<std::size_t>(k);
-        DrawSegments(pDC, GetChartPen(spec.clr[n]), segments[n], spec.nMode, bShared);
+        DrawSegments(pDC, GetChartPen(style.clr[n]), segments[n], style.nMode, bShared);
     }
     if (!stars.empty()) {
         CColorFont* pTable = GetColorFont();
@@ -352,19 +352,19 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
 
 namespace {
 
-tech_draw_spec_t MakeSpec(int nTechId, int nLines, std::initializer_list<COLORREF> clr,
+tech_lines_style_t MakeStyle(int nTechId, int nLines, std::initializer_list<COLORREF> clr,
                           std::initializer_list<CString> labels)
 {
-    tech_draw_spec_t spec;
-    spec.nTechId = nTechId;
-    spec.nLines = nLines;
+    tech_lines_style_t style;
+    style.nTechId = nTechId;
+    style.nLines = nLines;
     std::size_t k = 0;
     for (COLORREF c : clr)
-        spec.clr[k++] = c;
+        style.clr[k++] = c;
     k = 0;
     for (const CString& s : labels)
-        spec.labels[k++] = s;
-    return spec;
+        style.labels[k++] = s;
+    return style;
 }
 
 } // namespace
@@ -372,17 +372,17 @@ tech_draw_spec_t MakeSpec(int nTechId, int nLines, std::initializer_list<COLORRE
 void DrawTechLine1(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
                    CTechnique* pTech, CKData*, COLORREF clr, int nMode, RECT rc, double dMin, double dMax)
 {
-    tech_draw_spec_t spec = MakeSpec(nTechId, 1, {clr}, {});
-    spec.nMode = nMode;
-    spec.bShortNamePiece = TRUE;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style = MakeStyle(nTechId, 1, {clr}, {});
+    style.nMode = nMode;
+    style.bShortNamePiece = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
 
 void DrawTechLines2(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
                     CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, CString str1, CString str2, RECT rc,
                     double dMin, double dMax)
 {
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, MakeSpec(nTechId, 2, {clr1, clr2}, {str1, str2}),
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, MakeStyle(nTechId, 2, {clr1, clr2}, {str1, str2}),
                   rc, dMin, dMax);
 }
 
@@ -391,7 +391,7 @@ void DrawTechLines3(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
                     CString str2, CString str3, RECT rc, double dMin, double dMax)
 {
     DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech,
-                  MakeSpec(nTechId, 3, {clr1, clr2, clr3}, {str1, str2, str3}), rc, dMin, dMax);
+                  MakeStyle(nTechId, 3, {clr1, clr2, clr3}, {str1, str2, str3}), rc, dMin, dMax);
 }
 
 void DrawTechLines4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
@@ -399,7 +399,7 @@ void DrawTechLines4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
                     CString str1, CString str2, CString str3, CString str4, RECT rc, double dMin, double dMax)
 {
     DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech,
-                  MakeSpec(nTechId, 4, {clr1, clr2, clr3, clr4}, {str1, str2, str3, str4}), rc, dMin, dMax);
+                  MakeStyle(nTechId, 4, {clr1, clr2, clr3, clr4}, {str1, str2, str3, str4}), rc, dMin, dMax);
 }
 
 void DrawTechLines5(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
@@ -407,7 +407,7 @@ void DrawTechLines5(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
                     double dMin, double dMax)
 {
     DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech,
-                  MakeSpec(40, 5, {clr[0], clr[1], clr[2], clr[3], clr[4]},
+                  MakeStyle(40, 5, {clr[0], clr[1], clr[2], clr[3], clr[4]},
                            {labels[0], labels[1], labels[2], labels[3], labels[4]}),
                   rc, dMin, dMax);
 }
@@ -416,49 +416,49 @@ void DrawTechLines6(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, CTechnique* pTec
                     const std::array<COLORREF, 6>& clr, const std::array<CString, 6>& labels, RECT rc, double dMin,
                     double dMax)
 {
-    tech_draw_spec_t spec;
-    spec.nTechId = 9;
-    spec.nLines = 6;
-    spec.clr = clr;
-    spec.labels = labels;
-    DrawTechLines(pDC, pGraph, bTitle, 0, FALSE, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style;
+    style.nTechId = 9;
+    style.nLines = 6;
+    style.clr = clr;
+    style.labels = labels;
+    DrawTechLines(pDC, pGraph, bTitle, 0, FALSE, pTech, style, rc, dMin, dMax);
 }
 
 void DrawTechBars1(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
                    CKData*, COLORREF clr, CString str, RECT rc, double dMin, double dMax)
 {
-    tech_draw_spec_t spec = MakeSpec(67, 1, {clr}, {str});
-    spec.bFirstAsBars = TRUE;
-    spec.bBarsOnly = TRUE;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style = MakeStyle(67, 1, {clr}, {str});
+    style.bFirstAsBars = TRUE;
+    style.bBarsOnly = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
 
 void DrawTechBars2(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
                    CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, CString str1, CString str2, int nMode,
                    RECT rc, double dMin, double dMax)
 {
-    tech_draw_spec_t spec = MakeSpec(nTechId, 2, {clr1, clr2}, {str1, str2});
-    spec.bFirstAsBars = TRUE;
-    spec.nMode = nMode;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style = MakeStyle(nTechId, 2, {clr1, clr2}, {str1, str2});
+    style.bFirstAsBars = TRUE;
+    style.nMode = nMode;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
 
 void DrawTechBars3(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,
                    CTechnique* pTech, CKData*, COLORREF clr1, COLORREF clr2, CString str1, CString str2, CString str3,
                    RECT rc, double dMin, double dMax)
 {
-    tech_draw_spec_t spec = MakeSpec(nTechId, 3, {clr1, clr2, kTechPureRed}, {str1, str2, str3});
-    spec.bFirstAsBars = TRUE;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style = MakeStyle(nTechId, 3, {clr1, clr2, kTechPureRed}, {str1, str2, str3});
+    style.bFirstAsBars = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
 
 void DrawTechBars4(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
                    CKData*, const std::array<COLORREF, 4>& clr, const std::array<CString, 4>& labels, RECT rc,
                    double dMin, double dMax)
 {
-    tech_draw_spec_t spec = MakeSpec(64, 4, {clr[0], clr[1], clr[2], clr[3]}, {labels[0], labels[1], labels[2], labels[3]});
-    spec.bFirstAsBars = TRUE;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style = MakeStyle(64, 4, {clr[0], clr[1], clr[2], clr[3]}, {labels[0], labels[1], labels[2], labels[3]});
+    style.bFirstAsBars = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
 
 void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised,
@@ -466,18 +466,18 @@ void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, i
 {
     static const int kLines[] = {1, 2, 3, 4, 5, 1, 2, 3, 4};
     const int n = static_cast<int>(drawer);
-    tech_draw_spec_t spec;
-    spec.nTechId = nTechId;
-    spec.nLines = kLines[n];
-    for (int k = 0; k < spec.nLines; ++k) {
+    tech_lines_style_t style;
+    style.nTechId = nTechId;
+    style.nLines = kLines[n];
+    for (int k = 0; k < style.nLines; ++k) {
         const auto i = static_cast<std::size_t>(k);
-        spec.clr[i] = GetTechLineColor(k);
-        spec.labels[i] = i < labels.size() && labels[i] ? CString(labels[i]) : CString();
+        style.clr[i] = GetTechLineColor(k);
+        style.labels[i] = i < labels.size() && labels[i] ? CString(labels[i]) : CString();
     }
-    spec.bShortNamePiece = drawer == TechDrawer::Line1;
-    spec.bFirstAsBars = n >= static_cast<int>(TechDrawer::Bars1);
-    spec.bBarsOnly = drawer == TechDrawer::Bars1;
+    style.bShortNamePiece = drawer == TechDrawer::Line1;
+    style.bFirstAsBars = n >= static_cast<int>(TechDrawer::Bars1);
+    style.bBarsOnly = drawer == TechDrawer::Bars1;
     if (drawer == TechDrawer::Bars3)
-        spec.clr[2] = kTechPureRed;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+        style.clr[2] = kTechPureRed;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }

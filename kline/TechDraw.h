@@ -42,7 +42,7 @@ constexpr COLORREF kTechBarRise = RGB(255, 84, 255);
 constexpr COLORREF kTechPureRed = RGB(255, 0, 0);
 
 // How a generic drawer draws one indicator; the named drawers below fill it in.
-struct tech_draw_spec_t {
+struct tech_lines_style_t {
     int nTechId = 0;
     int nLines = 1;                    // outputs computed: ComputeLines1 .. ComputeLines6
     int nFirstShown = 0;               // lines before it have neither a curve nor a value piece
@@ -54,9 +54,9 @@ struct tech_draw_spec_t {
     BOOL bShortNamePiece = FALSE;      // one piece "name  value" of the catalogue's short name
     BOOL bStarWhenFirstPositive = FALSE; // a star under bars whose line 1 is positive (CCCKK)
 };
-// The generic drawer: the curve pass or the title pass of the spec's lines.
+// The generic drawer: the curve pass or the title pass of the style's lines.
 void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, CTechnique* pTech,
-                   const tech_draw_spec_t& spec, RECT rc, double dMin, double dMax);
+                   const tech_lines_style_t& style, RECT rc, double dMin, double dMax);
 
 // One curve per period of the period array, in the palette pens; pieces "5MA 12.34".
 void DrawTechPeriodLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised, int nTechId,

@@ -285,13 +285,13 @@ void DrawTechCCCKK(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     double dMin = 0, dMax = 0;
     if (!bTitle && !BeginCurvePass(pDC, pGraph, pTech, 5, 0, rc, 1.0, &dMin, &dMax))
         return;
-    tech_draw_spec_t spec;
-    spec.nTechId = 76;
-    spec.nLines = 3;
-    spec.nFirstShown = 1; // output 1 is the signal line: no curve and no piece
-    spec.clr = {Role(CColorFont::clrIndex1), Role(CColorFont::clrIndex1), Role(CColorFont::clrIndex2)};
-    spec.labels[1] = L"C";
-    spec.labels[2] = L"K";
-    spec.bStarWhenFirstPositive = TRUE;
-    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, spec, rc, dMin, dMax);
+    tech_lines_style_t style;
+    style.nTechId = 76;
+    style.nLines = 3;
+    style.nFirstShown = 1; // output 1 is the signal line: no curve and no piece
+    style.clr = {Role(CColorFont::clrIndex1), Role(CColorFont::clrIndex1), Role(CColorFont::clrIndex2)};
+    style.labels[1] = L"C";
+    style.labels[2] = L"K";
+    style.bStarWhenFirstPositive = TRUE;
+    DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
