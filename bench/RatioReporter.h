@@ -6,7 +6,9 @@
 
 #include <cstdio>
 #include <map>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CBenchRatioReporter : public benchmark::ConsoleReporter {
@@ -38,3 +40,20 @@ public:
 private:
     std::map<std::string, double> m_times;
 };
+
+// The main of a benchmark program whose figures are ratios: runs the benchmarks the arguments
+// select, then prints szTitle and one ratio line a pair (benchmark, its baseline).
+inline int RunBenchmarksWithRatios(int argc, char** argv, const char* szTitle,
+                                   std::initializer_list<std::pair<const char*, const char*>> ratios)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CBenchRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%s\n", szTitle);
+    for (const auto& [szName, szBaseline] : ratios)
+        reporter.PrintRatio(szName, szBaseline);
+    benchmark::Shutdown();
+    return 0;
+}

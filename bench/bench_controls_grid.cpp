@@ -203,17 +203,14 @@ BENCHMARK(BM_GridSortByText)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n");
-    reporter.PrintRatio("BM_GridRepaint/5000", "BM_FillSolidRectFrame");
-    reporter.PrintRatio("BM_GridRepaint/50000", "BM_GridRepaint/500");
-    reporter.PrintRatio("BM_GridScrollOnePage", "BM_FillSolidRectFrame");
-    reporter.PrintRatio("BM_Grid5000UpdatesThenRepaint", "BM_FillSolidRectFrame");
-    reporter.PrintRatio("BM_Grid5000UpdatesThenRepaint", "BM_GridRepaint/5000");
-    reporter.PrintRatio("BM_GridSortItems", "BM_SortKeysBaseline");
-    reporter.PrintRatio("BM_GridSortByText", "BM_SortKeysBaseline");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, "ratios in this run",
+                                   {
+                                       {"BM_GridRepaint/5000", "BM_FillSolidRectFrame"},
+                                       {"BM_GridRepaint/50000", "BM_GridRepaint/500"},
+                                       {"BM_GridScrollOnePage", "BM_FillSolidRectFrame"},
+                                       {"BM_Grid5000UpdatesThenRepaint", "BM_FillSolidRectFrame"},
+                                       {"BM_Grid5000UpdatesThenRepaint", "BM_GridRepaint/5000"},
+                                       {"BM_GridSortItems", "BM_SortKeysBaseline"},
+                                       {"BM_GridSortByText", "BM_SortKeysBaseline"},
+                                   });
 }

@@ -174,14 +174,11 @@ BENCHMARK(BM_FirstDrawAfterHistoryPage10k)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios in this run\n");
-    reporter.PrintRatio("BM_FullRepaint250Bars", "BM_FillSolidRect1080p");
-    reporter.PrintRatio("BM_WidestZoomRepaint100kBars", "BM_FillSolidRect1080p");
-    reporter.PrintRatio("BM_CrossHairMove", "BM_FullRepaint250Bars");
-    reporter.PrintRatio("BM_ZoomStep100kBars", "BM_FillSolidRect1080p");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, "ratios in this run",
+                                   {
+                                       {"BM_FullRepaint250Bars", "BM_FillSolidRect1080p"},
+                                       {"BM_WidestZoomRepaint100kBars", "BM_FillSolidRect1080p"},
+                                       {"BM_CrossHairMove", "BM_FullRepaint250Bars"},
+                                       {"BM_ZoomStep100kBars", "BM_FillSolidRect1080p"},
+                                   });
 }

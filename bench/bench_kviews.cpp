@@ -279,11 +279,8 @@ BENCHMARK(BM_QuoteRepaintNinePeriods)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    CBenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nratios in this run\n");
-    reporter.PrintRatio("BM_QuoteRepaintNinePeriods", "BM_QuoteRepaintOneChart");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, "ratios in this run",
+                                   {
+                                       {"BM_QuoteRepaintNinePeriods", "BM_QuoteRepaintOneChart"},
+                                   });
 }

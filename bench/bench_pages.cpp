@@ -118,13 +118,8 @@ BENCHMARK(BM_SwitchMinuteAndKLinePages);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    CBenchRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nOne page switch until its first paint, against one fill of the frame:\n");
-    reporter.PrintRatio("BM_SwitchMinuteAndKLinePages", "BM_FrameFill");
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWithRatios(argc, argv, "One page switch until its first paint, against one fill of the frame:",
+                                   {
+                                       {"BM_SwitchMinuteAndKLinePages", "BM_FrameFill"},
+                                   });
 }
