@@ -322,31 +322,6 @@ private:
 using CWindowMax = CWindowExtreme<true>;
 using CWindowMin = CWindowExtreme<false>;
 
-// The values of a per-bar term at the last few bars a walk computed, so that a window summing the
-// term finds the value of the bar that leaves it instead of computing it again.
-class CRecentTerms {
-public:
-    // Empty, keeping the last nKeep bars.
-    void Start(int nKeep) { m_aTerm.assign(static_cast<std::size_t>(nKeep), {-1, 0.0}); }
-    void Clear() { m_aTerm.clear(); }
-    bool Holds(int nKeep) const { return m_aTerm.size() == static_cast<std::size_t>(nKeep); }
-    void Keep(int nBar, double d) { m_aTerm[Slot(nBar)] = {nBar, d}; }
-    // The value kept for nBar, else compute(nBar), which is then kept.
-    template <typename F>
-    double At(int nBar, F&& compute)
-    {
-        std::pair<int, double>& t = m_aTerm[Slot(nBar)];
-        if (t.first != nBar)
-            t = {nBar, compute(nBar)};
-        return t.second;
-    }
-
-private:
-    std::size_t Slot(int nBar) const { return static_cast<std::size_t>(nBar) % m_aTerm.size(); }
-
-    std::vector<std::pair<int, double>> m_aTerm; // (bar, value); bar -1 for none
-};
-
 // The newest terms of a window an upward walk sums, by their number (a bar, or a count of the
 // bars that qualify), in a ring of a power of two above the window's length: a step of the window
 // sum reads the term that leaves. nBar is the bar the walk has passed, -1 for none.
