@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -319,8 +320,14 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
                      int nBandTop, int nBandBottom, CPen* pPen)
 {
     const plot_band_t band{nBandTop, nBandBottom};
+    // Bars sharing columns hand their segments straight to the column runs, gathered as they come.
+    std::optional<CColumnRuns> runs;
+    if (ColumnsShared(pDC, pGraph->m_fPitch))
+        runs.emplace(pDC, pPen);
     std::vector<segment_t> segments;
-    segments.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+    if (!runs)
+        segments.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+    std::optional<POINT> ptLast; // the end of the last segment handed to the runs
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
     int nPrevY = 0;
     double v = 0;
@@ -344,10 +351,21 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         }
         if (!band.Holds(y) || !band.Holds(nPrevY))
             continue;
-        segments.push_back({TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
+        const int x0 = TruncPixel(x - static_cast<double>(pGraph->m_fPitch));
+        if (runs) {
+            runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
+            ptLast = POINT{x, y};
+        } else {
+            segments.push_back({x0, nPrevY, x, y});
+        }
         nPrevY = y;
     }
-    DrawSegments(pDC, pPen, segments, 1, ColumnsShared(pDC, pGraph->m_fPitch));
+    if (!runs) {
+        DrawSegments(pDC, pPen, segments, 1, FALSE);
+    } else if (ptLast) {
+        runs->Paint();
+        pDC->MoveTo(*ptLast); // where drawing each segment leaves the current position
+    }
 }
 
 namespace {
