@@ -261,7 +261,19 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
     }
     pts.insert(pts.end(), {POINT{5, 20}, POINT{5, 20}, POINT{-3, 42}, POINT{50, 42}}); // empty, and a whole row
     pts.insert(pts.end(), {POINT{39, 8}, POINT{39, 60}, POINT{20, -9}, POINT{21, -30}}); // out of the bitmap
-    const std::vector<DWORD> counts(pts.size() / 2, 2);
+    // Columns alone, as the stacks of a chart zoomed out hand them over: one and two pixels high,
+    // up and down, empty, and past every edge of the bitmap and the clip.
+    // None overlaps another, for XOR.
+    std::vector<POINT> columns;
+    for (int x = -2; x < 43; ++x) {
+        if (x % 6 == 1) { // the whole height, down or up
+            columns.insert(columns.end(), {POINT{x, x % 4 ? -5 : 50}, POINT{x, x % 4 ? 50 : -5}});
+            continue;
+        }
+        const int nTop = (x * 11) % 23 - 3, nBottom = nTop + (x * 7) % 5 - 1; // rows -25 .. 21
+        columns.insert(columns.end(), {POINT{x, nTop}, POINT{x, nBottom}});
+        columns.insert(columns.end(), {POINT{x, 48 - x % 9}, POINT{x, 24 + x % 7}}); // rows 25 .. 48
+    }
     struct Case {
         const char* name;
         int nRop;
@@ -279,7 +291,10 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
          }},
         {"xor", R2_XORPEN, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
     };
+    for (const auto& [pName, figures] : {std::pair{"segments", pts}, std::pair{"columns", columns}})
     for (const Case& c : cases) {
+        const std::vector<POINT>& pts = figures;
+        const std::vector<DWORD> counts(pts.size() / 2, 2);
         const auto draw = [&](bool bOneCall) {
             SetUpCanvas(40, 44);
             c.setUp(m_dc);
@@ -298,7 +313,7 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
             return Pixels().Pixels();
         };
         const std::vector<std::uint32_t> oneByOne = draw(false);
-        EXPECT_EQ(draw(true), oneByOne) << c.name;
+        EXPECT_EQ(draw(true), oneByOne) << pName << ", " << c.name;
     }
 }
 
