@@ -200,7 +200,14 @@ void CTechTitlePass::DrawChanged()
             x = pShown->pieces[nFrom].x;
         if (nFrom < m_strip.pieces.size())
             x = std::min(x, m_strip.pieces[nFrom].x);
-        const RECT rcPart{x, rcClear.top, rcClear.right, rcClear.bottom};
+        // Beyond the pieces' ends the strip is background already: cleared as far as the gap
+        // that separates pieces.
+        int nEnd = x;
+        const std::vector<CTitleStrips::piece_t>* const both[] = {&pShown->pieces, &m_strip.pieces};
+        for (const std::vector<CTitleStrips::piece_t>* pPieces : both)
+            for (std::size_t i = nFrom; i < pPieces->size(); ++i)
+                nEnd = std::max(nEnd, (*pPieces)[i].x + (*pPieces)[i].cx + 10);
+        const RECT rcPart{x, rcClear.top, std::min(static_cast<int>(rcClear.right), nEnd), rcClear.bottom};
         if (rcPart.right > rcPart.left && rcPart.bottom > rcPart.top)
             m_pDC->FillSolidRect(&rcPart, m_strip.head.clrBk);
         if (bTitleAgain)
