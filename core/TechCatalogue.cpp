@@ -1,5 +1,6 @@
 #include "core/TechCatalogue.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -137,17 +138,17 @@ const std::array<CString, 8>& ClassNames()
     return table;
 }
 
-// The short names with units, built for one unit argument.
-NameTable ShortNamesWithUnit(int nUnit)
+// A short name with its unit, for one unit argument; element 0 names the table.
+CString ShortNameWithUnit(int nId, int nUnit)
 {
-    NameTable t = TechShortNames();
-    t[0] = L"STTShortNames";
-    const wchar_t* szUnit = nUnit == 1 ? L"(百万)" : L"(万)";
-    for (int id : kUnitIds)
-        t[id] += szUnit;
-    for (int id : kRatioIds)
-        t[id] += L"(万倍)";
-    return t;
+    if (nId == 0)
+        return L"STTShortNames";
+    CString s = TechShortNames()[nId];
+    if (std::find(kUnitIds.begin(), kUnitIds.end(), nId) != kUnitIds.end())
+        s += nUnit == 1 ? L"(百万)" : L"(万)";
+    if (std::find(kRatioIds.begin(), kRatioIds.end(), nId) != kRatioIds.end())
+        s += L"(万倍)";
+    return s;
 }
 
 } // namespace
@@ -159,7 +160,7 @@ CString GetSTTName(int nId)
 
 CString GetSTTShortName(int nId, int nUnit)
 {
-    return IsCatalogueId(nId) ? ShortNamesWithUnit(nUnit)[nId] : CString();
+    return IsCatalogueId(nId) ? ShortNameWithUnit(nId, nUnit) : CString();
 }
 
 CString GetTechShortName(int nId)

@@ -19,7 +19,9 @@
 #include "core/QuoteRecords.h"
 #include "core/StockKey.h"
 #include "indicators/TechniqueSet.h"
+#include "kline/InfoBoxBuffer.h"
 #include "kline/KLineGeometry.h"
+#include "kline/TitleStrips.h"
 #include "outside/tallybase/Tallybase.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/wnd/CWnd.h"
@@ -153,6 +155,9 @@ public:
     void OnLButtonDblClk(POINT pt);
     // After a full draw has reached the window: the cross-hair and its box again.
     void RedrawCursor();
+    // What the window is known to show of the titles' values and the cursor box is forgotten:
+    // the next mouse move draws them whole.
+    void ForgetDrawn();
 
     // --- Main chart drawing ---
     // The full draw into rc (pDC NULL: a DC of the owner window).
@@ -166,6 +171,10 @@ public:
     void DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars, int nBars, BOOL bOverlay, int nLowIndex,
                  int nHighIndex, double dMin, double dMax);
     void DrawInfoBox(CDC* pDC, RECT rc);
+    // The cursor box's value lines, measured in the font selected; FALSE: no bar to show.
+    BOOL InfoBoxLines(CDC* pDC, RECT rc, CInfoBoxBuffer::lines_t* pLines);
+    // The box with the lines; pShown: the lines it shows already, only those that differ drawn.
+    void PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t& lines, const CInfoBoxBuffer::lines_t* pShown);
 
     // --- Indicator windows ---
     void DrawIndicatorWindows(CDC* pDC);
@@ -211,6 +220,9 @@ public:
     RECT m_rcToggle{0, 0, 0, 0};
     BOOL m_bToggleState = TRUE;
     BOOL m_bButtonHot = FALSE;
+    std::vector<int> m_arrButtonStates; // per window: the title button the mouse was last over
+    CTitleStrips m_titleStrips;          // the title strips as last drawn into the window
+    CInfoBoxBuffer m_infoBuffer;         // the cursor box's image between moves
     BOOL m_bKeepMainBottom = FALSE;
     std::vector<stockkey_t> m_arrIndexChoices;
     UINT m_nRightsCmd = ID_KLINE_RIGHTS_NONE;

@@ -168,6 +168,8 @@ void CStockGraph::DrawAll(CDC* pDC)
         DrawAll(&dc);
         return;
     }
+    ForgetDrawn();
+    m_arrButtonStates.clear(); // the titles are drawn with no button lit
     if (!HasStock())
         return;
     if (m_nPagesLeft > 0)
@@ -586,10 +588,10 @@ void CStockGraph::DrawOverlay(CDC* pDC, double dMin, double dMax)
         DrawBar(pDC, nPendingView, nPendingCopy, pCopy, nCopy, TRUE, -1, -1, dMin, dMax);
 }
 
-void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
+BOOL CStockGraph::InfoBoxLines(CDC* pDC, RECT rc, CInfoBoxBuffer::lines_t* pLines)
 {
     if (m_nFirst < 0)
-        return;
+        return FALSE;
     const CKData& series = *GetKData(m_nKType);
     const int nBars = series.GetSize();
     int nEarliest = -1, nLatest = -1;
@@ -602,7 +604,7 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
     }
     if (nEarliest < 0) {
         if (m_nCursor < 0 || m_nCursor >= nBars)
-            return;
+            return FALSE;
         nEarliest = nLatest = m_nCursor;
     }
     kdata_t sum = series[nEarliest];
@@ -623,17 +625,6 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
     const double dAverage = dVolume >= 1 ? dAmount / dVolume : 0;
     const int nDecimals = GetPriceDecimals(m_stock);
 
-    pDC->FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
-    DrawRectFrame(Role(CColorFont::clrBorder), pDC, rc);
-    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
-    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
-    static const LPCWSTR kLabels[10] = {L"时    间", L"开    盘", L"最    高", L"最    低", L"收    盘",
-                                        L"成 交 量", L"成 交 额", L"成交均价", L"涨    跌", L"涨 跌 幅"};
-    static const int kLabelY[10] = {2, 37, 71, 105, 139, 173, 207, 241, 275, 309};
-    pDC->SetTextColor(Role(CColorFont::clrText));
-    for (int k = 0; k < 10; ++k)
-        pDC->TextOut(rc.left + 1, rc.top + kLabelY[k], kLabels[k]);
-
     time_t t = 0;
     CString strTime;
     const BOOL bDayBased = IsDayBasedPeriod(m_nKType);
@@ -650,10 +641,7 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         strVolume = FitBigNumber(pDC, dVolume / 100, TRUE, nRoom);
     strPercent.Format(L"%.2f%%", dPercent);
     const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
-    const struct {
-        CString strText;
-        COLORREF clr;
-    } values[10] = {
+    *pLines = CInfoBoxBuffer::lines_t{{
         {strTime, Role(CColorFont::clrPlane)},
         {PriceText(sum.m_fOpen, nDecimals), Compare(sum.m_fOpen, dRef)},
         {PriceText(sum.m_fHigh, nDecimals), Compare(sum.m_fHigh, dRef)},
@@ -664,13 +652,67 @@ void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
         {PriceText(dAverage, nDecimals), clrFigure},
         {PriceText(dChange, nDecimals), SignColor(dChange, 0.0001)},
         {strPercent, SignColor(dChange, 0.0001)},
-    };
-    static const int kValueY[10] = {18, 53, 87, 121, 155, 189, 223, 257, 291, 325};
+    }};
+    return TRUE;
+}
+
+namespace {
+
+const int kInfoValueY[10] = {18, 53, 87, 121, 155, 189, 223, 257, 291, 325};
+
+} // namespace
+
+void CStockGraph::PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t& lines,
+                               const CInfoBoxBuffer::lines_t* pShown)
+{
+    const int nRoom = rc.right - 3 - (rc.left + 1);
+    if (pShown) {
+        // A line is its band alone while no text there is taller than the 16 pixels from a label
+        // to its value, or wider than the box.
+        const int nGap = 16;
+        for (int k = 0; k < 10 && pShown; ++k) {
+            for (const CString* pText : {&lines[static_cast<std::size_t>(k)].strText,
+                                         &(*pShown)[static_cast<std::size_t>(k)].strText}) {
+                const CSize size = pDC->GetTextExtent(*pText);
+                if (size.cx > nRoom || size.cy > nGap)
+                    pShown = nullptr;
+            }
+        }
+    }
+    if (!pShown) {
+        pDC->FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
+        DrawRectFrame(Role(CColorFont::clrBorder), pDC, rc);
+        pDC->SetBkColor(Role(CColorFont::clrBaseBK));
+        static const LPCWSTR kLabels[10] = {L"时    间", L"开    盘", L"最    高", L"最    低", L"收    盘",
+                                            L"成 交 量", L"成 交 额", L"成交均价", L"涨    跌", L"涨 跌 幅"};
+        static const int kLabelY[10] = {2, 37, 71, 105, 139, 173, 207, 241, 275, 309};
+        pDC->SetTextColor(Role(CColorFont::clrText));
+        for (int k = 0; k < 10; ++k)
+            pDC->TextOut(rc.left + 1, rc.top + kLabelY[k], kLabels[k]);
+    }
+    pDC->SetBkColor(Role(CColorFont::clrBaseBK));
     const UINT nOldAlign = pDC->SetTextAlign(TA_RIGHT | TA_TOP);
     for (int k = 0; k < 10; ++k) {
-        pDC->SetTextColor(values[k].clr);
-        pDC->TextOut(rc.right - 3, rc.top + kValueY[k], values[k].strText);
+        const CInfoBoxBuffer::line_t& line = lines[static_cast<std::size_t>(k)];
+        if (pShown) {
+            if (line == (*pShown)[static_cast<std::size_t>(k)])
+                continue;
+            // The band of the line inside the frame, background as the whole box starts.
+            const RECT rcBand{rc.left + 1, rc.top + kInfoValueY[k], rc.right,
+                              rc.top + kInfoValueY[k] + pDC->GetTextExtent(L"0").cy};
+            pDC->FillSolidRect(&rcBand, Role(CColorFont::clrBaseBK));
+        }
+        pDC->SetTextColor(line.clr);
+        pDC->TextOut(rc.right - 3, rc.top + kInfoValueY[k], line.strText);
     }
     pDC->SetTextAlign(nOldAlign);
+}
+
+void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)
+{
+    CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
+    CInfoBoxBuffer::lines_t lines;
+    if (InfoBoxLines(pDC, rc, &lines))
+        PaintInfoBox(pDC, rc, lines, nullptr);
     pDC->SelectObject(pOldFont);
 }

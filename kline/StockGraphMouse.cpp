@@ -15,7 +15,6 @@
 #include "kline/KLineServices.h"
 #include "platform/gdi/CClientDC.h"
 #include "platform/gdi/CPen.h"
-#include "platform/kit/CMemDC.h"
 #include "platform/kit/CNewMenu.h"
 #include "platform/mfc.h"
 
@@ -121,6 +120,10 @@ void CStockGraph::DrawCrossHair(CDC* pDC, POINT pt)
     if (!bInTitle) {
         pDC->MoveTo(m_rcChart.left, pt.y);
         pDC->LineTo(m_rcChart.right, pt.y);
+        // Across the title of a window too low for a plot: that title is no longer as drawn.
+        for (const CRect& rc : m_arrWindows)
+            if (rc.bottom - rc.top <= m_nTitleHeight && pt.y >= rc.top && pt.y < rc.bottom)
+                m_titleStrips.Forget();
     }
 }
 
@@ -143,6 +146,7 @@ void CStockGraph::DrawSplitterLine(CDC* pDC, int y)
 {
     CPen pen(PS_SOLID, 1, GetColorFont()->m_clrRoles[CColorFont::clrBorder]);
     CXorScope xor_(pDC, &pen);
+    m_titleStrips.Forget(); // the line may cross a title
     pDC->MoveTo(m_rcMain.left - 5, y);
     pDC->LineTo(m_rcMain.right + 5, y);
 }
@@ -152,8 +156,27 @@ void CStockGraph::DrawInfoBoxBuffered()
     if (!HasOwnerWindow() || IsRectEmpty(&m_rcInfo))
         return;
     CClientDC dc(m_pOwner);
-    CMemDC mem(&dc, &m_rcInfo);
-    DrawInfoBox(&mem, m_rcInfo);
+    CColorFont* pTable = GetColorFont();
+    // What the box's frame and labels are drawn with.
+    const DWORD dwLook = pTable->m_clrRoles[CColorFont::clrBaseBK] ^ (pTable->m_clrRoles[CColorFont::clrBorder] << 1) ^
+                         (pTable->m_clrRoles[CColorFont::clrText] << 2) ^ (m_bBigFont ? 0x80000000u : 0u);
+    const CInfoBoxBuffer::lines_t* pShown = nullptr;
+    CDC* pMem = m_infoBuffer.Begin(&dc, m_rcInfo, dwLook, &pShown);
+    if (!pMem)
+        return;
+    CFont* pOldFont = pTable->SelectFont(pMem, CColorFont::lfGraphSmall, m_bBigFont);
+    CInfoBoxBuffer::lines_t lines;
+    if (InfoBoxLines(pMem, m_rcInfo, &lines)) {
+        PaintInfoBox(pMem, m_rcInfo, lines, pShown);
+        m_infoBuffer.End(&dc, lines);
+    }
+    pMem->SelectObject(pOldFont);
+}
+
+void CStockGraph::ForgetDrawn()
+{
+    m_titleStrips.Forget();
+    m_infoBuffer.Forget();
 }
 
 void CStockGraph::RedrawCursor()
@@ -329,8 +352,11 @@ void CStockGraph::OnMouseMove(POINT pt)
 
 void CStockGraph::UpdateButtonHover(CDC* pDC, POINT pt)
 {
+    const CTitleStrips::CScope remember(m_titleStrips);
     const CSPDWordArray& techs = WindowTechs();
     BOOL bHot = FALSE;
+    if (m_arrButtonStates.size() != m_arrWindows.size())
+        m_arrButtonStates.assign(m_arrWindows.size(), TITLE_HOVER_NONE);
     for (int i = 0; i < techs.GetSize() && i < static_cast<int>(m_arrWindows.size()); ++i) {
         const auto k = static_cast<std::size_t>(i);
         int nState = TITLE_HOVER_NONE;
@@ -343,11 +369,11 @@ void CStockGraph::UpdateButtonHover(CDC* pDC, POINT pt)
         if (nState != TITLE_HOVER_NONE) {
             bHot = TRUE;
             ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+        }
+        // A title shows its buttons' state already unless the mouse went onto or off one.
+        if (nState != m_arrButtonStates[k]) {
             DrawWindow(static_cast<int>(techs[i]), nState, m_bKeepMainBottom, m_arrWindows[k], TRUE, pDC);
-        } else if (m_bButtonHot) {
-            // Removes the previous highlight.
-            DrawWindow(static_cast<int>(techs[i]), TITLE_HOVER_NONE, m_bKeepMainBottom, m_arrWindows[k], TRUE,
-                       pDC);
+            m_arrButtonStates[k] = nState;
         }
     }
     m_bButtonHot = bHot;

@@ -215,6 +215,9 @@ BOOL CStockGraph::OnKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
 
 void CStockGraph::RedrawMainTitles(CDC* pDC)
 {
+    const CTitleStrips::CScope remember(m_titleStrips);
+    // Every window's title is drawn with no button lit.
+    m_arrButtonStates.assign(m_arrWindows.size(), TITLE_HOVER_NONE);
     const CSPDWordArray& techs = ProfileKLineTechs();
     for (int i = 0; i < techs.GetSize(); ++i)
         if (techs[i] != 7 && techs[i] != 8)

@@ -133,20 +133,94 @@ CTechTitlePass::CTechTitlePass(CDC* pDC, CStockGraph* pGraph, int nTechId, const
     const int cx = pDC->GetTextExtent(strTitle).cx;
     const RECT rcClear{clear == Clear::AfterTitle ? rc.left + cx + 10 : rc.left + 1, rc.top + 1, rc.right - 55,
                        rc.top + pGraph->m_nTitleHeight - 1};
-    if (rcClear.right > rcClear.left && rcClear.bottom > rcClear.top)
-        pDC->FillSolidRect(&rcClear, clrBk);
-    const LOGFONTW& lf = pGraph->m_bBigFont ? pTable->m_lfBig[CColorFont::lfTechTitle]
-                                            : pTable->m_lfNormal[CColorFont::lfTechTitle];
-    if (bPlain)
-        DrawTextAt(pDC, rc.left + 5, rc.top + 1, strTitle, lf, clrBk, clrTitle);
-    else
-        DrawTechTitle(pDC, nTechId, nState, bMaximised, strTitle, lf, clrBk, clrTitle, rc);
+    m_strip.head = CTitleStrips::head_t{rc,       nTechId,           strTitle, nState, bMaximised, static_cast<int>(clear),
+                                        bPlain,   pGraph->m_bBigFont, pGraph->m_nTitleHeight, clrBk, clrTitle, rcClear};
+    // Drawn into the window in part, or else at once and whole.
+    m_bRemember = pGraph->m_titleStrips.Active();
+    if (!m_bRemember) {
+        pGraph->m_titleStrips.Forget();
+        DrawHead();
+    }
     m_pOldFont = pTable->SelectFont(pDC, CColorFont::lfTechTitle, pGraph->m_bBigFont);
     pDC->SetBkColor(clrBk);
     m_x = rc.left + cx + 25;
 }
 
-CTechTitlePass::~CTechTitlePass() { m_pDC->SelectObject(m_pOldFont); }
+CTechTitlePass::~CTechTitlePass()
+{
+    if (m_bRemember)
+        DrawChanged();
+    m_pDC->SelectObject(m_pOldFont);
+}
+
+void CTechTitlePass::DrawHead()
+{
+    const CTitleStrips::head_t& h = m_strip.head;
+    if (h.rcClear.right > h.rcClear.left && h.rcClear.bottom > h.rcClear.top)
+        m_pDC->FillSolidRect(&h.rcClear, h.clrBk);
+    if (h.bPlain)
+        DrawTitleText();
+    else
+        DrawTechTitle(m_pDC, h.nTechId, h.nState, h.bMaximised, h.strTitle, TitleFont(), h.clrBk, h.clrTitle, m_rc);
+}
+
+const LOGFONTW& CTechTitlePass::TitleFont() const
+{
+    const CColorFont* pTable = GetColorFont();
+    return m_strip.head.bBigFont ? pTable->m_lfBig[CColorFont::lfTechTitle] : pTable->m_lfNormal[CColorFont::lfTechTitle];
+}
+
+void CTechTitlePass::DrawTitleText()
+{
+    const CTitleStrips::head_t& h = m_strip.head;
+    DrawTextAt(m_pDC, m_rc.left + 5, m_rc.top + 1, h.strTitle, TitleFont(), h.clrBk, h.clrTitle);
+}
+
+void CTechTitlePass::DrawChanged()
+{
+    CTitleStrips& strips = m_pGraph->m_titleStrips;
+    const CTitleStrips::strip_t* pShown = strips.Find(m_rc);
+    const int nFirst = pShown ? CTitleStrips::FirstChanged(*pShown, m_strip) : CTitleStrips::kWhole;
+    // A title the strip's clear leaves in place is drawn again over itself, as a whole redraw
+    // does: the anti-aliased pixels its glyphs reach past its box darken with every drawing.
+    const BOOL bTitleAgain = m_strip.head.nClear == static_cast<int>(Clear::AfterTitle);
+    if (nFirst == CTitleStrips::kNothing) {
+        if (bTitleAgain)
+            DrawTitleText();
+        return;
+    }
+    std::size_t nFrom = 0;
+    if (nFirst == CTitleStrips::kWhole) {
+        DrawHead();
+    } else {
+        // The strip from the first changed piece on, as a whole redraw clears it.
+        nFrom = static_cast<std::size_t>(nFirst);
+        const RECT& rcClear = m_strip.head.rcClear;
+        int x = rcClear.right;
+        if (nFrom < pShown->pieces.size())
+            x = pShown->pieces[nFrom].x;
+        if (nFrom < m_strip.pieces.size())
+            x = std::min(x, m_strip.pieces[nFrom].x);
+        // Beyond the pieces' ends the strip is background already: cleared as far as the gap
+        // that separates pieces.
+        int nEnd = x;
+        const std::vector<CTitleStrips::piece_t>* const both[] = {&pShown->pieces, &m_strip.pieces};
+        for (const std::vector<CTitleStrips::piece_t>* pPieces : both)
+            for (std::size_t i = nFrom; i < pPieces->size(); ++i)
+                nEnd = std::max(nEnd, (*pPieces)[i].x + (*pPieces)[i].cx + 10);
+        const RECT rcPart{x, rcClear.top, std::min(static_cast<int>(rcClear.right), nEnd), rcClear.bottom};
+        if (rcPart.right > rcPart.left && rcPart.bottom > rcPart.top)
+            m_pDC->FillSolidRect(&rcPart, m_strip.head.clrBk);
+        if (bTitleAgain)
+            DrawTitleText();
+    }
+    for (std::size_t i = nFrom; i < m_strip.pieces.size(); ++i) {
+        const CTitleStrips::piece_t& piece = m_strip.pieces[i];
+        m_pDC->SetTextColor(piece.clr);
+        m_pDC->TextOut(piece.x, m_rc.top + 1, piece.strText);
+    }
+    strips.Remember(std::move(m_strip));
+}
 
 int CTechTitlePass::CursorBar() const
 {
@@ -162,6 +236,10 @@ BOOL CTechTitlePass::Fits(BOOL bInclusive) const
 
 void CTechTitlePass::Draw(const CString& strText, COLORREF clr)
 {
+    if (m_bRemember) {
+        m_strip.pieces.push_back(CTitleStrips::piece_t{m_x, strText, clr, m_pDC->GetTextExtent(strText).cx});
+        return;
+    }
     m_pDC->SetTextColor(clr);
     m_pDC->TextOut(m_x, m_rc.top + 1, strText);
 }

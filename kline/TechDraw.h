@@ -14,6 +14,7 @@
 #pragma once
 
 #include "kline/KLineGeometry.h"
+#include "kline/TitleStrips.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/GdiDefs.h"
 
@@ -112,7 +113,9 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
 
 // The title pass's common part: clears the value strip, draws the title with its buttons,
 // selects the title font and answers, through the members, where value pieces go. The previous
-// font comes back when the object goes.
+// font comes back when the object goes. While the chart's title strips are remembered (a redraw
+// straight into the window), the drawing waits for the object's end and paints only the pieces
+// that differ from the strip as last drawn.
 class CTechTitlePass {
 public:
     enum class Clear {
@@ -138,11 +141,21 @@ public:
     int X() const { return m_x; }
 
 private:
+    // The clear, the title and its buttons.
+    void DrawHead();
+    // The title alone, as plain text.
+    void DrawTitleText();
+    const LOGFONTW& TitleFont() const;
+    // Into the window: what differs from the strip as last drawn there.
+    void DrawChanged();
+
     CDC* m_pDC;
     CStockGraph* m_pGraph;
     RECT m_rc;
     int m_x = 0;
     CFont* m_pOldFont = nullptr;
+    BOOL m_bRemember = FALSE;
+    CTitleStrips::strip_t m_strip;
 };
 
 // The unit argument of a fund-flow title: 1 (the larger unit) for the ids that carry one when

@@ -215,10 +215,18 @@ Font::~Font()
 
 const GlyphImage& Font::Glyph(wchar_t ch) const
 {
+    const bool bAscii = ch >= 0 && ch < static_cast<wchar_t>(m_ascii.size());
+    if (bAscii) {
+        if (const GlyphImage* pKept = m_ascii[static_cast<std::size_t>(ch)].load(std::memory_order_acquire))
+            return *pKept;
+    }
     std::lock_guard guard(FontLock());
     auto it = m_pImpl->glyphs.find(ch);
     if (it == m_pImpl->glyphs.end())
         it = m_pImpl->glyphs.emplace(ch, Rasterise(*m_pImpl, ch)).first;
+    // Elements of the map stay where they are when it grows.
+    if (bAscii)
+        m_ascii[static_cast<std::size_t>(ch)].store(&it->second, std::memory_order_release);
     return it->second;
 }
 

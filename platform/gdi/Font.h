@@ -8,6 +8,8 @@
 
 #include "platform/gdi/GdiDefs.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +64,9 @@ private:
     explicit Font(const LOGFONTW& lf);
 
     std::unique_ptr<Impl> m_pImpl;
+    // The glyphs of ASCII characters once rasterised, read without the lock: the text of
+    // charts is mostly digits, and a kept glyph never moves.
+    mutable std::array<std::atomic<const GlyphImage*>, 128> m_ascii{};
     FontMetrics m_metrics;
     int m_nCharHeight = 0;
     bool m_bBold = false;

@@ -1,0 +1,42 @@
+#include "kline/InfoBoxBuffer.h"
+
+CInfoBoxBuffer::~CInfoBoxBuffer()
+{
+    if (m_pOldBitmap)
+        m_dc.SelectObject(m_pOldBitmap);
+}
+
+CDC* CInfoBoxBuffer::Begin(CDC* pTarget, const RECT& rc, DWORD dwLook, const lines_t** ppShown)
+{
+    *ppShown = nullptr;
+    const BOOL bSameRect = m_dc.GetSafeHdc() && rc.left == m_rc.left && rc.top == m_rc.top && rc.right == m_rc.right &&
+                           rc.bottom == m_rc.bottom;
+    if (!bSameRect) {
+        if (m_pOldBitmap)
+            m_dc.SelectObject(m_pOldBitmap);
+        m_pOldBitmap = nullptr;
+        m_bitmap.DeleteObject();
+        m_dc.DeleteDC();
+        m_bKept = FALSE;
+        m_rc = rc;
+        if (rc.right <= rc.left || rc.bottom <= rc.top || !m_dc.CreateCompatibleDC(pTarget) ||
+            !m_bitmap.CreateCompatibleBitmap(pTarget, rc.right - rc.left, rc.bottom - rc.top)) {
+            m_dc.DeleteDC();
+            return nullptr;
+        }
+        m_pOldBitmap = m_dc.SelectObject(&m_bitmap);
+        m_dc.SetWindowOrg(rc.left, rc.top);
+    }
+    if (m_bKept && m_dwLook == dwLook)
+        *ppShown = &m_lines;
+    m_dwLook = dwLook;
+    return &m_dc;
+}
+
+void CInfoBoxBuffer::End(CDC* pTarget, const lines_t& lines)
+{
+    m_lines = lines;
+    m_bKept = TRUE;
+    pTarget->BitBlt(m_rc.left, m_rc.top, m_rc.right - m_rc.left, m_rc.bottom - m_rc.top, &m_dc, m_rc.left, m_rc.top,
+                    SRCCOPY);
+}

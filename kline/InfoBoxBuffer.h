@@ -1,0 +1,41 @@
+// CInfoBoxBuffer: the cursor box's image, kept between mouse moves so that a move redraws only
+// the lines whose text changed and copies the box to the window in one blit.
+#pragma once
+
+#include "platform/base/cstring.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CDC.h"
+
+#include <array>
+
+class CInfoBoxBuffer {
+public:
+    struct line_t {
+        CString strText;
+        COLORREF clr = 0;
+        bool operator==(const line_t&) const = default;
+    };
+    using lines_t = std::array<line_t, 10>;
+
+    CInfoBoxBuffer() = default;
+    ~CInfoBoxBuffer();
+    CInfoBoxBuffer(const CInfoBoxBuffer&) = delete;
+    CInfoBoxBuffer& operator=(const CInfoBoxBuffer&) = delete;
+
+    // The memory DC drawing at the box's coordinates; NULL when none can be made. *pShown: the
+    // lines it shows, NULL when it holds no box drawn for the look (its colours and font size).
+    CDC* Begin(CDC* pTarget, const RECT& rc, DWORD dwLook, const lines_t** ppShown);
+    // The box drawn with the lines: copied to the target.
+    void End(CDC* pTarget, const lines_t& lines);
+    // What the box holds is no longer known (the colours or fonts may have changed).
+    void Forget() { m_bKept = FALSE; }
+
+private:
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CBitmap* m_pOldBitmap = nullptr;
+    RECT m_rc{0, 0, 0, 0};
+    DWORD m_dwLook = 0;
+    BOOL m_bKept = FALSE;
+    lines_t m_lines;
+};
