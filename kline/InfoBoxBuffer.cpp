@@ -6,7 +6,7 @@ CInfoBoxBuffer::~CInfoBoxBuffer()
         m_dc.SelectObject(m_pOldBitmap);
 }
 
-CDC* CInfoBoxBuffer::Begin(CDC* pTarget, const RECT& rc, DWORD dwLook, const lines_t** ppShown)
+CDC* CInfoBoxBuffer::Begin(CDC* pTarget, const RECT& rc, const look_t& look, const lines_t** ppShown)
 {
     *ppShown = nullptr;
     const BOOL bSameRect = m_dc.GetSafeHdc() && rc.left == m_rc.left && rc.top == m_rc.top && rc.right == m_rc.right &&
@@ -27,9 +27,9 @@ CDC* CInfoBoxBuffer::Begin(CDC* pTarget, const RECT& rc, DWORD dwLook, const lin
         m_pOldBitmap = m_dc.SelectObject(&m_bitmap);
         m_dc.SetWindowOrg(rc.left, rc.top);
     }
-    if (m_bKept && m_dwLook == dwLook)
+    if (m_bKept && m_look == look)
         *ppShown = &m_lines;
-    m_dwLook = dwLook;
+    m_look = look;
     return &m_dc;
 }
 

@@ -16,6 +16,14 @@ public:
         bool operator==(const line_t&) const = default;
     };
     using lines_t = std::array<line_t, 10>;
+    // What the box's frame and labels are drawn with: its colours and font size.
+    struct look_t {
+        COLORREF clrBack = 0;
+        COLORREF clrBorder = 0;
+        COLORREF clrText = 0;
+        BOOL bBigFont = FALSE;
+        bool operator==(const look_t&) const = default;
+    };
 
     CInfoBoxBuffer() = default;
     ~CInfoBoxBuffer();
@@ -23,8 +31,8 @@ public:
     CInfoBoxBuffer& operator=(const CInfoBoxBuffer&) = delete;
 
     // The memory DC drawing at the box's coordinates; NULL when none can be made. *pShown: the
-    // lines it shows, NULL when it holds no box drawn for the look (its colours and font size).
-    CDC* Begin(CDC* pTarget, const RECT& rc, DWORD dwLook, const lines_t** ppShown);
+    // lines it shows, NULL when it holds no box drawn with that look.
+    CDC* Begin(CDC* pTarget, const RECT& rc, const look_t& look, const lines_t** ppShown);
     // The box drawn with the lines: copied to the target.
     void End(CDC* pTarget, const lines_t& lines);
     // What the box holds is no longer known (the colours or fonts may have changed).
@@ -35,7 +43,7 @@ private:
     CBitmap m_bitmap;
     CBitmap* m_pOldBitmap = nullptr;
     RECT m_rc{0, 0, 0, 0};
-    DWORD m_dwLook = 0;
+    look_t m_look;
     BOOL m_bKept = FALSE;
     lines_t m_lines;
 };

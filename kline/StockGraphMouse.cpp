@@ -157,11 +157,10 @@ void CStockGraph::DrawInfoBoxBuffered()
         return;
     CClientDC dc(m_pOwner);
     CColorFont* pTable = GetColorFont();
-    // What the box's frame and labels are drawn with.
-    const DWORD dwLook = pTable->m_clrRoles[CColorFont::clrBaseBK] ^ (pTable->m_clrRoles[CColorFont::clrBorder] << 1) ^
-                         (pTable->m_clrRoles[CColorFont::clrText] << 2) ^ (m_bBigFont ? 0x80000000u : 0u);
+    const CInfoBoxBuffer::look_t look{pTable->m_clrRoles[CColorFont::clrBaseBK], pTable->m_clrRoles[CColorFont::clrBorder],
+                                      pTable->m_clrRoles[CColorFont::clrText], m_bBigFont};
     const CInfoBoxBuffer::lines_t* pShown = nullptr;
-    CDC* pMem = m_infoBuffer.Begin(&dc, m_rcInfo, dwLook, &pShown);
+    CDC* pMem = m_infoBuffer.Begin(&dc, m_rcInfo, look, &pShown);
     if (!pMem)
         return;
     CFont* pOldFont = pTable->SelectFont(pMem, CColorFont::lfGraphSmall, m_bBigFont);
