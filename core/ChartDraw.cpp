@@ -100,9 +100,11 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
     // Each dot is a segment of one pixel (its end point left out), and the whole row of them
-    // goes to the DC in one call: a chart's grid has thousands.
-    std::vector<POINT> pts;
-    pts.reserve(static_cast<std::size_t>(std::max({0, x2 - x1, y2 - y1})) / 3 * 2 + 2);
+    // goes to the DC in one call: a chart's grid has thousands. The buffers are kept from row
+    // to row.
+    thread_local std::vector<POINT> pts;
+    thread_local std::vector<DWORD> counts;
+    pts.clear();
     int x = x1;
     int y = y1;
     while (x < x2 || y < y2) {
@@ -117,7 +119,7 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
     }
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     if (!pts.empty()) {
-        const std::vector<DWORD> counts(pts.size() / 2, 2);
+        counts.resize(pts.size() / 2, 2);
         pDC->PolyPolyline(pts.data(), counts.data(), static_cast<int>(counts.size()));
         pDC->MoveTo(pts.back()); // where drawing the dots one by one leaves the position
     }

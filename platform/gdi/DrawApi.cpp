@@ -13,6 +13,7 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -347,6 +348,16 @@ void PaintSolidSegment(Painter& painter, POINT a, POINT b, int width, const Ink&
     painter.FillSpans(spans, ink);
 }
 
+// Every figure a segment of one pixel along a row or a column, which puts down its first point
+// alone: the dots of a chart's grid.
+bool OnlyDots(const POINT* pts, const DWORD* counts, DWORD polylines)
+{
+    for (DWORD k = 0; k < polylines; ++k, pts += 2)
+        if (counts[k] != 2 || std::abs(pts[0].x - pts[1].x) + std::abs(pts[0].y - pts[1].y) != 1)
+            return false;
+    return true;
+}
+
 } // namespace
 
 // ---- 3. Lines ---------------------------------------------------------------------------------
@@ -402,10 +413,17 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     const POINT o = dc->SurfaceOffset();
     const auto ToSurface = [&](POINT q) { return bShifted ? POINT{q.x + o.x, q.y + o.y} : dc->ToSurface(q); };
     const bool bRecording = dc->Recording();
+    // Dots in the pen's colour, unscaled: one pixel each, painted in one loop.
+    const bool bDots = direct && pen.width <= 1 && bShifted && OnlyDots(pts, counts, polylines);
+    if (bDots) {
+        direct->CopyPoints(pts, polylines, 2, o, ink.px);
+        if (!bRecording)
+            return TRUE;
+    }
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
         const int n = static_cast<int>(counts[k]);
-        for (int i = 0; i + 1 < n; ++i) {
+        for (int i = 0; i + 1 < n && !bDots; ++i) {
             if (direct && pen.width <= 1)
                 PaintThinSegment(*direct, ToSurface(p[i]), ToSurface(p[i + 1]), ink);
             else if (direct)

@@ -102,6 +102,17 @@ public:
         }
         CopyRect(x0, top, x1, bottom, px);
     }
+    // Single pixels copied in one colour: n points, `stride` apart in pts, each moved by d (a
+    // chart's dotted grid has thousands of them).
+    void CopyPoints(const POINT* pts, std::size_t n, std::size_t stride, POINT d, std::uint32_t px)
+    {
+        for (std::size_t i = 0; i < n; ++i, pts += stride) {
+            const int x = pts->x + d.x, y = pts->y + d.y;
+            if (m_bRect ? x >= m_rcClip.left && x < m_rcClip.right && y >= m_rcClip.top && y < m_rcClip.bottom
+                        : m_clip.Contains(x, y))
+                m_surface.Row(y)[x] = px;
+        }
+    }
     // Paints every pixel of a normalized span list once.
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);
