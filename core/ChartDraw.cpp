@@ -102,8 +102,10 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
     // Each dot is a segment of one pixel (its end point left out), and the whole row of them
     // goes to the DC in one call: a chart's grid has thousands. The buffers are kept from row
     // to row.
-    thread_local std::vector<POINT> pts;
-    thread_local std::vector<DWORD> counts;
+    thread_local std::vector<POINT> t_pts;
+    thread_local std::vector<DWORD> t_counts;
+    std::vector<POINT>& pts = t_pts;
+    std::vector<DWORD>& counts = t_counts;
     pts.clear();
     int x = x1;
     int y = y1;

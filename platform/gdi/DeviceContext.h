@@ -12,6 +12,9 @@
 #include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/Painter.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -49,6 +52,19 @@ struct DcAttributes {
     SIZE szViewportExt{1, 1};
     std::optional<Region> clip; // device coordinates; none = the whole device
 };
+
+// Puts a point of the DC's state in place with one store of both coordinates: LineTo reads the
+// position whole right after MoveTo set it, and a read of two halves stored apart has to wait
+// for both stores to reach the cache (thousands of segments a paint).
+inline void StorePoint(POINT& to, POINT p)
+{
+    static_assert(sizeof(POINT) == sizeof(std::uint64_t));
+    std::uint64_t v = static_cast<std::uint32_t>(p.y);
+    v = v << 32 | static_cast<std::uint32_t>(p.x);
+    if constexpr (std::endian::native == std::endian::big)
+        v = v << 32 | v >> 32;
+    std::memcpy(&to, &v, sizeof v);
+}
 
 // A DC's state is read and changed only with the drawing layer locked (DcRef), so its members
 // resolve their handles without locking again.

@@ -368,7 +368,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     if (!dc)
         return FALSE;
     const POINT from = dc->attr.ptPos, to{x, y};
-    dc->attr.ptPos = to;
+    StorePoint(dc->attr.ptPos, to);
     const PenObject pen = dc->Pen();
     if (dc->Recording()) {
         const RECT box = Normalized(from.x, from.y, to.x, to.y);
@@ -600,13 +600,18 @@ void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottom
     const RECT b = Normalized(rc.left, rc.top, rc.right, rc.bottom);
     EmitFill(*dc, DrawKind::Draw3dRect, b, clrTopLeft, BS_SOLID, clrTopLeft & 0x00FFFFFFu, clrBottomRight & 0x00FFFFFFu);
     dc->attr.clrBk = clrBottomRight & 0x00FFFFFFu;
-    Ink tl, br;
-    tl.px = ToPixel(clrTopLeft);
-    br.px = ToPixel(clrBottomRight);
-    FillWithInk(*dc, RECT{b.left, b.top, b.right - 1, b.top + 1}, tl);
-    FillWithInk(*dc, RECT{b.left, b.top, b.left + 1, b.bottom - 1}, tl);
-    FillWithInk(*dc, RECT{b.right - 1, b.top, b.right, b.bottom}, br);
-    FillWithInk(*dc, RECT{b.left, b.bottom - 1, b.right - 1, b.bottom}, br);
+    if (!dc->CanDraw())
+        return;
+    // The four edges (a candle's body, a volume bar) through one painter.
+    Painter painter = dc->MakePainter();
+    const auto edge = [&](const RECT& logical, COLORREF color) {
+        const RECT s = dc->ToSurface(logical);
+        painter.CopyFill(s.left, s.top, s.right, s.bottom, ToPixel(color));
+    };
+    edge(RECT{b.left, b.top, b.right - 1, b.top + 1}, clrTopLeft);
+    edge(RECT{b.left, b.top, b.left + 1, b.bottom - 1}, clrTopLeft);
+    edge(RECT{b.right - 1, b.top, b.right, b.bottom}, clrBottomRight);
+    edge(RECT{b.left, b.bottom - 1, b.right - 1, b.bottom}, clrBottomRight);
 }
 
 } // namespace plat
