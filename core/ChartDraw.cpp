@@ -100,28 +100,31 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
     // Each dot is a segment of one pixel (its end point left out), and the whole row of them
-    // goes to the DC in one call: a chart's grid has thousands. The buffers are kept from row
-    // to row.
-    thread_local std::vector<POINT> t_pts;
-    thread_local std::vector<DWORD> t_counts;
-    std::vector<POINT>& pts = t_pts;
-    std::vector<DWORD>& counts = t_counts;
-    pts.clear();
-    int x = x1;
-    int y = y1;
-    while (x < x2 || y < y2) {
-        x = std::min(x, x2);
-        y = std::min(y, y2);
-        pts.push_back(POINT{x, y});
-        x = std::min(x + 1, x2);
-        y = std::min(y + 1, y2);
-        pts.push_back(POINT{x, y});
-        x += 2;
-        y += 2;
+    // goes to the DC in one call: a chart's grid has thousands.
+    std::vector<POINT> pts;
+    pts.reserve(static_cast<std::size_t>(std::max({0, x2 - x1, y2 - y1})) / 3 * 2 + 2);
+    if ((y1 == y2 && x1 <= x2) || (x1 == x2 && y1 <= y2)) {
+        // A row or a column (every grid line): a dot every third pixel up to the end.
+        const int dx = y1 == y2 ? 1 : 0, dy = 1 - dx;
+        for (int x = x1, y = y1; x < x2 || y < y2; x += 3 * dx, y += 3 * dy)
+            pts.insert(pts.end(), {POINT{x, y}, POINT{x + dx, y + dy}});
+    } else {
+        int x = x1;
+        int y = y1;
+        while (x < x2 || y < y2) {
+            x = std::min(x, x2);
+            y = std::min(y, y2);
+            pts.push_back(POINT{x, y});
+            x = std::min(x + 1, x2);
+            y = std::min(y + 1, y2);
+            pts.push_back(POINT{x, y});
+            x += 2;
+            y += 2;
+        }
     }
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     if (!pts.empty()) {
-        counts.resize(pts.size() / 2, 2);
+        const std::vector<DWORD> counts(pts.size() / 2, 2);
         pDC->PolyPolyline(pts.data(), counts.data(), static_cast<int>(counts.size()));
         pDC->MoveTo(pts.back()); // where drawing the dots one by one leaves the position
     }

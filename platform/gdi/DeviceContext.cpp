@@ -70,7 +70,7 @@ RECT DeviceContext::ToDevice(const RECT& rc) const
     return Normalized(a, b); // a negative extent turns the rectangle over
 }
 
-RECT DeviceContext::ToSurface(const RECT& rc) const
+RECT DeviceContext::ScaledToSurface(const RECT& rc) const
 {
     const RECT d = ToDevice(rc);
     return RECT{d.left + ptSurfaceOrigin.x, d.top + ptSurfaceOrigin.y, d.right + ptSurfaceOrigin.x,

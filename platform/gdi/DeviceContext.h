@@ -103,7 +103,16 @@ public:
         return POINT{d.x + ptSurfaceOrigin.x, d.y + ptSurfaceOrigin.y};
     }
     RECT ToDevice(const RECT& logical) const;
-    RECT ToSurface(const RECT& logical) const;
+    // Inline as well (every fill maps its rectangle), corner by corner: a rectangle stored a
+    // member at a time and read back whole waits for the stores.
+    RECT ToSurface(const RECT& logical) const
+    {
+        if (Scaled())
+            return ScaledToSurface(logical);
+        const int dx = attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x;
+        const int dy = attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y;
+        return RECT{logical.left + dx, logical.top + dy, logical.right + dx, logical.bottom + dy};
+    }
     // A logical region in surface coordinates (scaled rectangle by rectangle when Scaled()).
     Region ToSurface(const Region& logical) const;
     POINT DeviceToLogical(POINT device) const;
@@ -141,6 +150,7 @@ public:
 
 private:
     POINT ScaledToDevice(POINT logical) const;
+    RECT ScaledToSurface(const RECT& logical) const;
     const Region& RebuildClip();
     void UseBitmap(HBITMAP h);
 
