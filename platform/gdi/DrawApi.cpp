@@ -358,6 +358,25 @@ bool OnlyDots(const POINT* pts, const DWORD* counts, DWORD polylines)
     return true;
 }
 
+// The dots of one dotted row or column: every figure a segment of one pixel to the right (or
+// down), each starting the same step > 0 after the one before. Answers that step, or 0.
+int DottedLineStep(const POINT* pts, const DWORD* counts, DWORD polylines, bool* pbColumn)
+{
+    if (polylines < 2 || counts[0] != 2 || counts[1] != 2)
+        return 0;
+    const bool bColumn = pts[0].x == pts[1].x;
+    const long long step = bColumn ? static_cast<long long>(pts[2].y) - pts[0].y : static_cast<long long>(pts[2].x) - pts[0].x;
+    if (step <= 0 || step > 1 << 20)
+        return 0;
+    const long long ux = bColumn ? 0 : 1, uy = bColumn ? 1 : 0;
+    long long x = pts[0].x, y = pts[0].y;
+    for (DWORD k = 0; k < polylines; ++k, pts += 2, x += ux * step, y += uy * step)
+        if (counts[k] != 2 || pts[0].x != x || pts[0].y != y || pts[1].x != x + ux || pts[1].y != y + uy)
+            return 0;
+    *pbColumn = bColumn;
+    return static_cast<int>(step);
+}
+
 } // namespace
 
 // ---- 3. Lines ---------------------------------------------------------------------------------
@@ -413,10 +432,17 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     const POINT o = dc->SurfaceOffset();
     const auto ToSurface = [&](POINT q) { return bShifted ? POINT{q.x + o.x, q.y + o.y} : dc->ToSurface(q); };
     const bool bRecording = dc->Recording();
-    // Dots in the pen's colour, unscaled: one pixel each, painted in one loop.
-    const bool bDots = direct && pen.width <= 1 && bShifted && OnlyDots(pts, counts, polylines);
+    // Dots in the pen's colour, unscaled: one pixel each, painted in one loop (a dotted row or
+    // column clipped once as a whole).
+    const bool bDotsMaybe = direct && pen.width <= 1 && bShifted;
+    bool bColumn = false;
+    const int nDotStep = bDotsMaybe ? DottedLineStep(pts, counts, polylines, &bColumn) : 0;
+    const bool bDots = nDotStep > 0 || (bDotsMaybe && OnlyDots(pts, counts, polylines));
     if (bDots) {
-        direct->CopyPoints(pts, polylines, 2, o, ink.px);
+        if (nDotStep > 0)
+            direct->CopyDotted(POINT{pts[0].x + o.x, pts[0].y + o.y}, bColumn, nDotStep, polylines, ink.px);
+        else
+            direct->CopyPoints(pts, polylines, 2, o, ink.px);
         if (!bRecording)
             return TRUE;
     }

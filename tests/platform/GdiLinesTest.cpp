@@ -254,6 +254,11 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
         dots.insert(dots.end(), {POINT{x, 5}, POINT{x + 1, 5}, POINT{x + 1, 43}, POINT{x, 43}});
     for (int y = -2; y < 47; y += 3) // dotted columns, downwards and upwards
         dots.insert(dots.end(), {POINT{0, y}, POINT{0, y + 1}, POINT{33, y + 1}, POINT{33, y}});
+    std::vector<POINT> row, column; // one dotted line a call, running off both ends
+    for (int x = -5; x < 46; x += 3)
+        row.insert(row.end(), {POINT{x, 7}, POINT{x + 1, 7}});
+    for (int y = -7; y < 50; y += 4)
+        column.insert(column.end(), {POINT{20, y}, POINT{20, y + 1}});
     std::vector<POINT> pts;
     for (int x = -4; x < 44; x += 3) // a dotted row running off both sides
         pts.insert(pts.end(), {POINT{x, 2}, POINT{x + 1, 2}});
@@ -285,7 +290,9 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
         {"xor", R2_XORPEN, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
     };
     for (const Case& c : cases) {
-        for (const std::vector<POINT>* pFigures : {&pts, &dots}) {
+        const std::pair<const char*, const std::vector<POINT>*> kinds[] = {
+            {"segments of every kind", &pts}, {"dots", &dots}, {"a dotted row", &row}, {"a dotted column", &column}};
+        for (const auto& [pszKind, pFigures] : kinds) {
             const std::vector<POINT>& figures = *pFigures;
             const std::vector<DWORD> counts(figures.size() / 2, 2);
             const auto draw = [&](bool bOneCall) {
@@ -306,7 +313,7 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
                 return Pixels().Pixels();
             };
             const std::vector<std::uint32_t> oneByOne = draw(false);
-            EXPECT_EQ(draw(true), oneByOne) << c.name << (pFigures == &dots ? ", dots" : ", segments of every kind");
+            EXPECT_EQ(draw(true), oneByOne) << c.name << ", " << pszKind;
         }
     }
 }
