@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -206,14 +207,26 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     const int nLastCurve = style.bBarsOnly ? nFirstCurve - 1 : style.nLines - 1;
     const COLORREF clrFall = Role(CColorFont::clrFall);
 
+    const float fPitch = pGraph->m_fPitch;
+    const BOOL bShared = ColumnsShared(pDC, fPitch);
+    // Bars sharing columns hand their curves' segments straight to column runs, painted after
+    // the bars; otherwise the segments are gathered and drawn one by one.
+    const bool bRuns = bShared && style.nMode != 2;
+    std::array<std::optional<CColumnRuns>, 6> runs;
     std::array<std::vector<segment_t>, 6> segments;
-    for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(segments.size()); ++k)
-        segments[static_cast<std::size_t>(k)].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+    for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(segments.size()); ++k) {
+        const auto n = static_cast<std::size_t>(k);
+        if (bRuns)
+            runs[n].emplace(pDC, GetChartPen(style.clr[n]));
+        else
+            segments[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+    }
+    int nLastX = 0; // the end of the last segment handed to the runs, when there is one
+    BOOL bRunSegments = FALSE;
     std::vector<std::pair<RECT, COLORREF>> barRects;
     std::vector<int> stars;
     std::array<int, 6> prevY{}, newY{};
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
-    const float fPitch = pGraph->m_fPitch;
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         int nLeft = 0, nRight = 0, x = 0;
         if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, &x))
@@ -247,14 +260,18 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         const int x0 = TruncPixel(x - static_cast<double>(fPitch));
         for (int k = nFirstCurve; k <= nLastCurve; ++k) {
             const auto n = static_cast<std::size_t>(k);
-            segments[n].push_back({x0, prevY[n], x, newY[n]});
+            if (bRuns)
+                runs[n]->AddSegment(POINT{x0, prevY[n]}, POINT{x, newY[n]});
+            else
+                segments[n].push_back({x0, prevY[n], x, newY[n]});
         }
+        nLastX = x;
+        bRunSegments = bRuns;
         prevY = newY;
         if (style.bStarWhenFirstPositive && v[0] > 0)
             stars.push_back(x);
     }
 
-    const BOOL bShared = ColumnsShared(pDC, fPitch);
     if (bShared && !barRects.empty()) {
         CColumnStack stack(pDC);
         for (const auto& [rcBar, clr] : barRects)
@@ -268,7 +285,12 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     }
     for (int k = nFirstCurve; k <= nLastCurve; ++k) {
         const auto n = static_cast<std::size_t>(k);
-        DrawSegments(pDC, GetChartPen(style.clr[n]), segments[n], style.nMode, bShared);
+        if (!bRuns) {
+            DrawSegments(pDC, GetChartPen(style.clr[n]), segments[n], style.nMode, bShared);
+        } else if (bRunSegments) {
+            runs[n]->Paint();
+            pDC->MoveTo(nLastX, prevY[n]); // where drawing each segment leaves the current position
+        }
     }
     if (!stars.empty()) {
         CColorFont* pTable = GetColorFont();
@@ -319,8 +341,14 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
                      int nBandTop, int nBandBottom, CPen* pPen)
 {
     const plot_band_t band{nBandTop, nBandBottom};
+    // Bars sharing columns hand their segments straight to the column runs, gathered as they come.
+    std::optional<CColumnRuns> runs;
+    if (ColumnsShared(pDC, pGraph->m_fPitch))
+        runs.emplace(pDC, pPen);
     std::vector<segment_t> segments;
-    segments.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+    if (!runs)
+        segments.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+    std::optional<POINT> ptLast; // the end of the last segment handed to the runs
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
     int nPrevY = 0;
     double v = 0;
@@ -344,10 +372,21 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         }
         if (!band.Holds(y) || !band.Holds(nPrevY))
             continue;
-        segments.push_back({TruncPixel(x - static_cast<double>(pGraph->m_fPitch)), nPrevY, x, y});
+        const int x0 = TruncPixel(x - static_cast<double>(pGraph->m_fPitch));
+        if (runs) {
+            runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
+            ptLast = POINT{x, y};
+        } else {
+            segments.push_back({x0, nPrevY, x, y});
+        }
         nPrevY = y;
     }
-    DrawSegments(pDC, pPen, segments, 1, ColumnsShared(pDC, pGraph->m_fPitch));
+    if (!runs) {
+        DrawSegments(pDC, pPen, segments, 1, FALSE);
+    } else if (ptLast) {
+        runs->Paint();
+        pDC->MoveTo(*ptLast); // where drawing each segment leaves the current position
+    }
 }
 
 namespace {

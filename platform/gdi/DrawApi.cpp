@@ -337,6 +337,18 @@ bool PaintsEachPixelOnce(const DeviceContext& dc, const PenObject& pen)
     return pen.style == PS_SOLID && dc.attr.nRop2 == R2_COPYPEN;
 }
 
+// Whether a PolyPolyline is one-pixel columns of a copied colour inside a clip rectangle: every
+// figure two points above each other.
+bool PaintsInColumns(const Painter& painter, const Ink& ink, const POINT* pts, const DWORD* counts, DWORD polylines)
+{
+    if (ink.rop2 != R2_COPYPEN || ink.hatch >= 0 || !painter.ClipIsRect())
+        return false;
+    for (DWORD k = 0; k < polylines; ++k)
+        if (counts[k] != 2 || pts[2 * k].x != pts[2 * k + 1].x)
+            return false;
+    return true;
+}
+
 void PaintSolidSegment(Painter& painter, POINT a, POINT b, int width, const Ink& ink)
 {
     if (width <= 1) {
@@ -445,6 +457,12 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
             direct->CopyPoints(pts, polylines, 2, o, ink.px);
         if (!bRecording)
             return TRUE;
+    }
+    if (!bDots && direct && !bRecording && pen.width <= 1 && PaintsInColumns(*direct, ink, pts, counts, polylines)) {
+        // One-pixel columns of a colour copied (what the column stacks of a chart hand over).
+        for (DWORD k = 0; k < polylines; ++k)
+            direct->CopyColumnInRect(ToSurface(pts[2 * k]), ToSurface(pts[2 * k + 1]), ink.px);
+        return TRUE;
     }
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {

@@ -144,6 +144,22 @@ public:
         for (long long i = i0; i < i1; ++i, p += nStride)
             *p = px;
     }
+    // Whether the clip is one rectangle (painting checks against it alone).
+    bool ClipIsRect() const { return m_bRect; }
+    // CopyFill of the one-pixel column from a to b (b left out), within a clip rectangle: the
+    // runs a chart zoomed out hands over by the thousand, with nothing checked but the clip.
+    void CopyColumnInRect(POINT a, POINT b, std::uint32_t px)
+    {
+        int top = a.y < b.y ? a.y : b.y + 1, bottom = a.y < b.y ? b.y : a.y + 1;
+        top = top > m_rcClip.top ? top : m_rcClip.top;
+        bottom = bottom < m_rcClip.bottom ? bottom : m_rcClip.bottom;
+        if (a.x < m_rcClip.left || a.x >= m_rcClip.right || top >= bottom)
+            return;
+        std::uint32_t* p = m_surface.Row(top) + a.x;
+        const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+        for (int y = top; y < bottom; ++y, p += nPitch)
+            *p = px;
+    }
     // Paints every pixel of a normalized span list once.
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);

@@ -115,6 +115,21 @@ TEST_F(ColumnStackTest, EveryPitchShowsThePixelsOfEveryBarDrawn)
     }
 }
 
+// A history shorter than the window at the widest pitch: its oldest bars on the screen, where
+// the averages and indicators have no values yet and their curves begin part way along, and its
+// newest at the window's right edge.
+TEST_F(ColumnStackTest, AShortHistoryShowsThePixelsOfEveryBarDrawnFromItsFirstBar)
+{
+    ResetProfile({14, 12, 30, 38}, {1, 4});
+    Feed(PK_KDATA_DAY, WalkBars(Sh600000(), 20080102, 300, 5));
+    for (const float fPitch : {0.2f, 0.36f, 0.6f, 0.93f}) {
+        const std::vector<std::uint32_t> stacked = PaintAt(fPitch, TRUE);
+        ASSERT_EQ(G().m_nFirst, 0) << "pitch " << fPitch << ": the oldest bar on the screen";
+        const std::vector<std::uint32_t> everyBar = PaintAt(fPitch, FALSE);
+        EXPECT_EQ(Difference(stacked, everyBar), "") << "pitch " << fPitch;
+    }
+}
+
 // The stack itself: a later run shows over an earlier one, touching runs of a colour join, and a
 // segment paints what LineTo paints. The same runs and segments in one colour, through the runs
 // of one pen: runs apart in a column, columns visited again and segments going left.

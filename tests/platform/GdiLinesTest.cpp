@@ -272,6 +272,19 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
     }
     pts.insert(pts.end(), {POINT{5, 20}, POINT{5, 20}, POINT{-3, 42}, POINT{50, 42}}); // empty, and a whole row
     pts.insert(pts.end(), {POINT{39, 8}, POINT{39, 60}, POINT{20, -9}, POINT{21, -30}}); // out of the bitmap
+    // Columns alone, as the stacks of a chart zoomed out hand them over: one and two pixels high,
+    // up and down, empty, and past every edge of the bitmap and the clip.
+    // None overlaps another, for XOR.
+    std::vector<POINT> columns;
+    for (int x = -2; x < 43; ++x) {
+        if (x % 6 == 1) { // the whole height, down or up
+            columns.insert(columns.end(), {POINT{x, x % 4 ? -5 : 50}, POINT{x, x % 4 ? 50 : -5}});
+            continue;
+        }
+        const int nTop = (x * 11) % 23 - 3, nBottom = nTop + (x * 7) % 5 - 1; // rows -25 .. 21
+        columns.insert(columns.end(), {POINT{x, nTop}, POINT{x, nBottom}});
+        columns.insert(columns.end(), {POINT{x, 48 - x % 9}, POINT{x, 24 + x % 7}}); // rows 25 .. 48
+    }
     struct Case {
         const char* name;
         int nRop;
@@ -291,7 +304,8 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
     };
     for (const Case& c : cases) {
         const std::pair<const char*, const std::vector<POINT>*> kinds[] = {
-            {"segments of every kind", &pts}, {"dots", &dots}, {"a dotted row", &row}, {"a dotted column", &column}};
+            {"segments of every kind", &pts}, {"columns", &columns}, {"dots", &dots},
+            {"a dotted row", &row}, {"a dotted column", &column}};
         for (const auto& [pszKind, pFigures] : kinds) {
             const std::vector<POINT>& figures = *pFigures;
             const std::vector<DWORD> counts(figures.size() / 2, 2);
