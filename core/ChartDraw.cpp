@@ -81,9 +81,17 @@ CPen* GetPen(COLORREF clr, int nWidth)
     static CPen s_penRed(PS_SOLID, 1, kPureRed);
     if (nWidth == 1 && clr == kPureRed)
         return &s_penRed;
+    // Made again only for another colour or width: the grid and the frames of every window ask
+    // for the same one many times a paint.
     static CPen s_pen;
-    s_pen.DeleteObject();
-    s_pen.CreatePen(PS_SOLID, nWidth, clr);
+    static COLORREF s_clr = CLR_INVALID;
+    static int s_nWidth = -1;
+    if (!s_pen.GetSafeHandle() || clr != s_clr || nWidth != s_nWidth) {
+        s_pen.DeleteObject();
+        s_pen.CreatePen(PS_SOLID, nWidth, clr);
+        s_clr = clr;
+        s_nWidth = nWidth;
+    }
     return &s_pen;
 }
 
@@ -103,17 +111,28 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
     // goes to the DC in one call: a chart's grid has thousands.
     std::vector<POINT> pts;
     pts.reserve(static_cast<std::size_t>(std::max({0, x2 - x1, y2 - y1})) / 3 * 2 + 2);
-    int x = x1;
-    int y = y1;
-    while (x < x2 || y < y2) {
-        x = std::min(x, x2);
-        y = std::min(y, y2);
-        pts.push_back(POINT{x, y});
-        x = std::min(x + 1, x2);
-        y = std::min(y + 1, y2);
-        pts.push_back(POINT{x, y});
-        x += 2;
-        y += 2;
+    if ((y1 == y2 && x1 <= x2) || (x1 == x2 && y1 <= y2)) {
+        // A row or a column (every grid line): a dot every third pixel up to the end.
+        const int dx = y1 == y2 ? 1 : 0, dy = 1 - dx;
+        pts.resize(static_cast<std::size_t>((x2 - x1 + y2 - y1 + 2) / 3) * 2);
+        POINT* p = pts.data();
+        for (int x = x1, y = y1; x < x2 || y < y2; x += 3 * dx, y += 3 * dy, p += 2) {
+            p[0] = POINT{x, y};
+            p[1] = POINT{x + dx, y + dy};
+        }
+    } else {
+        int x = x1;
+        int y = y1;
+        while (x < x2 || y < y2) {
+            x = std::min(x, x2);
+            y = std::min(y, y2);
+            pts.push_back(POINT{x, y});
+            x = std::min(x + 1, x2);
+            y = std::min(y + 1, y2);
+            pts.push_back(POINT{x, y});
+            x += 2;
+            y += 2;
+        }
     }
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     if (!pts.empty()) {

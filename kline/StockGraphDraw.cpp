@@ -231,7 +231,9 @@ void CStockGraph::DrawTimeAxis(CDC* pDC)
 {
     const int nTop = m_rcLayout.bottom - m_nBottomMargin;
     const RECT rcStrip{m_rcChart.left, nTop + 1, m_rcChart.right, m_rcChart.bottom};
-    if (rcStrip.bottom > rcStrip.top)
+    // After Draw's fill of the whole chart the strip is background already: the axis is the
+    // first thing drawn.
+    if (rcStrip.bottom > rcStrip.top && !m_bFreshBackground)
         pDC->FillSolidRect(&rcStrip, Role(CColorFont::clrBaseBK));
     const CKData& series = *GetKData(m_nKType);
     const BOOL bDayBased = IsDayBasedPeriod(m_nKType);

@@ -40,7 +40,7 @@ BOOL MoveOrigin(HDC hdc, POINT DcAttributes::*member, int x, int y, bool relativ
     POINT& org = dc->attr.*member;
     if (prev)
         *prev = org;
-    org = relative ? POINT{org.x + x, org.y + y} : POINT{x, y};
+    StorePoint(org, relative ? POINT{org.x + x, org.y + y} : POINT{x, y});
     return TRUE;
 }
 

@@ -70,11 +70,11 @@ RECT DeviceContext::ToDevice(const RECT& rc) const
     return Normalized(a, b); // a negative extent turns the rectangle over
 }
 
-RECT DeviceContext::ToSurface(const RECT& rc) const
+RECT DeviceContext::ScaledToSurface(const RECT& rc) const
 {
-    RECT d = ToDevice(rc);
-    OffsetRect(&d, ptSurfaceOrigin.x, ptSurfaceOrigin.y);
-    return d;
+    const RECT d = ToDevice(rc);
+    return RECT{d.left + ptSurfaceOrigin.x, d.top + ptSurfaceOrigin.y, d.right + ptSurfaceOrigin.x,
+                d.bottom + ptSurfaceOrigin.y};
 }
 
 Region DeviceContext::ToSurface(const Region& logical) const

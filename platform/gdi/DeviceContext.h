@@ -12,6 +12,9 @@
 #include "platform/gdi/GdiObjectTable.h"
 #include "platform/gdi/Painter.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +53,19 @@ struct DcAttributes {
     std::optional<Region> clip; // device coordinates; none = the whole device
 };
 
+// Puts a point of the DC's state in place with one store of both coordinates: LineTo reads the
+// position whole right after MoveTo set it, and a read of two halves stored apart has to wait
+// for both stores to reach the cache (thousands of segments a paint).
+inline void StorePoint(POINT& to, POINT p)
+{
+    static_assert(sizeof(POINT) == sizeof(std::uint64_t));
+    std::uint64_t v = static_cast<std::uint32_t>(p.y);
+    v = v << 32 | static_cast<std::uint32_t>(p.x);
+    if constexpr (std::endian::native == std::endian::big)
+        v = v << 32 | v >> 32;
+    std::memcpy(&to, &v, sizeof v);
+}
+
 // A DC's state is read and changed only with the drawing layer locked (DcRef), so its members
 // resolve their handles without locking again.
 class DeviceContext {
@@ -87,7 +103,16 @@ public:
         return POINT{d.x + ptSurfaceOrigin.x, d.y + ptSurfaceOrigin.y};
     }
     RECT ToDevice(const RECT& logical) const;
-    RECT ToSurface(const RECT& logical) const;
+    // Inline as well (every fill maps its rectangle), corner by corner: a rectangle stored a
+    // member at a time and read back whole waits for the stores.
+    RECT ToSurface(const RECT& logical) const
+    {
+        if (Scaled())
+            return ScaledToSurface(logical);
+        const int dx = attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x;
+        const int dy = attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y;
+        return RECT{logical.left + dx, logical.top + dy, logical.right + dx, logical.bottom + dy};
+    }
     // A logical region in surface coordinates (scaled rectangle by rectangle when Scaled()).
     Region ToSurface(const Region& logical) const;
     POINT DeviceToLogical(POINT device) const;
@@ -125,6 +150,7 @@ public:
 
 private:
     POINT ScaledToDevice(POINT logical) const;
+    RECT ScaledToSurface(const RECT& logical) const;
     const Region& RebuildClip();
     void UseBitmap(HBITMAP h);
 

@@ -13,6 +13,7 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -359,6 +360,35 @@ void PaintSolidSegment(Painter& painter, POINT a, POINT b, int width, const Ink&
     painter.FillSpans(spans, ink);
 }
 
+// Every figure a segment of one pixel along a row or a column, which puts down its first point
+// alone: the dots of a chart's grid.
+bool OnlyDots(const POINT* pts, const DWORD* counts, DWORD polylines)
+{
+    for (DWORD k = 0; k < polylines; ++k, pts += 2)
+        if (counts[k] != 2 || std::abs(pts[0].x - pts[1].x) + std::abs(pts[0].y - pts[1].y) != 1)
+            return false;
+    return true;
+}
+
+// The dots of one dotted row or column: every figure a segment of one pixel to the right (or
+// down), each starting the same step > 0 after the one before. Answers that step, or 0.
+int DottedLineStep(const POINT* pts, const DWORD* counts, DWORD polylines, bool* pbColumn)
+{
+    if (polylines < 2 || counts[0] != 2 || counts[1] != 2)
+        return 0;
+    const bool bColumn = pts[0].x == pts[1].x;
+    const long long step = bColumn ? static_cast<long long>(pts[2].y) - pts[0].y : static_cast<long long>(pts[2].x) - pts[0].x;
+    if (step <= 0 || step > 1 << 20)
+        return 0;
+    const long long ux = bColumn ? 0 : 1, uy = bColumn ? 1 : 0;
+    long long x = pts[0].x, y = pts[0].y;
+    for (DWORD k = 0; k < polylines; ++k, pts += 2, x += ux * step, y += uy * step)
+        if (counts[k] != 2 || pts[0].x != x || pts[0].y != y || pts[1].x != x + ux || pts[1].y != y + uy)
+            return 0;
+    *pbColumn = bColumn;
+    return static_cast<int>(step);
+}
+
 } // namespace
 
 // ---- 3. Lines ---------------------------------------------------------------------------------
@@ -369,7 +399,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     if (!dc)
         return FALSE;
     const POINT from = dc->attr.ptPos, to{x, y};
-    dc->attr.ptPos = to;
+    StorePoint(dc->attr.ptPos, to);
     const PenObject pen = dc->Pen();
     if (dc->Recording()) {
         const RECT box = Normalized(from.x, from.y, to.x, to.y);
@@ -414,7 +444,21 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     const POINT o = dc->SurfaceOffset();
     const auto ToSurface = [&](POINT q) { return bShifted ? POINT{q.x + o.x, q.y + o.y} : dc->ToSurface(q); };
     const bool bRecording = dc->Recording();
-    if (direct && !bRecording && pen.width <= 1 && PaintsInColumns(*direct, ink, pts, counts, polylines)) {
+    // Dots in the pen's colour, unscaled: one pixel each, painted in one loop (a dotted row or
+    // column clipped once as a whole).
+    const bool bDotsMaybe = direct && pen.width <= 1 && bShifted;
+    bool bColumn = false;
+    const int nDotStep = bDotsMaybe ? DottedLineStep(pts, counts, polylines, &bColumn) : 0;
+    const bool bDots = nDotStep > 0 || (bDotsMaybe && OnlyDots(pts, counts, polylines));
+    if (bDots) {
+        if (nDotStep > 0)
+            direct->CopyDotted(POINT{pts[0].x + o.x, pts[0].y + o.y}, bColumn, nDotStep, polylines, ink.px);
+        else
+            direct->CopyPoints(pts, polylines, 2, o, ink.px);
+        if (!bRecording)
+            return TRUE;
+    }
+    if (!bDots && direct && !bRecording && pen.width <= 1 && PaintsInColumns(*direct, ink, pts, counts, polylines)) {
         // One-pixel columns of a colour copied (what the column stacks of a chart hand over).
         for (DWORD k = 0; k < polylines; ++k)
             direct->CopyColumnInRect(ToSurface(pts[2 * k]), ToSurface(pts[2 * k + 1]), ink.px);
@@ -423,7 +467,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
         const int n = static_cast<int>(counts[k]);
-        for (int i = 0; i + 1 < n; ++i) {
+        for (int i = 0; i + 1 < n && !bDots; ++i) {
             if (direct && pen.width <= 1)
                 PaintThinSegment(*direct, ToSurface(p[i]), ToSurface(p[i + 1]), ink);
             else if (direct)
@@ -600,13 +644,18 @@ void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottom
     const RECT b = Normalized(rc.left, rc.top, rc.right, rc.bottom);
     EmitFill(*dc, DrawKind::Draw3dRect, b, clrTopLeft, BS_SOLID, clrTopLeft & 0x00FFFFFFu, clrBottomRight & 0x00FFFFFFu);
     dc->attr.clrBk = clrBottomRight & 0x00FFFFFFu;
-    Ink tl, br;
-    tl.px = ToPixel(clrTopLeft);
-    br.px = ToPixel(clrBottomRight);
-    FillWithInk(*dc, RECT{b.left, b.top, b.right - 1, b.top + 1}, tl);
-    FillWithInk(*dc, RECT{b.left, b.top, b.left + 1, b.bottom - 1}, tl);
-    FillWithInk(*dc, RECT{b.right - 1, b.top, b.right, b.bottom}, br);
-    FillWithInk(*dc, RECT{b.left, b.bottom - 1, b.right - 1, b.bottom}, br);
+    if (!dc->CanDraw())
+        return;
+    // The four edges (a candle's body, a volume bar) through one painter.
+    Painter painter = dc->MakePainter();
+    const auto edge = [&](const RECT& logical, COLORREF color) {
+        const RECT s = dc->ToSurface(logical);
+        painter.CopyFill(s.left, s.top, s.right, s.bottom, ToPixel(color));
+    };
+    edge(RECT{b.left, b.top, b.right - 1, b.top + 1}, clrTopLeft);
+    edge(RECT{b.left, b.top, b.left + 1, b.bottom - 1}, clrTopLeft);
+    edge(RECT{b.right - 1, b.top, b.right, b.bottom}, clrBottomRight);
+    edge(RECT{b.left, b.bottom - 1, b.right - 1, b.bottom}, clrBottomRight);
 }
 
 } // namespace plat

@@ -1,7 +1,6 @@
 #include "platform/gdi/Painter.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -15,13 +14,11 @@ int Mod8(int v) { return ((v % 8) + 8) % 8; }
 using Pixels4 = std::uint32_t __attribute__((vector_size(16), may_alias));
 
 // Fills n pixels with one colour in 64-byte steps of aligned vector stores: solid fills are
-// most of what a paint writes (every view starts with its background).
+// most of what a paint writes (every view starts with its background). Black too: a chart's
+// paint that began with the C library's memset of its frame (a string store, for that size)
+// took a quarter longer, the drawing over the background slowed with it.
 void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v)
 {
-    if (v == 0) {
-        std::memset(p, 0, n * sizeof(std::uint32_t));
-        return;
-    }
     std::size_t i = 0;
     while (i < n && (reinterpret_cast<std::uintptr_t>(p + i) & 15u) != 0)
         p[i++] = v;

@@ -11,6 +11,8 @@
 #include "platform/gdi/SpanList.h"
 #include "platform/gdi/Surface.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace plat {
@@ -101,6 +103,46 @@ public:
             return;
         }
         CopyRect(x0, top, x1, bottom, px);
+    }
+    // Single pixels copied in one colour: n points, `stride` apart in pts, each moved by d (a
+    // chart's dotted grid has thousands of them).
+    void CopyPoints(const POINT* pts, std::size_t n, std::size_t stride, POINT d, std::uint32_t px)
+    {
+        for (std::size_t i = 0; i < n; ++i, pts += stride) {
+            const int x = pts->x + d.x, y = pts->y + d.y;
+            if (m_bRect ? x >= m_rcClip.left && x < m_rcClip.right && y >= m_rcClip.top && y < m_rcClip.bottom
+                        : m_clip.Contains(x, y))
+                m_surface.Row(y)[x] = px;
+        }
+    }
+    // n pixels copied in one colour along a row (bColumn false) or a column, `step` > 0 apart
+    // from `first`: a dotted grid line, clipped once rather than dot by dot.
+    void CopyDotted(POINT first, bool bColumn, int step, std::size_t n, std::uint32_t px)
+    {
+        if (!m_bRect) {
+            const POINT d{bColumn ? 0 : step, bColumn ? step : 0};
+            for (std::size_t i = 0; i < n; ++i, first.x += d.x, first.y += d.y)
+                if (m_clip.Contains(first.x, first.y))
+                    m_surface.Row(first.y)[first.x] = px;
+            return;
+        }
+        // The run's own coordinate and the clip's range along it; the other must lie inside.
+        const int nAcross = bColumn ? first.x : first.y;
+        if (bColumn ? nAcross < m_rcClip.left || nAcross >= m_rcClip.right
+                    : nAcross < m_rcClip.top || nAcross >= m_rcClip.bottom)
+            return;
+        const long long nFrom = bColumn ? first.y : first.x;
+        const long long nLow = bColumn ? m_rcClip.top : m_rcClip.left, nHigh = bColumn ? m_rcClip.bottom : m_rcClip.right;
+        // Dots i0 .. i1 - 1 lie in [nLow, nHigh).
+        const long long i0 = nFrom >= nLow ? 0 : (nLow - nFrom + step - 1) / step;
+        const long long i1 = nFrom >= nHigh ? 0 : std::min<long long>(static_cast<long long>(n), (nHigh - nFrom + step - 1) / step);
+        if (i0 >= i1)
+            return;
+        const int nStart = static_cast<int>(nFrom + i0 * step);
+        std::uint32_t* p = bColumn ? m_surface.Row(nStart) + nAcross : m_surface.Row(nAcross) + nStart;
+        const std::ptrdiff_t nStride = bColumn ? static_cast<std::ptrdiff_t>(m_surface.Width()) * step : step;
+        for (long long i = i0; i < i1; ++i, p += nStride)
+            *p = px;
     }
     // Whether the clip is one rectangle (painting checks against it alone).
     bool ClipIsRect() const { return m_bRect; }

@@ -92,6 +92,47 @@ TEST_F(GdiFigures, Draw3dRectPutsTheCornersOfTheFarSidesInTheSecondColour)
     EXPECT_TRUE(Looks({"........", ".rrrrb..", ".r...b..", ".r...b..", ".bbbbb..", "........"}));
 }
 
+// The frames of candles and volume bars, of every size and across the clip's edges, paint what
+// filling their four edges one by one paints: clipped, around a hole, moved and scaled.
+TEST_F(GdiFigures, Draw3dRectPaintsTheFillsOfItsFourEdges)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(CDC& dc);
+    } cases[] = {
+        {"plain", [](CDC&) {}},
+        {"clip rectangle", [](CDC& dc) { dc.IntersectClipRect(3, 2, 27, 15); }},
+        {"hole in the clip", [](CDC& dc) { dc.ExcludeClipRect(8, 4, 19, 11); }},
+        {"origin moved", [](CDC& dc) { dc.SetViewportOrg(-2, 3); }},
+        {"scaled", [](CDC& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 3);
+             dc.SetViewportExt(3, 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](bool bFrames) {
+            SetUpCanvas(30, 18);
+            c.setUp(m_dc);
+            for (int x = -2; x < 31; x += 3) {
+                const CRect rc(x, (x * 7) % 11 - 2, x + 1 + x % 4, (x * 7) % 11 - 1 + (x * 5) % 9);
+                const COLORREF tl = RGB(x * 7, 90, 200), br = RGB(200, x * 5, 30);
+                if (bFrames) {
+                    m_dc.Draw3dRect(&rc, tl, br);
+                    continue;
+                }
+                m_dc.FillSolidRect(CRect(rc.left, rc.top, rc.right - 1, rc.top + 1), tl);
+                m_dc.FillSolidRect(CRect(rc.left, rc.top, rc.left + 1, rc.bottom - 1), tl);
+                m_dc.FillSolidRect(CRect(rc.right - 1, rc.top, rc.right, rc.bottom), br);
+                m_dc.FillSolidRect(CRect(rc.left, rc.bottom - 1, rc.right - 1, rc.bottom), br);
+            }
+            return Pixels().Pixels();
+        };
+        const std::vector<std::uint32_t> edges = draw(false);
+        EXPECT_EQ(draw(true), edges) << c.name;
+    }
+}
+
 TEST_F(GdiFigures, FillSolidRectNormalizesAndLeavesItsColourAsTheBackground)
 {
     m_dc.FillSolidRect(5, 4, -3, -2, kRed);

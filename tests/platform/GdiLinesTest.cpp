@@ -245,9 +245,20 @@ TEST_F(GdiLines, PolyPolylineDrawsEachFigureOnItsOwn)
 // Many short segments in one PolyPolyline, as charts hand them over (grid dots, the runs of bars
 // and wicks, curve segments), paint the pixels that MoveTo and LineTo paint one segment at a
 // time: inside a clip rectangle, around a hole in the clip, with the origin moved, scaled, and
-// through XOR (the segments touch no pixel twice, so XOR too paints each of them once).
+// through XOR (the segments touch no pixel twice, so XOR too paints each of them once). A call
+// of nothing but one-pixel dots (a grid's rows and columns, either way) is painted on its own.
 TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
 {
+    std::vector<POINT> dots;
+    for (int x = -4; x < 44; x += 3) // a dotted row running off both sides, and one leftwards
+        dots.insert(dots.end(), {POINT{x, 5}, POINT{x + 1, 5}, POINT{x + 1, 43}, POINT{x, 43}});
+    for (int y = -2; y < 47; y += 3) // dotted columns, downwards and upwards
+        dots.insert(dots.end(), {POINT{0, y}, POINT{0, y + 1}, POINT{33, y + 1}, POINT{33, y}});
+    std::vector<POINT> row, column; // one dotted line a call, running off both ends
+    for (int x = -5; x < 46; x += 3)
+        row.insert(row.end(), {POINT{x, 7}, POINT{x + 1, 7}});
+    for (int y = -7; y < 50; y += 4)
+        column.insert(column.end(), {POINT{20, y}, POINT{20, y + 1}});
     std::vector<POINT> pts;
     for (int x = -4; x < 44; x += 3) // a dotted row running off both sides
         pts.insert(pts.end(), {POINT{x, 2}, POINT{x + 1, 2}});
@@ -291,29 +302,33 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
          }},
         {"xor", R2_XORPEN, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
     };
-    for (const auto& [pName, figures] : {std::pair{"segments", pts}, std::pair{"columns", columns}})
     for (const Case& c : cases) {
-        const std::vector<POINT>& pts = figures;
-        const std::vector<DWORD> counts(pts.size() / 2, 2);
-        const auto draw = [&](bool bOneCall) {
-            SetUpCanvas(40, 44);
-            c.setUp(m_dc);
-            CPen pen(PS_SOLID, 1, RGB(20, 40, 200));
-            CPen* pOld = m_dc.SelectObject(&pen);
-            m_dc.SetROP2(c.nRop);
-            if (bOneCall) {
-                m_dc.PolyPolyline(pts.data(), counts.data(), static_cast<int>(counts.size()));
-            } else {
-                for (std::size_t i = 0; i < pts.size(); i += 2) {
-                    m_dc.MoveTo(pts[i]);
-                    m_dc.LineTo(pts[i + 1]);
+        const std::pair<const char*, const std::vector<POINT>*> kinds[] = {
+            {"segments of every kind", &pts}, {"columns", &columns}, {"dots", &dots},
+            {"a dotted row", &row}, {"a dotted column", &column}};
+        for (const auto& [pszKind, pFigures] : kinds) {
+            const std::vector<POINT>& figures = *pFigures;
+            const std::vector<DWORD> counts(figures.size() / 2, 2);
+            const auto draw = [&](bool bOneCall) {
+                SetUpCanvas(40, 44);
+                c.setUp(m_dc);
+                CPen pen(PS_SOLID, 1, RGB(20, 40, 200));
+                CPen* pOld = m_dc.SelectObject(&pen);
+                m_dc.SetROP2(c.nRop);
+                if (bOneCall) {
+                    m_dc.PolyPolyline(figures.data(), counts.data(), static_cast<int>(counts.size()));
+                } else {
+                    for (std::size_t i = 0; i < figures.size(); i += 2) {
+                        m_dc.MoveTo(figures[i]);
+                        m_dc.LineTo(figures[i + 1]);
+                    }
                 }
-            }
-            m_dc.SelectObject(pOld);
-            return Pixels().Pixels();
-        };
-        const std::vector<std::uint32_t> oneByOne = draw(false);
-        EXPECT_EQ(draw(true), oneByOne) << pName << ", " << c.name;
+                m_dc.SelectObject(pOld);
+                return Pixels().Pixels();
+            };
+            const std::vector<std::uint32_t> oneByOne = draw(false);
+            EXPECT_EQ(draw(true), oneByOne) << c.name << ", " << pszKind;
+        }
     }
 }
 
