@@ -467,7 +467,7 @@ LOGPEN PenOf(CPen* pPen)
     return lp;
 }
 
-TEST(ChartPens, OneSharedPenIsRemadeForEveryRequestButPureRedIsKept)
+TEST(ChartPens, OneSharedPenTakesTheColourAndWidthOfEachRequestButPureRedIsKept)
 {
     CPen* pRed = GetPen(RGB(255, 0, 0), 1);
     CPen* pShared = GetPen(RGB(0, 64, 64), 3);
@@ -481,6 +481,8 @@ TEST(ChartPens, OneSharedPenIsRemadeForEveryRequestButPureRedIsKept)
         {RGB(255, 0, 0), 2, false}, // red, but not the width the kept pen has
         {RGB(255, 0, 0), 1, true},
         {RGB(254, 0, 0), 1, false},
+        {RGB(254, 0, 0), 1, false}, // asked again as it is
+        {RGB(254, 0, 0), 2, false}, // the same colour wider
         {RGB(0, 0, 0), 0, false},
     };
     for (const Case& c : cases) {
