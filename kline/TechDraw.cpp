@@ -305,10 +305,13 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     std::vector<int> stars;
     std::array<int, 6> prevY{}, newY{};
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
+    if (pGraph->m_nFirst < 0)
+        return; // no bar shows
+    // Every bar of the loop is visible: its body is the placement's, worked out here once.
+    const bar_scale_t place = pGraph->BarScale();
+    const int nBodyWidth = place.BodyWidth();
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-        int nLeft = 0, nRight = 0, x = 0;
-        if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, &x))
-            continue;
+        const int nLeft = place.Left(j), nRight = nLeft + nBodyWidth, x = nLeft + nBodyWidth / 2;
         // Values of the bar before are handed on only when that bar computed.
         const BOOL bUseLast = style.bBarsOnly ? FALSE : bComputedBefore;
         bComputedBefore = ComputeLines(pTech, style.nLines, v.data(), j, bUseLast);
@@ -434,10 +437,14 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     const double* pdLine = pTech->m_pKData && pGraph->m_nFirst >= 0 && pGraph->m_nLast < pTech->m_pKData->GetSize()
                                ? pTech->PeriodLine(nPeriod, pGraph->m_nFirst, pGraph->m_nLast)
                                : nullptr;
+    if (pGraph->m_nFirst < 0)
+        return; // no bar shows
+    // Every bar of the loop is visible: its centre is the placement's, worked out here once.
+    const bar_scale_t place = pGraph->BarScale();
+    const int nHalfBody = place.BodyWidth() / 2;
+    const double dPitch = static_cast<double>(place.fPitch);
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-        int x = 0;
-        if (!pGraph->GetBarRect(j, nullptr, nullptr, nullptr, &x))
-            continue;
+        const int x = place.Left(j) + nHalfBody;
         bComputedBefore = pdLine ? std::isfinite(v = pdLine[j])
                                  : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
         if (!bComputedBefore)
@@ -450,7 +457,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         }
         if (!band.Holds(y) || !band.Holds(nPrevY))
             continue;
-        const int x0 = TruncPixel(x - static_cast<double>(pGraph->m_fPitch));
+        const int x0 = TruncPixel(x - dPitch);
         if (runs) {
             runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
             ptLast = POINT{x, y};
