@@ -1,6 +1,7 @@
 #include "platform/gdi/Painter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace plat {
@@ -54,6 +55,23 @@ std::uint32_t MapSource(const SourceMap& map, std::uint32_t s)
     case SourceMap::Kind::ColorToMono: return s == map.a ? kWhite : 0;
     }
     return s;
+}
+
+// A colour's red, green and blue bytes in 16-bit lanes of one word, so that the three are
+// blended with one multiply each side and no lane carries into the next.
+inline std::uint64_t SpreadChannels(std::uint32_t c)
+{
+    return (c & 0xffu) | (static_cast<std::uint64_t>(c & 0xff00u) << 8) | (static_cast<std::uint64_t>(c & 0xff0000u) << 16);
+}
+
+// d * (255 - a) + s * a over 255, rounded to nearest, for the three channels at once. A lane
+// holds at most 255 * 255 + 127; (t + (t >> 8) + 1) >> 8 is t / 255 for every t that small.
+inline std::uint32_t BlendPixel(std::uint64_t src, std::uint32_t d, std::uint32_t a)
+{
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FFull;
+    std::uint64_t t = src * a + SpreadChannels(d) * (255 - a) + 0x007F007F007Full;
+    t = ((t + ((t >> 8) & kLanes) + 0x000100010001ull) >> 8) & kLanes;
+    return static_cast<std::uint32_t>((t & 0xffu) | ((t >> 8) & 0xff00u) | ((t >> 16) & 0xff0000u));
 }
 
 } // namespace
@@ -125,6 +143,16 @@ void Painter::CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px)
         FillRun(p, static_cast<std::size_t>(x1 - x0), px);
 }
 
+void Painter::XorRect(int x0, int top, int x1, int bottom, std::uint32_t px)
+{
+    std::uint32_t* p = m_surface.Row(top) + x0;
+    const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+    const int n = x1 - x0;
+    for (int y = top; y < bottom; ++y, p += nPitch)
+        for (int i = 0; i < n; ++i)
+            p[i] ^= px;
+}
+
 void Painter::FillRect(const RECT& rc, const Ink& ink)
 {
     if (rc.right <= rc.left || rc.bottom <= rc.top)
@@ -149,6 +177,10 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
                 continue;
             if (bCopy) {
                 CopyRect(x0, top, x1, bottom, ink.px);
+                continue;
+            }
+            if (ink.hatch < 0 && ink.rop2 == R2_XORPEN) {
+                XorRect(x0, top, x1, bottom, ink.px);
                 continue;
             }
             for (int y = top; y < bottom; ++y)
@@ -207,9 +239,57 @@ bool Painter::Covers(const RECT& rc) const
     return false;
 }
 
+// Text is mostly drawn over one background colour: the blends over it are kept by coverage
+// value, so each of a string's edge shades is worked out once.
+void Painter::BlendRow(std::uint32_t* row, const std::uint8_t* mask, int n, std::uint32_t px)
+{
+    BlendMemo& memo = m_blend;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = mask[i];
+        if (a == 0)
+            continue;
+        if (a == 255) {
+            row[i] = px;
+            continue;
+        }
+        const std::uint32_t d = row[i];
+        if (!memo.bBackground) {
+            memo.bBackground = true;
+            memo.background = d;
+            std::fill(std::begin(memo.known), std::end(memo.known), 0);
+        }
+        if (d != memo.background) {
+            row[i] = BlendPixel(memo.src, d, a);
+            continue;
+        }
+        std::uint64_t& known = memo.known[a >> 6];
+        const std::uint64_t bit = std::uint64_t{1} << (a & 63);
+        if (!(known & bit)) {
+            memo.out[a] = BlendPixel(memo.src, d, a);
+            known |= bit;
+        }
+        row[i] = memo.out[a];
+    }
+}
+
 void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
 {
-    const std::uint32_t sr = (px >> 16) & 0xff, sg = (px >> 8) & 0xff, sb = px & 0xff;
+    if (!m_blend.bUsed || m_blend.px != px) {
+        m_blend.bUsed = true;
+        m_blend.bBackground = false;
+        m_blend.px = px;
+        m_blend.src = SpreadChannels(px);
+    }
+    if (m_bRect) {
+        // One clip rectangle (nearly every text): the rows and columns kept are found once.
+        const int x0 = std::max(m_rcClip.left, x), x1 = std::min(m_rcClip.right, x + w);
+        const int j0 = std::max(m_rcClip.top - y, 0), j1 = std::min(m_rcClip.bottom - y, h);
+        if (x0 >= x1)
+            return;
+        for (int j = j0; j < j1; ++j)
+            BlendRow(m_surface.Row(y + j) + x0, alpha + static_cast<std::ptrdiff_t>(j) * pitch + (x0 - x), x1 - x0, px);
+        return;
+    }
     const Region::Band* band = nullptr;
     for (int j = 0; j < h; ++j) {
         const int yy = y + j;
@@ -221,21 +301,8 @@ void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int 
         const std::uint8_t* mask = alpha + static_cast<std::ptrdiff_t>(j) * pitch;
         for (const auto& [bx0, bx1] : band->runs) {
             const int x0 = std::max(bx0, x), x1 = std::min(bx1, x + w);
-            for (int xx = x0; xx < x1; ++xx) {
-                const std::uint32_t a = mask[xx - x];
-                if (a == 0)
-                    continue;
-                if (a == 255) {
-                    row[xx] = px;
-                    continue;
-                }
-                const std::uint32_t d = row[xx];
-                const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-                const std::uint32_t r = (sr * a + dr * (255 - a) + 127) / 255;
-                const std::uint32_t g = (sg * a + dg * (255 - a) + 127) / 255;
-                const std::uint32_t b = (sb * a + db * (255 - a) + 127) / 255;
-                row[xx] = (r << 16) | (g << 8) | b;
-            }
+            if (x0 < x1)
+                BlendRow(row + x0, mask + (x0 - x), x1 - x0, px);
         }
     }
 }

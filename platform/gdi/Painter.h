@@ -196,6 +196,21 @@ private:
     void PaintRun(int y, int x0, int x1, const Ink& ink);
     // Rows top .. bottom - 1 of columns x0 .. x1 - 1 in the ink's colour (no hatch, R2_COPYPEN).
     void CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px);
+    // XORs a rectangle inside the clip with one colour (the cross-hair's lines, a focus box).
+    void XorRect(int x0, int top, int x1, int bottom, std::uint32_t px);
+    void BlendRow(std::uint32_t* row, const std::uint8_t* mask, int n, std::uint32_t px);
+
+    // Blends of the text colour over the first background met, by coverage value.
+    struct BlendMemo {
+        bool bUsed = false;
+        bool bBackground = false;
+        std::uint32_t px = 0;
+        std::uint64_t src = 0;
+        std::uint32_t background = 0;
+        std::uint64_t known[4] = {0, 0, 0, 0};
+        std::uint32_t out[256];
+    };
+    BlendMemo m_blend;
 
     Surface& m_surface;
     const Region& m_clip;
