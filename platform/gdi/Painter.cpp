@@ -1,6 +1,7 @@
 #include "platform/gdi/Painter.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <vector>
 
@@ -72,6 +73,26 @@ inline std::uint32_t BlendPixel(std::uint64_t src, std::uint32_t d, std::uint32_
     std::uint64_t t = src * a + SpreadChannels(d) * (255 - a) + 0x007F007F007Full;
     t = ((t + ((t >> 8) & kLanes) + 0x000100010001ull) >> 8) & kLanes;
     return static_cast<std::uint32_t>((t & 0xffu) | ((t >> 8) & 0xff00u) | ((t >> 16) & 0xff0000u));
+}
+
+// Text is drawn over one background colour nearly always, and the same strings in the same
+// colours again at every cross-hair move: the blends of a text colour over a background are
+// kept by coverage value for the last few pairs met on this thread.
+BlendShades& ShadesOver(std::uint32_t px, std::uint32_t background)
+{
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<BlendShades, kKept> t_shades;
+    thread_local std::size_t t_next = 0;
+    for (BlendShades& s : t_shades)
+        if (s.bUsed && s.px == px && s.background == background)
+            return s;
+    BlendShades& s = t_shades[t_next];
+    t_next = (t_next + 1) % kKept;
+    s.bUsed = true;
+    s.px = px;
+    s.background = background;
+    s.out.fill(BlendShades::kUnknown);
+    return s;
 }
 
 } // namespace
@@ -239,47 +260,49 @@ bool Painter::Covers(const RECT& rc) const
     return false;
 }
 
-// Text is mostly drawn over one background colour: the blends over it are kept by coverage
-// value, so each of a string's edge shades is worked out once.
 void Painter::BlendRow(std::uint32_t* row, const std::uint8_t* mask, int n, std::uint32_t px)
 {
-    BlendMemo& memo = m_blend;
+    BlendShades* shades = m_pShades;
+    const std::uint64_t src = m_blendSrc;
     for (int i = 0; i < n; ++i) {
         const std::uint32_t a = mask[i];
+        const std::uint32_t d = row[i];
+        if (shades && d == shades->background) {
+            // Over the background: clear, full and edge bytes alike are one look-up.
+            std::uint32_t v = shades->out[a];
+            if (v == BlendShades::kUnknown) {
+                v = a == 0 ? d : a == 255 ? px : BlendPixel(src, d, a);
+                shades->out[a] = v;
+            }
+            row[i] = v;
+            continue;
+        }
         if (a == 0)
             continue;
         if (a == 255) {
             row[i] = px;
             continue;
         }
-        const std::uint32_t d = row[i];
-        if (!memo.bBackground) {
-            memo.bBackground = true;
-            memo.background = d;
-            std::fill(std::begin(memo.known), std::end(memo.known), 0);
-        }
-        if (d != memo.background) {
-            row[i] = BlendPixel(memo.src, d, a);
+        if (!shades) {
+            m_pShades = shades = &ShadesOver(px, d);
+            --i; // again, over the background now known
             continue;
         }
-        std::uint64_t& known = memo.known[a >> 6];
-        const std::uint64_t bit = std::uint64_t{1} << (a & 63);
-        if (!(known & bit)) {
-            memo.out[a] = BlendPixel(memo.src, d, a);
-            known |= bit;
-        }
-        row[i] = memo.out[a];
+        row[i] = BlendPixel(src, d, a);
     }
 }
 
 void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
 {
-    if (!m_blend.bUsed || m_blend.px != px) {
-        m_blend.bUsed = true;
-        m_blend.bBackground = false;
-        m_blend.px = px;
-        m_blend.src = SpreadChannels(px);
+    if (!m_bBlendPx || m_blendPx != px) {
+        m_bBlendPx = true;
+        m_blendPx = px;
+        m_blendSrc = SpreadChannels(px);
+        m_pShades = nullptr;
     }
+    // Another painter on this thread may have given the kept blends to another colour since.
+    if (m_pShades && m_pShades->px != px)
+        m_pShades = nullptr;
     if (m_bRect) {
         // One clip rectangle (nearly every text): the rows and columns kept are found once.
         const int x0 = std::max(m_rcClip.left, x), x1 = std::min(m_rcClip.right, x + w);

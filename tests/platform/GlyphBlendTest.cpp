@@ -93,4 +93,30 @@ TEST(GlyphBlend, CoverageBlendsExactlyInsideTheClip)
     }
 }
 
+// Painters on one thread share what they keep of their blends: a string's painter that goes on
+// after many other texts in other colours were drawn in between still blends its own colour.
+TEST(GlyphBlend, APainterGoingOnAfterOtherTextsBlendsItsOwnColour)
+{
+    const plat::Region clip(RECT{0, 0, 40, 30});
+    plat::Surface got = Background(), want = Background();
+    plat::Painter painter(got, clip);
+    const std::vector<std::uint8_t> mask = Mask(10, 10, 3);
+    const auto blendBoth = [&](int x) {
+        painter.BlendMask(mask.data(), 10, 10, 10, x, 1, 0x00FFFFFFu);
+        for (int j = 0; j < 10; ++j)
+            for (int i = 0; i < 10; ++i)
+                want.Row(1 + j)[x + i] = PlainBlend(0x00FFFFFFu, want.Row(1 + j)[x + i], mask[static_cast<std::size_t>(j * 10 + i)]);
+    };
+    blendBoth(0);
+    for (std::uint32_t k = 0; k < 20; ++k) {
+        plat::Surface other = Background();
+        plat::Painter between(other, clip);
+        between.BlendMask(mask.data(), 10, 10, 10, 15, 1, 0x00FFFF00u - k * 0x0101u);
+    }
+    blendBoth(20);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            ASSERT_EQ(got.Row(y)[x], want.Row(y)[x]) << "at " << x << "," << y;
+}
+
 } // namespace
