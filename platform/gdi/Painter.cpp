@@ -169,6 +169,12 @@ void Painter::XorRect(int x0, int top, int x1, int bottom, std::uint32_t px)
     std::uint32_t* p = m_surface.Row(top) + x0;
     const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
     const int n = x1 - x0;
+    if (n == 1) {
+        // A column (the cross-hair's upright): one XOR a row.
+        for (int y = top; y < bottom; ++y, p += nPitch)
+            *p ^= px;
+        return;
+    }
     for (int y = top; y < bottom; ++y, p += nPitch)
         for (int i = 0; i < n; ++i)
             p[i] ^= px;
