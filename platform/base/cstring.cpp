@@ -3,6 +3,8 @@
 #include "platform/base/textcodec.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -13,6 +15,31 @@
 
 namespace plat {
 namespace {
+
+// %d and %.Nf with no flags and no width, the texts of nearly every value shown: written
+// straight from the number, the same characters the C library writes. Answers false (taking no
+// argument) for anything else.
+bool AppendPlainNumber(std::wstring& out, wchar_t conv, bool bIntSize, int precision, va_list& ap)
+{
+    char buf[400];
+    std::to_chars_result r{};
+    if ((conv == L'd' || conv == L'i') && bIntSize && precision < 0) {
+        r = std::to_chars(buf, buf + sizeof buf, va_arg(ap, int));
+    } else if (conv == L'f' && precision <= 60) {
+        va_list peek;
+        va_copy(peek, ap);
+        const double value = va_arg(peek, double);
+        va_end(peek);
+        if (!std::isfinite(value) || std::fabs(value) >= 1e300)
+            return false;
+        static_cast<void>(va_arg(ap, double));
+        r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision < 0 ? 6 : precision);
+    } else {
+        return false;
+    }
+    out.append(buf, r.ptr);
+    return true;
+}
 
 // Appends a narrow printf conversion of one argument, widened (numbers are ASCII).
 template <typename T>
@@ -127,6 +154,8 @@ std::wstring FormatWide(const wchar_t* fmt, va_list args)
         if (!conv)
             break;
         ++p;
+        if (flags.empty() && width < 0 && AppendPlainNumber(out, conv, size == Size::Default || size == Size::Long, precision, ap))
+            continue;
         std::string conversion = "%" + flags;
         if (width >= 0)
             conversion += std::to_string(width);

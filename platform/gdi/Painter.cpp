@@ -1,6 +1,8 @@
 #include "platform/gdi/Painter.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <vector>
 
 namespace plat {
@@ -53,6 +55,43 @@ std::uint32_t MapSource(const SourceMap& map, std::uint32_t s)
     case SourceMap::Kind::MonoToColor: return s == 0 ? map.a : map.b;
     case SourceMap::Kind::ColorToMono: return s == map.a ? kWhite : 0;
     }
+    return s;
+}
+
+// A colour's red, green and blue bytes in 16-bit lanes of one word, so that the three are
+// blended with one multiply each side and no lane carries into the next.
+inline std::uint64_t SpreadChannels(std::uint32_t c)
+{
+    return (c & 0xffu) | (static_cast<std::uint64_t>(c & 0xff00u) << 8) | (static_cast<std::uint64_t>(c & 0xff0000u) << 16);
+}
+
+// d * (255 - a) + s * a over 255, rounded to nearest, for the three channels at once. A lane
+// holds at most 255 * 255 + 127; (t + (t >> 8) + 1) >> 8 is t / 255 for every t that small.
+inline std::uint32_t BlendPixel(std::uint64_t src, std::uint32_t d, std::uint32_t a)
+{
+    constexpr std::uint64_t kLanes = 0x00FF00FF00FFull;
+    std::uint64_t t = src * a + SpreadChannels(d) * (255 - a) + 0x007F007F007Full;
+    t = ((t + ((t >> 8) & kLanes) + 0x000100010001ull) >> 8) & kLanes;
+    return static_cast<std::uint32_t>((t & 0xffu) | ((t >> 8) & 0xff00u) | ((t >> 16) & 0xff0000u));
+}
+
+// Text is drawn over one background colour nearly always, and the same strings in the same
+// colours again at every cross-hair move: the blends of a text colour over a background are
+// kept by coverage value for the last few pairs met on this thread.
+BlendShades& ShadesOver(std::uint32_t px, std::uint32_t background)
+{
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<BlendShades, kKept> t_shades;
+    thread_local std::size_t t_next = 0;
+    for (BlendShades& s : t_shades)
+        if (s.bUsed && s.px == px && s.background == background)
+            return s;
+    BlendShades& s = t_shades[t_next];
+    t_next = (t_next + 1) % kKept;
+    s.bUsed = true;
+    s.px = px;
+    s.background = background;
+    s.out.fill(BlendShades::kUnknown);
     return s;
 }
 
@@ -125,6 +164,22 @@ void Painter::CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px)
         FillRun(p, static_cast<std::size_t>(x1 - x0), px);
 }
 
+void Painter::XorRect(int x0, int top, int x1, int bottom, std::uint32_t px)
+{
+    std::uint32_t* p = m_surface.Row(top) + x0;
+    const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+    const int n = x1 - x0;
+    if (n == 1) {
+        // A column (the cross-hair's upright): one XOR a row.
+        for (int y = top; y < bottom; ++y, p += nPitch)
+            *p ^= px;
+        return;
+    }
+    for (int y = top; y < bottom; ++y, p += nPitch)
+        for (int i = 0; i < n; ++i)
+            p[i] ^= px;
+}
+
 void Painter::FillRect(const RECT& rc, const Ink& ink)
 {
     if (rc.right <= rc.left || rc.bottom <= rc.top)
@@ -149,6 +204,10 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
                 continue;
             if (bCopy) {
                 CopyRect(x0, top, x1, bottom, ink.px);
+                continue;
+            }
+            if (ink.hatch < 0 && ink.rop2 == R2_XORPEN) {
+                XorRect(x0, top, x1, bottom, ink.px);
                 continue;
             }
             for (int y = top; y < bottom; ++y)
@@ -207,9 +266,59 @@ bool Painter::Covers(const RECT& rc) const
     return false;
 }
 
+void Painter::BlendRow(std::uint32_t* row, const std::uint8_t* mask, int n, std::uint32_t px)
+{
+    BlendShades* shades = m_pShades;
+    const std::uint64_t src = m_blendSrc;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = mask[i];
+        const std::uint32_t d = row[i];
+        if (shades && d == shades->background) {
+            // Over the background: clear, full and edge bytes alike are one look-up.
+            std::uint32_t v = shades->out[a];
+            if (v == BlendShades::kUnknown) {
+                v = a == 0 ? d : a == 255 ? px : BlendPixel(src, d, a);
+                shades->out[a] = v;
+            }
+            row[i] = v;
+            continue;
+        }
+        if (a == 0)
+            continue;
+        if (a == 255) {
+            row[i] = px;
+            continue;
+        }
+        if (!shades) {
+            m_pShades = shades = &ShadesOver(px, d);
+            --i; // again, over the background now known
+            continue;
+        }
+        row[i] = BlendPixel(src, d, a);
+    }
+}
+
 void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
 {
-    const std::uint32_t sr = (px >> 16) & 0xff, sg = (px >> 8) & 0xff, sb = px & 0xff;
+    if (!m_bBlendPx || m_blendPx != px) {
+        m_bBlendPx = true;
+        m_blendPx = px;
+        m_blendSrc = SpreadChannels(px);
+        m_pShades = nullptr;
+    }
+    // Another painter on this thread may have given the kept blends to another colour since.
+    if (m_pShades && m_pShades->px != px)
+        m_pShades = nullptr;
+    if (m_bRect) {
+        // One clip rectangle (nearly every text): the rows and columns kept are found once.
+        const int x0 = std::max(m_rcClip.left, x), x1 = std::min(m_rcClip.right, x + w);
+        const int j0 = std::max(m_rcClip.top - y, 0), j1 = std::min(m_rcClip.bottom - y, h);
+        if (x0 >= x1)
+            return;
+        for (int j = j0; j < j1; ++j)
+            BlendRow(m_surface.Row(y + j) + x0, alpha + static_cast<std::ptrdiff_t>(j) * pitch + (x0 - x), x1 - x0, px);
+        return;
+    }
     const Region::Band* band = nullptr;
     for (int j = 0; j < h; ++j) {
         const int yy = y + j;
@@ -221,21 +330,8 @@ void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int 
         const std::uint8_t* mask = alpha + static_cast<std::ptrdiff_t>(j) * pitch;
         for (const auto& [bx0, bx1] : band->runs) {
             const int x0 = std::max(bx0, x), x1 = std::min(bx1, x + w);
-            for (int xx = x0; xx < x1; ++xx) {
-                const std::uint32_t a = mask[xx - x];
-                if (a == 0)
-                    continue;
-                if (a == 255) {
-                    row[xx] = px;
-                    continue;
-                }
-                const std::uint32_t d = row[xx];
-                const std::uint32_t dr = (d >> 16) & 0xff, dg = (d >> 8) & 0xff, db = d & 0xff;
-                const std::uint32_t r = (sr * a + dr * (255 - a) + 127) / 255;
-                const std::uint32_t g = (sg * a + dg * (255 - a) + 127) / 255;
-                const std::uint32_t b = (sb * a + db * (255 - a) + 127) / 255;
-                row[xx] = (r << 16) | (g << 8) | b;
-            }
+            if (x0 < x1)
+                BlendRow(row + x0, mask + (x0 - x), x1 - x0, px);
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "platform/gdi/Surface.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -61,6 +62,17 @@ struct SourceMap {
     enum class Kind { None, MonoToColor, ColorToMono } kind = Kind::None;
     std::uint32_t a = 0; // MonoToColor: colour of black source pixels; ColorToMono: the source colour that becomes white
     std::uint32_t b = 0; // MonoToColor: colour of white source pixels
+};
+
+// The blends of one text colour over one background colour, by coverage value, each worked
+// out when first needed.
+struct BlendShades {
+    // No blend has this value (they have no alpha byte); one that does is worked out each time.
+    static constexpr std::uint32_t kUnknown = 0xFFFFFFFFu;
+    bool bUsed = false;
+    std::uint32_t px = 0;
+    std::uint32_t background = 0;
+    std::array<std::uint32_t, 256> out{};
 };
 
 class Painter {
@@ -196,6 +208,14 @@ private:
     void PaintRun(int y, int x0, int x1, const Ink& ink);
     // Rows top .. bottom - 1 of columns x0 .. x1 - 1 in the ink's colour (no hatch, R2_COPYPEN).
     void CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px);
+    // XORs a rectangle inside the clip with one colour (the cross-hair's lines, a focus box).
+    void XorRect(int x0, int top, int x1, int bottom, std::uint32_t px);
+    void BlendRow(std::uint32_t* row, const std::uint8_t* mask, int n, std::uint32_t px);
+
+    bool m_bBlendPx = false;
+    std::uint32_t m_blendPx = 0;
+    std::uint64_t m_blendSrc = 0;   // m_blendPx's channels, spread for blending
+    BlendShades* m_pShades = nullptr; // its blends over the background met first
 
     Surface& m_surface;
     const Region& m_clip;

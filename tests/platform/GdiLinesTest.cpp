@@ -112,6 +112,7 @@ TEST_F(GdiLines, XorPenDrawnTwiceRestoresEveryPixel)
     cross();
     EXPECT_NE(Pixels().Pixels(), before.Pixels());
     EXPECT_EQ(At(2, 3), (0x0AC81Eu ^ 0xFFFFFFu)); // bitwise XOR of the pen colour
+    EXPECT_EQ(At(12, 5), (0x5A14FAu ^ 0xFFFFFFu)); // down a column too
     cross();
     EXPECT_EQ(Pixels().Pixels(), before.Pixels());
     m_dc.SelectObject(old);

@@ -5,14 +5,22 @@
 
 namespace {
 
+struct FormatCase {
+    CString got;
+    const wchar_t* want;
+};
+
+template <std::size_t N>
+void ExpectTexts(const FormatCase (&cases)[N])
+{
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(c.got, CString(c.want)) << plat::WideToUtf8(c.got.str());
+}
+
 TEST(CStringFormat, FollowsMsvcRulesForWideStrings)
 {
-    struct Case {
-        CString got;
-        const wchar_t* want;
-    };
     CString s;
-    const Case cases[] = {
+    const FormatCase cases[] = {
         {(s.Format(L"%s", L"宽字符"), s), L"宽字符"},
         {(s.Format(L"%S", "\xC4\xE3\xBA\xC3"), s), L"你好"}, // GBK bytes
         {(s.Format(L"%hs|%ls", "ab", L"cd"), s), L"ab|cd"},
@@ -27,8 +35,23 @@ TEST(CStringFormat, FollowsMsvcRulesForWideStrings)
         {(s.Format(L"100%%"), s), L"100%"},
         {(s.Format(L"%s", static_cast<const wchar_t*>(nullptr)), s), L"(null)"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.got, CString(c.want)) << plat::WideToUtf8(c.got.str());
+    ExpectTexts(cases);
+}
+
+// The values a chart shows: whole numbers and prices to a fixed number of decimals, rounded as
+// the C library rounds the stored binary value, the arguments after them still in their places.
+TEST(CStringFormat, PlainNumbersAndPricesRoundAsTheCLibraryDoes)
+{
+    CString s;
+    const FormatCase cases[] = {
+        {(s.Format(L"%d|%i|%d", 0, -2147483647 - 1, 2147483647), s), L"0|-2147483648|2147483647"},
+        {(s.Format(L"%.2f|%.2f|%.2f|%.2f", 2.675, 0.125, 0.375, 10.005), s), L"2.67|0.12|0.38|10.01"},
+        {(s.Format(L"%.0f|%.0f|%.0f|%.1f", 0.5, 1.5, 2.5, -0.04), s), L"0|2|2|-0.0"},
+        {(s.Format(L"%f|%.3f|%.2f", 1.0 / 3, -12345.6785, 1e15 + 0.25), s), L"0.333333|-12345.678|1000000000000000.25"},
+        {(s.Format(L"%.*f|%.*f", 1, 9.96, -1, 0.1), s), L"10.0|0.100000"},
+        {(s.Format(L"%.2f%%|%s|%ld", 3.14159, L"万", static_cast<LONG>(-3)), s), L"3.14%|万|-3"},
+    };
+    ExpectTexts(cases);
 }
 
 TEST(CStringFormat, AppendFormatKeepsWhatWasThere)
