@@ -444,30 +444,31 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     const POINT o = dc->SurfaceOffset();
     const auto ToSurface = [&](POINT q) { return bShifted ? POINT{q.x + o.x, q.y + o.y} : dc->ToSurface(q); };
     const bool bRecording = dc->Recording();
-    // Dots in the pen's colour, unscaled: one pixel each, painted in one loop (a dotted row or
-    // column clipped once as a whole).
-    const bool bDotsMaybe = direct && pen.width <= 1 && bShifted;
-    bool bColumn = false;
-    const int nDotStep = bDotsMaybe ? DottedLineStep(pts, counts, polylines, &bColumn) : 0;
-    const bool bDots = nDotStep > 0 || (bDotsMaybe && OnlyDots(pts, counts, polylines));
-    if (bDots) {
-        if (nDotStep > 0)
+    // What charts hand over by the thousand, painted in one loop with a thin pen: dots in the
+    // pen's colour, unscaled (a dotted row or column clipped once as a whole), and one-pixel
+    // columns (what the column stacks of a chart zoomed out hand over).
+    bool bPainted = false;
+    if (direct && pen.width <= 1) {
+        bool bColumn = false;
+        const int nDotStep = bShifted ? DottedLineStep(pts, counts, polylines, &bColumn) : 0;
+        bPainted = true;
+        if (nDotStep > 0) {
             direct->CopyDotted(POINT{pts[0].x + o.x, pts[0].y + o.y}, bColumn, nDotStep, polylines, ink.px);
-        else
+        } else if (bShifted && OnlyDots(pts, counts, polylines)) {
             direct->CopyPoints(pts, polylines, 2, o, ink.px);
-        if (!bRecording)
-            return TRUE;
+        } else if (PaintsInColumns(*direct, ink, pts, counts, polylines)) {
+            for (DWORD k = 0; k < polylines; ++k)
+                direct->CopyColumnInRect(ToSurface(pts[2 * k]), ToSurface(pts[2 * k + 1]), ink.px);
+        } else {
+            bPainted = false;
+        }
     }
-    if (!bDots && direct && !bRecording && pen.width <= 1 && PaintsInColumns(*direct, ink, pts, counts, polylines)) {
-        // One-pixel columns of a colour copied (what the column stacks of a chart hand over).
-        for (DWORD k = 0; k < polylines; ++k)
-            direct->CopyColumnInRect(ToSurface(pts[2 * k]), ToSurface(pts[2 * k + 1]), ink.px);
+    if (bPainted && !bRecording)
         return TRUE;
-    }
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
         const int n = static_cast<int>(counts[k]);
-        for (int i = 0; i + 1 < n && !bDots; ++i) {
+        for (int i = 0; i + 1 < n && !bPainted; ++i) {
             if (direct && pen.width <= 1)
                 PaintThinSegment(*direct, ToSurface(p[i]), ToSurface(p[i + 1]), ink);
             else if (direct)
