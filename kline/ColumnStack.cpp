@@ -137,13 +137,10 @@ void CColumnStack::Settle(open_column_t& column)
         if (m_nLastLines >= m_lines.size() || m_lines[m_nLastLines].pPen != merged.pPen) {
             auto it = std::find_if(m_lines.begin(), m_lines.end(), [&](const pen_lines_t& l) { return l.pPen == merged.pPen; });
             if (it == m_lines.end())
-                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}, {}});
+                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}});
             m_nLastLines = static_cast<std::size_t>(it - m_lines.begin());
         }
-        pen_lines_t& lines = m_lines[m_nLastLines];
-        lines.pts.push_back(POINT{column.x, merged.nTop});
-        lines.pts.push_back(POINT{column.x, merged.nBottom}); // the end point is left out: rows up to nBottom - 1
-        lines.counts.push_back(2);
+        m_lines[m_nLastLines].runs.push_back(plat::column_span_t{column.x, merged.nTop, merged.nBottom});
     }
     m_nSettledRight = std::max(m_nSettledRight, column.x);
     column.runs.clear();
@@ -155,36 +152,29 @@ void CColumnStack::Paint()
         Settle(m_open[k]);
     m_nOpen = 0;
     for (pen_lines_t& l : m_lines) {
-        if (l.counts.empty())
+        if (l.runs.empty())
             continue;
         CPen* pOldPen = m_pDC->SelectObject(l.pPen);
-        m_pDC->PolyPolyline(l.pts.data(), l.counts.data(), static_cast<int>(l.counts.size()));
+        plat::PolyColumns(m_pDC->GetSafeHdc(), l.runs.data(), l.runs.size());
         m_pDC->SelectObject(pOldPen);
-        l.pts.clear();
-        l.counts.clear();
+        l.runs.clear();
     }
     m_nSettledRight = INT_MIN;
 }
 
-void CColumnRuns::Flush(const open_run_t& run)
-{
-    m_pts.push_back(POINT{run.x, run.nTop});
-    m_pts.push_back(POINT{run.x, run.nBottom}); // the end point is left out: rows up to nBottom - 1
-    m_counts.push_back(2);
-}
+void CColumnRuns::Flush(const open_run_t& run) { m_runs.push_back(plat::column_span_t{run.x, run.nTop, run.nBottom}); }
 
 void CColumnRuns::Paint()
 {
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
-    if (m_counts.empty())
+    if (m_runs.empty())
         return;
     CPen* pOldPen = m_pDC->SelectObject(m_pPen);
-    m_pDC->PolyPolyline(m_pts.data(), m_counts.data(), static_cast<int>(m_counts.size()));
+    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_runs.size());
     m_pDC->SelectObject(pOldPen);
-    m_pts.clear();
-    m_counts.clear();
+    m_runs.clear();
 }
 
 namespace {

@@ -5,10 +5,11 @@
 // its curve segment from the column before (pixels in two columns). A column stack is given those
 // pixels as vertical runs, in the order the bars would draw them, and paints what shows of them:
 // each pixel in the colour of the last run that covers it, which are the pixels drawing every bar
-// would leave, with a handful of runs per column and one PolyPolyline per colour.
+// would leave, with a handful of runs per column and one call per colour.
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/ColumnPaint.h"
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ public:
     void AddRect(const RECT& rc, CPen* pPen);
     // The pixels that LineTo paints from a to b with a one-pixel solid pen (b itself left out).
     void AddSegment(POINT a, POINT b, CPen* pPen);
-    // Paints what shows of the runs so far, one PolyPolyline per pen, and forgets them. The DC's
+    // Paints what shows of the runs so far, one call per pen, and forgets them. The DC's
     // pen and current position stay as they were.
     void Paint();
 
@@ -63,8 +64,7 @@ private:
     };
     struct pen_lines_t {
         CPen* pPen = nullptr;
-        std::vector<POINT> pts;
-        std::vector<DWORD> counts;
+        std::vector<plat::column_span_t> runs;
     };
     void Settle(open_column_t& column);
     // A new open column x, settling those that get no more runs.
@@ -82,7 +82,7 @@ private:
 
 // The one-pixel segments of one pen (a curve), drawn at the cost of their columns. In one colour
 // the order of drawing shows nowhere: a pixel painted again stays as it was. Each column's runs
-// that touch are one run, and the rest go to the DC as they come, in one PolyPolyline.
+// that touch are one run, and the rest go to the DC as they come, in one call.
 class CColumnRuns {
 public:
     CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen) {}
@@ -107,8 +107,7 @@ private:
     CPen* m_pPen;
     open_run_t m_open[2]{}; // the runs still growing, in the last two columns a run came to
     int m_nOpen = 0;
-    std::vector<POINT> m_pts;
-    std::vector<DWORD> m_counts;
+    std::vector<plat::column_span_t> m_runs;
 };
 
 // The pixels LineTo paints from a to b with a one-pixel pen (b left out), column by column in
