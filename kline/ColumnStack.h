@@ -94,6 +94,9 @@ public:
     void AddRun(int x, int nTop, int nBottom);
     // The pixels that LineTo paints from a to b (b itself left out).
     void AddSegment(POINT a, POINT b);
+    // AddSegment from (x - 1, nFromY) to (x, y): the step of a curve from one bar to the next
+    // below a pixel a bar, taken without the search for the runs it grows.
+    void AddStep(int x, int nFromY, int y);
     // Paints the runs so far and forgets them. The DC's pen and current position stay as they were.
     void Paint();
 
@@ -102,6 +105,17 @@ private:
         int x, nTop, nBottom;
     };
     void Flush(const open_run_t& run);
+    // Rows nTop .. nBottom - 1 (some) of the open run's column grow it, or replace it when apart.
+    void Grow(open_run_t& run, int nTop, int nBottom)
+    {
+        if (nTop <= run.nBottom && run.nTop <= nBottom) {
+            run.nTop = std::min(run.nTop, nTop);
+            run.nBottom = std::max(run.nBottom, nBottom);
+        } else {
+            Flush(run);
+            run = open_run_t{run.x, nTop, nBottom};
+        }
+    }
 
     CDC* m_pDC;
     CPen* m_pPen;
@@ -171,13 +185,7 @@ inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)
         open_run_t& r = m_open[k];
         if (r.x != x)
             continue;
-        if (nTop <= r.nBottom && r.nTop <= nBottom) {
-            r.nTop = std::min(r.nTop, nTop);
-            r.nBottom = std::max(r.nBottom, nBottom);
-        } else {
-            Flush(r);
-            r = open_run_t{x, nTop, nBottom};
-        }
+        Grow(r, nTop, nBottom);
         return;
     }
     if (m_nOpen == 2) {
@@ -191,6 +199,45 @@ inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)
 inline void CColumnRuns::AddSegment(POINT a, POINT b)
 {
     columns::SegmentRuns(a, b, [this](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom); });
+}
+
+inline void CColumnRuns::AddStep(int x, int nFromY, int y)
+{
+    // As SegmentRuns steps one column: a's column holds the first n pixels, the next the rest.
+    const int dy = y - nFromY;
+    if (dy >= -1 && dy <= 1) {
+        // The one pixel (x - 1, nFromY), in the run of column x - 1 grown last.
+        open_run_t* pRun = m_nOpen > 0 && m_open[m_nOpen - 1].x == x - 1 ? &m_open[m_nOpen - 1]
+                           : m_nOpen == 2 && m_open[0].x == x - 1  ? &m_open[0]
+                                                                   : nullptr;
+        if (pRun)
+            Grow(*pRun, nFromY, nFromY + 1);
+        else
+            AddRun(x - 1, nFromY, nFromY + 1);
+        return;
+    }
+    int nTopA, nBottomA, nTopB, nBottomB;
+    if (dy > 0) {
+        const int n = (dy - 1) / 2 + 1;
+        nTopA = nFromY;
+        nBottomA = nFromY + n;
+        nTopB = nFromY + n;
+        nBottomB = y;
+    } else {
+        const int n = -dy / 2 + 1;
+        nTopA = nFromY - n + 1;
+        nBottomA = nFromY + 1;
+        nTopB = y + 1;
+        nBottomB = nFromY - n + 1;
+    }
+    if (m_nOpen == 2 && m_open[0].x == x - 1 && m_open[1].x == x) {
+        Grow(m_open[0], nTopA, nBottomA);
+        if (nBottomB > nTopB)
+            Grow(m_open[1], nTopB, nBottomB);
+        return;
+    }
+    AddRun(x - 1, nTopA, nBottomA);
+    AddRun(x, nTopB, nBottomB);
 }
 
 // Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below

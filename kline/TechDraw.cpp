@@ -341,7 +341,9 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         const int x0 = TruncPixel(x - static_cast<double>(fPitch));
         for (int k = nFirstCurve; k <= nLastCurve; ++k) {
             const auto n = static_cast<std::size_t>(k);
-            if (bRuns)
+            if (bRuns && x0 == x - 1)
+                runs[n]->AddStep(x, prevY[n], newY[n]);
+            else if (bRuns)
                 runs[n]->AddSegment(POINT{x0, prevY[n]}, POINT{x, newY[n]});
             else
                 segments[n].push_back({x0, prevY[n], x, newY[n]});
@@ -459,7 +461,10 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
             continue;
         const int x0 = TruncPixel(x - dPitch);
         if (runs) {
-            runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
+            if (x0 == x - 1)
+                runs->AddStep(x, nPrevY, y);
+            else
+                runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
             ptLast = POINT{x, y};
         } else {
             segments.push_back({x0, nPrevY, x, y});
