@@ -515,9 +515,7 @@ BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
         if (!bRecording && pen.width <= 1 && PaintsEachPixelOnce(*dc, pen) && ink.hatch < 0 && !dc->Scaled()) {
             Painter painter = dc->MakePainter();
             if (painter.ClipIsRect()) {
-                const POINT o = dc->SurfaceOffset();
-                for (std::size_t k = 0; k < n; ++k)
-                    painter.CopyColumnInRect(pRuns[k].x + o.x, pRuns[k].nTop + o.y, pRuns[k].nBottom + o.y, ink.px);
+                painter.CopyColumnsInRect(pRuns, n, dc->SurfaceOffset(), ink.px);
                 return TRUE;
             }
         }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/ColumnPaint.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SpanList.h"
@@ -176,6 +177,11 @@ public:
         for (int y = top; y < bottom; ++y, p += nPitch)
             *p = px;
     }
+    // CopyColumnInRect of many columns in one colour, each moved by o (x, nTop, nBottom as
+    // handed to PolyColumns). Tall ones are painted a band of rows at a time across the
+    // columns, as painting down one column after the other meets a new row, and a new page of
+    // memory, at every pixel.
+    void CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT o, std::uint32_t px);
     // Paints every pixel of a normalized span list once.
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);

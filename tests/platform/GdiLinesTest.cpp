@@ -351,6 +351,10 @@ TEST_F(GdiLines, ColumnRunsPaintAsThePolyPolylineOfTheirColumns)
         runs.push_back({x, 47 - x % 11, 47 - x % 11 - x % 2});   // none: the bottom above the top
         runs.push_back({x, 25 + x % 5, 49 + x % 3});             // past the bitmap's bottom
     }
+    for (int x = -3; x < 44; ++x) { // tall ones by the dozen, over the others
+        runs.push_back({x, 2 + x % 4, 40 - x % 3});
+        runs.push_back({43 - x, -8 + x % 6, 35 + x % 4});
+    }
     std::vector<POINT> figures;
     for (const plat::column_span_t& r : runs)
         if (r.nBottom > r.nTop)
