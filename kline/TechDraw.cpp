@@ -13,6 +13,7 @@
 #include "platform/gdi/DcUse.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -445,13 +446,29 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     const bar_scale_t place = pGraph->BarScale();
     const int nHalfBody = place.BodyWidth() / 2;
     const double dPitch = static_cast<double>(place.fPitch);
+    // Bars sharing columns, with the line kept: its rows are worked out in a pass of their own
+    // first, where the divisions of one bar need not wait for the segment of the bar before.
+    constexpr int kNoRow = INT_MIN; // no value: the row of a value is held inside +-2^30
+    std::vector<int> rows;
+    if (runs && pdLine) {
+        rows.resize(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
+        for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j)
+            rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
+    }
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         const int x = place.Left(j) + nHalfBody;
-        bComputedBefore = pdLine ? std::isfinite(v = pdLine[j])
-                                 : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+        int y = kNoRow;
+        if (!rows.empty()) {
+            y = rows[static_cast<std::size_t>(j - pGraph->m_nFirst)];
+            bComputedBefore = y != kNoRow;
+        } else {
+            bComputedBefore = pdLine ? std::isfinite(v = pdLine[j])
+                                     : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+            if (bComputedBefore)
+                y = scale.Y(v);
+        }
         if (!bComputedBefore)
             continue;
-        const int y = scale.Y(v);
         if (!bHavePoint) {
             nPrevY = y;
             bHavePoint = TRUE;
