@@ -476,15 +476,16 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         }
         if (!band.Holds(y) || !band.Holds(nPrevY))
             continue;
-        const int x0 = TruncPixel(x - dPitch);
         if (runs) {
-            if (x0 == x - 1)
+            // Below a pixel a bar, trunc(x - pitch) is the column before x (x itself left of
+            // column 1, truncation going towards zero).
+            if (x >= 1 && dPitch > 0)
                 runs->AddStep(x, nPrevY, y);
             else
-                runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
+                runs->AddSegment(POINT{TruncPixel(x - dPitch), nPrevY}, POINT{x, y});
             ptLast = POINT{x, y};
         } else {
-            segments.push_back({x0, nPrevY, x, y});
+            segments.push_back({TruncPixel(x - dPitch), nPrevY, x, y});
         }
         nPrevY = y;
     }

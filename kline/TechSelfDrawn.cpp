@@ -77,8 +77,12 @@ void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bSha
         return;
     if (bShared) {
         CColumnRuns runs(pDC, GetChartPen(clr));
-        for (const RECT& l : lines)
-            runs.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom});
+        for (const RECT& l : lines) {
+            if (l.left == l.right - 1)
+                runs.AddStep(l.right, l.top, l.bottom);
+            else
+                runs.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom});
+        }
         runs.Paint();
         pDC->MoveTo(lines.back().right, lines.back().bottom);
         return;
