@@ -164,6 +164,72 @@ void CColumnStack::Paint()
 
 void CColumnRuns::Flush(const open_run_t& run) { m_runs.push_back(plat::column_span_t{run.x, run.nTop, run.nBottom}); }
 
+void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
+{
+    if (nSteps == 0)
+        return;
+    // The runs growing in columns x - 1 (a) and x (b) of the step before, nBottom <= nTop while
+    // none: held here rather than in m_open, which goes first.
+    for (int k = 0; k < m_nOpen; ++k)
+        Flush(m_open[k]);
+    m_nOpen = 0;
+    open_run_t a{0, 0, 0}, b{0, 0, 0};
+    const auto flush = [this](const open_run_t& r) {
+        if (r.nBottom > r.nTop)
+            m_runs.push_back(plat::column_span_t{r.x, r.nTop, r.nBottom});
+    };
+    const auto grow = [this](open_run_t& r, int nTop, int nBottom) {
+        if (r.nBottom <= r.nTop) {
+            r.nTop = nTop;
+            r.nBottom = nBottom;
+        } else if (nTop <= r.nBottom && r.nTop <= nBottom) {
+            r.nTop = std::min(r.nTop, nTop);
+            r.nBottom = std::max(r.nBottom, nBottom);
+        } else {
+            m_runs.push_back(plat::column_span_t{r.x, r.nTop, r.nBottom});
+            r.nTop = nTop;
+            r.nBottom = nBottom;
+        }
+    };
+    int x = pSteps[0].x;
+    a.x = x - 1;
+    b.x = x;
+    for (std::size_t k = 0; k < nSteps; ++k) {
+        const step_t& s = pSteps[k];
+        if (s.x != x) {
+            if (s.x == x + 1) {
+                flush(a);
+                a = b;
+            } else {
+                flush(a);
+                flush(b);
+                a = open_run_t{s.x - 1, 0, 0};
+            }
+            b = open_run_t{s.x, 0, 0};
+            x = s.x;
+        }
+        // As SegmentRuns steps one column: the column before holds the first n pixels, the
+        // step's own column the rest. Going down the step comes half a pixel sooner than going up.
+        const int dy = s.y - s.nFromY;
+        if (dy >= -1 && dy <= 1) {
+            grow(a, s.nFromY, s.nFromY + 1);
+        } else if (dy > 0) {
+            const int n = (dy - 1) / 2 + 1;
+            grow(a, s.nFromY, s.nFromY + n);
+            grow(b, s.nFromY + n, s.y);
+        } else {
+            const int n = -dy / 2 + 1;
+            grow(a, s.nFromY - n + 1, s.nFromY + 1);
+            if (s.y + 1 < s.nFromY - n + 1)
+                grow(b, s.y + 1, s.nFromY - n + 1);
+        }
+    }
+    // Left open, in m_open, for what comes after.
+    for (const open_run_t& r : {a, b})
+        if (r.nBottom > r.nTop)
+            m_open[m_nOpen++] = r;
+}
+
 void CColumnRuns::Paint()
 {
     for (int k = 0; k < m_nOpen; ++k)

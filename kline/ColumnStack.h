@@ -94,9 +94,13 @@ public:
     void AddRun(int x, int nTop, int nBottom);
     // The pixels that LineTo paints from a to b (b itself left out).
     void AddSegment(POINT a, POINT b);
-    // AddSegment from (x - 1, nFromY) to (x, y): the step of a curve from one bar to the next
-    // below a pixel a bar, taken without the search for the runs it grows.
-    void AddStep(int x, int nFromY, int y);
+    // AddSegment from (x - 1, nFromY) to (x, y) for each step, steps in columns from left to
+    // right: a curve's steps from one bar to the next below a pixel a bar, worked out and merged
+    // into its columns' runs in one loop.
+    struct step_t {
+        int x, nFromY, y;
+    };
+    void AddSteps(const step_t* pSteps, std::size_t nSteps);
     // Paints the runs so far and forgets them. The DC's pen and current position stay as they were.
     void Paint();
 
@@ -199,45 +203,6 @@ inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)
 inline void CColumnRuns::AddSegment(POINT a, POINT b)
 {
     columns::SegmentRuns(a, b, [this](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom); });
-}
-
-inline void CColumnRuns::AddStep(int x, int nFromY, int y)
-{
-    // As SegmentRuns steps one column: a's column holds the first n pixels, the next the rest.
-    const int dy = y - nFromY;
-    if (dy >= -1 && dy <= 1) {
-        // The one pixel (x - 1, nFromY), in the run of column x - 1 grown last.
-        open_run_t* pRun = m_nOpen > 0 && m_open[m_nOpen - 1].x == x - 1 ? &m_open[m_nOpen - 1]
-                           : m_nOpen == 2 && m_open[0].x == x - 1  ? &m_open[0]
-                                                                   : nullptr;
-        if (pRun)
-            Grow(*pRun, nFromY, nFromY + 1);
-        else
-            AddRun(x - 1, nFromY, nFromY + 1);
-        return;
-    }
-    int nTopA, nBottomA, nTopB, nBottomB;
-    if (dy > 0) {
-        const int n = (dy - 1) / 2 + 1;
-        nTopA = nFromY;
-        nBottomA = nFromY + n;
-        nTopB = nFromY + n;
-        nBottomB = y;
-    } else {
-        const int n = -dy / 2 + 1;
-        nTopA = nFromY - n + 1;
-        nBottomA = nFromY + 1;
-        nTopB = y + 1;
-        nBottomB = nFromY - n + 1;
-    }
-    if (m_nOpen == 2 && m_open[0].x == x - 1 && m_open[1].x == x) {
-        Grow(m_open[0], nTopA, nBottomA);
-        if (nBottomB > nTopB)
-            Grow(m_open[1], nTopB, nBottomB);
-        return;
-    }
-    AddRun(x - 1, nTopA, nBottomA);
-    AddRun(x, nTopB, nBottomB);
 }
 
 // Whether a draw at this pitch may go through a column stack: bars share columns (a pitch below

@@ -293,11 +293,13 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     const bool bRuns = bShared && style.nMode != 2;
     std::array<std::optional<CColumnRuns>, 6> runs;
     std::array<std::vector<segment_t>, 6> segments;
+    std::array<std::vector<CColumnRuns::step_t>, 6> steps; // the runs' steps from one column to the next
     for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(segments.size()); ++k) {
         const auto n = static_cast<std::size_t>(k);
-        if (bRuns)
+        if (bRuns) {
             runs[n].emplace(pDC, GetChartPen(style.clr[n]));
-        else
+            steps[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+        } else
             segments[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
     }
     int nLastX = 0; // the end of the last segment handed to the runs, when there is one
@@ -343,7 +345,7 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         for (int k = nFirstCurve; k <= nLastCurve; ++k) {
             const auto n = static_cast<std::size_t>(k);
             if (bRuns && x0 == x - 1)
-                runs[n]->AddStep(x, prevY[n], newY[n]);
+                steps[n].push_back({x, prevY[n], newY[n]});
             else if (bRuns)
                 runs[n]->AddSegment(POINT{x0, prevY[n]}, POINT{x, newY[n]});
             else
@@ -372,6 +374,7 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         if (!bRuns) {
             DrawSegments(pDC, GetChartPen(style.clr[n]), segments[n], style.nMode, bShared);
         } else if (bRunSegments) {
+            runs[n]->AddSteps(steps[n].data(), steps[n].size());
             runs[n]->Paint();
             pDC->MoveTo(nLastX, prevY[n]); // where drawing each segment leaves the current position
         }
@@ -450,6 +453,9 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     // first, where the divisions of one bar need not wait for the segment of the bar before.
     constexpr int kNoRow = INT_MIN; // no value: the row of a value is held inside +-2^30
     std::vector<int> rows;
+    std::vector<CColumnRuns::step_t> steps; // the runs' steps from one column to the next
+    if (runs)
+        steps.reserve(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
     if (runs && pdLine) {
         rows.resize(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
         for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j)
@@ -480,7 +486,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
             // Below a pixel a bar, trunc(x - pitch) is the column before x (x itself left of
             // column 1, truncation going towards zero).
             if (x >= 1 && dPitch > 0)
-                runs->AddStep(x, nPrevY, y);
+                steps.push_back({x, nPrevY, y});
             else
                 runs->AddSegment(POINT{TruncPixel(x - dPitch), nPrevY}, POINT{x, y});
             ptLast = POINT{x, y};
@@ -492,6 +498,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     if (!runs) {
         DrawSegments(pDC, pPen, segments, 1, FALSE);
     } else if (ptLast) {
+        runs->AddSteps(steps.data(), steps.size());
         runs->Paint();
         pDC->MoveTo(*ptLast); // where drawing each segment leaves the current position
     }

@@ -77,12 +77,15 @@ void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bSha
         return;
     if (bShared) {
         CColumnRuns runs(pDC, GetChartPen(clr));
+        std::vector<CColumnRuns::step_t> steps;
+        steps.reserve(lines.size());
         for (const RECT& l : lines) {
             if (l.left == l.right - 1)
-                runs.AddStep(l.right, l.top, l.bottom);
+                steps.push_back({l.right, l.top, l.bottom});
             else
                 runs.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom});
         }
+        runs.AddSteps(steps.data(), steps.size());
         runs.Paint();
         pDC->MoveTo(lines.back().right, lines.back().bottom);
         return;
