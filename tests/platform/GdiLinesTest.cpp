@@ -390,7 +390,8 @@ TEST_F(GdiLines, SlantedCopiedSegmentsPaintThePixelsOfTheSameSegmentsXoredOntoBl
     };
     const COLORREF clr = RGB(20, 140, 200);
     for (const Case& c : cases) {
-        for (const auto& [a, b] : segments) {
+        for (const auto& segment : segments) {
+            const POINT a = segment.first, b = segment.second;
             const auto draw = [&](int nRop) {
                 SetUpCanvas(32, 30);
                 m_dc.FillSolidRect(0, 0, 32, 30, RGB(0, 0, 0));
