@@ -12,6 +12,8 @@
 #include "kline/KLineProfile.h"
 #include "kline/StockGraph.h"
 #include "platform/base/files.h"
+#include "platform/gdi/DrawRecorder.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/mfc.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +134,42 @@ void BM_WidestZoomRepaint100kBars(benchmark::State& state)
 }
 BENCHMARK(BM_WidestZoomRepaint100kBars)->Unit(benchmark::kMicrosecond);
 
+// What the widest zoom's picture costs at the least: the one-pixel columns its draw hands the
+// DC (recorded from the chart's own draw, in its order and colours), stored into the frame with
+// the plainest loop and nothing else: no lookup, no clipping, no text, no fills.
+void BM_WidestZoomColumnPixelsAlone(benchmark::State& state)
+{
+    struct column_t {
+        int x, nTop, nBottom;
+        std::uint32_t px;
+    };
+    std::vector<column_t> columns;
+    Chart chart(100000, 0.2f);
+    plat::DrawRecorder recorder;
+    plat::AttachRecorder(chart.canvas.dc.GetSafeHdc(), &recorder);
+    chart.Draw();
+    plat::AttachRecorder(chart.canvas.dc.GetSafeHdc(), nullptr);
+    for (const plat::DrawRecord& r : recorder.OfKind(plat::DrawKind::Polyline)) {
+        if (r.points.size() != 2 || r.points[0].x != r.points[1].x || r.points[0].x < 0 || r.points[0].x >= kWidth)
+            continue;
+        const POINT a = r.points[0], b = r.points[1];
+        const int nTop = std::max(0, a.y < b.y ? a.y : b.y + 1), nBottom = std::min(kHeight, a.y < b.y ? b.y : a.y + 1);
+        if (nTop < nBottom)
+            columns.push_back(column_t{a.x, nTop, nBottom, plat::ToPixel(r.penColor)});
+    }
+    plat::Surface& frame = *plat::BitmapSurface(static_cast<HBITMAP>(chart.canvas.bitmap.GetSafeHandle()));
+    Measure(state, [&] {
+        for (const column_t& c : columns) {
+            std::uint32_t* p = frame.Row(c.nTop) + c.x;
+            for (int y = c.nTop; y < c.nBottom; ++y, p += kWidth)
+                *p = c.px;
+        }
+        benchmark::ClobberMemory();
+    });
+    state.counters["columns"] = static_cast<double>(columns.size());
+}
+BENCHMARK(BM_WidestZoomColumnPixelsAlone)->Unit(benchmark::kMicrosecond);
+
 // The mouse moving one bar in cross-hair mode: the XOR cross-hair, the cursor box and the
 // titles' values, nothing recomputed.
 void BM_CrossHairMove(benchmark::State& state)
@@ -178,6 +216,7 @@ int main(int argc, char** argv)
                                    {
                                        {"BM_FullRepaint250Bars", "BM_FillSolidRect1080p"},
                                        {"BM_WidestZoomRepaint100kBars", "BM_FillSolidRect1080p"},
+                                       {"BM_WidestZoomColumnPixelsAlone", "BM_FillSolidRect1080p"},
                                        {"BM_CrossHairMove", "BM_FullRepaint250Bars"},
                                        {"BM_ZoomStep100kBars", "BM_FillSolidRect1080p"},
                                    });

@@ -20,7 +20,7 @@ CDC* CInfoBoxBuffer::Begin(CDC* pTarget, const RECT& rc, const look_t& look, con
         m_bKept = FALSE;
         m_rc = rc;
         if (rc.right <= rc.left || rc.bottom <= rc.top || !m_dc.CreateCompatibleDC(pTarget) ||
-            !m_bitmap.CreateCompatibleBitmap(pTarget, rc.right - rc.left, rc.bottom - rc.top)) {
+            !m_bitmap.CreateCompatibleBitmap(pTarget, rc.right - rc.left + 1, rc.bottom - rc.top + 1)) {
             m_dc.DeleteDC();
             return nullptr;
         }
@@ -33,10 +33,14 @@ CDC* CInfoBoxBuffer::Begin(CDC* pTarget, const RECT& rc, const look_t& look, con
     return &m_dc;
 }
 
-void CInfoBoxBuffer::End(CDC* pTarget, const lines_t& lines)
+void CInfoBoxBuffer::End(CDC* pTarget, const lines_t& lines, BOOL bFrame)
 {
     m_lines = lines;
     m_bKept = TRUE;
-    pTarget->BitBlt(m_rc.left, m_rc.top, m_rc.right - m_rc.left, m_rc.bottom - m_rc.top, &m_dc, m_rc.left, m_rc.top,
-                    SRCCOPY);
+    const int nWidth = m_rc.right - m_rc.left, nHeight = m_rc.bottom - m_rc.top;
+    pTarget->BitBlt(m_rc.left, m_rc.top, nWidth, nHeight, &m_dc, m_rc.left, m_rc.top, SRCCOPY);
+    if (!bFrame)
+        return;
+    pTarget->BitBlt(m_rc.right, m_rc.top, 1, nHeight, &m_dc, m_rc.right, m_rc.top, SRCCOPY);
+    pTarget->BitBlt(m_rc.left, m_rc.bottom, nWidth, 1, &m_dc, m_rc.left, m_rc.bottom, SRCCOPY);
 }

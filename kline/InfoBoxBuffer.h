@@ -1,5 +1,6 @@
 // CInfoBoxBuffer: the cursor box's image, kept between mouse moves so that a move redraws only
-// the lines whose text changed and copies the box to the window in one blit.
+// the lines whose text changed and copies the box to the window in one blit. The image reaches
+// one pixel right of and below the box: the frame's right and bottom edges lie there.
 #pragma once
 
 #include "platform/base/cstring.h"
@@ -33,8 +34,9 @@ public:
     // The memory DC drawing at the box's coordinates; NULL when none can be made. *pShown: the
     // lines it shows, NULL when it holds no box drawn with that look.
     CDC* Begin(CDC* pTarget, const RECT& rc, const look_t& look, const lines_t** ppShown);
-    // The box drawn with the lines: copied to the target.
-    void End(CDC* pTarget, const lines_t& lines);
+    // The box drawn with the lines: copied to the target, and with bFrame the frame's right and
+    // bottom edges outside the box too (not the corner between them, which the frame leaves).
+    void End(CDC* pTarget, const lines_t& lines, BOOL bFrame);
     // What the box holds is no longer known (the colours or fonts may have changed).
     void Forget() { m_bKept = FALSE; }
 

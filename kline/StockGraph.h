@@ -174,7 +174,8 @@ public:
     // The cursor box's value lines, measured in the font selected; FALSE: no bar to show.
     BOOL InfoBoxLines(CDC* pDC, RECT rc, CInfoBoxBuffer::lines_t* pLines);
     // The box with the lines; pShown: the lines it shows already, only those that differ drawn.
-    void PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t& lines, const CInfoBoxBuffer::lines_t* pShown);
+    // TRUE: the whole box was drawn, its frame included.
+    BOOL PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t& lines, const CInfoBoxBuffer::lines_t* pShown);
 
     // --- Indicator windows ---
     void DrawIndicatorWindows(CDC* pDC);

@@ -676,7 +676,7 @@ const int kInfoValueY[10] = {18, 53, 87, 121, 155, 189, 223, 257, 291, 325};
 
 } // namespace
 
-void CStockGraph::PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t& lines,
+BOOL CStockGraph::PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t& lines,
                                const CInfoBoxBuffer::lines_t* pShown)
 {
     const int nRoom = rc.right - 3 - (rc.left + 1);
@@ -720,6 +720,7 @@ void CStockGraph::PaintInfoBox(CDC* pDC, RECT rc, const CInfoBoxBuffer::lines_t&
         pDC->TextOut(rc.right - 3, rc.top + kInfoValueY[k], line.strText);
     }
     pDC->SetTextAlign(nOldAlign);
+    return !pShown;
 }
 
 void CStockGraph::DrawInfoBox(CDC* pDC, RECT rc)

@@ -166,8 +166,8 @@ void CStockGraph::DrawInfoBoxBuffered()
     CFont* pOldFont = pTable->SelectFont(pMem, CColorFont::lfGraphSmall, m_bBigFont);
     CInfoBoxBuffer::lines_t lines;
     if (InfoBoxLines(pMem, m_rcInfo, &lines)) {
-        PaintInfoBox(pMem, m_rcInfo, lines, pShown);
-        m_infoBuffer.End(&dc, lines);
+        const BOOL bWhole = PaintInfoBox(pMem, m_rcInfo, lines, pShown);
+        m_infoBuffer.End(&dc, lines, bWhole);
     }
     pMem->SelectObject(pOldFont);
 }

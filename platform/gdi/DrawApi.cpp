@@ -324,10 +324,12 @@ inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
         return;
     }
     const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
-    if (painter.Covers(box))
-        WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
-    else
+    if (!painter.Covers(box))
         WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
+    else if (ink.rop2 == R2_COPYPEN)
+        painter.CopyLineInside(a, b, ink.px);
+    else
+        WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
 }
 
 // A solid pen drawing R2_COPYPEN: painting a pixel a second time changes nothing, so the

@@ -194,6 +194,30 @@ public:
         std::uint32_t& d = m_surface.Row(y)[x];
         d = ink.rop2 == R2_COPYPEN ? ink.px : ApplyRop2(ink.rop2, ink.px, d);
     }
+    // The pixels WalkLine visits from a towards b (b left out), all known to be inside the clip,
+    // copied in one colour: the slanted segments of curves, thousands a paint. One pointer walks
+    // them and each step's move is chosen without a branch (which way a curve's error term goes
+    // cannot be foretold).
+    void CopyLineInside(POINT a, POINT b, std::uint32_t px)
+    {
+        const int dx = a.x < b.x ? b.x - a.x : a.x - b.x, dy = a.y < b.y ? b.y - a.y : a.y - b.y;
+        const std::ptrdiff_t nRowStep = a.y < b.y ? m_surface.Width() : -static_cast<std::ptrdiff_t>(m_surface.Width());
+        const std::ptrdiff_t nColStep = a.x < b.x ? 1 : -1;
+        // Along the major axis every step; across it when the error term says so. A tie steps
+        // across only when going right (x) or down (y), as WalkLine does.
+        const bool bShallow = dx >= dy;
+        const int nMajor = bShallow ? dx : dy, nMinor = bShallow ? dy : dx;
+        const std::ptrdiff_t nMajorStep = bShallow ? nColStep : nRowStep, nMinorStep = bShallow ? nRowStep : nColStep;
+        const int nTie = (bShallow ? a.x < b.x : a.y < b.y) ? 1 : 0;
+        std::uint32_t* p = m_surface.Row(a.y) + a.x;
+        int err = 2 * nMinor - nMajor;
+        for (int i = 0; i < nMajor; ++i) {
+            *p = px;
+            const bool bAcross = err + nTie > 0;
+            p += nMajorStep + (bAcross ? nMinorStep : 0);
+            err += 2 * nMinor - (bAcross ? 2 * nMajor : 0);
+        }
+    }
     // Blends an 8-bit coverage mask (row pitch `pitch`) with its top-left at (x, y).
     void BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px);
     // Blends a picture with its own opacity (one byte a pixel, row by row; NULL: opaque) with its

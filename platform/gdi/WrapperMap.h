@@ -2,6 +2,9 @@
 // and temporary ones made for FromHandle that live until the handle itself is deleted.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -19,10 +22,8 @@ public:
     Wrapper* Find(Handle h, Make make)
     {
         std::lock_guard guard(m_lock);
-        if (auto it = m_permanent.find(h); it != m_permanent.end())
-            return it->second;
-        if (auto it = m_temporary.find(h); it != m_temporary.end())
-            return it->second.get();
+        if (Wrapper* pFound = Lookup(h))
+            return pFound;
         std::unique_ptr<Wrapper> wrapper = make(h);
         Wrapper* result = wrapper.get();
         if (wrapper)
@@ -34,24 +35,23 @@ public:
     Wrapper* Existing(Handle h)
     {
         std::lock_guard guard(m_lock);
-        if (auto it = m_permanent.find(h); it != m_permanent.end())
-            return it->second;
-        if (auto it = m_temporary.find(h); it != m_temporary.end())
-            return it->second.get();
-        return nullptr;
+        return Lookup(h);
     }
 
     void AddPermanent(Handle h, Wrapper* wrapper)
     {
         std::lock_guard guard(m_lock);
+        ForgetRecent(h);
         m_permanent[h] = wrapper;
     }
 
     void RemovePermanent(Handle h, Wrapper* wrapper)
     {
         std::lock_guard guard(m_lock);
-        if (auto it = m_permanent.find(h); it != m_permanent.end() && it->second == wrapper)
+        if (auto it = m_permanent.find(h); it != m_permanent.end() && it->second == wrapper) {
+            ForgetRecent(h);
             m_permanent.erase(it);
+        }
     }
 
     // The handle is gone: its temporary wrapper goes too, after forget() cleared its handle.
@@ -64,6 +64,7 @@ public:
             auto it = m_temporary.find(h);
             if (it == m_temporary.end())
                 return;
+            ForgetRecent(h);
             gone = std::move(it->second);
             m_temporary.erase(it);
         }
@@ -71,6 +72,38 @@ public:
     }
 
 private:
+    // The wrappers last found, a slot for each few handles: drawing code asks for the same few
+    // pens and brushes (the one it selects and the one it puts back) thousands of times a paint,
+    // and a map's lookup of a pointer divides. Every slot names a wrapper the maps hold; a
+    // change to what a handle maps to clears its slot. All with m_lock held.
+    struct Recent {
+        Handle h{};
+        Wrapper* pWrapper = nullptr;
+    };
+    static constexpr std::size_t kRecent = 16;
+    static std::size_t Slot(Handle h) { return (reinterpret_cast<std::uintptr_t>(h) >> 4) % kRecent; }
+
+    Wrapper* Lookup(Handle h)
+    {
+        Recent& recent = m_recent[Slot(h)];
+        if (recent.h == h && h)
+            return recent.pWrapper;
+        Wrapper* pFound = nullptr;
+        if (auto it = m_permanent.find(h); it != m_permanent.end())
+            pFound = it->second;
+        else if (auto it2 = m_temporary.find(h); it2 != m_temporary.end())
+            pFound = it2->second.get();
+        if (pFound)
+            recent = Recent{h, pFound};
+        return pFound;
+    }
+    void ForgetRecent(Handle h)
+    {
+        if (Recent& recent = m_recent[Slot(h)]; recent.h == h)
+            recent = Recent{};
+    }
+
+    std::array<Recent, kRecent> m_recent{};
     std::mutex m_lock;
     std::unordered_map<Handle, Wrapper*> m_permanent;
     std::unordered_map<Handle, std::unique_ptr<Wrapper>> m_temporary;

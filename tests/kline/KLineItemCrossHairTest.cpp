@@ -15,7 +15,7 @@ using simmarket::SimPeriod;
 
 class CrossHairMoveTest : public KLineItemFixture {
 protected:
-    // The chart with those indicators, the cross-hair turned on at a bar and the window painted.
+    // The chart with those indicators painted and the cross-hair turned on at a bar.
     void Start(std::initializer_list<DWORD> windows, std::initializer_list<DWORD> main)
     {
         ResetProfile(windows, main);
@@ -27,10 +27,7 @@ protected:
         const POINT pt = At(10, 40);
         Mouse(plat::MouseAction::DoubleClick, plat::MouseButton::Left, pt);
         Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt);
-        Repaint();
     }
-    // The moves start from a paint: turning the cross-hair on leaves the box without the right
-    // and bottom edges of its frame, which a paint draws.
     void Repaint()
     {
         m_pItem->Invalidate();
@@ -88,6 +85,32 @@ std::vector<std::uint32_t> Shown(CrossHairMoveTest& t, CStockGraph& g)
         for (int x = rc.left; x <= rc.right; ++x)
             pixels[static_cast<std::size_t>(y * CrossHairMoveTest::kWidth + x)] = 0;
     return pixels;
+}
+
+// The box's pixels, the frame's right and bottom edges (just outside the box) included.
+std::vector<std::uint32_t> BoxPixels(CrossHairMoveTest& t, const RECT& rc)
+{
+    const std::vector<std::uint32_t> all = t.Pixels();
+    std::vector<std::uint32_t> box;
+    for (int y = rc.top; y <= rc.bottom; ++y)
+        for (int x = rc.left; x <= rc.right; ++x)
+            box.push_back(all[static_cast<std::size_t>(y * CrossHairMoveTest::kWidth + x)]);
+    return box;
+}
+
+// The double click shows the cursor box whole, frame and all, as a paint with the cross-hair on
+// shows it (the titles' values follow at the first move).
+TEST_F(CrossHairMoveTest, TurningTheCrossHairOnShowsTheBoxAsAPaintDoes)
+{
+    Start({14, 12}, {7});
+    ASSERT_TRUE(Chart().m_bCrossHair);
+    ASSERT_GE(Chart().m_nCursor, 0);
+    const RECT rc = Chart().m_rcInfo;
+    const std::vector<std::uint32_t> toggled = BoxPixels(*this, rc);
+    Repaint();
+    const std::vector<std::uint32_t> painted = BoxPixels(*this, rc);
+    EXPECT_TRUE(toggled == painted) << "turning the cross-hair on left the box unlike a paint: "
+                                    << Differences(toggled, painted, rc.right - rc.left + 1);
 }
 
 // Titles that clear their own place (the volume's, MACD's) and no main-chart title: drawn again

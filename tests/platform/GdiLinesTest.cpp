@@ -436,4 +436,51 @@ TEST_F(GdiLines, ThinFillsCoverThePixelsOfTheirRectanglesInsideTheClip)
     }
 }
 
+// A slanted segment copied in the pen's colour puts down the pixels it puts down through XOR
+// onto black (painted pixel by pixel): every slope and direction, ties of the error term among
+// them, inside the bitmap, across the clip's edges, with the origin moved and scaled.
+TEST_F(GdiLines, SlantedCopiedSegmentsPaintThePixelsOfTheSameSegmentsXoredOntoBlack)
+{
+    std::vector<std::pair<POINT, POINT>> segments;
+    for (POINT c : {POINT{15, 14}, POINT{3, 26}, POINT{28, 2}})
+        for (int dx = -13; dx <= 13; ++dx)
+            for (int dy : {-13, -8, -6, -5, -4, -3, -2, -1, 1, 2, 3, 4, 5, 6, 8, 13})
+                if (dx != 0)
+                    segments.push_back({c, POINT{c.x + dx, c.y + dy}});
+    struct Case {
+        const char* name;
+        void (*setUp)(CDC& dc);
+    } cases[] = {
+        {"plain", [](CDC&) {}},
+        {"clip rectangle", [](CDC& dc) { dc.IntersectClipRect(4, 5, 24, 22); }},
+        {"hole in the clip", [](CDC& dc) { dc.ExcludeClipRect(12, 10, 18, 17); }},
+        {"origin moved", [](CDC& dc) { dc.SetViewportOrg(-2, 3); }},
+        {"scaled", [](CDC& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 3);
+             dc.SetViewportExt(3, 2);
+         }},
+    };
+    const COLORREF clr = RGB(20, 140, 200);
+    for (const Case& c : cases) {
+        for (const auto& segment : segments) {
+            const POINT a = segment.first, b = segment.second;
+            const auto draw = [&](int nRop) {
+                SetUpCanvas(32, 30);
+                m_dc.FillSolidRect(0, 0, 32, 30, RGB(0, 0, 0));
+                c.setUp(m_dc);
+                CPen pen(PS_SOLID, 1, clr);
+                CPen* pOld = m_dc.SelectObject(&pen);
+                m_dc.SetROP2(nRop);
+                Line(a, b);
+                m_dc.SelectObject(pOld);
+                return Pixels().Pixels();
+            };
+            const std::vector<std::uint32_t> xored = draw(R2_XORPEN);
+            ASSERT_EQ(draw(R2_COPYPEN), xored)
+                << c.name << ", (" << a.x << ", " << a.y << ") to (" << b.x << ", " << b.y << ")";
+        }
+    }
+}
+
 } // namespace

@@ -216,6 +216,30 @@ TEST(GdiObjects, FromHandleFindsTheOwnerOrATemporaryThatGoesWithTheHandle)
     EXPECT_EQ(CGdiObject::FromHandle(raw), nullptr) << "a stale handle has no wrapper";
 }
 
+// A wrapper just found for a handle is not answered once it has let the handle go, and one that
+// takes a handle over is answered from then on (drawing code asks for the same pens again and
+// again: SelectObject answers the pen it put back).
+TEST(GdiObjects, FromHandleFollowsAnOwnerThatLetsGoOfItsHandleOrTakesOneOver)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    HPEN raw = nullptr;
+    {
+        CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+        CPen* pOld = dc.SelectObject(&pen);
+        EXPECT_EQ(dc.SelectObject(pOld), &pen);
+        raw = static_cast<HPEN>(pen.Detach());
+    }
+    CPen* pTemp = CPen::FromHandle(raw);
+    ASSERT_NE(pTemp, nullptr);
+    EXPECT_EQ(pTemp->m_hObject, raw) << "the owner that let go is gone";
+    CPen owner;
+    ASSERT_TRUE(owner.Attach(raw));
+    CPen* pOld = dc.SelectObject(&owner);
+    EXPECT_EQ(dc.SelectObject(pOld), &owner);
+    EXPECT_EQ(CPen::FromHandle(raw), &owner);
+}
+
 TEST(GdiObjects, StaleDcHandlesFailQuietly)
 {
     HDC hdc = CreateCompatibleDC(nullptr);
