@@ -137,13 +137,10 @@ void CColumnStack::Settle(open_column_t& column)
         if (m_nLastLines >= m_lines.size() || m_lines[m_nLastLines].pPen != merged.pPen) {
             auto it = std::find_if(m_lines.begin(), m_lines.end(), [&](const pen_lines_t& l) { return l.pPen == merged.pPen; });
             if (it == m_lines.end())
-                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}, {}});
+                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}});
             m_nLastLines = static_cast<std::size_t>(it - m_lines.begin());
         }
-        pen_lines_t& lines = m_lines[m_nLastLines];
-        lines.pts.push_back(POINT{column.x, merged.nTop});
-        lines.pts.push_back(POINT{column.x, merged.nBottom}); // the end point is left out: rows up to nBottom - 1
-        lines.counts.push_back(2);
+        m_lines[m_nLastLines].runs.push_back(plat::column_span_t{column.x, merged.nTop, merged.nBottom});
     }
     m_nSettledRight = std::max(m_nSettledRight, column.x);
     column.runs.clear();
@@ -155,22 +152,82 @@ void CColumnStack::Paint()
         Settle(m_open[k]);
     m_nOpen = 0;
     for (pen_lines_t& l : m_lines) {
-        if (l.counts.empty())
+        if (l.runs.empty())
             continue;
         CPen* pOldPen = m_pDC->SelectObject(l.pPen);
-        m_pDC->PolyPolyline(l.pts.data(), l.counts.data(), static_cast<int>(l.counts.size()));
+        plat::PolyColumns(m_pDC->GetSafeHdc(), l.runs.data(), l.runs.size());
         m_pDC->SelectObject(pOldPen);
-        l.pts.clear();
-        l.counts.clear();
+        l.runs.clear();
     }
     m_nSettledRight = INT_MIN;
 }
 
-void CColumnRuns::Flush(const open_run_t& run)
+void CColumnRuns::Flush(const open_run_t& run) { m_runs.push_back(plat::column_span_t{run.x, run.nTop, run.nBottom}); }
+
+void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
 {
-    m_pts.push_back(POINT{run.x, run.nTop});
-    m_pts.push_back(POINT{run.x, run.nBottom}); // the end point is left out: rows up to nBottom - 1
-    m_counts.push_back(2);
+    if (nSteps == 0)
+        return;
+    // The runs growing in columns x - 1 (a) and x (b) of the step before, nBottom <= nTop while
+    // none: held here rather than in m_open, which goes first.
+    for (int k = 0; k < m_nOpen; ++k)
+        Flush(m_open[k]);
+    m_nOpen = 0;
+    open_run_t a{0, 0, 0}, b{0, 0, 0};
+    const auto flush = [this](const open_run_t& r) {
+        if (r.nBottom > r.nTop)
+            m_runs.push_back(plat::column_span_t{r.x, r.nTop, r.nBottom});
+    };
+    const auto grow = [this](open_run_t& r, int nTop, int nBottom) {
+        if (r.nBottom <= r.nTop) {
+            r.nTop = nTop;
+            r.nBottom = nBottom;
+        } else if (nTop <= r.nBottom && r.nTop <= nBottom) {
+            r.nTop = std::min(r.nTop, nTop);
+            r.nBottom = std::max(r.nBottom, nBottom);
+        } else {
+            m_runs.push_back(plat::column_span_t{r.x, r.nTop, r.nBottom});
+            r.nTop = nTop;
+            r.nBottom = nBottom;
+        }
+    };
+    int x = pSteps[0].x;
+    a.x = x - 1;
+    b.x = x;
+    for (std::size_t k = 0; k < nSteps; ++k) {
+        const step_t& s = pSteps[k];
+        if (s.x != x) {
+            if (s.x == x + 1) {
+                flush(a);
+                a = b;
+            } else {
+                flush(a);
+                flush(b);
+                a = open_run_t{s.x - 1, 0, 0};
+            }
+            b = open_run_t{s.x, 0, 0};
+            x = s.x;
+        }
+        // As SegmentRuns steps one column: the column before holds the first n pixels, the
+        // step's own column the rest. Going down the step comes half a pixel sooner than going up.
+        const int dy = s.y - s.nFromY;
+        if (dy >= -1 && dy <= 1) {
+            grow(a, s.nFromY, s.nFromY + 1);
+        } else if (dy > 0) {
+            const int n = (dy - 1) / 2 + 1;
+            grow(a, s.nFromY, s.nFromY + n);
+            grow(b, s.nFromY + n, s.y);
+        } else {
+            const int n = -dy / 2 + 1;
+            grow(a, s.nFromY - n + 1, s.nFromY + 1);
+            if (s.y + 1 < s.nFromY - n + 1)
+                grow(b, s.y + 1, s.nFromY - n + 1);
+        }
+    }
+    // Left open, in m_open, for what comes after.
+    for (const open_run_t& r : {a, b})
+        if (r.nBottom > r.nTop)
+            m_open[m_nOpen++] = r;
 }
 
 void CColumnRuns::Paint()
@@ -178,13 +235,12 @@ void CColumnRuns::Paint()
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
-    if (m_counts.empty())
+    if (m_runs.empty())
         return;
     CPen* pOldPen = m_pDC->SelectObject(m_pPen);
-    m_pDC->PolyPolyline(m_pts.data(), m_counts.data(), static_cast<int>(m_counts.size()));
+    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_runs.size());
     m_pDC->SelectObject(pOldPen);
-    m_pts.clear();
-    m_counts.clear();
+    m_runs.clear();
 }
 
 namespace {

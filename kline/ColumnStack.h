@@ -5,10 +5,11 @@
 // its curve segment from the column before (pixels in two columns). A column stack is given those
 // pixels as vertical runs, in the order the bars would draw them, and paints what shows of them:
 // each pixel in the colour of the last run that covers it, which are the pixels drawing every bar
-// would leave, with a handful of runs per column and one PolyPolyline per colour.
+// would leave, with a handful of runs per column and one call per colour.
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/ColumnPaint.h"
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
@@ -43,7 +44,7 @@ public:
     void AddRect(const RECT& rc, CPen* pPen);
     // The pixels that LineTo paints from a to b with a one-pixel solid pen (b itself left out).
     void AddSegment(POINT a, POINT b, CPen* pPen);
-    // Paints what shows of the runs so far, one PolyPolyline per pen, and forgets them. The DC's
+    // Paints what shows of the runs so far, one call per pen, and forgets them. The DC's
     // pen and current position stay as they were.
     void Paint();
 
@@ -63,8 +64,7 @@ private:
     };
     struct pen_lines_t {
         CPen* pPen = nullptr;
-        std::vector<POINT> pts;
-        std::vector<DWORD> counts;
+        std::vector<plat::column_span_t> runs;
     };
     void Settle(open_column_t& column);
     // A new open column x, settling those that get no more runs.
@@ -82,7 +82,7 @@ private:
 
 // The one-pixel segments of one pen (a curve), drawn at the cost of their columns. In one colour
 // the order of drawing shows nowhere: a pixel painted again stays as it was. Each column's runs
-// that touch are one run, and the rest go to the DC as they come, in one PolyPolyline.
+// that touch are one run, and the rest go to the DC as they come, in one call.
 class CColumnRuns {
 public:
     CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen) {}
@@ -94,6 +94,13 @@ public:
     void AddRun(int x, int nTop, int nBottom);
     // The pixels that LineTo paints from a to b (b itself left out).
     void AddSegment(POINT a, POINT b);
+    // AddSegment from (x - 1, nFromY) to (x, y) for each step, steps in columns from left to
+    // right: a curve's steps from one bar to the next below a pixel a bar, worked out and merged
+    // into its columns' runs in one loop.
+    struct step_t {
+        int x, nFromY, y;
+    };
+    void AddSteps(const step_t* pSteps, std::size_t nSteps);
     // Paints the runs so far and forgets them. The DC's pen and current position stay as they were.
     void Paint();
 
@@ -102,13 +109,23 @@ private:
         int x, nTop, nBottom;
     };
     void Flush(const open_run_t& run);
+    // Rows nTop .. nBottom - 1 (some) of the open run's column grow it, or replace it when apart.
+    void Grow(open_run_t& run, int nTop, int nBottom)
+    {
+        if (nTop <= run.nBottom && run.nTop <= nBottom) {
+            run.nTop = std::min(run.nTop, nTop);
+            run.nBottom = std::max(run.nBottom, nBottom);
+        } else {
+            Flush(run);
+            run = open_run_t{run.x, nTop, nBottom};
+        }
+    }
 
     CDC* m_pDC;
     CPen* m_pPen;
     open_run_t m_open[2]{}; // the runs still growing, in the last two columns a run came to
     int m_nOpen = 0;
-    std::vector<POINT> m_pts;
-    std::vector<DWORD> m_counts;
+    std::vector<plat::column_span_t> m_runs;
 };
 
 // The pixels LineTo paints from a to b with a one-pixel pen (b left out), column by column in
@@ -172,13 +189,7 @@ inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)
         open_run_t& r = m_open[k];
         if (r.x != x)
             continue;
-        if (nTop <= r.nBottom && r.nTop <= nBottom) {
-            r.nTop = std::min(r.nTop, nTop);
-            r.nBottom = std::max(r.nBottom, nBottom);
-        } else {
-            Flush(r);
-            r = open_run_t{x, nTop, nBottom};
-        }
+        Grow(r, nTop, nBottom);
         return;
     }
     if (m_nOpen == 2) {

@@ -13,6 +13,7 @@
 #include "platform/gdi/DcUse.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -292,11 +293,13 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     const bool bRuns = bShared && style.nMode != 2;
     std::array<std::optional<CColumnRuns>, 6> runs;
     std::array<std::vector<segment_t>, 6> segments;
+    std::array<std::vector<CColumnRuns::step_t>, 6> steps; // the runs' steps from one column to the next
     for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(segments.size()); ++k) {
         const auto n = static_cast<std::size_t>(k);
-        if (bRuns)
+        if (bRuns) {
             runs[n].emplace(pDC, GetChartPen(style.clr[n]));
-        else
+            steps[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+        } else
             segments[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
     }
     int nLastX = 0; // the end of the last segment handed to the runs, when there is one
@@ -341,7 +344,9 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         const int x0 = TruncPixel(x - static_cast<double>(fPitch));
         for (int k = nFirstCurve; k <= nLastCurve; ++k) {
             const auto n = static_cast<std::size_t>(k);
-            if (bRuns)
+            if (bRuns && x0 == x - 1)
+                steps[n].push_back({x, prevY[n], newY[n]});
+            else if (bRuns)
                 runs[n]->AddSegment(POINT{x0, prevY[n]}, POINT{x, newY[n]});
             else
                 segments[n].push_back({x0, prevY[n], x, newY[n]});
@@ -369,6 +374,7 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         if (!bRuns) {
             DrawSegments(pDC, GetChartPen(style.clr[n]), segments[n], style.nMode, bShared);
         } else if (bRunSegments) {
+            runs[n]->AddSteps(steps[n].data(), steps[n].size());
             runs[n]->Paint();
             pDC->MoveTo(nLastX, prevY[n]); // where drawing each segment leaves the current position
         }
@@ -443,13 +449,32 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     const bar_scale_t place = pGraph->BarScale();
     const int nHalfBody = place.BodyWidth() / 2;
     const double dPitch = static_cast<double>(place.fPitch);
+    // Bars sharing columns, with the line kept: its rows are worked out in a pass of their own
+    // first, where the divisions of one bar need not wait for the segment of the bar before.
+    constexpr int kNoRow = INT_MIN; // no value: the row of a value is held inside +-2^30
+    std::vector<int> rows;
+    std::vector<CColumnRuns::step_t> steps; // the runs' steps from one column to the next
+    if (runs)
+        steps.reserve(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
+    if (runs && pdLine) {
+        rows.resize(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
+        for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j)
+            rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
+    }
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         const int x = place.Left(j) + nHalfBody;
-        bComputedBefore = pdLine ? std::isfinite(v = pdLine[j])
-                                 : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+        int y = kNoRow;
+        if (!rows.empty()) {
+            y = rows[static_cast<std::size_t>(j - pGraph->m_nFirst)];
+            bComputedBefore = y != kNoRow;
+        } else {
+            bComputedBefore = pdLine ? std::isfinite(v = pdLine[j])
+                                     : pTech->ComputeForPeriod(&v, j, nPeriod, bComputedBefore);
+            if (bComputedBefore)
+                y = scale.Y(v);
+        }
         if (!bComputedBefore)
             continue;
-        const int y = scale.Y(v);
         if (!bHavePoint) {
             nPrevY = y;
             bHavePoint = TRUE;
@@ -457,18 +482,23 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         }
         if (!band.Holds(y) || !band.Holds(nPrevY))
             continue;
-        const int x0 = TruncPixel(x - dPitch);
         if (runs) {
-            runs->AddSegment(POINT{x0, nPrevY}, POINT{x, y});
+            // Below a pixel a bar, trunc(x - pitch) is the column before x (x itself left of
+            // column 1, truncation going towards zero).
+            if (x >= 1 && dPitch > 0)
+                steps.push_back({x, nPrevY, y});
+            else
+                runs->AddSegment(POINT{TruncPixel(x - dPitch), nPrevY}, POINT{x, y});
             ptLast = POINT{x, y};
         } else {
-            segments.push_back({x0, nPrevY, x, y});
+            segments.push_back({TruncPixel(x - dPitch), nPrevY, x, y});
         }
         nPrevY = y;
     }
     if (!runs) {
         DrawSegments(pDC, pPen, segments, 1, FALSE);
     } else if (ptLast) {
+        runs->AddSteps(steps.data(), steps.size());
         runs->Paint();
         pDC->MoveTo(*ptLast); // where drawing each segment leaves the current position
     }

@@ -49,10 +49,16 @@ void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
     if (bShared) {
         CColumnStack stack(pDC);
         const stroke_t* pLast = nullptr;
+        COLORREF clrPen = CLR_INVALID; // the strokes come in a colour or two: the pen is kept
+        CPen* pPen = nullptr;
         for (const stroke_t& s : strokes) {
             if (s.y0 == s.y1)
                 continue;
-            stack.AddSegment(POINT{s.x, s.y0}, POINT{s.x, s.y1}, GetChartPen(s.clr));
+            if (s.clr != clrPen) {
+                pPen = GetChartPen(s.clr);
+                clrPen = s.clr;
+            }
+            stack.AddSegment(POINT{s.x, s.y0}, POINT{s.x, s.y1}, pPen);
             pLast = &s;
         }
         stack.Paint();
@@ -77,8 +83,15 @@ void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bSha
         return;
     if (bShared) {
         CColumnRuns runs(pDC, GetChartPen(clr));
-        for (const RECT& l : lines)
-            runs.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom});
+        std::vector<CColumnRuns::step_t> steps;
+        steps.reserve(lines.size());
+        for (const RECT& l : lines) {
+            if (l.left == l.right - 1)
+                steps.push_back({l.right, l.top, l.bottom});
+            else
+                runs.AddSegment(POINT{l.left, l.top}, POINT{l.right, l.bottom});
+        }
+        runs.AddSteps(steps.data(), steps.size());
         runs.Paint();
         pDC->MoveTo(lines.back().right, lines.back().bottom);
         return;
@@ -135,6 +148,8 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
     const COLORREF clrYang = Role(CColorFont::clrYang), clrYin = Role(CColorFont::clrYin);
     // A bar one pixel wide is all frame: hollow and filled bars cover the same pixels.
     const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
+    CPen* const pYangPen = bShared ? GetChartPen(clrYang) : nullptr;
+    CPen* const pYinPen = bShared ? GetChartPen(clrYin) : nullptr;
     CColumnStack stack(pDC);
     COLORREF clrLast = CLR_INVALID;
     const plat::DcUse use(*pDC);
@@ -148,7 +163,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         const BOOL bRising = bars[j].m_fClose >= bars[j].m_fOpen;
         if (bShared) {
             clrLast = bRising ? clrYang : clrYin;
-            stack.AddRect(rcBar, GetChartPen(clrLast));
+            stack.AddRect(rcBar, bRising ? pYangPen : pYinPen);
         } else if (bRising) {
             pDC->Draw3dRect(&rcBar, clrYang, clrYang);
         } else {

@@ -8,6 +8,7 @@
 //   5. Brush fills: FillRect, FrameRect, InvertRect, FillSolidRect, Draw3dRect
 //   6. Regions: FillRgn, FrameRgn, InvertRgn, PaintRgn
 //   7. Pixels and flood fills
+#include "platform/gdi/ColumnPaint.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiApi.h"
 #include "platform/gdi/Shapes.h"
@@ -499,6 +500,41 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count)
         return FALSE;
     const DWORD n = static_cast<DWORD>(count);
     return PolyPolyline(hdc, pts, &n, 1);
+}
+
+BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
+{
+    {
+        DcRef dc(hdc);
+        if (!dc || !pRuns)
+            return FALSE;
+        const PenObject pen = dc->Pen();
+        // A recording DC keeps the figures as PolyPolyline keeps them.
+        const bool bRecording = dc->Recording();
+        if (!bRecording && (NullPen(pen) || !dc->CanDraw()))
+            return TRUE;
+        const Ink ink = dc->PenInk(pen.color);
+        if (!bRecording && pen.width <= 1 && PaintsEachPixelOnce(*dc, pen) && ink.hatch < 0 && !dc->Scaled()) {
+            Painter painter = dc->MakePainter();
+            if (painter.ClipIsRect()) {
+                painter.CopyColumnsInRect(pRuns, n, dc->SurfaceOffset(), ink.px);
+                return TRUE;
+            }
+        }
+    }
+    // Anything else paints and records the figures as such.
+    std::vector<POINT> pts;
+    pts.reserve(2 * n);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (pRuns[k].nBottom <= pRuns[k].nTop)
+            continue;
+        pts.push_back(POINT{pRuns[k].x, pRuns[k].nTop});
+        pts.push_back(POINT{pRuns[k].x, pRuns[k].nBottom});
+    }
+    const std::vector<DWORD> counts(pts.size() / 2, 2);
+    if (counts.empty())
+        return TRUE;
+    return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
 }
 
 // ---- 4. Closed figures ------------------------------------------------------------------------

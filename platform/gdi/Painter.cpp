@@ -216,6 +216,51 @@ void Painter::FillRect(const RECT& rc, const Ink& ink)
     }
 }
 
+void Painter::CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT o, std::uint32_t px)
+{
+    // Columns up to kBand rows are painted as they come; taller ones wait, up to kTall of them,
+    // and are painted kBand rows at a time across all of them.
+    constexpr int kBand = 32;
+    constexpr std::size_t kTall = 64;
+    std::array<column_span_t, kTall> tall;
+    std::size_t nTall = 0;
+    const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+    const auto copy = [&](int x, int top, int bottom) {
+        std::uint32_t* p = m_surface.Row(top) + x;
+        for (int y = top; y < bottom; ++y, p += nPitch)
+            *p = px;
+    };
+    const auto paintTall = [&] {
+        int top = tall[0].nTop, bottom = tall[0].nBottom;
+        for (std::size_t k = 1; k < nTall; ++k) {
+            top = std::min(top, tall[k].nTop);
+            bottom = std::max(bottom, tall[k].nBottom);
+        }
+        for (int y0 = top; y0 < bottom; y0 += kBand) {
+            const int y1 = std::min(y0 + kBand, bottom);
+            for (std::size_t k = 0; k < nTall; ++k)
+                copy(tall[k].x, std::max(tall[k].nTop, y0), std::min(tall[k].nBottom, y1));
+        }
+        nTall = 0;
+    };
+    for (std::size_t k = 0; k < n; ++k) {
+        const int x = pRuns[k].x + o.x;
+        const int top = std::max(pRuns[k].nTop + o.y, static_cast<int>(m_rcClip.top));
+        const int bottom = std::min(pRuns[k].nBottom + o.y, static_cast<int>(m_rcClip.bottom));
+        if (x < m_rcClip.left || x >= m_rcClip.right || top >= bottom)
+            continue;
+        if (bottom - top <= kBand) {
+            copy(x, top, bottom);
+            continue;
+        }
+        tall[nTall++] = column_span_t{x, top, bottom};
+        if (nTall == kTall)
+            paintTall();
+    }
+    if (nTall > 0)
+        paintTall();
+}
+
 void Painter::FillSpans(const SpanList& spans, const Ink& ink)
 {
     const Region::Band* band = nullptr;

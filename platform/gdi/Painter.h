@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/base/wintypes.h"
+#include "platform/gdi/ColumnPaint.h"
 #include "platform/gdi/GdiDefs.h"
 #include "platform/gdi/Region.h"
 #include "platform/gdi/SpanList.h"
@@ -162,16 +163,25 @@ public:
     // runs a chart zoomed out hands over by the thousand, with nothing checked but the clip.
     void CopyColumnInRect(POINT a, POINT b, std::uint32_t px)
     {
-        int top = a.y < b.y ? a.y : b.y + 1, bottom = a.y < b.y ? b.y : a.y + 1;
+        CopyColumnInRect(a.x, a.y < b.y ? a.y : b.y + 1, a.y < b.y ? b.y : a.y + 1, px);
+    }
+    // Rows top .. bottom - 1 of column x, within a clip rectangle.
+    void CopyColumnInRect(int x, int top, int bottom, std::uint32_t px)
+    {
         top = top > m_rcClip.top ? top : m_rcClip.top;
         bottom = bottom < m_rcClip.bottom ? bottom : m_rcClip.bottom;
-        if (a.x < m_rcClip.left || a.x >= m_rcClip.right || top >= bottom)
+        if (x < m_rcClip.left || x >= m_rcClip.right || top >= bottom)
             return;
-        std::uint32_t* p = m_surface.Row(top) + a.x;
+        std::uint32_t* p = m_surface.Row(top) + x;
         const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
         for (int y = top; y < bottom; ++y, p += nPitch)
             *p = px;
     }
+    // CopyColumnInRect of many columns in one colour, each moved by o (x, nTop, nBottom as
+    // handed to PolyColumns). Tall ones are painted a band of rows at a time across the
+    // columns, as painting down one column after the other meets a new row, and a new page of
+    // memory, at every pixel.
+    void CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT o, std::uint32_t px);
     // Paints every pixel of a normalized span list once.
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);

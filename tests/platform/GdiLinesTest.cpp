@@ -1,6 +1,8 @@
 // Lines: which pixels LineTo and Polyline put down, pen styles and raster operations.
 #include "tests/platform/GdiFixture.h"
 
+#include "platform/gdi/ColumnPaint.h"
+
 namespace {
 
 class GdiLines : public GdiFixture {
@@ -330,6 +332,77 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
             const std::vector<std::uint32_t> oneByOne = draw(false);
             EXPECT_EQ(draw(true), oneByOne) << c.name << ", " << pszKind;
         }
+    }
+}
+
+// Column runs handed over as such (what a chart zoomed out paints of its curves) paint the pixels
+// of the PolyPolyline of the same columns, whatever the clip, origin, scale, raster operation or
+// pen, and leave the current position alone.
+TEST_F(GdiLines, ColumnRunsPaintAsThePolyPolylineOfTheirColumns)
+{
+    std::vector<plat::column_span_t> runs;
+    for (int x = -3; x < 44; ++x) {
+        if (x % 7 == 2) { // the whole height and more
+            runs.push_back({x, -6, 52});
+            continue;
+        }
+        const int nTop = (x * 13) % 27 - 4; // rows -30 .. 22
+        runs.push_back({x, nTop, nTop + (x * 5) % 4});           // one to three rows, or none
+        runs.push_back({x, 47 - x % 11, 47 - x % 11 - x % 2});   // none: the bottom above the top
+        runs.push_back({x, 25 + x % 5, 49 + x % 3});             // past the bitmap's bottom
+    }
+    for (int x = -3; x < 44; ++x) { // tall ones by the dozen, over the others
+        runs.push_back({x, 2 + x % 4, 40 - x % 3});
+        runs.push_back({43 - x, -8 + x % 6, 35 + x % 4});
+    }
+    std::vector<POINT> figures;
+    for (const plat::column_span_t& r : runs)
+        if (r.nBottom > r.nTop)
+            figures.insert(figures.end(), {POINT{r.x, r.nTop}, POINT{r.x, r.nBottom}});
+    const std::vector<DWORD> counts(figures.size() / 2, 2);
+    struct Case {
+        const char* name;
+        int nRop, nStyle, nWidth;
+        void (*setUp)(CDC& dc);
+    } cases[] = {
+        {"plain", R2_COPYPEN, PS_SOLID, 1, [](CDC&) {}},
+        {"clip rectangle", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 16); }},
+        {"hole in the clip", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); }},
+        {"origin moved", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.SetViewportOrg(-3, 2); }},
+        {"window origin moved and clipped", R2_COPYPEN, PS_SOLID, 0,
+         [](CDC& dc) {
+             dc.IntersectClipRect(2, 4, 36, 40);
+             dc.SetWindowOrg(5, -7);
+         }},
+        {"scaled", R2_COPYPEN, PS_SOLID, 1,
+         [](CDC& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 2);
+             dc.SetViewportExt(3, 2);
+         }},
+        {"xor", R2_XORPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
+        {"wide pen", R2_COPYPEN, PS_SOLID, 3, [](CDC&) {}},
+        {"dotted pen", R2_COPYPEN, PS_DOT, 1, [](CDC&) {}},
+        {"null pen", R2_COPYPEN, PS_NULL, 1, [](CDC&) {}},
+    };
+    for (const Case& c : cases) {
+        const auto draw = [&](bool bRuns) {
+            SetUpCanvas(40, 44);
+            c.setUp(m_dc);
+            CPen pen(c.nStyle, c.nWidth, RGB(20, 40, 200));
+            CPen* pOld = m_dc.SelectObject(&pen);
+            m_dc.SetROP2(c.nRop);
+            m_dc.MoveTo(7, 9);
+            if (bRuns)
+                EXPECT_TRUE(plat::PolyColumns(m_dc.GetSafeHdc(), runs.data(), runs.size())) << c.name;
+            else
+                m_dc.PolyPolyline(figures.data(), counts.data(), static_cast<int>(counts.size()));
+            EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(7, 9)) << c.name;
+            m_dc.SelectObject(pOld);
+            return Pixels().Pixels();
+        };
+        const std::vector<std::uint32_t> figuresPainted = draw(false);
+        EXPECT_EQ(draw(true), figuresPainted) << c.name;
     }
 }
 
