@@ -226,14 +226,6 @@ const FontObject& DeviceContext::FontObj() const
     return *FindObjectAs<FontObject>(StockObject(SYSTEM_FONT));
 }
 
-Ink DeviceContext::PenInk(COLORREF color) const
-{
-    Ink ink;
-    ink.px = ToPixel(color);
-    ink.rop2 = attr.nRop2;
-    return ink;
-}
-
 Ink DeviceContext::BrushInk(const BrushObject& brush) const
 {
     Ink ink = PenInk(brush.color);

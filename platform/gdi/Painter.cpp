@@ -262,7 +262,7 @@ void Painter::Plot(int x, int y, const Ink& ink)
         PaintRun(y, x, x + 1, ink);
 }
 
-bool Painter::Covers(const RECT& rc) const
+bool Painter::CoversAnyClip(const RECT& rc) const
 {
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return true;
