@@ -5,6 +5,7 @@
 #include "indicators/TechniqueSet.h"
 #include "kline/ColumnStack.h"
 #include "kline/KLineGeometry.h"
+#include "kline/PenRun.h"
 #include "kline/StockGraph.h"
 #include "kline/TechDraw.h"
 #include "kline/TechRoutines.h"
@@ -63,24 +64,14 @@ void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
     // A pen is selected once for each run of strokes in one colour (a histogram's bars come in
     // runs of rising and falling), and the DC's own pen is back when they are drawn.
     const plat::DcUse use(*pDC);
-    CPen* pOld = nullptr;
-    bool bSelected = false;
-    COLORREF clrSelected = 0;
+    CPenRun pens(pDC);
     for (const stroke_t& s : strokes) {
         if (s.y0 == s.y1)
             continue;
-        if (!bSelected || s.clr != clrSelected) {
-            CPen* pPrevious = pDC->SelectObject(GetChartPen(s.clr));
-            if (!bSelected)
-                pOld = pPrevious;
-            bSelected = true;
-            clrSelected = s.clr;
-        }
+        pens.Use(GetChartPen(s.clr));
         pDC->MoveTo(s.x, s.y0);
         pDC->LineTo(s.x, s.y1);
     }
-    if (bSelected)
-        pDC->SelectObject(pOld);
 }
 
 void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bShared)
