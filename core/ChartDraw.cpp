@@ -108,19 +108,25 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
     // Each dot is a segment of one pixel (its end point left out), and the whole row of them
-    // goes to the DC in one call: a chart's grid has thousands.
-    std::vector<POINT> pts;
-    pts.reserve(static_cast<std::size_t>(std::max({0, x2 - x1, y2 - y1})) / 3 * 2 + 2);
+    // goes to the DC in one call: a chart's grid has thousands. The points and the counts (all
+    // twos) keep their storage from one line to the next, since every repaint draws the grid again.
+    thread_local std::vector<POINT> t_pts;
+    thread_local std::vector<DWORD> t_counts;
+    std::vector<POINT>& pts = t_pts;
+    std::size_t nPts = 0;
     if ((y1 == y2 && x1 <= x2) || (x1 == x2 && y1 <= y2)) {
         // A row or a column (every grid line): a dot every third pixel up to the end.
         const int dx = y1 == y2 ? 1 : 0, dy = 1 - dx;
-        pts.resize(static_cast<std::size_t>((x2 - x1 + y2 - y1 + 2) / 3) * 2);
+        nPts = static_cast<std::size_t>((x2 - x1 + y2 - y1 + 2) / 3) * 2;
+        if (pts.size() < nPts)
+            pts.resize(nPts);
         POINT* p = pts.data();
         for (int x = x1, y = y1; x < x2 || y < y2; x += 3 * dx, y += 3 * dy, p += 2) {
             p[0] = POINT{x, y};
             p[1] = POINT{x + dx, y + dy};
         }
     } else {
+        pts.clear();
         int x = x1;
         int y = y1;
         while (x < x2 || y < y2) {
@@ -133,12 +139,14 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
             x += 2;
             y += 2;
         }
+        nPts = pts.size();
     }
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
-    if (!pts.empty()) {
-        const std::vector<DWORD> counts(pts.size() / 2, 2);
-        pDC->PolyPolyline(pts.data(), counts.data(), static_cast<int>(counts.size()));
-        pDC->MoveTo(pts.back()); // where drawing the dots one by one leaves the position
+    if (nPts > 0) {
+        if (t_counts.size() < nPts / 2)
+            t_counts.resize(nPts / 2, 2);
+        pDC->PolyPolyline(pts.data(), t_counts.data(), static_cast<int>(nPts / 2));
+        pDC->MoveTo(pts[nPts - 1]); // where drawing the dots one by one leaves the position
     }
     pDC->SelectObject(pOldPen);
 }

@@ -31,6 +31,7 @@
 
 class CColumnStack;
 class CDC;
+class CPenRun;
 class CToolTipCtrl;
 class IDataRequest;
 
@@ -167,9 +168,10 @@ public:
     // Price range of bars nFirst..nLast widened by the overlay and the main-chart indicators,
     // with the bars of the lowest low and the highest high.
     BOOL ComputePriceRange(int nFirst, int nLast, double* pdMin, double* pdMax, int* pnLowIndex, int* pnHighIndex);
-    // One candle: bar nSeries of pKData in the column of visible bar nView.
+    // One candle: bar nSeries of pKData in the column of visible bar nView. With pPens, its pens
+    // are selected through that run of bars, which puts the DC's pen back when it ends.
     void DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars, int nBars, BOOL bOverlay, int nLowIndex,
-                 int nHighIndex, double dMin, double dMax);
+                 int nHighIndex, double dMin, double dMax, CPenRun* pPens = nullptr);
     void DrawInfoBox(CDC* pDC, RECT rc);
     // The cursor box's value lines, measured in the font selected; FALSE: no bar to show.
     BOOL InfoBoxLines(CDC* pDC, RECT rc, CInfoBoxBuffer::lines_t* pLines);

@@ -14,6 +14,7 @@
 #include "kline/KLineProfile.h"
 #include "kline/KLineServices.h"
 #include "kline/LongPeriods.h"
+#include "kline/PenRun.h"
 #include "kline/TechDraw.h"
 #include "kline/TechRoutines.h"
 #include "platform/gdi/CClientDC.h"
@@ -397,6 +398,7 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     CColumnStack stack(pDC);
     {
         const plat::DcUse use(*pDC); // several calls a bar, and nothing but drawing in between
+        CPenRun pens(pDC);
         for (int i = m_nFirst; i <= m_nLast; ++i) {
             if (m_nKType == KTYPE_DAY)
                 DrawMarkers(pDC, i, &stack);
@@ -405,7 +407,7 @@ void CStockGraph::DrawMainChart(CDC* pDC)
                 continue;
             }
             stack.Paint();
-            DrawBar(pDC, i, i, series.GetData(), series.GetSize(), FALSE, nLow, nHigh, dMin, dMax);
+            DrawBar(pDC, i, i, series.GetData(), series.GetSize(), FALSE, nLow, nHigh, dMin, dMax, &pens);
         }
         stack.Paint();
     }
@@ -423,8 +425,13 @@ void CStockGraph::DrawMainChart(CDC* pDC)
 }
 
 void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars, int nBars, BOOL bOverlay,
-                          int nLowIndex, int nHighIndex, double dMin, double dMax)
+                          int nLowIndex, int nHighIndex, double dMin, double dMax, CPenRun* pPens)
 {
+    if (!pPens) {
+        CPenRun pens(pDC);
+        DrawBar(pDC, nView, nSeries, pBars, nBars, bOverlay, nLowIndex, nHighIndex, dMin, dMax, &pens);
+        return;
+    }
     candle_t candle;
     if (!CandleOf(this, nView, nSeries, pBars, nBars, bOverlay, dMin, dMax, &candle))
         return;
@@ -437,14 +444,14 @@ void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars
         pDC->FillSolidRect(&rcBody, clr);
     else
         pDC->Draw3dRect(&rcBody, clr, clr);
-    CPen* pOldPen = pDC->SelectObject(GetChartPen(clr));
+    pPens->Use(GetChartPen(clr));
     pDC->MoveTo(x, yHigh);
     pDC->LineTo(x, rcBody.top);
     pDC->MoveTo(x, rcBody.bottom);
     pDC->LineTo(x, yLow + 1); // the low's own pixel belongs to the wick
     if (!bOverlay && (nSeries == nLowIndex || nSeries == nHighIndex)) {
         const COLORREF clrText = Role(CColorFont::clrText);
-        pDC->SelectObject(GetChartPen(clrText));
+        pPens->Use(GetChartPen(clrText));
         CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(clrText);
@@ -461,7 +468,6 @@ void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars
         pDC->SetBkMode(nOldMode);
         pDC->SelectObject(pOldFont);
     }
-    pDC->SelectObject(pOldPen);
 }
 
 void CStockGraph::DrawMarkers(CDC* pDC, int nIndex, CColumnStack* pPending)

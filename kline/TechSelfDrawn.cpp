@@ -5,6 +5,7 @@
 #include "indicators/TechniqueSet.h"
 #include "kline/ColumnStack.h"
 #include "kline/KLineGeometry.h"
+#include "kline/PenRun.h"
 #include "kline/StockGraph.h"
 #include "kline/TechDraw.h"
 #include "kline/TechRoutines.h"
@@ -66,14 +67,16 @@ void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
             pDC->MoveTo(pLast->x, pLast->y1);
         return;
     }
+    // A pen is selected once for each run of strokes in one colour (a histogram's bars come in
+    // runs of rising and falling), and the DC's own pen is back when they are drawn.
     const plat::DcUse use(*pDC);
+    CPenRun pens(pDC);
     for (const stroke_t& s : strokes) {
         if (s.y0 == s.y1)
             continue;
-        CPen* pOld = pDC->SelectObject(GetChartPen(s.clr));
+        pens.Use(GetChartPen(s.clr));
         pDC->MoveTo(s.x, s.y0);
         pDC->LineTo(s.x, s.y1);
-        pDC->SelectObject(pOld);
     }
 }
 

@@ -138,12 +138,15 @@ void DeviceContext::UseBitmap(HBITMAP h)
 HGDIOBJ DeviceContext::Select(HGDIOBJ h, GdiObject& object)
 {
     HGDIOBJ previous = nullptr;
+    // The drawing layer is locked (a DC is only changed so), and object is what h names: the
+    // previous object is the only one to look up (charts swap pens thousands of times a paint).
     auto swap = [&](auto& slot) {
         using Handle = std::remove_reference_t<decltype(slot)>;
         previous = slot;
-        AdjustSelections(slot, -1);
+        if (GdiObject* old = FindObjectHeld(slot))
+            --old->selections;
         slot = static_cast<Handle>(h);
-        AdjustSelections(h, 1);
+        ++object.selections;
     };
     switch (object.type) {
     case OBJ_PEN:
@@ -224,14 +227,6 @@ const FontObject& DeviceContext::FontObj() const
     if (const FontObject* font = FindObjectAsHeld<FontObject>(attr.hFont))
         return *font;
     return *FindObjectAs<FontObject>(StockObject(SYSTEM_FONT));
-}
-
-Ink DeviceContext::PenInk(COLORREF color) const
-{
-    Ink ink;
-    ink.px = ToPixel(color);
-    ink.rop2 = attr.nRop2;
-    return ink;
 }
 
 Ink DeviceContext::BrushInk(const BrushObject& brush) const

@@ -140,7 +140,14 @@ public:
     // The selected font; the stock system font when none resolves.
     const FontObject& FontObj() const;
 
-    Ink PenInk(COLORREF color) const;
+    // Inline: every line asks.
+    Ink PenInk(COLORREF color) const
+    {
+        Ink ink;
+        ink.px = ToPixel(color);
+        ink.rop2 = attr.nRop2;
+        return ink;
+    }
     Ink BrushInk(const BrushObject& brush) const;
 
     bool Recording() const { return pRecorder != nullptr || GlobalRecorder() != nullptr; }

@@ -310,6 +310,16 @@ inline RECT AxisRun(POINT a, POINT b)
     return a.y < b.y ? RECT{a.x, a.y, a.x + 1, b.y} : RECT{a.x, b.y + 1, a.x + 1, a.y + 1};
 }
 
+// A slanted one-pixel segment pixel by pixel: one the clip cuts, or any raster operation but a
+// copy. Out of line, so that the segments copied inside the clip (nearly all) stay short.
+[[gnu::noinline]] void WalkThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink, const RECT& box)
+{
+    if (!painter.Covers(box))
+        WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
+    else
+        WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
+}
+
 // The pixels of a solid one-pixel segment from a to b (b left out), which are all different:
 // each is painted straight away, as the stroke would have painted it once. One along a row or a
 // column is a rectangle of them (charts draw thousands per paint).
@@ -324,12 +334,10 @@ inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
         return;
     }
     const RECT box{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
-    if (!painter.Covers(box))
-        WalkLine(a, b, [&](int px, int py) { painter.Plot(px, py, ink); });
-    else if (ink.rop2 == R2_COPYPEN)
+    if (ink.rop2 == R2_COPYPEN && painter.Covers(box))
         painter.CopyLineInside(a, b, ink.px);
     else
-        WalkLine(a, b, [&](int px, int py) { painter.PlotInside(px, py, ink); });
+        WalkThinSegment(painter, a, b, ink, box);
 }
 
 // A solid pen drawing R2_COPYPEN: painting a pixel a second time changes nothing, so the
@@ -392,6 +400,24 @@ int DottedLineStep(const POINT* pts, const DWORD* counts, DWORD polylines, bool*
     return static_cast<int>(step);
 }
 
+[[gnu::noinline]] void RecordLine(DeviceContext& dc, POINT from, POINT to)
+{
+    EmitFigure(dc, DrawKind::Line, Normalized(from.x, from.y, to.x, to.y), {from, to});
+}
+
+// LineTo with a pen that is wide or styled: out of line, so that LineTo's one-pixel path stays short.
+[[gnu::noinline]] void PaintWideOrStyledSegment(DeviceContext& dc, Painter& painter, POINT a, POINT b, const PenObject& pen)
+{
+    // A wide solid one copied in the pen's colour.
+    if (PaintsEachPixelOnce(dc, pen)) {
+        PaintSolidSegment(painter, a, b, pen.width, dc.PenInk(pen.color));
+        return;
+    }
+    StrokeBuilder builder(pen);
+    builder.Segment(a, b);
+    PaintStroke(dc, painter, builder.Finish(), pen);
+}
+
 } // namespace
 
 // ---- 3. Lines ---------------------------------------------------------------------------------
@@ -404,10 +430,8 @@ BOOL LineTo(HDC hdc, int x, int y)
     const POINT from = dc->attr.ptPos, to{x, y};
     StorePoint(dc->attr.ptPos, to);
     const PenObject pen = dc->Pen();
-    if (dc->Recording()) {
-        const RECT box = Normalized(from.x, from.y, to.x, to.y);
-        EmitFigure(*dc, DrawKind::Line, box, {from, to});
-    }
+    if (dc->Recording())
+        RecordLine(*dc, from, to);
     if (NullPen(pen) || !dc->CanDraw())
         return TRUE;
     const POINT a = dc->ToSurface(from), b = dc->ToSurface(to);
@@ -415,18 +439,10 @@ BOOL LineTo(HDC hdc, int x, int y)
     // A solid one-pixel segment (a rectangle of pixels along a row or a column, the curves of
     // every indicator), through any raster operation: charts draw thousands of them per paint,
     // so they skip building a stroke.
-    if (pen.style == PS_SOLID && pen.width <= 1) {
+    if (pen.style == PS_SOLID && pen.width <= 1)
         PaintThinSegment(painter, a, b, dc->PenInk(pen.color));
-        return TRUE;
-    }
-    // A wide solid one copied in the pen's colour.
-    if (PaintsEachPixelOnce(*dc, pen)) {
-        PaintSolidSegment(painter, a, b, pen.width, dc->PenInk(pen.color));
-        return TRUE;
-    }
-    StrokeBuilder builder(pen);
-    builder.Segment(a, b);
-    PaintStroke(*dc, painter, builder.Finish(), pen);
+    else
+        PaintWideOrStyledSegment(*dc, painter, a, b, pen);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -36,12 +37,24 @@ void FillPixels(std::uint32_t* p, std::size_t n, std::uint32_t v)
         p[i] = v;
 }
 
-// FillPixels for runs of any length: the short ones (a pixel of a line, a column of a bar) are
-// written in place, with no call and no alignment steps.
+// FillPixels for runs of any length: the short ones (a pixel of a line, a row of a candle or a
+// volume bar) are written in place, with no call and no alignment steps. From 4 to 16 pixels
+// they take two or four stores of four pixels each, overlapping where the run is not a multiple
+// of four, instead of a store a pixel (a chart's bars are tens of thousands of such rows).
 inline void FillRun(std::uint32_t* p, std::size_t n, std::uint32_t v)
 {
     if (n > 16) {
         FillPixels(p, n, v);
+        return;
+    }
+    if (n >= 4) {
+        const Pixels4 four = {v, v, v, v};
+        std::memcpy(p, &four, sizeof four);
+        std::memcpy(p + n - 4, &four, sizeof four);
+        if (n > 8) {
+            std::memcpy(p + 4, &four, sizeof four);
+            std::memcpy(p + n - 8, &four, sizeof four);
+        }
         return;
     }
     for (std::size_t i = 0; i < n; ++i)
@@ -294,7 +307,7 @@ void Painter::Plot(int x, int y, const Ink& ink)
         PaintRun(y, x, x + 1, ink);
 }
 
-bool Painter::Covers(const RECT& rc) const
+bool Painter::CoversAnyClip(const RECT& rc) const
 {
     if (rc.right <= rc.left || rc.bottom <= rc.top)
         return true;

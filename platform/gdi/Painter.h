@@ -186,8 +186,15 @@ public:
     void FillSpans(const SpanList& spans, const Ink& ink);
     void FillRegion(const Region& region, const Ink& ink);
     void Plot(int x, int y, const Ink& ink);
-    // Whether every pixel of rc lies inside the clip (so that it may be painted unchecked).
-    bool Covers(const RECT& rc) const;
+    // Whether every pixel of rc lies inside the clip (so that it may be painted unchecked). Inline
+    // for a rectangular clip: every slanted segment of a curve asks.
+    bool Covers(const RECT& rc) const
+    {
+        if (m_bRect && rc.left < rc.right && rc.top < rc.bottom)
+            return m_rcClip.left <= rc.left && rc.right <= m_rcClip.right && m_rcClip.top <= rc.top &&
+                   rc.bottom <= m_rcClip.bottom;
+        return CoversAnyClip(rc);
+    }
     // A pixel known to be inside the clip, through the ink's raster operation (no hatch).
     void PlotInside(int x, int y, const Ink& ink)
     {
@@ -250,6 +257,9 @@ private:
     std::uint32_t m_blendPx = 0;
     std::uint64_t m_blendSrc = 0;   // m_blendPx's channels, spread for blending
     BlendShades* m_pShades = nullptr; // its blends over the background met first
+
+    // Covers for any clip and any rectangle.
+    bool CoversAnyClip(const RECT& rc) const;
 
     Surface& m_surface;
     const Region& m_clip;

@@ -81,6 +81,24 @@ TEST_F(DrawTest, ARisingBarIsAHollowRedCandleAndAFallingOneAFilledGreenOne)
     EXPECT_NE(PixelAt(doji.l + 2, doji.yo + 1), kYang);
 }
 
+// Candles rising and falling in turn, the extremes labelled: once the main chart is drawn, the
+// DC has the pen it had before.
+TEST_F(DrawTest, TheMainChartPutsTheDcsPenBack)
+{
+    FeedFiveBars();
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 300, 240));
+    CBitmap* pOldBitmap = dc.SelectObject(&bitmap);
+    CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+    CPen* pOldPen = dc.SelectObject(&pen);
+    G().DrawMainChart(&dc);
+    EXPECT_EQ(dc.GetCurrentPen()->GetSafeHandle(), pen.GetSafeHandle());
+    dc.SelectObject(pOldPen);
+    dc.SelectObject(pOldBitmap);
+}
+
 TEST_F(DrawTest, TheExtremesOfTheViewAreLabelled)
 {
     plat::DrawRecorder recorder;

@@ -352,6 +352,32 @@ TEST_F(DrawerTest, TheMacdHistogramStaysInsideItsPlotBand)
     EXPECT_TRUE(m_recorder.Texts().back().find(L"DEA(9) ") == 0);
 }
 
+// Histogram bars rising and falling in runs: each stroke in the colour of its own bar, and the
+// pen the DC had before is its pen again once the window is drawn.
+TEST_F(DrawerTest, HistogramRunsKeepTheirColoursAndTheDcKeepsItsPen)
+{
+    const int sign[10] = {1, 1, 1, -1, -1, 1, -1, -1, -1, 1};
+    for (int k = 0; k < 10; ++k)
+        m_tech.values[k] = {0, 0, 20.0 * sign[k], -20.0 * sign[k], 0, 0};
+    m_tech.dMin = -50;
+    m_tech.dMax = 50;
+    CPen pen(PS_SOLID, 1, RGB(1, 2, 3));
+    CPen* pBefore = m_dc.SelectObject(&pen);
+    DrawTechMACD(&m_dc, &m_graph, FALSE, 0, FALSE, 22, &m_tech, RECT{0, 120, 100, 190});
+    EXPECT_EQ(m_dc.GetCurrentPen()->GetSafeHandle(), pen.GetSafeHandle());
+    m_dc.SelectObject(pBefore);
+    std::map<int, COLORREF> colourAt; // bar -> its stroke's colour
+    for (const DrawRecord& r : m_recorder.OfKind(DrawKind::Line))
+        if (r.penColor == kRise || r.penColor == kFall)
+            colourAt[r.points[0].x / 10] = r.penColor;
+    ASSERT_GE(colourAt.size(), 9u);
+    for (const auto& [k, clr] : colourAt) {
+        if (colourAt.count(k - 1)) {
+            EXPECT_EQ(clr == colourAt[k - 1], sign[k] == sign[k - 1]) << "bar " << k;
+        }
+    }
+}
+
 TEST_F(DrawerTest, RangesOfNoWidthDrawNoHistogramAndNoGoldenSection)
 {
     for (int k = 0; k < 10; ++k)

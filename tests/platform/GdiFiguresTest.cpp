@@ -140,6 +140,50 @@ TEST_F(GdiFigures, FillSolidRectNormalizesAndLeavesItsColourAsTheBackground)
     EXPECT_EQ(m_dc.GetBkColor(), kRed);
 }
 
+// Fills of every width up to past sixteen pixels, from every start within a few pixels, put the
+// colour on exactly their own pixels: inside a clip that cuts them, on a DC moved by its
+// viewport origin, through FillSolidRect and through FillRect with a brush.
+TEST_F(GdiFigures, FillsOfEveryShortWidthPaintExactlyTheirPixels)
+{
+    constexpr int kWidth = 48, kHeight = 4;
+    struct Case {
+        const char* name;
+        POINT org;      // viewport origin
+        RECT clip;      // device coordinates
+        bool bBrush;
+    } cases[] = {
+        {"whole canvas", {0, 0}, {0, 0, kWidth, kHeight}, false},
+        {"clipped", {0, 0}, {7, 1, 19, 3}, false},
+        {"moved", {3, 1}, {0, 0, kWidth, kHeight}, false},
+        {"brush, clipped and moved", {-2, 0}, {5, 0, 23, kHeight}, true},
+    };
+    CBrush red(kRed);
+    for (const Case& c : cases) {
+        for (int nWidth = 1; nWidth <= 20; ++nWidth) {
+            for (int x = 0; x < 6; ++x) {
+                SetUpCanvas(kWidth, kHeight);
+                m_dc.SetViewportOrg(c.org.x, c.org.y);
+                m_dc.IntersectClipRect(c.clip.left - c.org.x, c.clip.top - c.org.y, c.clip.right - c.org.x,
+                                       c.clip.bottom - c.org.y);
+                const RECT rc{x, 1, x + nWidth, 3};
+                if (c.bBrush)
+                    m_dc.FillRect(&rc, &red);
+                else
+                    m_dc.FillSolidRect(&rc, kRed);
+                for (int py = 0; py < kHeight; ++py)
+                    for (int px = 0; px < kWidth; ++px) {
+                        const int lx = px - c.org.x, ly = py - c.org.y;
+                        const bool bInside = lx >= rc.left && lx < rc.right && ly >= rc.top && ly < rc.bottom &&
+                                             px >= c.clip.left && px < c.clip.right && py >= c.clip.top &&
+                                             py < c.clip.bottom;
+                        ASSERT_EQ(At(px, py), bInside ? plat::ToPixel(kRed) : plat::ToPixel(RGB(255, 255, 255)))
+                            << c.name << ": width " << nWidth << " from " << x << ", pixel " << px << "," << py;
+                    }
+            }
+        }
+    }
+}
+
 TEST_F(GdiFigures, SmallEllipseIsARoundRingInsideItsBox)
 {
     SetUpCanvas(4, 4);
