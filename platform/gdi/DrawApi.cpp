@@ -553,6 +553,37 @@ BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
     return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
 }
 
+BOOL plat::PolyDots(HDC hdc, POINT first, bool bColumn, int nStep, std::size_t nDots)
+{
+    if (nStep <= 0)
+        return FALSE;
+    {
+        DcRef dc(hdc);
+        if (!dc)
+            return FALSE;
+        const PenObject pen = dc->Pen();
+        const bool bRecording = dc->Recording();
+        if (!bRecording && (NullPen(pen) || !dc->CanDraw() || nDots == 0))
+            return TRUE;
+        if (!bRecording && pen.width <= 1 && PaintsEachPixelOnce(*dc, pen) && !dc->Scaled()) {
+            const POINT o = dc->SurfaceOffset();
+            dc->MakePainter().CopyDotted(POINT{first.x + o.x, first.y + o.y}, bColumn, nStep, nDots, dc->PenInk(pen.color).px);
+            return TRUE;
+        }
+    }
+    // Anything else paints and records the figures as such.
+    if (nDots == 0)
+        return TRUE;
+    std::vector<POINT> pts(2 * nDots);
+    const int dx = bColumn ? 0 : 1, dy = bColumn ? 1 : 0;
+    for (std::size_t k = 0; k < nDots; ++k, first.x += dx * nStep, first.y += dy * nStep) {
+        pts[2 * k] = first;
+        pts[2 * k + 1] = POINT{first.x + dx, first.y + dy};
+    }
+    const std::vector<DWORD> counts(nDots, 2);
+    return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(nDots));
+}
+
 // ---- 4. Closed figures ------------------------------------------------------------------------
 
 BOOL PolyPolygon(HDC hdc, const POINT* pts, const INT* counts, int polygons)

@@ -335,6 +335,34 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
     }
 }
 
+// Clips, origins, scales, raster operations and pens that a fast path of the line calls must
+// paint through exactly as the plain path.
+struct PenCase {
+    const char* name;
+    int nRop, nStyle, nWidth;
+    void (*setUp)(CDC& dc);
+} const kPenCases[] = {
+    {"plain", R2_COPYPEN, PS_SOLID, 1, [](CDC&) {}},
+    {"clip rectangle", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 16); }},
+    {"hole in the clip", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); }},
+    {"origin moved", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.SetViewportOrg(-3, 2); }},
+    {"window origin moved and clipped", R2_COPYPEN, PS_SOLID, 0,
+     [](CDC& dc) {
+         dc.IntersectClipRect(2, 4, 36, 40);
+         dc.SetWindowOrg(5, -7);
+     }},
+    {"scaled", R2_COPYPEN, PS_SOLID, 1,
+     [](CDC& dc) {
+         dc.SetMapMode(MM_ANISOTROPIC);
+         dc.SetWindowExt(2, 2);
+         dc.SetViewportExt(3, 2);
+     }},
+    {"xor", R2_XORPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
+    {"wide pen", R2_COPYPEN, PS_SOLID, 3, [](CDC&) {}},
+    {"dotted pen", R2_COPYPEN, PS_DOT, 1, [](CDC&) {}},
+    {"null pen", R2_COPYPEN, PS_NULL, 1, [](CDC&) {}},
+};
+
 // Column runs handed over as such (what a chart zoomed out paints of its curves) paint the pixels
 // of the PolyPolyline of the same columns, whatever the clip, origin, scale, raster operation or
 // pen, and leave the current position alone.
@@ -360,32 +388,7 @@ TEST_F(GdiLines, ColumnRunsPaintAsThePolyPolylineOfTheirColumns)
         if (r.nBottom > r.nTop)
             figures.insert(figures.end(), {POINT{r.x, r.nTop}, POINT{r.x, r.nBottom}});
     const std::vector<DWORD> counts(figures.size() / 2, 2);
-    struct Case {
-        const char* name;
-        int nRop, nStyle, nWidth;
-        void (*setUp)(CDC& dc);
-    } cases[] = {
-        {"plain", R2_COPYPEN, PS_SOLID, 1, [](CDC&) {}},
-        {"clip rectangle", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 16); }},
-        {"hole in the clip", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); }},
-        {"origin moved", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.SetViewportOrg(-3, 2); }},
-        {"window origin moved and clipped", R2_COPYPEN, PS_SOLID, 0,
-         [](CDC& dc) {
-             dc.IntersectClipRect(2, 4, 36, 40);
-             dc.SetWindowOrg(5, -7);
-         }},
-        {"scaled", R2_COPYPEN, PS_SOLID, 1,
-         [](CDC& dc) {
-             dc.SetMapMode(MM_ANISOTROPIC);
-             dc.SetWindowExt(2, 2);
-             dc.SetViewportExt(3, 2);
-         }},
-        {"xor", R2_XORPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
-        {"wide pen", R2_COPYPEN, PS_SOLID, 3, [](CDC&) {}},
-        {"dotted pen", R2_COPYPEN, PS_DOT, 1, [](CDC&) {}},
-        {"null pen", R2_COPYPEN, PS_NULL, 1, [](CDC&) {}},
-    };
-    for (const Case& c : cases) {
+    for (const PenCase& c : kPenCases) {
         const auto draw = [&](bool bRuns) {
             SetUpCanvas(40, 44);
             c.setUp(m_dc);
@@ -403,6 +406,69 @@ TEST_F(GdiLines, ColumnRunsPaintAsThePolyPolylineOfTheirColumns)
         };
         const std::vector<std::uint32_t> figuresPainted = draw(false);
         EXPECT_EQ(draw(true), figuresPainted) << c.name;
+    }
+}
+
+// A dotted row or column handed over as such (a chart's grid) paints and records what the
+// PolyPolyline of its one-pixel dots paints and records, whatever the clip, origin, scale, raster
+// operation or pen, and leaves the current position alone.
+TEST_F(GdiLines, DottedLinesPaintAndRecordAsThePolyPolylineOfTheirDots)
+{
+    struct Line {
+        POINT first;
+        bool bColumn;
+        int nStep;
+        std::size_t nDots;
+    } lines[] = {
+        {{-5, 3}, false, 3, 17}, {{1, 40}, false, 2, 30}, {{2, -9}, true, 3, 19}, {{38, 0}, true, 4, 12},
+        {{7, 12}, false, 1, 9},  {{-2, 20}, false, 3, 1}, {{30, 5}, true, 5, 0},  {{50, 7}, false, 3, 6},
+    };
+    for (bool bRecording : {false, true}) {
+        for (const PenCase& c : kPenCases) {
+            const auto draw = [&](bool bDots, std::vector<plat::DrawRecord>* pRecords) {
+                SetUpCanvas(40, 44);
+                c.setUp(m_dc);
+                plat::DrawRecorder recorder;
+                if (bRecording)
+                    plat::AttachRecorder(m_dc, &recorder);
+                CPen pen(c.nStyle, c.nWidth, RGB(20, 40, 200));
+                CPen* pOld = m_dc.SelectObject(&pen);
+                m_dc.SetROP2(c.nRop);
+                m_dc.MoveTo(7, 9);
+                for (const Line& l : lines) {
+                    if (bDots) {
+                        EXPECT_TRUE(plat::PolyDots(m_dc.GetSafeHdc(), l.first, l.bColumn, l.nStep, l.nDots)) << c.name;
+                        continue;
+                    }
+                    std::vector<POINT> figures;
+                    for (std::size_t k = 0; k < l.nDots; ++k) {
+                        const int d = static_cast<int>(k) * l.nStep;
+                        const POINT p = l.bColumn ? POINT{l.first.x, l.first.y + d} : POINT{l.first.x + d, l.first.y};
+                        figures.insert(figures.end(), {p, l.bColumn ? POINT{p.x, p.y + 1} : POINT{p.x + 1, p.y}});
+                    }
+                    const std::vector<DWORD> counts(figures.size() / 2, 2);
+                    if (!counts.empty())
+                        m_dc.PolyPolyline(figures.data(), counts.data(), static_cast<int>(counts.size()));
+                }
+                EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(7, 9)) << c.name;
+                m_dc.SelectObject(pOld);
+                plat::AttachRecorder(m_dc, nullptr);
+                *pRecords = recorder.Records();
+                return Pixels().Pixels();
+            };
+            std::vector<plat::DrawRecord> figureRecords, dotRecords;
+            const std::vector<std::uint32_t> figuresPainted = draw(false, &figureRecords);
+            EXPECT_EQ(draw(true, &dotRecords), figuresPainted) << c.name << (bRecording ? ", recording" : "");
+            ASSERT_EQ(dotRecords.size(), figureRecords.size()) << c.name;
+            for (std::size_t i = 0; i < dotRecords.size(); ++i) {
+                EXPECT_EQ(dotRecords[i].kind, figureRecords[i].kind) << c.name;
+                ASSERT_EQ(dotRecords[i].points.size(), figureRecords[i].points.size()) << c.name;
+                for (std::size_t k = 0; k < dotRecords[i].points.size(); ++k)
+                    EXPECT_EQ(CPoint(dotRecords[i].points[k]), CPoint(figureRecords[i].points[k])) << c.name;
+                EXPECT_EQ(dotRecords[i].penColor, figureRecords[i].penColor) << c.name;
+                EXPECT_EQ(CRect(dotRecords[i].rect), CRect(figureRecords[i].rect)) << c.name;
+            }
+        }
     }
 }
 
