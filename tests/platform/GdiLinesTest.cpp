@@ -2,6 +2,7 @@
 #include "tests/platform/GdiFixture.h"
 
 #include "platform/gdi/ColumnPaint.h"
+#include "platform/gdi/DcUse.h"
 
 namespace {
 
@@ -470,6 +471,75 @@ TEST_F(GdiLines, DottedLinesPaintAndRecordAsThePolyPolylineOfTheirDots)
             }
         }
     }
+}
+
+// A run of lines in one use of the DC, with its clip, origins, mapping, raster operation or pen
+// changed between two lines, paints what each line paints with the DC's state taken afresh.
+TEST_F(GdiLines, LinesOfOneRunFollowEveryChangeOfTheDcBetweenThem)
+{
+    CPen red(PS_SOLID, 1, RGB(200, 0, 0)), blue(PS_SOLID, 1, RGB(0, 0, 200)), dots(PS_DOT, 1, RGB(0, 120, 0));
+    CRgn rgn;
+    rgn.CreateRectRgn(4, 2, 30, 20);
+    const std::vector<void (*)(CDC&)> changes = {
+        [](CDC&) {},
+        [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 26); },
+        [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); },
+        [](CDC& dc) { dc.SelectClipRgn(nullptr); },
+        [](CDC& dc) { dc.SetViewportOrg(-3, 2); },
+        [](CDC& dc) { dc.SetWindowOrg(4, -5); },
+        [](CDC& dc) { dc.SetROP2(R2_XORPEN); },
+        [](CDC& dc) { dc.SetROP2(R2_COPYPEN); },
+        [](CDC& dc) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(2, 2);
+            dc.SetViewportExt(3, 2);
+        },
+        [](CDC& dc) { dc.SetMapMode(MM_TEXT); },
+        [](CDC& dc) { dc.IntersectClipRect(6, 5, 22, 30); },
+    };
+    const auto lines = [](CDC& dc, int k) {
+        dc.MoveTo(-2, 3 * k);
+        dc.LineTo(40, 3 * k);          // a row across the clip
+        dc.LineTo(40 - 3 * k, 44);     // slanted
+        dc.LineTo(36 - 3 * k, -4);     // a column, nearly
+        dc.LineTo(36 - 3 * k, 20 + k); // a column
+        dc.LineTo(2 + k, 8);
+    };
+    const auto change = [&](CDC& dc, std::size_t i) {
+        changes[i](dc);
+        if (i == 3)
+            dc.SelectClipRgn(&rgn);
+    };
+    CPen* const pens[] = {&blue, &red, &dots};
+    // One DC, changed between its lines.
+    SetUpCanvas(40, 44);
+    {
+        plat::DcUse use(m_dc.GetSafeHdc());
+        CPen* pOld = m_dc.SelectObject(&red);
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            change(m_dc, i);
+            m_dc.SelectObject(pens[i % 3]);
+            lines(m_dc, static_cast<int>(i));
+        }
+        m_dc.SelectObject(pOld);
+    }
+    const std::vector<std::uint32_t> inOneRun = Pixels().Pixels();
+    // Each step's lines in a DC of its own, brought to the same state.
+    SetUpCanvas(40, 44);
+    m_dc.SelectObject(m_pOldBitmap);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap* pOldBitmap = dc.SelectObject(&m_bitmap);
+        for (std::size_t j = 0; j <= i; ++j)
+            change(dc, j);
+        CPen* pOld = dc.SelectObject(pens[i % 3]);
+        lines(dc, static_cast<int>(i));
+        dc.SelectObject(pOld);
+        dc.SelectObject(pOldBitmap);
+    }
+    m_dc.SelectObject(&m_bitmap);
+    EXPECT_EQ(inOneRun, Pixels().Pixels());
 }
 
 // Fills one pixel wide or high (the bars of a chart zoomed out) cover the pixels of a wider fill
