@@ -6,6 +6,7 @@
 #include "platform/base/debug.h"
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
+#include "platform/gdi/ColumnPaint.h"
 
 #include <algorithm>
 #include <cmath>
@@ -107,46 +108,44 @@ void DrawLine(COLORREF clr, CDC* pDC, int nWidth, int x1, int y1, int x2, int y2
 void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
 {
     ASSERT(pDC != nullptr);
-    // Each dot is a segment of one pixel (its end point left out), and the whole row of them
-    // goes to the DC in one call: a chart's grid has thousands. The points and the counts (all
-    // twos) keep their storage from one line to the next, since every repaint draws the grid again.
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    if ((y1 == y2 && x1 <= x2) || (x1 == x2 && y1 <= y2)) {
+        // A row or a column (every grid line): a dot every third pixel up to the end, each a
+        // segment of one pixel (its end point left out), handed to the DC as a dotted line in one
+        // call: a chart's grid has thousands of dots.
+        const bool bColumn = y1 != y2;
+        const int nDots = (x2 - x1 + y2 - y1 + 2) / 3;
+        if (nDots > 0) {
+            plat::PolyDots(pDC->GetSafeHdc(), POINT{x1, y1}, bColumn, 3, static_cast<std::size_t>(nDots));
+            const int nLast = 3 * (nDots - 1) + 1;
+            pDC->MoveTo(bColumn ? x1 : x1 + nLast, bColumn ? y1 + nLast : y1); // where drawing the dots one by one leaves the position
+        }
+        pDC->SelectObject(pOldPen);
+        return;
+    }
+    // Any other direction: the dots step along both axes, each stopped at its end.
     thread_local std::vector<POINT> t_pts;
     thread_local std::vector<DWORD> t_counts;
     std::vector<POINT>& pts = t_pts;
-    std::size_t nPts = 0;
-    if ((y1 == y2 && x1 <= x2) || (x1 == x2 && y1 <= y2)) {
-        // A row or a column (every grid line): a dot every third pixel up to the end.
-        const int dx = y1 == y2 ? 1 : 0, dy = 1 - dx;
-        nPts = static_cast<std::size_t>((x2 - x1 + y2 - y1 + 2) / 3) * 2;
-        if (pts.size() < nPts)
-            pts.resize(nPts);
-        POINT* p = pts.data();
-        for (int x = x1, y = y1; x < x2 || y < y2; x += 3 * dx, y += 3 * dy, p += 2) {
-            p[0] = POINT{x, y};
-            p[1] = POINT{x + dx, y + dy};
-        }
-    } else {
-        pts.clear();
-        int x = x1;
-        int y = y1;
-        while (x < x2 || y < y2) {
-            x = std::min(x, x2);
-            y = std::min(y, y2);
-            pts.push_back(POINT{x, y});
-            x = std::min(x + 1, x2);
-            y = std::min(y + 1, y2);
-            pts.push_back(POINT{x, y});
-            x += 2;
-            y += 2;
-        }
-        nPts = pts.size();
+    pts.clear();
+    int x = x1;
+    int y = y1;
+    while (x < x2 || y < y2) {
+        x = std::min(x, x2);
+        y = std::min(y, y2);
+        pts.push_back(POINT{x, y});
+        x = std::min(x + 1, x2);
+        y = std::min(y + 1, y2);
+        pts.push_back(POINT{x, y});
+        x += 2;
+        y += 2;
     }
-    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    const std::size_t nPts = pts.size();
     if (nPts > 0) {
         if (t_counts.size() < nPts / 2)
             t_counts.resize(nPts / 2, 2);
         pDC->PolyPolyline(pts.data(), t_counts.data(), static_cast<int>(nPts / 2));
-        pDC->MoveTo(pts[nPts - 1]); // where drawing the dots one by one leaves the position
+        pDC->MoveTo(pts[nPts - 1]);
     }
     pDC->SelectObject(pOldPen);
 }

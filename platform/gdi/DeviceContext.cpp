@@ -56,12 +56,6 @@ POINT DeviceContext::ScaledToDevice(POINT p) const
                  ScaleRound(p.y - a.ptWindowOrg.y, a.szViewportExt.cy, a.szWindowExt.cy) + a.ptViewportOrg.y};
 }
 
-POINT DeviceContext::SurfaceOffset() const
-{
-    return POINT{attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x,
-                 attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y};
-}
-
 RECT DeviceContext::ToDevice(const RECT& rc) const
 {
     const POINT a = ToDevice(POINT{rc.left, rc.top}), b = ToDevice(POINT{rc.right, rc.bottom});
@@ -117,6 +111,7 @@ const Region& DeviceContext::RebuildClip()
     } else {
         m_clip = visible;
     }
+    m_clipShape = Painter::ShapeOf(m_clip);
     m_bClipValid = true;
     return m_clip;
 }

@@ -117,14 +117,23 @@ public:
     Region ToSurface(const Region& logical) const;
     POINT DeviceToLogical(POINT device) const;
     RECT DeviceToLogical(const RECT& device) const;
-    // Logical to surface offset; the whole mapping when the DC is not Scaled().
-    POINT SurfaceOffset() const;
+    // Logical to surface offset; the whole mapping when the DC is not Scaled(). Inline: a line
+    // moves both its ends by it.
+    POINT SurfaceOffset() const
+    {
+        return POINT{attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x,
+                     attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y};
+    }
 
     // The effective clip in surface coordinates: visible area and clip region together.
     const Region& Clip() { return m_bClipValid ? m_clip : RebuildClip(); }
     void ClipChanged() { m_bClipValid = false; }
     bool CanDraw() const { return pSurface != nullptr && !visible.Empty(); }
-    Painter MakePainter() { return Painter(*pSurface, Clip()); }
+    Painter MakePainter()
+    {
+        const Region& clip = Clip();
+        return Painter(*pSurface, clip, m_clipShape);
+    }
 
     // Selects an object of the right kind and answers the previous one; adjusts selection counts.
     HGDIOBJ Select(HGDIOBJ h, GdiObject& object);
@@ -162,6 +171,7 @@ private:
     void UseBitmap(HBITMAP h);
 
     Region m_clip;
+    clip_shape_t m_clipShape; // m_clip's, worked out with it
     bool m_bClipValid = false;
     PenObject m_pen; // what attr.hPen names, kept by Select: lines need not look it up
 };

@@ -434,7 +434,16 @@ BOOL LineTo(HDC hdc, int x, int y)
         RecordLine(*dc, from, to);
     if (NullPen(pen) || !dc->CanDraw())
         return TRUE;
-    const POINT a = dc->ToSurface(from), b = dc->ToSurface(to);
+    // Unscaled, both ends move by the same offset, worked out once.
+    POINT a, b;
+    if (!dc->Scaled()) {
+        const POINT o = dc->SurfaceOffset();
+        a = POINT{from.x + o.x, from.y + o.y};
+        b = POINT{x + o.x, y + o.y};
+    } else {
+        a = dc->ToSurface(from);
+        b = dc->ToSurface(to);
+    }
     Painter painter = dc->MakePainter();
     // A solid one-pixel segment (a rectangle of pixels along a row or a column, the curves of
     // every indicator), through any raster operation: charts draw thousands of them per paint,
@@ -551,6 +560,37 @@ BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
     if (counts.empty())
         return TRUE;
     return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
+}
+
+BOOL plat::PolyDots(HDC hdc, POINT first, bool bColumn, int nStep, std::size_t nDots)
+{
+    if (nStep <= 0)
+        return FALSE;
+    {
+        DcRef dc(hdc);
+        if (!dc)
+            return FALSE;
+        const PenObject pen = dc->Pen();
+        const bool bRecording = dc->Recording();
+        if (!bRecording && (NullPen(pen) || !dc->CanDraw() || nDots == 0))
+            return TRUE;
+        if (!bRecording && pen.width <= 1 && PaintsEachPixelOnce(*dc, pen) && !dc->Scaled()) {
+            const POINT o = dc->SurfaceOffset();
+            dc->MakePainter().CopyDotted(POINT{first.x + o.x, first.y + o.y}, bColumn, nStep, nDots, dc->PenInk(pen.color).px);
+            return TRUE;
+        }
+    }
+    // Anything else paints and records the figures as such.
+    if (nDots == 0)
+        return TRUE;
+    std::vector<POINT> pts(2 * nDots);
+    const int dx = bColumn ? 0 : 1, dy = bColumn ? 1 : 0;
+    for (std::size_t k = 0; k < nDots; ++k, first.x += dx * nStep, first.y += dy * nStep) {
+        pts[2 * k] = first;
+        pts[2 * k + 1] = POINT{first.x + dx, first.y + dy};
+    }
+    const std::vector<DWORD> counts(nDots, 2);
+    return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(nDots));
 }
 
 // ---- 4. Closed figures ------------------------------------------------------------------------

@@ -76,16 +76,30 @@ struct BlendShades {
     std::array<std::uint32_t, 256> out{};
 };
 
+// Whether a clip region is one rectangle, and which: most painting clips against it alone.
+struct clip_shape_t {
+    bool bRect = false;
+    RECT rc{0, 0, 0, 0};
+};
+
 class Painter {
 public:
-    // clip: surface coordinates, within the surface; borrowed for the painter's lifetime.
-    Painter(Surface& surface, const Region& clip) : m_surface(surface), m_clip(clip)
+    static clip_shape_t ShapeOf(const Region& clip)
     {
+        clip_shape_t shape;
         const std::vector<Region::Band>& bands = clip.Bands();
         if (bands.size() == 1 && bands[0].runs.size() == 1) {
-            m_bRect = true;
-            m_rcClip = RECT{bands[0].runs[0].first, bands[0].top, bands[0].runs[0].second, bands[0].bottom};
+            shape.bRect = true;
+            shape.rc = RECT{bands[0].runs[0].first, bands[0].top, bands[0].runs[0].second, bands[0].bottom};
         }
+        return shape;
+    }
+    // clip: surface coordinates, within the surface; borrowed for the painter's lifetime.
+    Painter(Surface& surface, const Region& clip) : Painter(surface, clip, ShapeOf(clip)) {}
+    // With the clip's shape known already (a DC keeps it with its clip: every line asks).
+    Painter(Surface& surface, const Region& clip, const clip_shape_t& shape)
+        : m_surface(surface), m_clip(clip), m_bRect(shape.bRect), m_rcClip(shape.rc)
+    {
     }
 
     bool Visible(int x, int y) const { return m_clip.Contains(x, y); }

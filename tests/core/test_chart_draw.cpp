@@ -95,17 +95,20 @@ TEST_F(ChartDrawTest, DottedLinesDrawOnePixelAndSkipTwo)
     struct Case {
         CPoint from, to;
         std::set<std::pair<int, int>> pixels;
+        CPoint end; // where the last dot's segment ends, as if the dots were drawn one by one
     } cases[] = {
-        {{0, 10}, {9, 10}, {{0, 10}, {3, 10}, {6, 10}}},
-        {{0, 4}, {10, 4}, {{0, 4}, {3, 4}, {6, 4}, {9, 4}}},
-        {{2, 0}, {2, 8}, {{2, 0}, {2, 3}, {2, 6}}},
-        {{0, 0}, {7, 7}, {{0, 0}, {3, 3}, {6, 6}}},
-        {{5, 5}, {5, 5}, {}},
+        {{0, 10}, {9, 10}, {{0, 10}, {3, 10}, {6, 10}}, {7, 10}},
+        {{0, 4}, {10, 4}, {{0, 4}, {3, 4}, {6, 4}, {9, 4}}, {10, 4}},
+        {{2, 0}, {2, 8}, {{2, 0}, {2, 3}, {2, 6}}, {2, 7}},
+        {{0, 0}, {7, 7}, {{0, 0}, {3, 3}, {6, 6}}, {7, 7}},
+        {{5, 5}, {5, 5}, {}, {1, 2}},
     };
     for (const Case& c : cases) {
         Canvas(12, 12);
+        m_dc.MoveTo(1, 2);
         DrawDotLine(RGB(0, 0, 255), &m_dc, c.from.x, c.from.y, c.to.x, c.to.y);
         EXPECT_EQ(Painted(), c.pixels) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        EXPECT_EQ(m_dc.GetCurrentPosition(), c.end) << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
         for (const auto& [x, y] : c.pixels)
             EXPECT_EQ(At(x, y), 0x0000FFu);
     }

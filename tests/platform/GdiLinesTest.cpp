@@ -2,6 +2,7 @@
 #include "tests/platform/GdiFixture.h"
 
 #include "platform/gdi/ColumnPaint.h"
+#include "platform/gdi/DcUse.h"
 
 namespace {
 
@@ -335,6 +336,34 @@ TEST_F(GdiLines, SegmentsInOnePolyPolylinePaintAsLineToOneByOne)
     }
 }
 
+// Clips, origins, scales, raster operations and pens that a fast path of the line calls must
+// paint through exactly as the plain path.
+struct PenCase {
+    const char* name;
+    int nRop, nStyle, nWidth;
+    void (*setUp)(CDC& dc);
+} const kPenCases[] = {
+    {"plain", R2_COPYPEN, PS_SOLID, 1, [](CDC&) {}},
+    {"clip rectangle", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 16); }},
+    {"hole in the clip", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); }},
+    {"origin moved", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.SetViewportOrg(-3, 2); }},
+    {"window origin moved and clipped", R2_COPYPEN, PS_SOLID, 0,
+     [](CDC& dc) {
+         dc.IntersectClipRect(2, 4, 36, 40);
+         dc.SetWindowOrg(5, -7);
+     }},
+    {"scaled", R2_COPYPEN, PS_SOLID, 1,
+     [](CDC& dc) {
+         dc.SetMapMode(MM_ANISOTROPIC);
+         dc.SetWindowExt(2, 2);
+         dc.SetViewportExt(3, 2);
+     }},
+    {"xor", R2_XORPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
+    {"wide pen", R2_COPYPEN, PS_SOLID, 3, [](CDC&) {}},
+    {"dotted pen", R2_COPYPEN, PS_DOT, 1, [](CDC&) {}},
+    {"null pen", R2_COPYPEN, PS_NULL, 1, [](CDC&) {}},
+};
+
 // Column runs handed over as such (what a chart zoomed out paints of its curves) paint the pixels
 // of the PolyPolyline of the same columns, whatever the clip, origin, scale, raster operation or
 // pen, and leave the current position alone.
@@ -360,32 +389,7 @@ TEST_F(GdiLines, ColumnRunsPaintAsThePolyPolylineOfTheirColumns)
         if (r.nBottom > r.nTop)
             figures.insert(figures.end(), {POINT{r.x, r.nTop}, POINT{r.x, r.nBottom}});
     const std::vector<DWORD> counts(figures.size() / 2, 2);
-    struct Case {
-        const char* name;
-        int nRop, nStyle, nWidth;
-        void (*setUp)(CDC& dc);
-    } cases[] = {
-        {"plain", R2_COPYPEN, PS_SOLID, 1, [](CDC&) {}},
-        {"clip rectangle", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 16); }},
-        {"hole in the clip", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); }},
-        {"origin moved", R2_COPYPEN, PS_SOLID, 1, [](CDC& dc) { dc.SetViewportOrg(-3, 2); }},
-        {"window origin moved and clipped", R2_COPYPEN, PS_SOLID, 0,
-         [](CDC& dc) {
-             dc.IntersectClipRect(2, 4, 36, 40);
-             dc.SetWindowOrg(5, -7);
-         }},
-        {"scaled", R2_COPYPEN, PS_SOLID, 1,
-         [](CDC& dc) {
-             dc.SetMapMode(MM_ANISOTROPIC);
-             dc.SetWindowExt(2, 2);
-             dc.SetViewportExt(3, 2);
-         }},
-        {"xor", R2_XORPEN, PS_SOLID, 1, [](CDC& dc) { dc.IntersectClipRect(3, 9, 31, 40); }},
-        {"wide pen", R2_COPYPEN, PS_SOLID, 3, [](CDC&) {}},
-        {"dotted pen", R2_COPYPEN, PS_DOT, 1, [](CDC&) {}},
-        {"null pen", R2_COPYPEN, PS_NULL, 1, [](CDC&) {}},
-    };
-    for (const Case& c : cases) {
+    for (const PenCase& c : kPenCases) {
         const auto draw = [&](bool bRuns) {
             SetUpCanvas(40, 44);
             c.setUp(m_dc);
@@ -404,6 +408,138 @@ TEST_F(GdiLines, ColumnRunsPaintAsThePolyPolylineOfTheirColumns)
         const std::vector<std::uint32_t> figuresPainted = draw(false);
         EXPECT_EQ(draw(true), figuresPainted) << c.name;
     }
+}
+
+// A dotted row or column handed over as such (a chart's grid) paints and records what the
+// PolyPolyline of its one-pixel dots paints and records, whatever the clip, origin, scale, raster
+// operation or pen, and leaves the current position alone.
+TEST_F(GdiLines, DottedLinesPaintAndRecordAsThePolyPolylineOfTheirDots)
+{
+    struct Line {
+        POINT first;
+        bool bColumn;
+        int nStep;
+        std::size_t nDots;
+    } lines[] = {
+        {{-5, 3}, false, 3, 17}, {{1, 40}, false, 2, 30}, {{2, -9}, true, 3, 19}, {{38, 0}, true, 4, 12},
+        {{7, 12}, false, 1, 9},  {{-2, 20}, false, 3, 1}, {{30, 5}, true, 5, 0},  {{50, 7}, false, 3, 6},
+    };
+    for (bool bRecording : {false, true}) {
+        for (const PenCase& c : kPenCases) {
+            const auto draw = [&](bool bDots, std::vector<plat::DrawRecord>* pRecords) {
+                SetUpCanvas(40, 44);
+                c.setUp(m_dc);
+                plat::DrawRecorder recorder;
+                if (bRecording)
+                    plat::AttachRecorder(m_dc, &recorder);
+                CPen pen(c.nStyle, c.nWidth, RGB(20, 40, 200));
+                CPen* pOld = m_dc.SelectObject(&pen);
+                m_dc.SetROP2(c.nRop);
+                m_dc.MoveTo(7, 9);
+                for (const Line& l : lines) {
+                    if (bDots) {
+                        EXPECT_TRUE(plat::PolyDots(m_dc.GetSafeHdc(), l.first, l.bColumn, l.nStep, l.nDots)) << c.name;
+                        continue;
+                    }
+                    std::vector<POINT> figures;
+                    for (std::size_t k = 0; k < l.nDots; ++k) {
+                        const int d = static_cast<int>(k) * l.nStep;
+                        const POINT p = l.bColumn ? POINT{l.first.x, l.first.y + d} : POINT{l.first.x + d, l.first.y};
+                        figures.insert(figures.end(), {p, l.bColumn ? POINT{p.x, p.y + 1} : POINT{p.x + 1, p.y}});
+                    }
+                    const std::vector<DWORD> counts(figures.size() / 2, 2);
+                    if (!counts.empty())
+                        m_dc.PolyPolyline(figures.data(), counts.data(), static_cast<int>(counts.size()));
+                }
+                EXPECT_EQ(m_dc.GetCurrentPosition(), CPoint(7, 9)) << c.name;
+                m_dc.SelectObject(pOld);
+                plat::AttachRecorder(m_dc, nullptr);
+                *pRecords = recorder.Records();
+                return Pixels().Pixels();
+            };
+            std::vector<plat::DrawRecord> figureRecords, dotRecords;
+            const std::vector<std::uint32_t> figuresPainted = draw(false, &figureRecords);
+            EXPECT_EQ(draw(true, &dotRecords), figuresPainted) << c.name << (bRecording ? ", recording" : "");
+            ASSERT_EQ(dotRecords.size(), figureRecords.size()) << c.name;
+            for (std::size_t i = 0; i < dotRecords.size(); ++i) {
+                EXPECT_EQ(dotRecords[i].kind, figureRecords[i].kind) << c.name;
+                ASSERT_EQ(dotRecords[i].points.size(), figureRecords[i].points.size()) << c.name;
+                for (std::size_t k = 0; k < dotRecords[i].points.size(); ++k)
+                    EXPECT_EQ(CPoint(dotRecords[i].points[k]), CPoint(figureRecords[i].points[k])) << c.name;
+                EXPECT_EQ(dotRecords[i].penColor, figureRecords[i].penColor) << c.name;
+                EXPECT_EQ(CRect(dotRecords[i].rect), CRect(figureRecords[i].rect)) << c.name;
+            }
+        }
+    }
+}
+
+// A run of lines in one use of the DC, with its clip, origins, mapping, raster operation or pen
+// changed between two lines, paints what each line paints with the DC's state taken afresh.
+TEST_F(GdiLines, LinesOfOneRunFollowEveryChangeOfTheDcBetweenThem)
+{
+    CPen red(PS_SOLID, 1, RGB(200, 0, 0)), blue(PS_SOLID, 1, RGB(0, 0, 200)), dots(PS_DOT, 1, RGB(0, 120, 0));
+    CRgn rgn;
+    rgn.CreateRectRgn(4, 2, 30, 20);
+    const std::vector<void (*)(CDC&)> changes = {
+        [](CDC&) {},
+        [](CDC& dc) { dc.IntersectClipRect(3, 1, 31, 26); },
+        [](CDC& dc) { dc.ExcludeClipRect(10, 0, 17, 30); },
+        [](CDC& dc) { dc.SelectClipRgn(nullptr); },
+        [](CDC& dc) { dc.SetViewportOrg(-3, 2); },
+        [](CDC& dc) { dc.SetWindowOrg(4, -5); },
+        [](CDC& dc) { dc.SetROP2(R2_XORPEN); },
+        [](CDC& dc) { dc.SetROP2(R2_COPYPEN); },
+        [](CDC& dc) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(2, 2);
+            dc.SetViewportExt(3, 2);
+        },
+        [](CDC& dc) { dc.SetMapMode(MM_TEXT); },
+        [](CDC& dc) { dc.IntersectClipRect(6, 5, 22, 30); },
+    };
+    const auto lines = [](CDC& dc, int k) {
+        dc.MoveTo(-2, 3 * k);
+        dc.LineTo(40, 3 * k);          // a row across the clip
+        dc.LineTo(40 - 3 * k, 44);     // slanted
+        dc.LineTo(36 - 3 * k, -4);     // a column, nearly
+        dc.LineTo(36 - 3 * k, 20 + k); // a column
+        dc.LineTo(2 + k, 8);
+    };
+    const auto change = [&](CDC& dc, std::size_t i) {
+        changes[i](dc);
+        if (i == 3)
+            dc.SelectClipRgn(&rgn);
+    };
+    CPen* const pens[] = {&blue, &red, &dots};
+    // One DC, changed between its lines.
+    SetUpCanvas(40, 44);
+    {
+        plat::DcUse use(m_dc.GetSafeHdc());
+        CPen* pOld = m_dc.SelectObject(&red);
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            change(m_dc, i);
+            m_dc.SelectObject(pens[i % 3]);
+            lines(m_dc, static_cast<int>(i));
+        }
+        m_dc.SelectObject(pOld);
+    }
+    const std::vector<std::uint32_t> inOneRun = Pixels().Pixels();
+    // Each step's lines in a DC of its own, brought to the same state.
+    SetUpCanvas(40, 44);
+    m_dc.SelectObject(m_pOldBitmap);
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        CBitmap* pOldBitmap = dc.SelectObject(&m_bitmap);
+        for (std::size_t j = 0; j <= i; ++j)
+            change(dc, j);
+        CPen* pOld = dc.SelectObject(pens[i % 3]);
+        lines(dc, static_cast<int>(i));
+        dc.SelectObject(pOld);
+        dc.SelectObject(pOldBitmap);
+    }
+    m_dc.SelectObject(&m_bitmap);
+    EXPECT_EQ(inOneRun, Pixels().Pixels());
 }
 
 // Fills one pixel wide or high (the bars of a chart zoomed out) cover the pixels of a wider fill
