@@ -66,19 +66,42 @@ Placement Place(const Font& font, POINT ref, UINT align, int width)
 }
 
 // The pixels of an opaque text's box: its background filled and its glyphs blended over it,
-// which depend on nothing but the font, the string and the two colours while every glyph's ink
-// lies inside the box. Charts draw the same labels and values over and over (a title's pieces
-// as the cross-hair moves back and forth, a scale's labels every repaint), so the last pictures
-// are kept and copied instead of blended again. Kept and read under the drawing layer's lock.
+// which depend on nothing but the font, the string and the two colours. Charts draw the same
+// labels and values over and over (a title's pieces as the cross-hair moves back and forth, a
+// scale's labels every repaint), so the last pictures are kept and copied instead of blended
+// again. Ink that reaches out of the box blends over whatever lies there, so those parts of
+// their glyphs are blended at every drawing. Kept and read under the drawing layer's lock.
 struct TextImage {
+    struct Reach {
+        const GlyphImage* pGlyph; // kept by the font, which the picture holds
+        int left;                 // the glyph's top-left corner, relative to the box
+        int top;
+    };
     std::shared_ptr<Font> font; // held, so that no other font takes its address while kept
     std::wstring text;
     std::uint32_t px = 0;
     std::uint32_t bkPx = 0;
     int width = 0;        // the text's advance, as Font::TextWidth measures it
-    bool bInside = false; // the ink keeps to the box (and the box is small enough to keep)
-    Surface pixels;       // the box, width by the font's line height
+    Surface pixels;       // the box, width by the font's line height; empty: not kept
+    std::vector<Reach> reaching; // glyphs whose ink reaches out of the box
 };
+
+// Blends the parts of a glyph (its top-left corner at (x, y)) that lie outside the box.
+void BlendOutside(Painter& painter, const GlyphImage& g, int x, int y, const RECT& box, std::uint32_t px)
+{
+    const int right = x + g.width, bottom = y + g.height;
+    auto part = [&](int x0, int y0, int x1, int y1) {
+        if (x0 < x1 && y0 < y1)
+            painter.BlendMask(g.coverage.data() + static_cast<std::ptrdiff_t>(y0 - y) * g.width + (x0 - x), g.width,
+                              x1 - x0, y1 - y0, x0, y0, px);
+    };
+    const int midTop = std::clamp(static_cast<int>(box.top), y, bottom);
+    const int midBottom = std::clamp(static_cast<int>(box.bottom), midTop, bottom);
+    part(x, y, right, midTop);                                             // above the box
+    part(x, midBottom, right, bottom);                                     // below it
+    part(x, midTop, std::min(right, static_cast<int>(box.left)), midBottom);  // left of it
+    part(std::max(x, static_cast<int>(box.right)), midTop, right, midBottom); // right of it
+}
 
 constexpr std::size_t kKeptImages = 256;
 constexpr int kMaxKeptPixels = 4096;
@@ -103,15 +126,12 @@ TextImage MakeTextImage(const std::shared_ptr<Font>& pFont, std::wstring_view te
         const GlyphImage& g = font.Glyph(ch);
         if (!g.coverage.empty()) {
             const int left = x + g.left, top = m.ascent - g.top;
-            if (left < 0 || top < 0 || left + g.width > image.width || top + g.height > m.height) {
-                image.pixels = Surface();
-                return image;
-            }
+            if (left < 0 || top < 0 || left + g.width > image.width || top + g.height > m.height)
+                image.reaching.push_back(TextImage::Reach{&g, left, top});
             painter.BlendMask(g.coverage.data(), g.width, g.width, g.height, left, top, px);
         }
         x += g.advance;
     }
-    image.bInside = true;
     return image;
 }
 
@@ -181,10 +201,13 @@ RECT DrawRun(DeviceContext& dc, POINT ref, UINT align, const Run& run, const REC
     bk.px = ToPixel(dc.attr.clrBk);
     if (opaqueRect)
         painter.FillRect(dc.ToSurface(*opaqueRect), bk);
-    if (pImage && pImage->bInside) {
+    if (pImage && !pImage->pixels.Empty()) {
         const RECT box = dc.ToSurface(at.box);
         painter.CopyImage(pImage->pixels.Row(0), pImage->pixels.Width(), pImage->pixels.Width(),
                           pImage->pixels.Height(), box.left, box.top);
+        const std::uint32_t px = pImage->px;
+        for (const TextImage::Reach& r : pImage->reaching)
+            BlendOutside(painter, *r.pGlyph, box.left + r.left, box.top + r.top, box, px);
         return at.box;
     }
     if (dc.attr.nBkMode == OPAQUE)
