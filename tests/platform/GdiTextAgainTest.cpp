@@ -153,7 +153,9 @@ TEST_F(GdiTextAgain, TheSameStringInAnotherColourOrFontIsDrawnInThat)
     otherSize.lf.lfHeight = -16;
     const std::pair<const char*, Look> changes[] = {
         {"text colour", textColour}, {"background", bkColour}, {"bold", bold}, {"size", otherSize}};
-    for (const auto& [name, after] : changes) {
+    for (const auto& change : changes) {
+        const char* name = change.first;
+        const Look& after = change.second;
         const plat::Surface plain = Picture([&] { Plain(after, Clip::None, 30, 10); });
         const plat::Surface drawn = Picture([&] {
             Opaque(before, Clip::None, 30, 10);
