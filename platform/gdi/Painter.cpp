@@ -394,6 +394,34 @@ void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int 
     }
 }
 
+void Painter::CopyImage(const std::uint32_t* src, int pitch, int w, int h, int x, int y)
+{
+    auto copyRow = [&](int yy, int x0, int x1) {
+        const std::uint32_t* from = src + static_cast<std::ptrdiff_t>(yy - y) * pitch + (x0 - x);
+        std::copy(from, from + (x1 - x0), m_surface.Row(yy) + x0);
+    };
+    if (m_bRect) {
+        const int x0 = std::max(m_rcClip.left, x), x1 = std::min(m_rcClip.right, x + w);
+        const int y0 = std::max(m_rcClip.top, y), y1 = std::min(m_rcClip.bottom, y + h);
+        if (x0 < x1)
+            for (int yy = y0; yy < y1; ++yy)
+                copyRow(yy, x0, x1);
+        return;
+    }
+    const Region::Band* band = nullptr;
+    for (int yy = y; yy < y + h; ++yy) {
+        if (!band || yy < band->top || yy >= band->bottom)
+            band = m_clip.BandAt(yy);
+        if (!band)
+            continue;
+        for (const auto& [bx0, bx1] : band->runs) {
+            const int x0 = std::max(bx0, x), x1 = std::min(bx1, x + w);
+            if (x0 < x1)
+                copyRow(yy, x0, x1);
+        }
+    }
+}
+
 void Painter::BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y)
 {
     const Region visible = m_clip.Intersect(RECT{x, y, x + image.Width(), y + image.Height()});

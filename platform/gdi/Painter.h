@@ -241,6 +241,8 @@ public:
     }
     // Blends an 8-bit coverage mask (row pitch `pitch`) with its top-left at (x, y).
     void BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px);
+    // Copies a picture (row pitch `pitch` pixels) with its top-left at (x, y), as it is.
+    void CopyImage(const std::uint32_t* src, int pitch, int w, int h, int x, int y);
     // Blends a picture with its own opacity (one byte a pixel, row by row; NULL: opaque) with its
     // top-left at (x, y).
     void BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y);

@@ -8,7 +8,12 @@
 #include "platform/gdi/GdiApi.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cwchar>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +65,102 @@ Placement Place(const Font& font, POINT ref, UINT align, int width)
     return Placement{RECT{left, baseline - m.ascent, left + width, baseline - m.ascent + m.height}, baseline};
 }
 
+// The pixels of an opaque text's box: its background filled and its glyphs blended over it,
+// which depend on nothing but the font, the string and the two colours. Charts draw the same
+// labels and values over and over (a title's pieces as the cross-hair moves back and forth, a
+// scale's labels every repaint), so the last pictures are kept and copied instead of blended
+// again. Ink that reaches out of the box blends over whatever lies there, so those parts of
+// their glyphs are blended at every drawing. Kept and read under the drawing layer's lock.
+struct TextImage {
+    struct Reach {
+        const GlyphImage* pGlyph; // kept by the font, which the picture holds
+        int left;                 // the glyph's top-left corner, relative to the box
+        int top;
+    };
+    std::shared_ptr<Font> font; // held, so that no other font takes its address while kept
+    std::wstring text;
+    std::uint32_t px = 0;
+    std::uint32_t bkPx = 0;
+    int width = 0;        // the text's advance, as Font::TextWidth measures it
+    Surface pixels;       // the box, width by the font's line height; empty: not kept
+    std::vector<Reach> reaching; // glyphs whose ink reaches out of the box
+};
+
+// Blends the parts of a glyph (its top-left corner at (x, y)) that lie outside the box.
+void BlendOutside(Painter& painter, const GlyphImage& g, int x, int y, const RECT& box, std::uint32_t px)
+{
+    const int right = x + g.width, bottom = y + g.height;
+    auto part = [&](int x0, int y0, int x1, int y1) {
+        if (x0 < x1 && y0 < y1)
+            painter.BlendMask(g.coverage.data() + static_cast<std::ptrdiff_t>(y0 - y) * g.width + (x0 - x), g.width,
+                              x1 - x0, y1 - y0, x0, y0, px);
+    };
+    const int midTop = std::clamp(static_cast<int>(box.top), y, bottom);
+    const int midBottom = std::clamp(static_cast<int>(box.bottom), midTop, bottom);
+    part(x, y, right, midTop);                                             // above the box
+    part(x, midBottom, right, bottom);                                     // below it
+    part(x, midTop, std::min(right, static_cast<int>(box.left)), midBottom);  // left of it
+    part(std::max(x, static_cast<int>(box.right)), midTop, right, midBottom); // right of it
+}
+
+constexpr std::size_t kKeptImages = 256;
+constexpr int kMaxKeptPixels = 4096;
+
+TextImage MakeTextImage(const std::shared_ptr<Font>& pFont, std::wstring_view text, std::uint32_t px, std::uint32_t bkPx)
+{
+    const Font& font = *pFont;
+    TextImage image;
+    image.font = pFont;
+    image.text = std::wstring(text);
+    image.px = px;
+    image.bkPx = bkPx;
+    image.width = font.TextWidth(text);
+    const FontMetrics& m = font.Metrics();
+    if (image.width <= 0 || m.height <= 0 || image.width * m.height > kMaxKeptPixels)
+        return image;
+    image.pixels = Surface(image.width, m.height, bkPx);
+    const Region whole(RECT{0, 0, image.width, m.height});
+    Painter painter(image.pixels, whole);
+    int x = 0;
+    for (wchar_t ch : text) {
+        const GlyphImage& g = font.Glyph(ch);
+        if (!g.coverage.empty()) {
+            const int left = x + g.left, top = m.ascent - g.top;
+            if (left < 0 || top < 0 || left + g.width > image.width || top + g.height > m.height)
+                image.reaching.push_back(TextImage::Reach{&g, left, top});
+            painter.BlendMask(g.coverage.data(), g.width, g.width, g.height, left, top, px);
+        }
+        x += g.advance;
+    }
+    return image;
+}
+
+const TextImage& KeptTextImage(const std::shared_ptr<Font>& pFont, std::wstring_view text, std::uint32_t px,
+                               std::uint32_t bkPx)
+{
+    // Two pictures a set; a new one replaces the one of its set used less lately.
+    struct Set {
+        std::array<TextImage, 2> ways;
+        std::size_t nLast = 0;
+    };
+    static std::array<Set, kKeptImages / 2> kept;
+    std::size_t h = std::hash<std::wstring_view>{}(text);
+    h ^= (static_cast<std::size_t>(px) * 0x9E3779B97F4A7C15ull) ^ (static_cast<std::size_t>(bkPx) * 0xC2B2AE3D27D4EB4Full) ^
+         reinterpret_cast<std::uintptr_t>(pFont.get());
+    h ^= h >> 29;
+    Set& set = kept[h % kept.size()];
+    for (std::size_t i = 0; i < set.ways.size(); ++i) {
+        const TextImage& way = set.ways[i];
+        if (way.font == pFont && way.px == px && way.bkPx == bkPx && way.text == text) {
+            set.nLast = i;
+            return way;
+        }
+    }
+    set.nLast ^= 1;
+    set.ways[set.nLast] = MakeTextImage(pFont, text, px, bkPx);
+    return set.ways[set.nLast];
+}
+
 // Draws one run at the reference point; opaqueRect (logical) is filled with the background
 // colour first, clipRect (logical) limits the drawing. Answers the text box.
 RECT DrawRun(DeviceContext& dc, POINT ref, UINT align, const Run& run, const RECT* opaqueRect, const RECT* clipRect,
@@ -69,7 +170,11 @@ RECT DrawRun(DeviceContext& dc, POINT ref, UINT align, const Run& run, const REC
     const Font& font = *fontObj.font;
     if (align & TA_UPDATECP)
         ref = dc.attr.ptPos;
-    const int width = RunWidth(font, run);
+    const bool underlineAll = fontObj.lf.lfUnderline != 0;
+    const TextImage* pImage = nullptr;
+    if (dc.CanDraw() && dc.attr.nBkMode == OPAQUE && !run.dx && !underlineAll && run.underline < 0 && !dc.Scaled())
+        pImage = &KeptTextImage(fontObj.font, run.text, ToPixel(dc.attr.clrText), ToPixel(dc.attr.clrBk));
+    const int width = pImage ? pImage->width : RunWidth(font, run);
     const Placement at = Place(font, ref, align, width);
     // The current position moves past the text, or back before it for right-aligned text;
     // centred text leaves it where it is.
@@ -87,14 +192,24 @@ RECT DrawRun(DeviceContext& dc, POINT ref, UINT align, const Run& run, const REC
     if (!dc.CanDraw())
         return at.box;
 
-    Region clip = dc.Clip();
+    // The DC's own clip is used as it is; only a clip rectangle makes a new region.
+    std::optional<Region> clipped;
     if (clipRect)
-        clip = clip.Intersect(dc.ToSurface(*clipRect));
-    Painter painter(*dc.pSurface, clip);
+        clipped.emplace(dc.Clip().Intersect(dc.ToSurface(*clipRect)));
+    Painter painter(*dc.pSurface, clipped ? *clipped : dc.Clip());
     Ink bk;
     bk.px = ToPixel(dc.attr.clrBk);
     if (opaqueRect)
         painter.FillRect(dc.ToSurface(*opaqueRect), bk);
+    if (pImage && !pImage->pixels.Empty()) {
+        const RECT box = dc.ToSurface(at.box);
+        painter.CopyImage(pImage->pixels.Row(0), pImage->pixels.Width(), pImage->pixels.Width(),
+                          pImage->pixels.Height(), box.left, box.top);
+        const std::uint32_t px = pImage->px;
+        for (const TextImage::Reach& r : pImage->reaching)
+            BlendOutside(painter, *r.pGlyph, box.left + r.left, box.top + r.top, box, px);
+        return at.box;
+    }
     if (dc.attr.nBkMode == OPAQUE)
         painter.FillRect(dc.ToSurface(at.box), bk);
 
@@ -102,7 +217,6 @@ RECT DrawRun(DeviceContext& dc, POINT ref, UINT align, const Run& run, const REC
     const POINT o = dc.SurfaceOffset();
     int x = at.box.left + o.x;
     const int baseline = at.baseline + o.y;
-    const bool underlineAll = fontObj.lf.lfUnderline != 0;
     for (std::size_t i = 0; i < run.text.size(); ++i) {
         const GlyphImage& g = font.Glyph(run.text[i]);
         const int advance = run.dx ? run.dx[i] : g.advance;
