@@ -176,20 +176,13 @@ void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
     open_run_t a{0, 0, 0}, b{0, 0, 0};
     const auto flush = [this](const open_run_t& r) {
         if (r.nBottom > r.nTop)
-            m_runs.push_back(plat::column_span_t{r.x, r.nTop, r.nBottom});
+            Flush(r);
     };
     const auto grow = [this](open_run_t& r, int nTop, int nBottom) {
-        if (r.nBottom <= r.nTop) {
-            r.nTop = nTop;
-            r.nBottom = nBottom;
-        } else if (nTop <= r.nBottom && r.nTop <= nBottom) {
-            r.nTop = std::min(r.nTop, nTop);
-            r.nBottom = std::max(r.nBottom, nBottom);
-        } else {
-            m_runs.push_back(plat::column_span_t{r.x, r.nTop, r.nBottom});
-            r.nTop = nTop;
-            r.nBottom = nBottom;
-        }
+        if (r.nBottom <= r.nTop)
+            r = open_run_t{r.x, nTop, nBottom};
+        else
+            Grow(r, nTop, nBottom);
     };
     int x = pSteps[0].x;
     a.x = x - 1;
@@ -208,21 +201,8 @@ void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
             b = open_run_t{s.x, 0, 0};
             x = s.x;
         }
-        // As SegmentRuns steps one column: the column before holds the first n pixels, the
-        // step's own column the rest. Going down the step comes half a pixel sooner than going up.
-        const int dy = s.y - s.nFromY;
-        if (dy >= -1 && dy <= 1) {
-            grow(a, s.nFromY, s.nFromY + 1);
-        } else if (dy > 0) {
-            const int n = (dy - 1) / 2 + 1;
-            grow(a, s.nFromY, s.nFromY + n);
-            grow(b, s.nFromY + n, s.y);
-        } else {
-            const int n = -dy / 2 + 1;
-            grow(a, s.nFromY - n + 1, s.nFromY + 1);
-            if (s.y + 1 < s.nFromY - n + 1)
-                grow(b, s.y + 1, s.nFromY - n + 1);
-        }
+        columns::StepRuns(s.nFromY, s.y, [&](int nTop, int nBottom) { grow(a, nTop, nBottom); },
+                          [&](int nTop, int nBottom) { grow(b, nTop, nBottom); });
     }
     // Left open, in m_open, for what comes after.
     for (const open_run_t& r : {a, b})

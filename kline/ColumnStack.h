@@ -132,10 +132,31 @@ private:
 // the order it paints them: addRun(x, nTop, nBottom) for each column's consecutive rows.
 namespace columns {
 
+// A step one column to the right, from row nFromY to row y, as WalkLine steps it: the column
+// before gets the first n pixels (before(nTop, nBottom)), the step's own column the rest (own(),
+// only when there are any). Going down the step comes half a pixel sooner than going up.
+template <typename BeforeF, typename OwnF>
+void StepRuns(int nFromY, int y, BeforeF&& before, OwnF&& own)
+{
+    const int dy = y - nFromY;
+    if (dy >= -1 && dy <= 1) {
+        before(nFromY, nFromY + 1);
+    } else if (dy > 0) {
+        const int n = (dy - 1) / 2 + 1;
+        before(nFromY, nFromY + n);
+        own(nFromY + n, y);
+    } else {
+        const int n = -dy / 2 + 1;
+        before(nFromY - n + 1, nFromY + 1);
+        if (y + 1 < nFromY - n + 1)
+            own(y + 1, nFromY - n + 1);
+    }
+}
+
 template <typename AddRunF>
 void SegmentRuns(POINT a, POINT b, AddRunF&& addRun)
 {
-    const int dx = b.x - a.x, dy = std::abs(b.y - a.y);
+    const int dx = b.x - a.x;
     const bool bDown = b.y > a.y;
     if (dx == 0) {
         // Straight down or up from a.
@@ -143,20 +164,8 @@ void SegmentRuns(POINT a, POINT b, AddRunF&& addRun)
         return;
     }
     if (dx == 1) {
-        // One column to the right, as WalkLine steps it: a's column holds the first n pixels,
-        // the next column the rest. Going down the step comes half a pixel sooner than going up.
-        if (dy < 2) {
-            addRun(a.x, a.y, a.y + 1);
-            return;
-        }
-        const int n = (bDown ? (dy - 1) / 2 : dy / 2) + 1;
-        if (bDown) {
-            addRun(a.x, a.y, a.y + n);
-            addRun(b.x, a.y + n, b.y);
-        } else {
-            addRun(a.x, a.y - n + 1, a.y + 1);
-            addRun(b.x, b.y + 1, a.y - n + 1);
-        }
+        StepRuns(a.y, b.y, [&](int nTop, int nBottom) { addRun(a.x, nTop, nBottom); },
+                 [&](int nTop, int nBottom) { addRun(b.x, nTop, nBottom); });
         return;
     }
     bool bOpen = false;

@@ -120,14 +120,7 @@ void StackCandle(CColumnStack* pStack, CStockGraph* pGraph, int nView, int nSeri
     candle_t c;
     if (!CandleOf(pGraph, nView, nSeries, pBars, nBars, bOverlay, dMin, dMax, &c))
         return;
-    // A candle a bar of a few colours: the pen of the colour met last is kept.
-    thread_local COLORREF s_clrLast = CLR_INVALID;
-    thread_local CPen* s_pLastPen = nullptr;
-    if (c.clr != s_clrLast) {
-        s_pLastPen = GetChartPen(c.clr);
-        s_clrLast = c.clr;
-    }
-    CPen* pPen = s_pLastPen;
+    CPen* pPen = GetChartPen(c.clr);
     if (c.rcBody.left == c.x && c.rcBody.right == c.x + 1 && c.yHigh <= c.rcBody.top && c.yLow + 1 >= c.rcBody.bottom) {
         // The wicks reach out from the body's ends in its one column: one run from high to low.
         pStack->AddRun(c.x, c.yHigh, c.yLow + 1, pPen);

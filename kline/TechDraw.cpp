@@ -13,6 +13,7 @@
 #include "platform/gdi/DcUse.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -109,10 +110,25 @@ CPen* GetTechLinePen(int nLine)
 
 CPen* GetChartPen(COLORREF clr)
 {
+    // Bars and strokes ask for their two or three colours bar after bar, thousands of times a
+    // draw: the last two pens answered are found without the map (pens are never deleted).
+    struct recent_t {
+        COLORREF clr;
+        CPen* pPen;
+    };
+    thread_local std::array<recent_t, 2> t_recent{};
+    if (t_recent[0].pPen && t_recent[0].clr == clr)
+        return t_recent[0].pPen;
+    if (t_recent[1].pPen && t_recent[1].clr == clr) {
+        std::swap(t_recent[0], t_recent[1]);
+        return t_recent[0].pPen;
+    }
     static std::map<COLORREF, std::unique_ptr<CPen>> s_pens;
     auto& pPen = s_pens[clr];
     if (!pPen)
         pPen = std::make_unique<CPen>(PS_SOLID, 1, clr);
+    t_recent[1] = t_recent[0];
+    t_recent[0] = recent_t{clr, pPen.get()};
     return pPen.get();
 }
 

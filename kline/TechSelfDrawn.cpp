@@ -50,16 +50,10 @@ void DrawStrokes(CDC* pDC, const std::vector<stroke_t>& strokes, BOOL bShared)
     if (bShared) {
         CColumnStack stack(pDC);
         const stroke_t* pLast = nullptr;
-        COLORREF clrPen = CLR_INVALID; // the strokes come in a colour or two: the pen is kept
-        CPen* pPen = nullptr;
         for (const stroke_t& s : strokes) {
             if (s.y0 == s.y1)
                 continue;
-            if (s.clr != clrPen) {
-                pPen = GetChartPen(s.clr);
-                clrPen = s.clr;
-            }
-            stack.AddSegment(POINT{s.x, s.y0}, POINT{s.x, s.y1}, pPen);
+            stack.AddSegment(POINT{s.x, s.y0}, POINT{s.x, s.y1}, GetChartPen(s.clr));
             pLast = &s;
         }
         stack.Paint();
@@ -151,8 +145,6 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
     const COLORREF clrYang = Role(CColorFont::clrYang), clrYin = Role(CColorFont::clrYin);
     // A bar one pixel wide is all frame: hollow and filled bars cover the same pixels.
     const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
-    CPen* const pYangPen = bShared ? GetChartPen(clrYang) : nullptr;
-    CPen* const pYinPen = bShared ? GetChartPen(clrYin) : nullptr;
     CColumnStack stack(pDC);
     COLORREF clrLast = CLR_INVALID;
     const plat::DcUse use(*pDC);
@@ -166,7 +158,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         const BOOL bRising = bars[j].m_fClose >= bars[j].m_fOpen;
         if (bShared) {
             clrLast = bRising ? clrYang : clrYin;
-            stack.AddRect(rcBar, bRising ? pYangPen : pYinPen);
+            stack.AddRect(rcBar, GetChartPen(clrLast));
         } else if (bRising) {
             pDC->Draw3dRect(&rcBar, clrYang, clrYang);
         } else {

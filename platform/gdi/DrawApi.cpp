@@ -14,7 +14,6 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -348,18 +347,6 @@ bool PaintsEachPixelOnce(const DeviceContext& dc, const PenObject& pen)
     return pen.style == PS_SOLID && dc.attr.nRop2 == R2_COPYPEN;
 }
 
-// Whether a PolyPolyline is one-pixel columns of a copied colour inside a clip rectangle: every
-// figure two points above each other.
-bool PaintsInColumns(const Painter& painter, const Ink& ink, const POINT* pts, const DWORD* counts, DWORD polylines)
-{
-    if (ink.rop2 != R2_COPYPEN || ink.hatch >= 0 || !painter.ClipIsRect())
-        return false;
-    for (DWORD k = 0; k < polylines; ++k)
-        if (counts[k] != 2 || pts[2 * k].x != pts[2 * k + 1].x)
-            return false;
-    return true;
-}
-
 void PaintSolidSegment(Painter& painter, POINT a, POINT b, int width, const Ink& ink)
 {
     if (width <= 1) {
@@ -369,35 +356,6 @@ void PaintSolidSegment(Painter& painter, POINT a, POINT b, int width, const Ink&
     SpanList spans;
     AddWideLine(spans, a, b, width);
     painter.FillSpans(spans, ink);
-}
-
-// Every figure a segment of one pixel along a row or a column, which puts down its first point
-// alone: the dots of a chart's grid.
-bool OnlyDots(const POINT* pts, const DWORD* counts, DWORD polylines)
-{
-    for (DWORD k = 0; k < polylines; ++k, pts += 2)
-        if (counts[k] != 2 || std::abs(pts[0].x - pts[1].x) + std::abs(pts[0].y - pts[1].y) != 1)
-            return false;
-    return true;
-}
-
-// The dots of one dotted row or column: every figure a segment of one pixel to the right (or
-// down), each starting the same step > 0 after the one before. Answers that step, or 0.
-int DottedLineStep(const POINT* pts, const DWORD* counts, DWORD polylines, bool* pbColumn)
-{
-    if (polylines < 2 || counts[0] != 2 || counts[1] != 2)
-        return 0;
-    const bool bColumn = pts[0].x == pts[1].x;
-    const long long step = bColumn ? static_cast<long long>(pts[2].y) - pts[0].y : static_cast<long long>(pts[2].x) - pts[0].x;
-    if (step <= 0 || step > 1 << 20)
-        return 0;
-    const long long ux = bColumn ? 0 : 1, uy = bColumn ? 1 : 0;
-    long long x = pts[0].x, y = pts[0].y;
-    for (DWORD k = 0; k < polylines; ++k, pts += 2, x += ux * step, y += uy * step)
-        if (counts[k] != 2 || pts[0].x != x || pts[0].y != y || pts[1].x != x + ux || pts[1].y != y + uy)
-            return 0;
-    *pbColumn = bColumn;
-    return static_cast<int>(step);
 }
 
 [[gnu::noinline]] void RecordLine(DeviceContext& dc, POINT from, POINT to)
@@ -472,31 +430,10 @@ BOOL PolyPolyline(HDC hdc, const POINT* pts, const DWORD* counts, DWORD polyline
     const POINT o = dc->SurfaceOffset();
     const auto ToSurface = [&](POINT q) { return bShifted ? POINT{q.x + o.x, q.y + o.y} : dc->ToSurface(q); };
     const bool bRecording = dc->Recording();
-    // What charts hand over by the thousand, painted in one loop with a thin pen: dots in the
-    // pen's colour, unscaled (a dotted row or column clipped once as a whole), and one-pixel
-    // columns (what the column stacks of a chart zoomed out hand over).
-    bool bPainted = false;
-    if (direct && pen.width <= 1) {
-        bool bColumn = false;
-        const int nDotStep = bShifted ? DottedLineStep(pts, counts, polylines, &bColumn) : 0;
-        bPainted = true;
-        if (nDotStep > 0) {
-            direct->CopyDotted(POINT{pts[0].x + o.x, pts[0].y + o.y}, bColumn, nDotStep, polylines, ink.px);
-        } else if (bShifted && OnlyDots(pts, counts, polylines)) {
-            direct->CopyPoints(pts, polylines, 2, o, ink.px);
-        } else if (PaintsInColumns(*direct, ink, pts, counts, polylines)) {
-            for (DWORD k = 0; k < polylines; ++k)
-                direct->CopyColumnInRect(ToSurface(pts[2 * k]), ToSurface(pts[2 * k + 1]), ink.px);
-        } else {
-            bPainted = false;
-        }
-    }
-    if (bPainted && !bRecording)
-        return TRUE;
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
         const int n = static_cast<int>(counts[k]);
-        for (int i = 0; i + 1 < n && !bPainted; ++i) {
+        for (int i = 0; i + 1 < n; ++i) {
             if (direct && pen.width <= 1)
                 PaintThinSegment(*direct, ToSurface(p[i]), ToSurface(p[i + 1]), ink);
             else if (direct)
@@ -527,6 +464,27 @@ BOOL Polyline(HDC hdc, const POINT* pts, int count)
     return PolyPolyline(hdc, pts, &n, 1);
 }
 
+namespace {
+
+// Whether a thin solid pen copying its colour into an unscaled DC that nothing records may paint
+// straight into the surface (what charts hand over by the thousand).
+bool CopiesThinUnrecorded(const DeviceContext& dc, const PenObject& pen)
+{
+    return !dc.Recording() && pen.width <= 1 && PaintsEachPixelOnce(dc, pen) && !dc.Scaled();
+}
+
+// The PolyPolyline of figures of two points each: what the shortcuts below stand for, painted
+// and recorded as such.
+BOOL PolyPolylineOfPairs(HDC hdc, const std::vector<POINT>& pts)
+{
+    if (pts.empty())
+        return TRUE;
+    const std::vector<DWORD> counts(pts.size() / 2, 2);
+    return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
+}
+
+} // namespace
+
 BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
 {
     {
@@ -535,11 +493,10 @@ BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
             return FALSE;
         const PenObject pen = dc->Pen();
         // A recording DC keeps the figures as PolyPolyline keeps them.
-        const bool bRecording = dc->Recording();
-        if (!bRecording && (NullPen(pen) || !dc->CanDraw()))
+        if (!dc->Recording() && (NullPen(pen) || !dc->CanDraw()))
             return TRUE;
         const Ink ink = dc->PenInk(pen.color);
-        if (!bRecording && pen.width <= 1 && PaintsEachPixelOnce(*dc, pen) && ink.hatch < 0 && !dc->Scaled()) {
+        if (CopiesThinUnrecorded(*dc, pen) && ink.hatch < 0) {
             Painter painter = dc->MakePainter();
             if (painter.ClipIsRect()) {
                 painter.CopyColumnsInRect(pRuns, n, dc->SurfaceOffset(), ink.px);
@@ -547,7 +504,6 @@ BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
             }
         }
     }
-    // Anything else paints and records the figures as such.
     std::vector<POINT> pts;
     pts.reserve(2 * n);
     for (std::size_t k = 0; k < n; ++k) {
@@ -556,10 +512,7 @@ BOOL plat::PolyColumns(HDC hdc, const column_span_t* pRuns, std::size_t n)
         pts.push_back(POINT{pRuns[k].x, pRuns[k].nTop});
         pts.push_back(POINT{pRuns[k].x, pRuns[k].nBottom});
     }
-    const std::vector<DWORD> counts(pts.size() / 2, 2);
-    if (counts.empty())
-        return TRUE;
-    return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(counts.size()));
+    return PolyPolylineOfPairs(hdc, pts);
 }
 
 BOOL plat::PolyDots(HDC hdc, POINT first, bool bColumn, int nStep, std::size_t nDots)
@@ -571,26 +524,21 @@ BOOL plat::PolyDots(HDC hdc, POINT first, bool bColumn, int nStep, std::size_t n
         if (!dc)
             return FALSE;
         const PenObject pen = dc->Pen();
-        const bool bRecording = dc->Recording();
-        if (!bRecording && (NullPen(pen) || !dc->CanDraw() || nDots == 0))
+        if (!dc->Recording() && (NullPen(pen) || !dc->CanDraw() || nDots == 0))
             return TRUE;
-        if (!bRecording && pen.width <= 1 && PaintsEachPixelOnce(*dc, pen) && !dc->Scaled()) {
+        if (CopiesThinUnrecorded(*dc, pen)) {
             const POINT o = dc->SurfaceOffset();
             dc->MakePainter().CopyDotted(POINT{first.x + o.x, first.y + o.y}, bColumn, nStep, nDots, dc->PenInk(pen.color).px);
             return TRUE;
         }
     }
-    // Anything else paints and records the figures as such.
-    if (nDots == 0)
-        return TRUE;
     std::vector<POINT> pts(2 * nDots);
     const int dx = bColumn ? 0 : 1, dy = bColumn ? 1 : 0;
     for (std::size_t k = 0; k < nDots; ++k, first.x += dx * nStep, first.y += dy * nStep) {
         pts[2 * k] = first;
         pts[2 * k + 1] = POINT{first.x + dx, first.y + dy};
     }
-    const std::vector<DWORD> counts(nDots, 2);
-    return PolyPolyline(hdc, pts.data(), counts.data(), static_cast<DWORD>(nDots));
+    return PolyPolylineOfPairs(hdc, pts);
 }
 
 // ---- 4. Closed figures ------------------------------------------------------------------------

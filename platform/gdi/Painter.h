@@ -131,17 +131,6 @@ public:
         }
         CopyRect(x0, top, x1, bottom, px);
     }
-    // Single pixels copied in one colour: n points, `stride` apart in pts, each moved by d (a
-    // chart's dotted grid has thousands of them).
-    void CopyPoints(const POINT* pts, std::size_t n, std::size_t stride, POINT d, std::uint32_t px)
-    {
-        for (std::size_t i = 0; i < n; ++i, pts += stride) {
-            const int x = pts->x + d.x, y = pts->y + d.y;
-            if (m_bRect ? x >= m_rcClip.left && x < m_rcClip.right && y >= m_rcClip.top && y < m_rcClip.bottom
-                        : m_clip.Contains(x, y))
-                m_surface.Row(y)[x] = px;
-        }
-    }
     // n pixels copied in one colour along a row (bColumn false) or a column, `step` > 0 apart
     // from `first`: a dotted grid line, clipped once rather than dot by dot.
     void CopyDotted(POINT first, bool bColumn, int step, std::size_t n, std::uint32_t px)
@@ -173,26 +162,8 @@ public:
     }
     // Whether the clip is one rectangle (painting checks against it alone).
     bool ClipIsRect() const { return m_bRect; }
-    // CopyFill of the one-pixel column from a to b (b left out), within a clip rectangle: the
-    // runs a chart zoomed out hands over by the thousand, with nothing checked but the clip.
-    void CopyColumnInRect(POINT a, POINT b, std::uint32_t px)
-    {
-        CopyColumnInRect(a.x, a.y < b.y ? a.y : b.y + 1, a.y < b.y ? b.y : a.y + 1, px);
-    }
-    // Rows top .. bottom - 1 of column x, within a clip rectangle.
-    void CopyColumnInRect(int x, int top, int bottom, std::uint32_t px)
-    {
-        top = top > m_rcClip.top ? top : m_rcClip.top;
-        bottom = bottom < m_rcClip.bottom ? bottom : m_rcClip.bottom;
-        if (x < m_rcClip.left || x >= m_rcClip.right || top >= bottom)
-            return;
-        std::uint32_t* p = m_surface.Row(top) + x;
-        const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
-        for (int y = top; y < bottom; ++y, p += nPitch)
-            *p = px;
-    }
-    // CopyColumnInRect of many columns in one colour, each moved by o (x, nTop, nBottom as
-    // handed to PolyColumns). Tall ones are painted a band of rows at a time across the
+    // One-pixel columns in one colour, each moved by o (x, nTop, nBottom as handed to
+    // PolyColumns) and cut to the clip rectangle. Tall ones are painted a band of rows at a time across the
     // columns, as painting down one column after the other meets a new row, and a new page of
     // memory, at every pixel.
     void CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT o, std::uint32_t px);
