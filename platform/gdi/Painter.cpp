@@ -274,20 +274,21 @@ void Painter::CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT
         paintTall();
 }
 
-void Painter::FillSpans(const SpanList& spans, const Ink& ink)
+void Painter::FillSpans(const SpanList& spans, const Ink& ink, POINT o)
 {
     const Region::Band* band = nullptr;
-    for (const Span& s : spans.Spans()) {
-        if (!band || s.y < band->top || s.y >= band->bottom)
-            band = m_clip.BandAt(s.y);
+    for (const Span& span : spans.Spans()) {
+        const int y = span.y + o.y, sx0 = span.x0 + o.x, sx1 = span.x1 + o.x;
+        if (!band || y < band->top || y >= band->bottom)
+            band = m_clip.BandAt(y);
         if (!band)
             continue;
         for (const auto& [bx0, bx1] : band->runs) {
-            if (bx0 >= s.x1)
+            if (bx0 >= sx1)
                 break;
-            const int x0 = std::max(bx0, s.x0), x1 = std::min(bx1, s.x1);
+            const int x0 = std::max(bx0, sx0), x1 = std::min(bx1, sx1);
             if (x0 < x1)
-                PaintRun(s.y, x0, x1, ink);
+                PaintRun(y, x0, x1, ink);
         }
     }
 }

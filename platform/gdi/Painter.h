@@ -167,8 +167,8 @@ public:
     // columns, as painting down one column after the other meets a new row, and a new page of
     // memory, at every pixel.
     void CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT o, std::uint32_t px);
-    // Paints every pixel of a normalized span list once.
-    void FillSpans(const SpanList& spans, const Ink& ink);
+    // Paints every pixel of a normalized span list once, each moved by o.
+    void FillSpans(const SpanList& spans, const Ink& ink, POINT o = POINT{0, 0});
     void FillRegion(const Region& region, const Ink& ink);
     void Plot(int x, int y, const Ink& ink);
     // Whether every pixel of rc lies inside the clip (so that it may be painted unchecked). Inline
