@@ -745,6 +745,12 @@ void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottom
         return;
     // The four edges (a candle's body, a volume bar) through one painter.
     Painter painter = dc->MakePainter();
+    if (!dc->Scaled() && painter.ClipIsRect() && b.right - b.left >= 2 && b.bottom - b.top >= 2) {
+        const POINT o = dc->SurfaceOffset();
+        painter.CopyFrameInRect(RECT{b.left + o.x, b.top + o.y, b.right + o.x, b.bottom + o.y}, ToPixel(clrTopLeft),
+                                ToPixel(clrBottomRight));
+        return;
+    }
     const auto edge = [&](const RECT& logical, COLORREF color) {
         const RECT s = dc->ToSurface(logical);
         painter.CopyFill(s.left, s.top, s.right, s.bottom, ToPixel(color));

@@ -177,6 +177,29 @@ void Painter::CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px)
         FillRun(p, static_cast<std::size_t>(x1 - x0), px);
 }
 
+void Painter::CopyFrameInRect(const RECT& rc, std::uint32_t tl, std::uint32_t br)
+{
+    CopyFill(rc.left, rc.top, rc.right - 1, rc.top + 1, tl);
+    CopyFill(rc.right - 1, rc.top, rc.right, rc.top + 1, br);
+    const int top = std::max(rc.top + 1, static_cast<int>(m_rcClip.top));
+    const int bottom = std::min(rc.bottom - 1, static_cast<int>(m_rcClip.bottom));
+    const bool bLeft = rc.left >= m_rcClip.left && rc.left < m_rcClip.right;
+    const bool bRight = rc.right - 1 >= m_rcClip.left && rc.right - 1 < m_rcClip.right;
+    if (top < bottom && bLeft && bRight) {
+        std::uint32_t* p = m_surface.Row(top) + rc.left;
+        const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+        const std::ptrdiff_t nRight = rc.right - 1 - rc.left;
+        for (int y = top; y < bottom; ++y, p += nPitch) {
+            p[0] = tl;
+            p[nRight] = br;
+        }
+    } else {
+        CopyFill(rc.left, top, rc.left + 1, bottom, tl);
+        CopyFill(rc.right - 1, top, rc.right, bottom, br);
+    }
+    CopyFill(rc.left, rc.bottom - 1, rc.right, rc.bottom, br);
+}
+
 void Painter::XorRect(int x0, int top, int x1, int bottom, std::uint32_t px)
 {
     std::uint32_t* p = m_surface.Row(top) + x0;

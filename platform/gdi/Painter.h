@@ -160,6 +160,11 @@ public:
         for (long long i = i0; i < i1; ++i, p += nStride)
             *p = px;
     }
+    // The frame of rc, one pixel wide, with the top and left edges in tl and the right and bottom
+    // ones in br (the right one reaching the top row, the bottom one the left column), for a clip
+    // that is one rectangle and rc at least two pixels each way: both sides are painted row by
+    // row in one pass (a candle's body, a volume bar).
+    void CopyFrameInRect(const RECT& rc, std::uint32_t tl, std::uint32_t br);
     // Whether the clip is one rectangle (painting checks against it alone).
     bool ClipIsRect() const { return m_bRect; }
     // One-pixel columns in one colour, each moved by o (x, nTop, nBottom as handed to

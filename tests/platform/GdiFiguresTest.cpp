@@ -102,6 +102,7 @@ TEST_F(GdiFigures, Draw3dRectPaintsTheFillsOfItsFourEdges)
     } cases[] = {
         {"plain", [](CDC&) {}},
         {"clip rectangle", [](CDC& dc) { dc.IntersectClipRect(3, 2, 27, 15); }},
+        {"clip cutting frames between their sides", [](CDC& dc) { dc.IntersectClipRect(2, 1, 26, 14); }},
         {"hole in the clip", [](CDC& dc) { dc.ExcludeClipRect(8, 4, 19, 11); }},
         {"origin moved", [](CDC& dc) { dc.SetViewportOrg(-2, 3); }},
         {"scaled", [](CDC& dc) {
