@@ -373,7 +373,7 @@ inline RECT AxisRun(POINT a, POINT b)
 // The pixels of a solid one-pixel segment from a to b (b left out), which are all different:
 // each is painted straight away, as the stroke would have painted it once. One along a row or a
 // column is a rectangle of them (charts draw thousands per paint).
-inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
+[[gnu::always_inline]] inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
 {
     if (a.x == b.x || a.y == b.y) {
         const RECT rc = AxisRun(a, b);
