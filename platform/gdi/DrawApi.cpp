@@ -14,6 +14,7 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -153,31 +154,81 @@ SpanList RectSpans(const RECT& rc)
     return s;
 }
 
-// A closed figure of the given shape in box (surface coordinates): a one-pixel pen outlines its
-// boundary pixels; a wider pen is a ring around it (inside it for PS_INSIDEFRAME); with no pen
-// the figure shrinks by one pixel to the right and at the bottom, as GDI's figures do.
+// The interior and outline of a closed figure of the given shape in box (surface coordinates),
+// disjoint: a one-pixel pen outlines its boundary pixels; a wider pen is a ring around it (inside
+// it for PS_INSIDEFRAME); with no pen the figure shrinks by one pixel to the right and at the
+// bottom, as GDI's figures do, and has no outline.
+struct figure_t {
+    SpanList interior;
+    SpanList outline;
+};
+
+template <class Shape>
+figure_t FigureSpans(const PenObject& pen, const RECT& box, Shape shape)
+{
+    figure_t figure;
+    if (NullPen(pen)) {
+        figure.interior = shape(RECT{box.left, box.top, box.right - 1, box.bottom - 1});
+    } else if (pen.width <= 1) {
+        const SpanList filled = shape(box);
+        figure.outline = filled.Outline();
+        figure.interior = filled.Minus(figure.outline);
+    } else {
+        const RECT outer = Inflated(box, pen.style == PS_INSIDEFRAME ? 0 : (pen.width - 1) / 2);
+        const SpanList all = shape(outer);
+        figure.interior = shape(Inflated(outer, -pen.width));
+        figure.outline = all.Minus(figure.interior);
+    }
+    return figure;
+}
+
+// Paints a figure worked out by FigureSpans, each pixel once, moved by o.
+void PaintFigureSpans(DeviceContext& dc, const figure_t& figure, const PenObject& pen, POINT o)
+{
+    if (!dc.CanDraw())
+        return;
+    Painter painter = dc.MakePainter();
+    const BrushObject brush = dc.Brush();
+    if (brush.style != BS_NULL)
+        painter.FillSpans(figure.interior, dc.BrushInk(brush), o);
+    if (!NullPen(pen))
+        painter.FillSpans(figure.outline, dc.PenInk(pen.color), o);
+}
+
 // FIXME: a styled pen outlines ellipses and rounded rectangles solid; no caller draws them dotted.
 template <class Shape>
 void ShapeFigure(DeviceContext& dc, const RECT& box, Shape shape)
 {
     const PenObject pen = dc.Pen();
-    if (NullPen(pen)) {
-        PaintFigure(dc, shape(RECT{box.left, box.top, box.right - 1, box.bottom - 1}), Stroke{}, pen);
-        return;
-    }
-    Stroke outline;
-    SpanList interior;
-    if (pen.width <= 1) {
-        const SpanList filled = shape(box);
-        outline.on = filled.Outline();
-        interior = filled.Minus(outline.on);
-    } else {
-        const RECT outer = Inflated(box, pen.style == PS_INSIDEFRAME ? 0 : (pen.width - 1) / 2);
-        const SpanList all = shape(outer);
-        interior = shape(Inflated(outer, -pen.width));
-        outline.on = all.Minus(interior);
-    }
-    PaintFigure(dc, interior, outline, pen);
+    PaintFigureSpans(dc, FigureSpans(pen, box, shape), pen, POINT{0, 0});
+}
+
+// A rounded rectangle's figure depends on its size, its corner and the pen alone, and the same
+// ones come back at every paint (the buttons of each indicator's title): the last few are kept on
+// this thread, placed at the origin, and moved to where they are drawn.
+const figure_t& RoundRectFigure(const PenObject& pen, int w, int h, int cornerW, int cornerH)
+{
+    struct kept_t {
+        bool bUsed = false;
+        int w = 0, h = 0, cornerW = 0, cornerH = 0;
+        int nPen = 0; // -1 for no pen, else the width
+        bool bInsideFrame = false;
+        figure_t figure;
+    };
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<kept_t, kKept> t_kept;
+    thread_local std::size_t t_next = 0;
+    const int nPen = NullPen(pen) ? -1 : std::max(1, pen.width);
+    const bool bInsideFrame = nPen > 1 && pen.style == PS_INSIDEFRAME;
+    for (const kept_t& k : t_kept)
+        if (k.bUsed && k.w == w && k.h == h && k.cornerW == cornerW && k.cornerH == cornerH && k.nPen == nPen &&
+            k.bInsideFrame == bInsideFrame)
+            return k.figure;
+    kept_t& k = t_kept[t_next];
+    t_next = (t_next + 1) % kKept;
+    k = kept_t{true, w, h, cornerW, cornerH, nPen, bInsideFrame,
+               FigureSpans(pen, RECT{0, 0, w, h}, [&](const RECT& box) { return RoundRectSpans(box, cornerW, cornerH); })};
+    return k.figure;
 }
 
 Stroke ClosedPath(const PenObject& pen, const POINT* pts, int count)
@@ -322,7 +373,7 @@ inline RECT AxisRun(POINT a, POINT b)
 // The pixels of a solid one-pixel segment from a to b (b left out), which are all different:
 // each is painted straight away, as the stroke would have painted it once. One along a row or a
 // column is a rectangle of them (charts draw thousands per paint).
-inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
+[[gnu::always_inline]] inline void PaintThinSegment(Painter& painter, POINT a, POINT b, const Ink& ink)
 {
     if (a.x == b.x || a.y == b.y) {
         const RECT rc = AxisRun(a, b);
@@ -592,7 +643,10 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int cornerW, i
         return FALSE;
     const RECT logical = Normalized(left, top, right, bottom);
     EmitFigure(*dc, DrawKind::RoundRect, logical, {POINT{cornerW, cornerH}});
-    ShapeFigure(*dc, dc->ToSurface(logical), [&](const RECT& box) { return RoundRectSpans(box, cornerW, cornerH); });
+    const RECT box = dc->ToSurface(logical);
+    const PenObject pen = dc->Pen();
+    PaintFigureSpans(*dc, RoundRectFigure(pen, box.right - box.left, box.bottom - box.top, cornerW, cornerH), pen,
+                     POINT{box.left, box.top});
     return TRUE;
 }
 
@@ -691,6 +745,12 @@ void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottom
         return;
     // The four edges (a candle's body, a volume bar) through one painter.
     Painter painter = dc->MakePainter();
+    if (!dc->Scaled() && painter.ClipIsRect() && b.right - b.left >= 2 && b.bottom - b.top >= 2) {
+        const POINT o = dc->SurfaceOffset();
+        painter.CopyFrameInRect(RECT{b.left + o.x, b.top + o.y, b.right + o.x, b.bottom + o.y}, ToPixel(clrTopLeft),
+                                ToPixel(clrBottomRight));
+        return;
+    }
     const auto edge = [&](const RECT& logical, COLORREF color) {
         const RECT s = dc->ToSurface(logical);
         painter.CopyFill(s.left, s.top, s.right, s.bottom, ToPixel(color));

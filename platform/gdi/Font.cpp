@@ -12,7 +12,10 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
+#include <cwchar>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -137,20 +140,38 @@ std::shared_ptr<Font> Font::Get(const LOGFONTW& lf)
 {
     LOGFONTW key = lf;
     key.lfFaceName[LF_FACESIZE - 1] = 0;
-    const std::wstring face(key.lfFaceName);
-    const std::string id = Lower(WideToUtf8(face)) + "|" + std::to_string(key.lfHeight) + "|" +
-                           std::to_string(key.lfWeight >= FW_SEMIBOLD) + std::to_string(key.lfItalic != 0) +
-                           std::to_string((key.lfPitchAndFamily & 3) == FIXED_PITCH);
+    // Past its end the face name is zeros, so that requests alike are alike byte for byte.
+    const std::size_t nFace = std::wcslen(key.lfFaceName);
+    std::fill(key.lfFaceName + nFace, key.lfFaceName + LF_FACESIZE, L'\0');
     static std::map<std::string, std::shared_ptr<Font>> cache;
+    // The last requests answered, as they came: views make the same few fonts again at every
+    // paint, and spelling out a request's name costs more than the rest of making its font.
+    struct recent_t {
+        LOGFONTW lf;
+        std::shared_ptr<Font> pFont;
+    };
+    constexpr std::size_t kRecent = 8;
+    static std::array<recent_t, kRecent> s_recent;
+    static std::size_t s_nNext = 0;
     static unsigned generation = FontSetGeneration();
     std::lock_guard guard(FontLock());
     if (const unsigned now = FontSetGeneration(); now != generation) {
         cache.clear(); // the set changed: fonts made from now on resolve in the new one
+        s_recent.fill(recent_t{});
         generation = now;
     }
+    for (const recent_t& r : s_recent)
+        if (r.pFont && std::memcmp(&r.lf, &key, sizeof key) == 0)
+            return r.pFont;
+    const std::wstring face(key.lfFaceName);
+    const std::string id = Lower(WideToUtf8(face)) + "|" + std::to_string(key.lfHeight) + "|" +
+                           std::to_string(key.lfWeight >= FW_SEMIBOLD) + std::to_string(key.lfItalic != 0) +
+                           std::to_string((key.lfPitchAndFamily & 3) == FIXED_PITCH);
     auto& slot = cache[id];
     if (!slot)
         slot.reset(new Font(key));
+    s_recent[s_nNext] = recent_t{key, slot};
+    s_nNext = (s_nNext + 1) % kRecent;
     return slot;
 }
 

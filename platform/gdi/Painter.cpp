@@ -177,6 +177,29 @@ void Painter::CopyRect(int x0, int top, int x1, int bottom, std::uint32_t px)
         FillRun(p, static_cast<std::size_t>(x1 - x0), px);
 }
 
+void Painter::CopyFrameInRect(const RECT& rc, std::uint32_t tl, std::uint32_t br)
+{
+    CopyFill(rc.left, rc.top, rc.right - 1, rc.top + 1, tl);
+    CopyFill(rc.right - 1, rc.top, rc.right, rc.top + 1, br);
+    const int top = std::max(rc.top + 1, static_cast<int>(m_rcClip.top));
+    const int bottom = std::min(rc.bottom - 1, static_cast<int>(m_rcClip.bottom));
+    const bool bLeft = rc.left >= m_rcClip.left && rc.left < m_rcClip.right;
+    const bool bRight = rc.right - 1 >= m_rcClip.left && rc.right - 1 < m_rcClip.right;
+    if (top < bottom && bLeft && bRight) {
+        std::uint32_t* p = m_surface.Row(top) + rc.left;
+        const std::size_t nPitch = static_cast<std::size_t>(m_surface.Width());
+        const std::ptrdiff_t nRight = rc.right - 1 - rc.left;
+        for (int y = top; y < bottom; ++y, p += nPitch) {
+            p[0] = tl;
+            p[nRight] = br;
+        }
+    } else {
+        CopyFill(rc.left, top, rc.left + 1, bottom, tl);
+        CopyFill(rc.right - 1, top, rc.right, bottom, br);
+    }
+    CopyFill(rc.left, rc.bottom - 1, rc.right, rc.bottom, br);
+}
+
 void Painter::XorRect(int x0, int top, int x1, int bottom, std::uint32_t px)
 {
     std::uint32_t* p = m_surface.Row(top) + x0;
@@ -274,20 +297,21 @@ void Painter::CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT
         paintTall();
 }
 
-void Painter::FillSpans(const SpanList& spans, const Ink& ink)
+void Painter::FillSpans(const SpanList& spans, const Ink& ink, POINT o)
 {
     const Region::Band* band = nullptr;
-    for (const Span& s : spans.Spans()) {
-        if (!band || s.y < band->top || s.y >= band->bottom)
-            band = m_clip.BandAt(s.y);
+    for (const Span& span : spans.Spans()) {
+        const int y = span.y + o.y, sx0 = span.x0 + o.x, sx1 = span.x1 + o.x;
+        if (!band || y < band->top || y >= band->bottom)
+            band = m_clip.BandAt(y);
         if (!band)
             continue;
         for (const auto& [bx0, bx1] : band->runs) {
-            if (bx0 >= s.x1)
+            if (bx0 >= sx1)
                 break;
-            const int x0 = std::max(bx0, s.x0), x1 = std::min(bx1, s.x1);
+            const int x0 = std::max(bx0, sx0), x1 = std::min(bx1, sx1);
             if (x0 < x1)
-                PaintRun(s.y, x0, x1, ink);
+                PaintRun(y, x0, x1, ink);
         }
     }
 }

@@ -160,6 +160,11 @@ public:
         for (long long i = i0; i < i1; ++i, p += nStride)
             *p = px;
     }
+    // The frame of rc, one pixel wide, with the top and left edges in tl and the right and bottom
+    // ones in br (the right one reaching the top row, the bottom one the left column), for a clip
+    // that is one rectangle and rc at least two pixels each way: both sides are painted row by
+    // row in one pass (a candle's body, a volume bar).
+    void CopyFrameInRect(const RECT& rc, std::uint32_t tl, std::uint32_t br);
     // Whether the clip is one rectangle (painting checks against it alone).
     bool ClipIsRect() const { return m_bRect; }
     // One-pixel columns in one colour, each moved by o (x, nTop, nBottom as handed to
@@ -167,8 +172,8 @@ public:
     // columns, as painting down one column after the other meets a new row, and a new page of
     // memory, at every pixel.
     void CopyColumnsInRect(const column_span_t* pRuns, std::size_t n, POINT o, std::uint32_t px);
-    // Paints every pixel of a normalized span list once.
-    void FillSpans(const SpanList& spans, const Ink& ink);
+    // Paints every pixel of a normalized span list once, each moved by o.
+    void FillSpans(const SpanList& spans, const Ink& ink, POINT o = POINT{0, 0});
     void FillRegion(const Region& region, const Ink& ink);
     void Plot(int x, int y, const Ink& ink);
     // Whether every pixel of rc lies inside the clip (so that it may be painted unchecked). Inline

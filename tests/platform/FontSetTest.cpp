@@ -11,6 +11,8 @@
 #include <cwchar>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,45 @@ TEST_F(FontSet, AnUnreadableSetFallsBackToTheMachinesFontsAndSaysSo)
     EXPECT_FALSE(font->PrimaryFile().empty());
     EXPECT_GT(font->Advance(L'A'), 0);
     EXPECT_NE(said.find("cannot be read"), std::string::npos) << said;
+}
+
+} // namespace
+
+namespace {
+
+// Requests of many sizes and weights, mixed and coming back after others, each answer the font
+// they ask for: the one their first asking made, never that of another request met in between.
+// What lies past the end of a face name changes nothing.
+TEST(FontRequests, EachRequestAnswersItsOwnFontHoweverTheyAreMixed)
+{
+    struct Request {
+        LONG nHeight;
+        LONG nWeight;
+        BYTE nItalic;
+    };
+    std::vector<Request> requests;
+    for (LONG h : {-12, -13, -14, -16})
+        for (LONG w : {FW_NORMAL, FW_BOLD})
+            for (BYTE i : {BYTE{0}, BYTE{1}})
+                requests.push_back({h, w, i});
+    const auto make = [](const Request& r, wchar_t nPastEnd) {
+        LOGFONTW lf = Face(L"宋体", r.nWeight);
+        lf.lfHeight = r.nHeight;
+        lf.lfItalic = r.nItalic;
+        lf.lfFaceName[LF_FACESIZE - 2] = nPastEnd;
+        return lf;
+    };
+    std::vector<std::shared_ptr<plat::Font>> first;
+    for (const Request& r : requests)
+        first.push_back(plat::Font::Get(make(r, L'\0')));
+    for (std::size_t round = 0; round < 3; ++round)
+        for (std::size_t k = 0; k < requests.size(); ++k) {
+            const std::size_t i = (k * 5 + round) % requests.size();
+            const std::shared_ptr<plat::Font> pFont = plat::Font::Get(make(requests[i], round == 2 ? L'x' : L'\0'));
+            EXPECT_EQ(pFont, first[i]) << "request " << i << " in round " << round;
+            EXPECT_EQ(pFont->CharHeight(), -requests[i].nHeight) << "request " << i;
+            EXPECT_EQ(pFont->Bold(), requests[i].nWeight >= FW_SEMIBOLD) << "request " << i;
+        }
 }
 
 } // namespace

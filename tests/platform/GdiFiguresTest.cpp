@@ -102,6 +102,7 @@ TEST_F(GdiFigures, Draw3dRectPaintsTheFillsOfItsFourEdges)
     } cases[] = {
         {"plain", [](CDC&) {}},
         {"clip rectangle", [](CDC& dc) { dc.IntersectClipRect(3, 2, 27, 15); }},
+        {"clip cutting frames between their sides", [](CDC& dc) { dc.IntersectClipRect(2, 1, 26, 14); }},
         {"hole in the clip", [](CDC& dc) { dc.ExcludeClipRect(8, 4, 19, 11); }},
         {"origin moved", [](CDC& dc) { dc.SetViewportOrg(-2, 3); }},
         {"scaled", [](CDC& dc) {
@@ -227,6 +228,107 @@ TEST_F(GdiFigures, RoundRectCutsItsCorners)
     EXPECT_EQ(At(9, 7), 0xFFFFFFu);
     EXPECT_EQ(At(5, 0), 0u);
     EXPECT_EQ(At(0, 4), 0u);
+}
+
+// Rounded rectangles of many sizes and corners, drawn again and again across a paint, each with
+// the pen and brush of its turn, paint their region's pixels: the inside in the brush, the
+// pixels of its edge in the pen (what a one-pixel frame of the region covers), clipped, around a
+// hole, moved, scaled and through XOR.
+TEST_F(GdiFigures, RoundRectsPaintTheirRegionsFramedWhereverAndHoweverOftenDrawn)
+{
+    struct Case {
+        const char* name;
+        void (*setUp)(CDC& dc);
+        bool bXor;
+    } cases[] = {
+        {"plain", [](CDC&) {}, false},
+        {"clip rectangle", [](CDC& dc) { dc.IntersectClipRect(3, 2, 37, 21); }, false},
+        {"hole in the clip", [](CDC& dc) { dc.ExcludeClipRect(9, 5, 23, 14); }, false},
+        {"origin moved", [](CDC& dc) { dc.SetViewportOrg(-3, 2); }, false},
+        {"scaled", [](CDC& dc) {
+             dc.SetMapMode(MM_ANISOTROPIC);
+             dc.SetWindowExt(2, 3);
+             dc.SetViewportExt(3, 4);
+         }, false},
+        {"xor", [](CDC& dc) { dc.SetROP2(R2_XORPEN); }, true},
+    };
+    struct Shape {
+        CRect rc;
+        int cornerW, cornerH;
+    };
+    // Sizes come back at other places, after others have been drawn in between.
+    std::vector<Shape> shapes;
+    const Shape sizes[] = {{CRect(0, 0, 11, 11), 2, 2}, {CRect(0, 0, 11, 11), 4, 4}, {CRect(0, 0, 11, 9), 2, 2},
+                           {CRect(0, 0, 9, 11), 2, 2},  {CRect(0, 0, 14, 8), 6, 3}, {CRect(0, 0, 7, 12), 3, 7},
+                           {CRect(0, 0, 5, 5), 9, 9},   {CRect(0, 0, 12, 6), 5, 5}, {CRect(0, 0, 3, 4), 2, 2},
+                           {CRect(0, 0, 16, 10), 8, 6}};
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 10; ++i) {
+            Shape s = sizes[(i * 3 + round) % 10];
+            s.rc.OffsetRect((i * 7 + round * 5) % 30 - 2, (i * 5 + round * 3) % 16 - 2);
+            shapes.push_back(s);
+        }
+    const auto penColour = [](std::size_t k) { return RGB(20 + 11 * (k % 7), 40, 200 - 9 * (k % 5)); };
+    const auto brushColour = [](std::size_t k) { return RGB(200, 30 + 13 * (k % 6), 60); };
+    const bool bNoBrush[] = {false, false, true};
+    for (const Case& c : cases) {
+        // What each shape's region paints, drawn alone and then laid over what came before.
+        SetUpCanvas(40, 24);
+        std::vector<std::uint32_t> expected = Pixels().Pixels();
+        const std::uint32_t white = expected[0];
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            SetUpCanvas(40, 24);
+            c.setUp(m_dc);
+            CRect rc = shapes[k].rc;
+            m_dc.LPtoDP(&rc);
+            m_dc.SetMapMode(MM_TEXT);
+            m_dc.SetViewportOrg(0, 0);
+            m_dc.SetWindowOrg(0, 0);
+            CRgn rgn;
+            ASSERT_TRUE(rgn.CreateRoundRectRgn(rc.left, rc.top, rc.right, rc.bottom, shapes[k].cornerW, shapes[k].cornerH));
+            CBrush brush(brushColour(k)), pen(penColour(k));
+            if (!bNoBrush[k % 3])
+                m_dc.FillRgn(&rgn, &brush);
+            m_dc.FrameRgn(&rgn, &pen, 1, 1);
+            const std::vector<std::uint32_t> alone = Pixels().Pixels();
+            for (std::size_t i = 0; i < alone.size(); ++i)
+                if (alone[i] != white)
+                    expected[i] = c.bXor ? (expected[i] ^ alone[i]) & 0x00FFFFFFu : alone[i];
+        }
+        SetUpCanvas(40, 24);
+        c.setUp(m_dc);
+        for (std::size_t k = 0; k < shapes.size(); ++k) {
+            CPen pen(PS_SOLID, 1, penColour(k));
+            CBrush brush(brushColour(k));
+            With(&pen, &brush, [&] {
+                if (bNoBrush[k % 3])
+                    m_dc.SelectStockObject(NULL_BRUSH);
+                m_dc.RoundRect(&shapes[k].rc, CPoint(shapes[k].cornerW, shapes[k].cornerH));
+            });
+        }
+        EXPECT_EQ(Pixels().Pixels(), expected) << c.name;
+    }
+}
+
+// A rounded rectangle of one size and corner takes the pen it is drawn with: wide, inside the
+// frame or none, whatever drew that size before.
+TEST_F(GdiFigures, RoundRectOfOneSizeFollowsThePenOfEachCall)
+{
+    const auto draw = [&](int nWidth, UINT style) {
+        SetUpCanvas(30, 20);
+        CPen pen(style, nWidth, RGB(0, 0, 200));
+        CBrush brush(kRed);
+        With(&pen, &brush, [&] { m_dc.RoundRect(5, 4, 24, 17, 7, 5); });
+        return Pixels().Pixels();
+    };
+    const std::vector<std::uint32_t> wide = draw(4, PS_SOLID), inside = draw(4, PS_INSIDEFRAME), none = draw(1, PS_NULL);
+    const std::vector<std::uint32_t> thin = draw(1, PS_SOLID);
+    EXPECT_NE(thin, wide);
+    EXPECT_NE(wide, inside);
+    EXPECT_EQ(draw(4, PS_SOLID), wide);
+    EXPECT_EQ(draw(1, PS_NULL), none);
+    EXPECT_EQ(draw(4, PS_INSIDEFRAME), inside);
+    EXPECT_EQ(draw(1, PS_SOLID), thin);
 }
 
 TEST_F(GdiFigures, PolygonFillsThePixelsWhoseCentresAreInside)
