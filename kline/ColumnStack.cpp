@@ -186,73 +186,51 @@ CColumnRuns::CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen)
 CColumnRuns::~CColumnRuns()
 {
     Paint();
+    // A handful kept: as many as a window's curves alive at once.
     auto& kept = KeptRuns();
-    if (kept.size() < 8 && !m_runs.empty())
+    if (kept.size() < 8 && m_runs.capacity() > 0)
         kept.push_back(std::move(m_runs));
 }
-
-void CColumnRuns::Enlarge(std::size_t n) { m_runs.resize(std::max(m_nRuns + n, std::max<std::size_t>(256, m_runs.size() * 2))); }
 
 void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
 {
     if (nSteps == 0)
         return;
-    // The runs growing in columns x - 1 (a) and x (b) of the step before, held here rather than
-    // in m_open, which goes first. A run with no rows is {y, y}: rows touching y grow it into
-    // just themselves, and one apart replaces it.
+    // The runs growing in columns x - 1 (a) and x (b) of the step before, nBottom <= nTop while
+    // none: held here rather than in m_open, which goes first.
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
+    open_run_t a{0, 0, 0}, b{0, 0, 0};
+    const auto flush = [this](const open_run_t& r) {
+        if (r.nBottom > r.nTop)
+            Flush(r);
+    };
+    const auto grow = [this](open_run_t& r, int nTop, int nBottom) {
+        if (r.nBottom <= r.nTop)
+            r = open_run_t{r.x, nTop, nBottom};
+        else
+            Grow(r, nTop, nBottom);
+    };
     int x = pSteps[0].x;
-    open_run_t a{x - 1, 0, 0}, b{x, 0, 0};
-    // A run is written out in any case, and counted only when it has rows and gives way: the
-    // curve's common steps go without a branch that the rows decide. The steps go in chunks,
-    // with room for the four runs a step may give way (two to a new column, one to each grow).
-    constexpr std::size_t kChunk = 1024;
-    for (std::size_t nDone = 0; nDone < nSteps;) {
-        const std::size_t nEnd = std::min(nSteps, nDone + kChunk);
-        Room(4 * (nEnd - nDone));
-        plat::column_span_t* const pBase = m_runs.data();
-        std::size_t nOut = m_nRuns;
-        const auto put = [&](const open_run_t& r, bool bCount) {
-            pBase[nOut] = plat::column_span_t{r.x, r.nTop, r.nBottom};
-            nOut += static_cast<std::size_t>(bCount & (r.nBottom > r.nTop));
-        };
-        const auto grow = [&](open_run_t& r, int nTop, int nBottom) {
-            const bool bTouch = (nTop <= r.nBottom) & (r.nTop <= nBottom);
-            put(r, !bTouch);
-            r.nTop = bTouch ? std::min(r.nTop, nTop) : nTop;
-            r.nBottom = bTouch ? std::max(r.nBottom, nBottom) : nBottom;
-        };
-        for (; nDone < nEnd; ++nDone) {
-            const step_t& s = pSteps[nDone];
-            if (s.x != x) {
-                put(a, true);
-                if (s.x == x + 1) {
-                    a = b;
-                } else {
-                    put(b, true);
-                    a = open_run_t{s.x - 1, 0, 0};
-                }
-                b = open_run_t{s.x, 0, 0};
-                x = s.x;
+    a.x = x - 1;
+    b.x = x;
+    for (std::size_t k = 0; k < nSteps; ++k) {
+        const step_t& s = pSteps[k];
+        if (s.x != x) {
+            if (s.x == x + 1) {
+                flush(a);
+                a = b;
+            } else {
+                flush(a);
+                flush(b);
+                a = open_run_t{s.x - 1, 0, 0};
             }
-            // As StepRuns: the column before gets the first n rows from nFromY, going down or
-            // up, the step's own column the rest up to y (none for a step of a row or less).
-            const int nFrom = s.nFromY, dy = s.y - nFrom;
-            const bool bDown = dy >= 0;
-            const int n = bDown ? (dy - 1) / 2 + 1 : -dy / 2 + 1;
-            const int nBeforeTop = bDown ? nFrom : nFrom - n + 1;
-            int nOwnTop = bDown ? nBeforeTop + n : s.y + 1;
-            int nOwnBottom = bDown ? s.y : nBeforeTop;
-            grow(a, nBeforeTop, nBeforeTop + n);
-            // No rows of its own leave the run of the step's column as it is.
-            const bool bOwn = nOwnBottom > nOwnTop;
-            nOwnTop = bOwn ? nOwnTop : b.nTop;
-            nOwnBottom = bOwn ? nOwnBottom : b.nBottom;
-            grow(b, nOwnTop, nOwnBottom);
+            b = open_run_t{s.x, 0, 0};
+            x = s.x;
         }
-        m_nRuns = nOut;
+        columns::StepRuns(s.nFromY, s.y, [&](int nTop, int nBottom) { grow(a, nTop, nBottom); },
+                          [&](int nTop, int nBottom) { grow(b, nTop, nBottom); });
     }
     // Left open, in m_open, for what comes after.
     for (const open_run_t& r : {a, b})
@@ -265,12 +243,12 @@ void CColumnRuns::Paint()
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
-    if (m_nRuns == 0)
+    if (m_runs.empty())
         return;
     CPen* pOldPen = m_pDC->SelectObject(m_pPen);
-    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_nRuns);
+    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_runs.size());
     m_pDC->SelectObject(pOldPen);
-    m_nRuns = 0;
+    m_runs.clear();
 }
 
 namespace {

@@ -192,7 +192,7 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
 
 // A curve's steps from one bar to the next handed over at once, as a chart zoomed out hands
 // them: several bars a column, steps of no row, of one row and of many up and down, columns
-// skipped, steps after runs added one by one, and more steps than the runs hold at first.
+// skipped, steps after runs added one by one, and more steps than a curve's runs held before.
 TEST(ColumnStack, StepsPaintWhatLineToPaintsFromEachBarToTheNext)
 {
     CPen red(PS_SOLID, 1, RGB(255, 0, 0));
