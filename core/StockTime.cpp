@@ -2,7 +2,6 @@
 
 #include "core/HostPath.h"
 #include "platform/base/chinatime.h"
-#include "platform/base/debug.h"
 #include "platform/base/profile.h"
 
 #include <cwchar>
@@ -87,25 +86,21 @@ int GetTradeSeconds(const time_t* pTime)
 {
     if (!pTime || *pTime <= 0)
         return 0;
-    const std::tm local = plat::LocalTime(*pTime);
-    if (local.tm_hour * 60 + local.tm_min < 9 * 60 + 30)
+    // China time keeps one offset all year, so the session of t's day opens at 9:30 of its
+    // local seconds and closes at 15:00: no calendar is needed (a day's minute records are
+    // looked up by this, many times a paint).
+    constexpr int kOpen = (9 * 60 + 30) * 60, kClose = 15 * 3600;
+    const int nSecond = plat::LocalSecondOfDay(*pTime);
+    if (nSecond < kOpen)
         return 0;
-    time_t s = 0, e = 0;
-    if (!MakeTime(30, 9, local.tm_mday, &s, local.tm_year + 1900, local.tm_mon + 1) ||
-        !MakeTime(0, 15, local.tm_mday, &e, local.tm_year + 1900, local.tm_mon + 1)) {
-        TRACE(L"GetTradeSeconds: no session times for %lld\n", static_cast<long long>(*pTime));
-        return 0;
-    }
-    if (*pTime < s)
-        return 0;
-    if (*pTime > e)
+    if (nSecond > kClose)
         return 14400;
-    const time_t r = *pTime - s;
+    const int r = nSecond - kOpen;
     if (r <= 7200)
-        return static_cast<int>(r);
+        return r;
     if (r < 12600)
         return 7200;
-    return static_cast<int>(r - 5400);
+    return r - 5400;
 }
 
 void FormatTime(LPCWSTR szFormat, CString* pOut, const time_t* pTime)

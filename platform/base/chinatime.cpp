@@ -62,6 +62,12 @@ std::tm LocalTime(std::int64_t t)
     return out;
 }
 
+int LocalSecondOfDay(std::int64_t t)
+{
+    const std::int64_t local = t + kChinaOffsetSeconds;
+    return static_cast<int>(local - FloorDiv(local, 86400) * 86400);
+}
+
 std::optional<std::int64_t> MakeLocalTime(const std::tm& local)
 {
     // Normalise the month into the year first, then let days, hours, minutes and seconds

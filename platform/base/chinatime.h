@@ -19,6 +19,8 @@ constexpr std::int64_t kChinaOffsetSeconds = 8 * 3600;
 std::int64_t Now();
 // China local time of t.
 std::tm LocalTime(std::int64_t t);
+// Seconds since China local midnight at t, 0 .. 86399.
+int LocalSecondOfDay(std::int64_t t);
 // The time whose China local time has these fields. Fields out of their ranges normalise as
 // mktime does (day 32 of January is 1 February); nullopt only when the year cannot be held.
 std::optional<std::int64_t> MakeLocalTime(const std::tm& local);
