@@ -162,7 +162,37 @@ void CColumnStack::Paint()
     m_nSettledRight = INT_MIN;
 }
 
-void CColumnRuns::Flush(const open_run_t& run) { m_runs.push_back(plat::column_span_t{run.x, run.nTop, run.nBottom}); }
+namespace {
+
+// The storage of the column runs of curves painted, for the next ones: a draw's curves one
+// after another, a few alive at a time (user-interface thread).
+std::vector<std::vector<plat::column_span_t>>& KeptRuns()
+{
+    thread_local std::vector<std::vector<plat::column_span_t>> t_kept;
+    return t_kept;
+}
+
+} // namespace
+
+CColumnRuns::CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen)
+{
+    auto& kept = KeptRuns();
+    if (!kept.empty()) {
+        m_runs = std::move(kept.back());
+        kept.pop_back();
+    }
+}
+
+CColumnRuns::~CColumnRuns()
+{
+    Paint();
+    // A handful kept: as many as a window's curves alive at once.
+    auto& kept = KeptRuns();
+    if (kept.size() < 8 && !m_runs.empty())
+        kept.push_back(std::move(m_runs));
+}
+
+void CColumnRuns::Enlarge(std::size_t n) { m_runs.resize(std::max(m_nRuns + n, std::max<std::size_t>(256, m_runs.size() * 2))); }
 
 void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
 {
@@ -174,35 +204,49 @@ void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
         Flush(m_open[k]);
     m_nOpen = 0;
     open_run_t a{0, 0, 0}, b{0, 0, 0};
-    const auto flush = [this](const open_run_t& r) {
-        if (r.nBottom > r.nTop)
-            Flush(r);
-    };
-    const auto grow = [this](open_run_t& r, int nTop, int nBottom) {
-        if (r.nBottom <= r.nTop)
-            r = open_run_t{r.x, nTop, nBottom};
-        else
-            Grow(r, nTop, nBottom);
-    };
     int x = pSteps[0].x;
     a.x = x - 1;
     b.x = x;
-    for (std::size_t k = 0; k < nSteps; ++k) {
-        const step_t& s = pSteps[k];
-        if (s.x != x) {
-            if (s.x == x + 1) {
-                flush(a);
-                a = b;
+    // The steps go in chunks, with room made first for the four runs a step may close (two at
+    // a new column, one in each grow), so that a closed run is a plain store.
+    constexpr std::size_t kChunk = 1024;
+    for (std::size_t nDone = 0; nDone < nSteps;) {
+        const std::size_t nEnd = std::min(nSteps, nDone + kChunk);
+        Room(4 * (nEnd - nDone));
+        plat::column_span_t* pOut = m_runs.data() + m_nRuns;
+        const auto flush = [&pOut](const open_run_t& r) {
+            if (r.nBottom > r.nTop)
+                *pOut++ = plat::column_span_t{r.x, r.nTop, r.nBottom};
+        };
+        const auto grow = [&pOut](open_run_t& r, int nTop, int nBottom) {
+            if (r.nBottom <= r.nTop) {
+                r = open_run_t{r.x, nTop, nBottom};
+            } else if (nTop <= r.nBottom && r.nTop <= nBottom) {
+                r.nTop = std::min(r.nTop, nTop);
+                r.nBottom = std::max(r.nBottom, nBottom);
             } else {
-                flush(a);
-                flush(b);
-                a = open_run_t{s.x - 1, 0, 0};
+                *pOut++ = plat::column_span_t{r.x, r.nTop, r.nBottom};
+                r = open_run_t{r.x, nTop, nBottom};
             }
-            b = open_run_t{s.x, 0, 0};
-            x = s.x;
+        };
+        for (; nDone < nEnd; ++nDone) {
+            const step_t& s = pSteps[nDone];
+            if (s.x != x) {
+                if (s.x == x + 1) {
+                    flush(a);
+                    a = b;
+                } else {
+                    flush(a);
+                    flush(b);
+                    a = open_run_t{s.x - 1, 0, 0};
+                }
+                b = open_run_t{s.x, 0, 0};
+                x = s.x;
+            }
+            columns::StepRuns(s.nFromY, s.y, [&](int nTop, int nBottom) { grow(a, nTop, nBottom); },
+                              [&](int nTop, int nBottom) { grow(b, nTop, nBottom); });
         }
-        columns::StepRuns(s.nFromY, s.y, [&](int nTop, int nBottom) { grow(a, nTop, nBottom); },
-                          [&](int nTop, int nBottom) { grow(b, nTop, nBottom); });
+        m_nRuns = static_cast<std::size_t>(pOut - m_runs.data());
     }
     // Left open, in m_open, for what comes after.
     for (const open_run_t& r : {a, b})
@@ -215,12 +259,12 @@ void CColumnRuns::Paint()
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
-    if (m_runs.empty())
+    if (m_nRuns == 0)
         return;
     CPen* pOldPen = m_pDC->SelectObject(m_pPen);
-    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_runs.size());
+    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_nRuns);
     m_pDC->SelectObject(pOldPen);
-    m_runs.clear();
+    m_nRuns = 0;
 }
 
 namespace {

@@ -85,8 +85,8 @@ private:
 // that touch are one run, and the rest go to the DC as they come, in one call.
 class CColumnRuns {
 public:
-    CColumnRuns(CDC* pDC, CPen* pPen) : m_pDC(pDC), m_pPen(pPen) {}
-    ~CColumnRuns() { Paint(); }
+    CColumnRuns(CDC* pDC, CPen* pPen);
+    ~CColumnRuns();
     CColumnRuns(const CColumnRuns&) = delete;
     CColumnRuns& operator=(const CColumnRuns&) = delete;
 
@@ -108,7 +108,18 @@ private:
     struct open_run_t {
         int x, nTop, nBottom;
     };
-    void Flush(const open_run_t& run);
+    void Flush(const open_run_t& run)
+    {
+        Room(1);
+        m_runs[m_nRuns++] = plat::column_span_t{run.x, run.nTop, run.nBottom};
+    }
+    // Room in m_runs for n more runs after the first m_nRuns.
+    void Room(std::size_t n)
+    {
+        if (m_nRuns + n > m_runs.size())
+            Enlarge(n);
+    }
+    void Enlarge(std::size_t n);
     // Rows nTop .. nBottom - 1 (some) of the open run's column grow it, or replace it when apart.
     void Grow(open_run_t& run, int nTop, int nBottom)
     {
@@ -125,7 +136,11 @@ private:
     CPen* m_pPen;
     open_run_t m_open[2]{}; // the runs still growing, in the last two columns a run came to
     int m_nOpen = 0;
+    // The runs so far are its first m_nRuns; its size only grows, and the storage of one curve's
+    // runs serves the next (see the constructor): a draw of many curves over thousands of
+    // columns grows it once, not once a curve.
     std::vector<plat::column_span_t> m_runs;
+    std::size_t m_nRuns = 0;
 };
 
 // The pixels LineTo paints from a to b with a one-pixel pen (b left out), column by column in

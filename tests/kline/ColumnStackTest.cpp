@@ -190,4 +190,58 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
     }
 }
 
+// A curve's steps from one bar to the next handed over at once, as a chart zoomed out hands
+// them: several bars a column, steps of no row, of one row and of many up and down, columns
+// skipped, steps after runs added one by one, and more steps than a curve's runs held before.
+TEST(ColumnStack, StepsPaintWhatLineToPaintsFromEachBarToTheNext)
+{
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    constexpr int kW = 1400, kH = 120;
+    std::vector<CColumnRuns::step_t> steps;
+    std::uint32_t seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    int y = 60;
+    for (int x = 5; x < kW - 5 && steps.size() < 3000;) {
+        // Mostly small moves, now and then a jump of up to 50 rows either way.
+        const int dy = next(10) == 0 ? next(101) - 50 : next(7) - 3;
+        const int nTo = std::clamp(y + dy, 2, kH - 3);
+        steps.push_back({x, y, nTo});
+        y = nTo;
+        const int r = next(12);
+        x += r < 8 ? 0 : r < 11 ? 1 : 2;
+    }
+    ASSERT_GT(steps.size(), 2500u);
+    CBitmap bmA, bmB;
+    CDC a, b;
+    for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
+        pDC->CreateCompatibleDC(nullptr);
+        pBitmap->CreateCompatibleBitmap(pDC, kW, kH);
+        pDC->SelectObject(pBitmap);
+        pDC->FillSolidRect(0, 0, kW, kH, RGB(0, 0, 0));
+    }
+    CPen* pOld = b.SelectObject(&red);
+    {
+        CColumnRuns runs(&a, &red);
+        // Runs of their own first, in the first step's columns, left open for the steps.
+        runs.AddRun(steps[0].x - 1, 100, 104);
+        runs.AddRun(steps[0].x, 1, 3);
+        b.FillSolidRect(steps[0].x - 1, 100, 1, 4, RGB(255, 0, 0));
+        b.FillSolidRect(steps[0].x, 1, 1, 2, RGB(255, 0, 0));
+        runs.AddSteps(steps.data(), steps.size() / 2);
+        runs.AddSteps(steps.data() + steps.size() / 2, steps.size() - steps.size() / 2);
+        runs.Paint();
+    }
+    for (const CColumnRuns::step_t& s : steps) {
+        b.MoveTo(s.x - 1, s.nFromY);
+        b.LineTo(s.x, s.y);
+    }
+    b.SelectObject(pOld);
+    for (int py = 0; py < kH; ++py)
+        for (int px = 0; px < kW; ++px)
+            ASSERT_EQ(a.GetPixel(px, py), b.GetPixel(px, py)) << px << "," << py;
+}
+
 } // namespace
