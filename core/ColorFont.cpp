@@ -5,7 +5,9 @@
 #include "platform/base/files.h"
 #include "platform/base/profile.h"
 #include "platform/gdi/CDC.h"
+#include "platform/gdi/FontSet.h"
 
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -127,8 +129,18 @@ CColorFont* GetColorFont()
 CFont* SelectLogFont(CDC* pDC, LOGFONTW lf)
 {
     ASSERT(pDC != nullptr);
+    // Made again only for another request, or once the font set changed (a font resolves in the
+    // set of when it was made): the titles and labels of every window ask for the same few fonts
+    // many times a paint.
     static CFont s_font;
-    s_font.DeleteObject();
-    s_font.CreateFontIndirect(&lf);
+    static LOGFONTW s_lf{};
+    static unsigned s_nGeneration = 0;
+    const unsigned nGeneration = plat::FontSetGeneration();
+    if (!s_font.GetSafeHandle() || std::memcmp(&s_lf, &lf, sizeof lf) != 0 || s_nGeneration != nGeneration) {
+        s_font.DeleteObject();
+        s_font.CreateFontIndirect(&lf);
+        s_lf = lf;
+        s_nGeneration = nGeneration;
+    }
     return pDC->SelectObject(&s_font);
 }

@@ -4,12 +4,16 @@
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
 #include "platform/gdi.h"
+#include "platform/gdi/FontSet.h"
+#include "platform/gdi/GdiObjectTable.h"
 #include "tests/support/ColorFontFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -280,6 +284,87 @@ TEST(SelectLogFont, EachCallSelectsItsOwnFontAndAnswersThePreviousOne)
         EXPECT_EQ(SelectedHeight(dc), height);
         dc.SelectObject(pOld);
     }
+}
+
+// The faces of a DC's selected font: the one asked for and the file it resolved to.
+struct selected_face_t {
+    LOGFONTW lf{};
+    std::string strFile;
+};
+selected_face_t SelectedFace(CDC& dc)
+{
+    selected_face_t face;
+    CFont* pFont = dc.GetCurrentFont();
+    pFont->GetLogFont(&face.lf);
+    const auto* pObject = plat::FindObjectAs<plat::FontObject>(pFont->GetSafeHandle());
+    if (pObject && pObject->font)
+        face.strFile = std::filesystem::path(pObject->font->PrimaryFile()).filename().string();
+    return face;
+}
+
+// Requests that differ in one field each, asked in turn and each twice running: every call
+// selects the font of its own request, never the one of the request before.
+TEST(SelectLogFont, RequestsAlikeButForOneFieldEachGetTheirOwnFont)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    LOGFONTW base{};
+    base.lfHeight = -12;
+    base.lfWeight = FW_NORMAL;
+    std::wcscpy(base.lfFaceName, L"宋体");
+    std::vector<LOGFONTW> requests(5, base);
+    requests[1].lfWeight = FW_BOLD;
+    requests[2].lfItalic = TRUE;
+    std::wcscpy(requests[3].lfFaceName, L"Times New Roman");
+    requests[4].lfUnderline = TRUE;
+    for (int round = 0; round < 2; ++round)
+        for (const LOGFONTW& lf : requests)
+            for (int again = 0; again < 2; ++again) {
+                CFont* pOld = SelectLogFont(&dc, lf);
+                const selected_face_t face = SelectedFace(dc);
+                EXPECT_EQ(face.lf.lfWeight, lf.lfWeight);
+                EXPECT_EQ(face.lf.lfItalic, lf.lfItalic);
+                EXPECT_EQ(face.lf.lfUnderline, lf.lfUnderline);
+                EXPECT_EQ(std::wstring(face.lf.lfFaceName), lf.lfFaceName);
+                dc.SelectObject(pOld);
+            }
+}
+
+// A font resolves in the font set of when it was made: asked again after the set changed, the
+// same request resolves in the new set.
+TEST(SelectLogFont, TheSameRequestAfterTheFontSetChangedResolvesInTheNewSet)
+{
+    testsupport::TempDir dir;
+    std::ofstream(dir.File("fonts.conf")) << R"(<?xml version="1.0"?>
+<fontconfig>
+  <dir>/usr/share/fonts/truetype/dejavu</dir>
+  <cachedir>/var/cache/fontconfig</cachedir>
+  <selectfont>
+    <acceptfont><glob>/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf</glob></acceptfont>
+    <rejectfont><glob>*</glob></rejectfont>
+  </selectfont>
+  <alias binding="same"><family>sans-serif</family><prefer><family>DejaVu Sans</family></prefer></alias>
+</fontconfig>
+)";
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    LOGFONTW lf{};
+    lf.lfHeight = -12;
+    std::wcscpy(lf.lfFaceName, L"宋体");
+    CFont* pOld = SelectLogFont(&dc, lf);
+    const std::string strBefore = SelectedFace(dc).strFile;
+    dc.SelectObject(pOld);
+    plat::SetFontSetFile(dir.File("fonts.conf"));
+    pOld = SelectLogFont(&dc, lf);
+    const std::string strInSet = SelectedFace(dc).strFile;
+    dc.SelectObject(pOld);
+    plat::SetFontSetFile("");
+    pOld = SelectLogFont(&dc, lf);
+    const std::string strAfter = SelectedFace(dc).strFile;
+    dc.SelectObject(pOld);
+    EXPECT_EQ(strBefore, "wqy-microhei.ttc");
+    EXPECT_EQ(strInSet, "DejaVuSans.ttf");
+    EXPECT_EQ(strAfter, "wqy-microhei.ttc");
 }
 
 // The file the host ships: the roles in the colours of a Chinese client.
