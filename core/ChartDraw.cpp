@@ -7,6 +7,7 @@
 #include "platform/gdi/CDC.h"
 #include "platform/gdi/CPen.h"
 #include "platform/gdi/ColumnPaint.h"
+#include "platform/gdi/DcUse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,10 +106,11 @@ void DrawLine(COLORREF clr, CDC* pDC, int nWidth, int x1, int y1, int x2, int y2
     pDC->SelectObject(pOldPen);
 }
 
-void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
+namespace {
+
+// The dots of DrawDotLine in the pen the DC has selected.
+void DrawDotsInPen(CDC* pDC, int x1, int y1, int x2, int y2)
 {
-    ASSERT(pDC != nullptr);
-    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     if ((y1 == y2 && x1 <= x2) || (x1 == x2 && y1 <= y2)) {
         // A row or a column (every grid line): a dot every third pixel up to the end, each a
         // segment of one pixel (its end point left out), handed to the DC as a dotted line in one
@@ -120,7 +122,6 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
             const int nLast = 3 * (nDots - 1) + 1;
             pDC->MoveTo(bColumn ? x1 : x1 + nLast, bColumn ? y1 + nLast : y1); // where drawing the dots one by one leaves the position
         }
-        pDC->SelectObject(pOldPen);
         return;
     }
     // Any other direction: the dots step along both axes, each stopped at its end.
@@ -147,25 +148,47 @@ void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
         pDC->PolyPolyline(pts.data(), t_counts.data(), static_cast<int>(nPts / 2));
         pDC->MoveTo(pts[nPts - 1]);
     }
+}
+
+} // namespace
+
+void DrawDotLine(COLORREF clr, CDC* pDC, int x1, int y1, int x2, int y2)
+{
+    ASSERT(pDC != nullptr);
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    DrawDotsInPen(pDC, x1, y1, x2, y2);
     pDC->SelectObject(pOldPen);
 }
 
+// The rows and the edges below are drawn in one pen selected once, in one use of the DC: every
+// window of a chart has a frame and its grid rows at every paint.
 void DrawDotRows(int nBottom, CDC* pDC, COLORREF clr, int nRows, int nLeft, int nTop, int nRight)
 {
-    if (nBottom <= nTop)
+    if (nBottom <= nTop || nRows <= 0)
         return;
+    const plat::DcUse use(pDC->GetSafeHdc());
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     for (int i = 0; i < nRows; ++i) {
         const int y = nTop + i * (nBottom - nTop) / nRows; // divided after the product, so rows spread evenly
-        DrawDotLine(clr, pDC, nLeft, y, nRight, y);
+        DrawDotsInPen(pDC, nLeft, y, nRight, y);
     }
+    pDC->SelectObject(pOldPen);
 }
 
 void DrawRectFrame(COLORREF clr, CDC* pDC, RECT rc)
 {
-    DrawLine(clr, pDC, 1, rc.left, rc.top, rc.left, rc.bottom);
-    DrawLine(clr, pDC, 1, rc.left, rc.top, rc.right, rc.top);
-    DrawLine(clr, pDC, 1, rc.left, rc.bottom, rc.right, rc.bottom);
-    DrawLine(clr, pDC, 1, rc.right, rc.top, rc.right, rc.bottom);
+    ASSERT(pDC != nullptr);
+    const plat::DcUse use(pDC->GetSafeHdc());
+    CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
+    const POINT edges[4][2] = {{{rc.left, rc.top}, {rc.left, rc.bottom}},
+                               {{rc.left, rc.top}, {rc.right, rc.top}},
+                               {{rc.left, rc.bottom}, {rc.right, rc.bottom}},
+                               {{rc.right, rc.top}, {rc.right, rc.bottom}}};
+    for (const auto& edge : edges) {
+        pDC->MoveTo(edge[0]);
+        pDC->LineTo(edge[1]);
+    }
+    pDC->SelectObject(pOldPen);
 }
 
 CString FitBigNumber(CDC* pDC, double v, BOOL bInteger, int nRoom)

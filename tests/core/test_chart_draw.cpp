@@ -12,6 +12,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,68 @@ TEST_F(ChartDrawTest, ARectangleFrameLiesOnItsOwnEdgesAndLeavesTheFarCornerOut)
         ".bbbbb..",
         "........",
     }));
+}
+
+// What a helper left in the DC: every pixel, the records and the current position.
+struct drawn_t {
+    std::vector<std::uint32_t> pixels;
+    std::vector<std::tuple<DrawKind, std::vector<std::pair<LONG, LONG>>, COLORREF, int>> records;
+    CPoint ptEnd;
+    bool operator==(const drawn_t&) const = default;
+};
+
+// A frame and grid rows drawn in one go leave what their edges and rows drawn one by one leave
+// (DrawLine and DrawDotLine, each selecting its pen), in whatever state the DC is: moved,
+// clipped to a rectangle or around a hole, XOR-ing.
+TEST_F(ChartDrawTest, FramesAndGridRowsLeaveWhatTheirLinesDrawnOneByOneLeave)
+{
+    struct Setting {
+        const char* name;
+        std::function<void(CDC&)> apply;
+    } const settings[] = {
+        {"plain", [](CDC&) {}},
+        {"window origin moved", [](CDC& dc) { dc.SetWindowOrg(-7, 5); }},
+        {"clipped to a rectangle", [](CDC& dc) { dc.IntersectClipRect(12, 9, 61, 40); }},
+        {"a hole in the clip", [](CDC& dc) { dc.ExcludeClipRect(20, 0, 40, 60); }},
+        {"XOR", [](CDC& dc) { dc.SetROP2(R2_XORPEN); }},
+    };
+    const RECT rcFrame{3, 4, 70, 45};
+    const auto Draw = [&](const Setting& setting, bool bAtOnce) {
+        Canvas(80, 60);
+        setting.apply(m_dc);
+        m_dc.MoveTo(1, 1);
+        if (bAtOnce) {
+            DrawRectFrame(kBorder, &m_dc, rcFrame);
+            DrawDotRows(45, &m_dc, kText, 3, 3, 10, 70);
+        } else {
+            DrawLine(kBorder, &m_dc, 1, rcFrame.left, rcFrame.top, rcFrame.left, rcFrame.bottom);
+            DrawLine(kBorder, &m_dc, 1, rcFrame.left, rcFrame.top, rcFrame.right, rcFrame.top);
+            DrawLine(kBorder, &m_dc, 1, rcFrame.left, rcFrame.bottom, rcFrame.right, rcFrame.bottom);
+            DrawLine(kBorder, &m_dc, 1, rcFrame.right, rcFrame.top, rcFrame.right, rcFrame.bottom);
+            for (int i = 0; i < 3; ++i)
+                DrawDotLine(kText, &m_dc, 3, 10 + i * 35 / 3, 70, 10 + i * 35 / 3);
+        }
+        drawn_t drawn;
+        const plat::Surface& s = Pixels();
+        for (int y = 0; y < s.Height(); ++y)
+            for (int x = 0; x < s.Width(); ++x)
+                drawn.pixels.push_back(s.At(x, y));
+        for (const DrawRecord& r : m_recorder.Records()) {
+            std::vector<std::pair<LONG, LONG>> points;
+            for (const POINT& p : r.points)
+                points.emplace_back(p.x, p.y);
+            drawn.records.emplace_back(r.kind, points, r.penColor, r.rop2);
+        }
+        drawn.ptEnd = m_dc.GetCurrentPosition();
+        return drawn;
+    };
+    for (const Setting& setting : settings) {
+        const drawn_t byLines = Draw(setting, false);
+        const drawn_t atOnce = Draw(setting, true);
+        EXPECT_EQ(atOnce.pixels, byLines.pixels) << setting.name;
+        EXPECT_EQ(atOnce.records, byLines.records) << setting.name;
+        EXPECT_EQ(atOnce.ptEnd, byLines.ptEnd) << setting.name;
+    }
 }
 
 TEST_F(ChartDrawTest, DotRowsSpreadEvenlyFromTheTop)
