@@ -172,13 +172,6 @@ CPoint CDC::SetBrushOrg(int x, int y)
     return prev;
 }
 
-CPoint CDC::MoveTo(int x, int y)
-{
-    POINT prev{0, 0};
-    ::MoveToEx(m_hDC, x, y, &prev);
-    return prev;
-}
-
 CPoint CDC::GetCurrentPosition() const
 {
     POINT pt{0, 0};

@@ -114,7 +114,13 @@ public:
     BOOL RectVisible(LPCRECT lpRect) const { return ::RectVisible(m_hDC, lpRect); }
 
     // Lines and figures
-    CPoint MoveTo(int x, int y);
+    // Inline, as LineTo: charts move thousands of times a paint.
+    CPoint MoveTo(int x, int y)
+    {
+        POINT prev{0, 0};
+        ::MoveToEx(m_hDC, x, y, &prev);
+        return prev;
+    }
     CPoint MoveTo(POINT point) { return MoveTo(point.x, point.y); }
     BOOL LineTo(int x, int y) { return ::LineTo(m_hDC, x, y); }
     BOOL LineTo(POINT point) { return LineTo(point.x, point.y); }

@@ -107,8 +107,8 @@ BOOL RestoreDC(HDC hdc, int nSaved)
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
 {
-    DcRef dc(hdc);
-    GdiObject* object = FindObject(h);
+    DcRef dc(hdc); // holds the lock whether or not the DC resolves
+    GdiObject* object = FindObjectHeld(h);
     if (!dc || !object)
         return nullptr;
     if (object->type == OBJ_REGION) {

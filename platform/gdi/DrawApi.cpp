@@ -680,7 +680,7 @@ BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xr1, int yr1, in
 int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr)
 {
     DcRef dc(hdc);
-    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    const auto* brush = FindObjectAsHeld<BrushObject>(hbr);
     if (!dc || !rc || !brush)
         return FALSE;
     EmitFill(*dc, DrawKind::FillRect, *rc, brush->color, brush->style);
@@ -692,7 +692,7 @@ int FillRect(HDC hdc, const RECT* rc, HBRUSH hbr)
 int FrameRect(HDC hdc, const RECT* rc, HBRUSH hbr)
 {
     DcRef dc(hdc);
-    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    const auto* brush = FindObjectAsHeld<BrushObject>(hbr);
     if (!dc || !rc || !brush)
         return FALSE;
     EmitFill(*dc, DrawKind::FrameRect, *rc, brush->color, brush->style);
@@ -768,7 +768,7 @@ void Draw3dRect(HDC hdc, const RECT& rc, COLORREF clrTopLeft, COLORREF clrBottom
 BOOL FillRgn(HDC hdc, HRGN hrgn, HBRUSH hbr)
 {
     GdiGuard guard;
-    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    const auto* brush = FindObjectAsHeld<BrushObject>(hbr);
     return brush ? PaintRegion(hdc, hrgn, brush, false) : FALSE;
 }
 
@@ -786,7 +786,7 @@ BOOL InvertRgn(HDC hdc, HRGN hrgn) { return PaintRegion(hdc, hrgn, nullptr, true
 BOOL FrameRgn(HDC hdc, HRGN hrgn, HBRUSH hbr, int width, int height)
 {
     DcRef dc(hdc);
-    const auto* brush = FindObjectAs<BrushObject>(hbr);
+    const auto* brush = FindObjectAsHeld<BrushObject>(hbr);
     std::optional<Region> region = dc ? SurfaceRegion(*dc, hrgn) : std::nullopt;
     if (!brush || !region)
         return FALSE;

@@ -3,9 +3,8 @@
 #include <atomic>
 
 namespace plat {
-namespace {
+
 std::atomic<DrawRecorder*> g_pGlobal{nullptr};
-}
 
 void DrawRecorder::Add(DrawRecord record)
 {
@@ -57,7 +56,5 @@ bool DrawRecorder::FindText(std::wstring_view text, DrawRecord* out) const
 ScopedDrawRecording::ScopedDrawRecording(DrawRecorder& recorder) : m_pPrevious(g_pGlobal.exchange(&recorder)) {}
 
 ScopedDrawRecording::~ScopedDrawRecording() { g_pGlobal.store(m_pPrevious); }
-
-DrawRecorder* GlobalRecorder() { return g_pGlobal.load(); }
 
 } // namespace plat

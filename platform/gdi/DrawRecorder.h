@@ -9,6 +9,7 @@
 #include "platform/base/wintypes.h"
 #include "platform/gdi/GdiDefs.h"
 
+#include <atomic>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -94,7 +95,9 @@ private:
     DrawRecorder* m_pPrevious;
 };
 
-// The recorder installed by ScopedDrawRecording, or nullptr.
-DrawRecorder* GlobalRecorder();
+// What GlobalRecorder answers; set by ScopedDrawRecording alone.
+extern std::atomic<DrawRecorder*> g_pGlobal;
+// The recorder installed by ScopedDrawRecording, or nullptr. Inline: every drawing call asks.
+inline DrawRecorder* GlobalRecorder() { return g_pGlobal.load(); }
 
 } // namespace plat
