@@ -115,5 +115,6 @@ private:
 CColorFont* GetColorFont();
 
 // Selects a font made from lf and answers the DC's previous font. All callers share one font
-// object, which the next call releases: select the answered font back before calling again.
+// object, which the next call with another request (or after the font set changed) releases:
+// select the answered font back before calling again.
 CFont* SelectLogFont(CDC* pDC, LOGFONTW lf);
