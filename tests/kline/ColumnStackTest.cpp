@@ -130,6 +130,31 @@ TEST_F(ColumnStackTest, AShortHistoryShowsThePixelsOfEveryBarDrawnFromItsFirstBa
     }
 }
 
+// Bars as a feed may send them with the high or the low inside the body (a high left at the
+// open, a low above the close): their wicks run into the body from the other side.
+TEST_F(ColumnStackTest, BarsWithTheirHighOrLowInsideTheBodyShowThePixelsOfEveryBarDrawn)
+{
+    ResetProfile({14}, {1});
+    std::vector<kdata_t> bars = WalkBars(Sh600000(), 20080102, 3000, 5);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        kdata_t& b = bars[i];
+        const float fTop = std::max(b.m_fOpen, b.m_fClose), fBottom = std::min(b.m_fOpen, b.m_fClose);
+        if (i % 3 == 0)
+            b.m_fHigh = (fTop + fBottom) / 2;
+        if (i % 4 == 1)
+            b.m_fLow = (fTop + fBottom) / 2;
+        if (i % 7 == 2)
+            b.m_fHigh = b.m_fLow = fBottom - (fTop - fBottom);
+    }
+    Feed(PK_KDATA_DAY, bars);
+    for (const float fPitch : {0.2f, 0.6f, 0.93f}) {
+        const std::vector<std::uint32_t> stacked = PaintAt(fPitch, TRUE);
+        ASSERT_GT(G().m_nLast - G().m_nFirst, 300) << fPitch;
+        const std::vector<std::uint32_t> everyBar = PaintAt(fPitch, FALSE);
+        EXPECT_EQ(Difference(stacked, everyBar), "") << "pitch " << fPitch;
+    }
+}
+
 // The stack itself: a later run shows over an earlier one, touching runs of a colour join, and a
 // segment paints what LineTo paints. The same runs and segments in one colour, through the runs
 // of one pen: runs apart in a column, columns visited again and segments going left.
