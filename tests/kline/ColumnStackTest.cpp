@@ -173,6 +173,10 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
         {true, {12, 12}, {12, 12}, &green}, {false, {9, 6}, {9, 6}, &green},   {true, {14, 2}, {15, 9}, &red},
         {true, {15, 20}, {16, 13}, &green}, {false, {15, 30}, {15, 33}, &red}, {true, {16, 33}, {16, 36}, &green},
         {true, {14, 38}, {15, 36}, &red},   {true, {17, 4}, {18, 6}, &green},  {true, {18, 39}, {19, 24}, &red},
+        // Later runs a row apart, above and below, over one that spans them.
+        {false, {21, 2}, {21, 20}, &red},   {false, {21, 5}, {21, 8}, &green}, {false, {21, 9}, {21, 12}, &green},
+        {false, {22, 2}, {22, 30}, &red},   {false, {22, 10}, {22, 12}, &green}, {false, {22, 20}, {22, 25}, &red},
+        {false, {22, 3}, {22, 6}, &green},  {false, {22, 13}, {22, 16}, &red},   {false, {22, 17}, {22, 19}, &green},
     };
     for (const bool bOnePen : {false, true}) {
         CBitmap bmA, bmB; // outlive the DCs they are selected into
