@@ -116,9 +116,24 @@ void CColumnStack::Settle(open_column_t& column)
         for (const column_run_t& r : runs)
             pieces.push_back({r.nTop, r.nBottom, r.pPen});
     } else {
-        // The last run drawn shows wholly; each earlier one where no later one covers it.
-        m_covered.clear();
-        for (std::size_t k = runs.size(); k-- > 0;) {
+        // The last run drawn shows wholly; each earlier one where no later one covers it. While
+        // what the later runs cover is one span of rows (a column's runs mostly overlap: volume
+        // bars from one baseline, candles about one price), the span is all there is to walk.
+        std::size_t k = runs.size() - 1;
+        rows_t cover{runs[k].nTop, runs[k].nBottom};
+        pieces.push_back({cover.nTop, cover.nBottom, runs[k].pPen});
+        for (; k > 0; --k) {
+            const column_run_t& run = runs[k - 1];
+            if (run.nBottom < cover.nTop || run.nTop > cover.nBottom)
+                break; // apart from the span: the general walk from here
+            if (run.nTop < cover.nTop)
+                pieces.push_back({run.nTop, cover.nTop, run.pPen});
+            if (run.nBottom > cover.nBottom)
+                pieces.push_back({cover.nBottom, run.nBottom, run.pPen});
+            cover = rows_t{std::min(cover.nTop, run.nTop), std::max(cover.nBottom, run.nBottom)};
+        }
+        m_covered.assign(1, cover);
+        while (k-- > 0) {
             const column_run_t& run = runs[k];
             m_shown.clear();
             Uncovered({run.nTop, run.nBottom}, m_covered, &m_shown);

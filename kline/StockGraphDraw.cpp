@@ -131,6 +131,48 @@ void StackCandle(CColumnStack* pStack, CStockGraph* pGraph, int nView, int nSeri
     pStack->AddSegment(POINT{c.x, c.rcBody.bottom}, POINT{c.x, c.yLow + 1}, pPen);
 }
 
+// StackCandle for the visible bars of a series at a pitch below one pixel, with what is the same
+// for every bar (the placement, the scale, the colours and their pens) worked out once.
+class CCandleStacker {
+public:
+    CCandleStacker(CStockGraph* pGraph, const kdata_t* pBars, int nBars, double dMin, double dMax)
+        : m_place(pGraph->BarScale()),
+          m_scale{dMin, dMax, pGraph->m_rcBars.bottom, pGraph->m_rcBars.bottom - pGraph->m_rcBars.top},
+          m_pBars(pBars), m_nBars(nBars), m_bDraws(pGraph->m_nFirst >= 0 && dMax - dMin >= 0.0001),
+          m_pYang(GetChartPen(Role(CColorFont::clrYang))), m_pYin(GetChartPen(Role(CColorFont::clrYin)))
+    {
+    }
+    // Bar i, one of the visible bars.
+    void Add(CColumnStack* pStack, int i) const
+    {
+        if (!m_bDraws || i < 0 || i >= m_nBars)
+            return;
+        const kdata_t& bar = m_pBars[i];
+        const int x = m_place.Left(i);
+        const int yOpen = m_scale.Y(bar.m_fOpen), yClose = m_scale.Y(bar.m_fClose);
+        const int yHigh = m_scale.Y(bar.m_fHigh), yLow = m_scale.Y(bar.m_fLow);
+        const int nTop = std::min(yOpen, yClose), nBottom = std::max(yOpen, yClose) + 1;
+        CPen* pPen = bar.m_fClose >= bar.m_fOpen ? m_pYang : m_pYin;
+        if (yHigh <= nTop && yLow + 1 >= nBottom) {
+            // The wicks reach out from the body's ends in its one column: one run from high to low.
+            pStack->AddRun(x, yHigh, yLow + 1, pPen);
+            return;
+        }
+        pStack->AddRun(x, nTop, nBottom, pPen);
+        pStack->AddSegment(POINT{x, yHigh}, POINT{x, nTop}, pPen);
+        pStack->AddSegment(POINT{x, nBottom}, POINT{x, yLow + 1}, pPen);
+    }
+
+private:
+    bar_scale_t m_place;
+    value_scale_t m_scale;
+    const kdata_t* m_pBars;
+    int m_nBars;
+    bool m_bDraws;
+    CPen* m_pYang;
+    CPen* m_pYin;
+};
+
 } // namespace
 
 void CStockGraph::GetGraphFont(LOGFONTW* pFont)
@@ -248,19 +290,32 @@ void CStockGraph::DrawTimeAxis(CDC* pDC)
     pDC->SetTextColor(Role(CColorFont::clrCoordsDJ));
     const bar_scale_t scale = BarScale();
     int nFreeFrom = INT_MIN;
-    for (int i = std::max(m_nFirst, 1); i <= m_nLast && i < series.GetSize(); ++i) {
-        int y0, m0, d0, y1, m1, d1;
-        if (!SplitDateCode(series[i - 1].m_date, bDayBased, &y0, &m0, &d0) ||
-            !SplitDateCode(series[i].m_date, bDayBased, &y1, &m1, &d1))
+    // Each bar's date is split once: a bar's date is the next bar's date before.
+    const int nStart = std::max(m_nFirst, 1);
+    int y0 = 0, m0 = 0, d0 = 0;
+    bool bBefore = nStart <= m_nLast && nStart < series.GetSize() &&
+                   SplitDateCode(series[nStart - 1].m_date, bDayBased, &y0, &m0, &d0);
+    for (int i = nStart; i <= m_nLast && i < series.GetSize(); ++i) {
+        int y1 = 0, m1 = 0, d1 = 0;
+        const bool bThis = SplitDateCode(series[i].m_date, bDayBased, &y1, &m1, &d1);
+        const bool bBoth = bBefore && bThis;
+        const int yPrev = y0, mPrev = m0, dPrev = d0;
+        bBefore = bThis;
+        if (bThis) {
+            y0 = y1;
+            m0 = m1;
+            d0 = d1;
+        }
+        if (!bBoth)
             continue;
         int nLabel = -1;
         if (m_nKType == KTYPE_DAY) {
-            if (m1 != m0 || y1 != y0)
+            if (m1 != mPrev || y1 != yPrev)
                 nLabel = m1;
         } else if (bDayBased) {
-            if (y1 != y0)
+            if (y1 != yPrev)
                 nLabel = y1 % 100;
-        } else if (d1 != d0 || m1 != m0 || y1 != y0) {
+        } else if (d1 != dPrev || m1 != mPrev || y1 != yPrev) {
             nLabel = d1;
         }
         const int x = scale.Left(i);
@@ -392,11 +447,14 @@ void CStockGraph::DrawMainChart(CDC* pDC)
     {
         const plat::DcUse use(*pDC); // several calls a bar, and nothing but drawing in between
         CPenRun pens(pDC);
+        const CCandleStacker candles(this, series.GetData(), series.GetSize(), dMin, dMax);
+        // Without news or rights records no bar has a marker.
+        const bool bMarkers = m_nKType == KTYPE_DAY && (m_news.GetSize() > 0 || m_drData.GetSize() > 0);
         for (int i = m_nFirst; i <= m_nLast; ++i) {
-            if (m_nKType == KTYPE_DAY)
+            if (bMarkers)
                 DrawMarkers(pDC, i, &stack);
             if (bShared && i != nLow && i != nHigh && i != m_nLast) {
-                StackCandle(&stack, this, i, i, series.GetData(), series.GetSize(), FALSE, dMin, dMax);
+                candles.Add(&stack, i);
                 continue;
             }
             stack.Paint();

@@ -24,6 +24,30 @@
 
 namespace {
 
+// The left edges of bars nFirst .. nLast at a placement (nFirst <= nLast), [0] for nFirst: kept
+// until an ask for others, as a draw's curves ask for the same bars one after another
+// (user-interface thread).
+const int* BarLefts(const bar_scale_t& place, int nFirst, int nLast)
+{
+    struct kept_t {
+        bar_scale_t place;
+        int nFirst = 0, nLast = -1;
+        std::vector<int> lefts;
+    };
+    thread_local kept_t t_kept;
+    kept_t& k = t_kept;
+    if (k.nFirst != nFirst || k.nLast != nLast || k.place.nFirst != place.nFirst || k.place.fPitch != place.fPitch ||
+        k.place.nLeft != place.nLeft) {
+        k.lefts.resize(static_cast<std::size_t>(nLast - nFirst + 1));
+        for (int j = nFirst; j <= nLast; ++j)
+            k.lefts[static_cast<std::size_t>(j - nFirst)] = place.Left(j);
+        k.place = place;
+        k.nFirst = nFirst;
+        k.nLast = nLast;
+    }
+    return k.lefts.data();
+}
+
 // One segment of a curve: from (x0, y0) to (x1, y1), the end point left out as LineTo does.
 struct segment_t {
     int x0, y0, x1, y1;
@@ -329,8 +353,9 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     // Every bar of the loop is visible: its body is the placement's, worked out here once.
     const bar_scale_t place = pGraph->BarScale();
     const int nBodyWidth = place.BodyWidth();
+    const int* pLefts = pGraph->m_nFirst <= pGraph->m_nLast ? BarLefts(place, pGraph->m_nFirst, pGraph->m_nLast) : nullptr;
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-        const int nLeft = place.Left(j), nRight = nLeft + nBodyWidth, x = nLeft + nBodyWidth / 2;
+        const int nLeft = pLefts[j - pGraph->m_nFirst], nRight = nLeft + nBodyWidth, x = nLeft + nBodyWidth / 2;
         // Values of the bar before are handed on only when that bar computed.
         const BOOL bUseLast = style.bBarsOnly ? FALSE : bComputedBefore;
         bComputedBefore = ComputeLines(pTech, style.nLines, v.data(), j, bUseLast);
@@ -465,6 +490,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     const bar_scale_t place = pGraph->BarScale();
     const int nHalfBody = place.BodyWidth() / 2;
     const double dPitch = static_cast<double>(place.fPitch);
+    const int* pLefts = pGraph->m_nFirst <= pGraph->m_nLast ? BarLefts(place, pGraph->m_nFirst, pGraph->m_nLast) : nullptr;
     // Bars sharing columns, with the line kept: its rows are worked out in a pass of their own
     // first, where the divisions of one bar need not wait for the segment of the bar before.
     constexpr int kNoRow = INT_MIN; // no value: the row of a value is held inside +-2^30
@@ -478,7 +504,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
             rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
     }
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-        const int x = place.Left(j) + nHalfBody;
+        const int x = pLefts[j - pGraph->m_nFirst] + nHalfBody;
         int y = kNoRow;
         if (!rows.empty()) {
             y = rows[static_cast<std::size_t>(j - pGraph->m_nFirst)];

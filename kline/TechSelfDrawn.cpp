@@ -148,17 +148,24 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
     CColumnStack stack(pDC);
     COLORREF clrLast = CLR_INVALID;
     const plat::DcUse use(*pDC);
-    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast && j < bars.GetSize(); ++j) {
-        int nLeft = 0, nRight = 0;
-        if (!pGraph->GetBarRect(j, nullptr, &nLeft, &nRight, nullptr))
-            continue;
-        const RECT rcBar{nLeft, scale.Y(bars[j].m_fVolume), nRight, rc.bottom - 1};
+    // Every bar of the loop is visible (or none is): its body is the placement's, worked out here once.
+    const bar_scale_t place = pGraph->BarScale();
+    const int nBodyWidth = place.BodyWidth();
+    CPen* const pYang = bShared ? GetChartPen(clrYang) : nullptr;
+    CPen* const pYin = bShared ? GetChartPen(clrYin) : nullptr;
+    const int nFirst = pGraph->m_nFirst < 0 ? pGraph->m_nLast + 1 : pGraph->m_nFirst;
+    const kdata_t* pBars = bars.GetData();
+    for (int j = nFirst; j <= pGraph->m_nLast && j < bars.GetSize(); ++j) {
+        const kdata_t& bar = pBars[j];
+        const int nLeft = place.Left(j);
+        const RECT rcBar{nLeft, scale.Y(bar.m_fVolume), nLeft + nBodyWidth, rc.bottom - 1};
         if (rcBar.bottom <= rcBar.top)
             continue;
-        const BOOL bRising = bars[j].m_fClose >= bars[j].m_fOpen;
+        const BOOL bRising = bar.m_fClose >= bar.m_fOpen;
         if (bShared) {
             clrLast = bRising ? clrYang : clrYin;
-            stack.AddRect(rcBar, GetChartPen(clrLast));
+            // One column wide: the rectangle is its one run.
+            stack.AddRun(nLeft, rcBar.top, rcBar.bottom, bRising ? pYang : pYin);
         } else if (bRising) {
             pDC->Draw3dRect(&rcBar, clrYang, clrYang);
         } else {

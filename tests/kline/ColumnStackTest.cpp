@@ -130,6 +130,31 @@ TEST_F(ColumnStackTest, AShortHistoryShowsThePixelsOfEveryBarDrawnFromItsFirstBa
     }
 }
 
+// Bars as a feed may send them with the high or the low inside the body (a high left at the
+// open, a low above the close): their wicks run into the body from the other side.
+TEST_F(ColumnStackTest, BarsWithTheirHighOrLowInsideTheBodyShowThePixelsOfEveryBarDrawn)
+{
+    ResetProfile({14}, {1});
+    std::vector<kdata_t> bars = WalkBars(Sh600000(), 20080102, 3000, 5);
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        kdata_t& b = bars[i];
+        const float fTop = std::max(b.m_fOpen, b.m_fClose), fBottom = std::min(b.m_fOpen, b.m_fClose);
+        if (i % 3 == 0)
+            b.m_fHigh = (fTop + fBottom) / 2;
+        if (i % 4 == 1)
+            b.m_fLow = (fTop + fBottom) / 2;
+        if (i % 7 == 2)
+            b.m_fHigh = b.m_fLow = fBottom - (fTop - fBottom);
+    }
+    Feed(PK_KDATA_DAY, bars);
+    for (const float fPitch : {0.2f, 0.6f, 0.93f}) {
+        const std::vector<std::uint32_t> stacked = PaintAt(fPitch, TRUE);
+        ASSERT_GT(G().m_nLast - G().m_nFirst, 300) << fPitch;
+        const std::vector<std::uint32_t> everyBar = PaintAt(fPitch, FALSE);
+        EXPECT_EQ(Difference(stacked, everyBar), "") << "pitch " << fPitch;
+    }
+}
+
 // The stack itself: a later run shows over an earlier one, touching runs of a colour join, and a
 // segment paints what LineTo paints. The same runs and segments in one colour, through the runs
 // of one pen: runs apart in a column, columns visited again and segments going left.
@@ -148,6 +173,10 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
         {true, {12, 12}, {12, 12}, &green}, {false, {9, 6}, {9, 6}, &green},   {true, {14, 2}, {15, 9}, &red},
         {true, {15, 20}, {16, 13}, &green}, {false, {15, 30}, {15, 33}, &red}, {true, {16, 33}, {16, 36}, &green},
         {true, {14, 38}, {15, 36}, &red},   {true, {17, 4}, {18, 6}, &green},  {true, {18, 39}, {19, 24}, &red},
+        // Later runs a row apart, above and below, over one that spans them.
+        {false, {21, 2}, {21, 20}, &red},   {false, {21, 5}, {21, 8}, &green}, {false, {21, 9}, {21, 12}, &green},
+        {false, {22, 2}, {22, 30}, &red},   {false, {22, 10}, {22, 12}, &green}, {false, {22, 20}, {22, 25}, &red},
+        {false, {22, 3}, {22, 6}, &green},  {false, {22, 13}, {22, 16}, &red},   {false, {22, 17}, {22, 19}, &green},
     };
     for (const bool bOnePen : {false, true}) {
         CBitmap bmA, bmB; // outlive the DCs they are selected into
