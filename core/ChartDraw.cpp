@@ -166,7 +166,7 @@ void DrawDotRows(int nBottom, CDC* pDC, COLORREF clr, int nRows, int nLeft, int 
 {
     if (nBottom <= nTop || nRows <= 0)
         return;
-    const plat::DcUse use(pDC->GetSafeHdc());
+    const plat::DcUse use(*pDC);
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     for (int i = 0; i < nRows; ++i) {
         const int y = nTop + i * (nBottom - nTop) / nRows; // divided after the product, so rows spread evenly
@@ -178,7 +178,7 @@ void DrawDotRows(int nBottom, CDC* pDC, COLORREF clr, int nRows, int nLeft, int 
 void DrawRectFrame(COLORREF clr, CDC* pDC, RECT rc)
 {
     ASSERT(pDC != nullptr);
-    const plat::DcUse use(pDC->GetSafeHdc());
+    const plat::DcUse use(*pDC);
     CPen* pOldPen = pDC->SelectObject(GetPen(clr, 1));
     const POINT edges[4][2] = {{{rc.left, rc.top}, {rc.left, rc.bottom}},
                                {{rc.left, rc.top}, {rc.right, rc.top}},

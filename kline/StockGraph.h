@@ -27,6 +27,7 @@
 #include "platform/wnd/CWnd.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class CColumnStack;
@@ -120,6 +121,11 @@ public:
     // --- Layout, zoom, scroll and cursor ---
     void Layout(RECT rc);
     BOOL ComputeVisibleRange();
+    // How many bars are visible (0 for none): what a draw's per-bar storage is sized for.
+    std::size_t VisibleBarCount() const
+    {
+        return m_nFirst < 0 || m_nLast < m_nFirst ? 0 : static_cast<std::size_t>(m_nLast - m_nFirst + 1);
+    }
     // The column, body edges and centre of a visible bar (each output may be NULL); FALSE for a
     // bar outside the visible range. Inline: the charts ask it for every bar they draw.
     BOOL GetBarRect(int nIndex, RECT* prcColumn, int* pnBodyLeft, int* pnBodyRight, int* pnCentre)

@@ -112,23 +112,27 @@ BOOL CandleOf(CStockGraph* pGraph, int nView, int nSeries, const kdata_t* pBars,
     return TRUE;
 }
 
-// A candle one pixel wide in a column stack: the same pixels DrawBar paints (a hollow body of
-// that width is all frame).
+// A candle in a column stack, its body rcBody and its wicks in column x from yHigh down to yLow:
+// the same pixels DrawBar paints (a hollow body one pixel wide is all frame).
+void StackCandleRuns(CColumnStack* pStack, int x, const RECT& rcBody, int yHigh, int yLow, CPen* pPen)
+{
+    if (rcBody.left == x && rcBody.right == x + 1 && yHigh <= rcBody.top && yLow + 1 >= rcBody.bottom) {
+        // The wicks reach out from the body's ends in its one column: one run from high to low.
+        pStack->AddRun(x, yHigh, yLow + 1, pPen);
+        return;
+    }
+    pStack->AddRect(rcBody, pPen);
+    pStack->AddSegment(POINT{x, yHigh}, POINT{x, rcBody.top}, pPen);
+    pStack->AddSegment(POINT{x, rcBody.bottom}, POINT{x, yLow + 1}, pPen);
+}
+
+// A candle one pixel wide in a column stack.
 void StackCandle(CColumnStack* pStack, CStockGraph* pGraph, int nView, int nSeries, const kdata_t* pBars, int nBars,
                  BOOL bOverlay, double dMin, double dMax)
 {
     candle_t c;
-    if (!CandleOf(pGraph, nView, nSeries, pBars, nBars, bOverlay, dMin, dMax, &c))
-        return;
-    CPen* pPen = GetChartPen(c.clr);
-    if (c.rcBody.left == c.x && c.rcBody.right == c.x + 1 && c.yHigh <= c.rcBody.top && c.yLow + 1 >= c.rcBody.bottom) {
-        // The wicks reach out from the body's ends in its one column: one run from high to low.
-        pStack->AddRun(c.x, c.yHigh, c.yLow + 1, pPen);
-        return;
-    }
-    pStack->AddRect(c.rcBody, pPen);
-    pStack->AddSegment(POINT{c.x, c.yHigh}, POINT{c.x, c.rcBody.top}, pPen);
-    pStack->AddSegment(POINT{c.x, c.rcBody.bottom}, POINT{c.x, c.yLow + 1}, pPen);
+    if (CandleOf(pGraph, nView, nSeries, pBars, nBars, bOverlay, dMin, dMax, &c))
+        StackCandleRuns(pStack, c.x, c.rcBody, c.yHigh, c.yLow, GetChartPen(c.clr));
 }
 
 // StackCandle for the visible bars of a series at a pitch below one pixel, with what is the same
@@ -151,16 +155,8 @@ public:
         const int x = m_place.Left(i);
         const int yOpen = m_scale.Y(bar.m_fOpen), yClose = m_scale.Y(bar.m_fClose);
         const int yHigh = m_scale.Y(bar.m_fHigh), yLow = m_scale.Y(bar.m_fLow);
-        const int nTop = std::min(yOpen, yClose), nBottom = std::max(yOpen, yClose) + 1;
-        CPen* pPen = bar.m_fClose >= bar.m_fOpen ? m_pYang : m_pYin;
-        if (yHigh <= nTop && yLow + 1 >= nBottom) {
-            // The wicks reach out from the body's ends in its one column: one run from high to low.
-            pStack->AddRun(x, yHigh, yLow + 1, pPen);
-            return;
-        }
-        pStack->AddRun(x, nTop, nBottom, pPen);
-        pStack->AddSegment(POINT{x, yHigh}, POINT{x, nTop}, pPen);
-        pStack->AddSegment(POINT{x, nBottom}, POINT{x, yLow + 1}, pPen);
+        const RECT rcBody{x, std::min(yOpen, yClose), x + 1, std::max(yOpen, yClose) + 1};
+        StackCandleRuns(pStack, x, rcBody, yHigh, yLow, bar.m_fClose >= bar.m_fOpen ? m_pYang : m_pYin);
     }
 
 private:

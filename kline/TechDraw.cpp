@@ -338,9 +338,9 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
         const auto n = static_cast<std::size_t>(k);
         if (bRuns) {
             runs[n].emplace(pDC, GetChartPen(style.clr[n]));
-            steps[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+            steps[n].reserve(pGraph->VisibleBarCount());
         } else
-            segments[n].reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+            segments[n].reserve(pGraph->VisibleBarCount());
     }
     int nLastX = 0; // the end of the last segment handed to the runs, when there is one
     BOOL bRunSegments = FALSE;
@@ -475,7 +475,7 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         runs.emplace(pDC, pPen);
     std::vector<segment_t> segments;
     if (!runs)
-        segments.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1)));
+        segments.reserve(pGraph->VisibleBarCount());
     std::optional<POINT> ptLast; // the end of the last segment handed to the runs
     BOOL bHavePoint = FALSE, bComputedBefore = FALSE;
     int nPrevY = 0;
@@ -497,9 +497,9 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     std::vector<int> rows;
     std::vector<CColumnRuns::step_t> steps; // the runs' steps from one column to the next
     if (runs)
-        steps.reserve(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
+        steps.reserve(pGraph->VisibleBarCount());
     if (runs && pdLine) {
-        rows.resize(static_cast<std::size_t>(pGraph->m_nLast - pGraph->m_nFirst + 1));
+        rows.resize(pGraph->VisibleBarCount());
         for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j)
             rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
     }

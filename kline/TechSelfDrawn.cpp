@@ -219,7 +219,7 @@ void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL b
     const int y0 = Clip(scale.Y(0.0));
     const COLORREF clrRise = Role(CColorFont::clrRise), clrFall = Role(CColorFont::clrFall);
     // A stroke and two segments a visible bar at most.
-    const auto nBars = static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1));
+    const std::size_t nBars = pGraph->VisibleBarCount();
     std::vector<stroke_t> strokes;
     std::vector<RECT> dif, dea;
     strokes.reserve(nBars);
@@ -278,7 +278,7 @@ void DrawTechCV(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMa
     const int y0 = std::clamp(nZero, nBandTop, static_cast<int>(rc.bottom));
     const COLORREF clrRise = Role(CColorFont::clrRise), clrFall = Role(CColorFont::clrFall);
     std::vector<stroke_t> strokes;
-    strokes.reserve(static_cast<std::size_t>(std::max(0, pGraph->m_nLast - pGraph->m_nFirst + 1))); // a stroke a visible bar at most
+    strokes.reserve(pGraph->VisibleBarCount()); // a stroke a visible bar at most
     BOOL bSeen = FALSE, bComputedBefore = FALSE;
     double v = 0;
     for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {

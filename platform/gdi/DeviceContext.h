@@ -109,16 +109,14 @@ public:
     {
         if (Scaled())
             return ScaledToSurface(logical);
-        const int dx = attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x;
-        const int dy = attr.ptViewportOrg.y - attr.ptWindowOrg.y + ptSurfaceOrigin.y;
-        return RECT{logical.left + dx, logical.top + dy, logical.right + dx, logical.bottom + dy};
+        const POINT o = SurfaceOffset();
+        return RECT{logical.left + o.x, logical.top + o.y, logical.right + o.x, logical.bottom + o.y};
     }
     // A logical region in surface coordinates (scaled rectangle by rectangle when Scaled()).
     Region ToSurface(const Region& logical) const;
     POINT DeviceToLogical(POINT device) const;
     RECT DeviceToLogical(const RECT& device) const;
-    // Logical to surface offset; the whole mapping when the DC is not Scaled(). Inline: a line
-    // moves both its ends by it.
+    // Logical to surface offset; the whole mapping when the DC is not Scaled().
     POINT SurfaceOffset() const
     {
         return POINT{attr.ptViewportOrg.x - attr.ptWindowOrg.x + ptSurfaceOrigin.x,

@@ -443,16 +443,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         RecordLine(*dc, from, to);
     if (NullPen(pen) || !dc->CanDraw())
         return TRUE;
-    // Unscaled, both ends move by the same offset, worked out once.
-    POINT a, b;
-    if (!dc->Scaled()) {
-        const POINT o = dc->SurfaceOffset();
-        a = POINT{from.x + o.x, from.y + o.y};
-        b = POINT{x + o.x, y + o.y};
-    } else {
-        a = dc->ToSurface(from);
-        b = dc->ToSurface(to);
-    }
+    const POINT a = dc->ToSurface(from), b = dc->ToSurface(to);
     Painter painter = dc->MakePainter();
     // A solid one-pixel segment (a rectangle of pixels along a row or a column, the curves of
     // every indicator), through any raster operation: charts draw thousands of them per paint,

@@ -380,56 +380,16 @@ void Painter::BlendRow(std::uint32_t* row, const std::uint8_t* mask, int n, std:
     }
 }
 
-void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
+template <typename RowF>
+void Painter::ForEachClippedRow(int x, int y, int w, int h, RowF&& row) const
 {
-    if (!m_bBlendPx || m_blendPx != px) {
-        m_bBlendPx = true;
-        m_blendPx = px;
-        m_blendSrc = SpreadChannels(px);
-        m_pShades = nullptr;
-    }
-    // Another painter on this thread may have given the kept blends to another colour since.
-    if (m_pShades && m_pShades->px != px)
-        m_pShades = nullptr;
     if (m_bRect) {
         // One clip rectangle (nearly every text): the rows and columns kept are found once.
-        const int x0 = std::max(m_rcClip.left, x), x1 = std::min(m_rcClip.right, x + w);
-        const int j0 = std::max(m_rcClip.top - y, 0), j1 = std::min(m_rcClip.bottom - y, h);
-        if (x0 >= x1)
-            return;
-        for (int j = j0; j < j1; ++j)
-            BlendRow(m_surface.Row(y + j) + x0, alpha + static_cast<std::ptrdiff_t>(j) * pitch + (x0 - x), x1 - x0, px);
-        return;
-    }
-    const Region::Band* band = nullptr;
-    for (int j = 0; j < h; ++j) {
-        const int yy = y + j;
-        if (!band || yy < band->top || yy >= band->bottom)
-            band = m_clip.BandAt(yy);
-        if (!band)
-            continue;
-        std::uint32_t* row = m_surface.Row(yy);
-        const std::uint8_t* mask = alpha + static_cast<std::ptrdiff_t>(j) * pitch;
-        for (const auto& [bx0, bx1] : band->runs) {
-            const int x0 = std::max(bx0, x), x1 = std::min(bx1, x + w);
-            if (x0 < x1)
-                BlendRow(row + x0, mask + (x0 - x), x1 - x0, px);
-        }
-    }
-}
-
-void Painter::CopyImage(const std::uint32_t* src, int pitch, int w, int h, int x, int y)
-{
-    auto copyRow = [&](int yy, int x0, int x1) {
-        const std::uint32_t* from = src + static_cast<std::ptrdiff_t>(yy - y) * pitch + (x0 - x);
-        std::copy(from, from + (x1 - x0), m_surface.Row(yy) + x0);
-    };
-    if (m_bRect) {
-        const int x0 = std::max(m_rcClip.left, x), x1 = std::min(m_rcClip.right, x + w);
-        const int y0 = std::max(m_rcClip.top, y), y1 = std::min(m_rcClip.bottom, y + h);
+        const int x0 = std::max(static_cast<int>(m_rcClip.left), x), x1 = std::min(static_cast<int>(m_rcClip.right), x + w);
+        const int y0 = std::max(static_cast<int>(m_rcClip.top), y), y1 = std::min(static_cast<int>(m_rcClip.bottom), y + h);
         if (x0 < x1)
             for (int yy = y0; yy < y1; ++yy)
-                copyRow(yy, x0, x1);
+                row(yy, x0, x1);
         return;
     }
     const Region::Band* band = nullptr;
@@ -441,9 +401,33 @@ void Painter::CopyImage(const std::uint32_t* src, int pitch, int w, int h, int x
         for (const auto& [bx0, bx1] : band->runs) {
             const int x0 = std::max(bx0, x), x1 = std::min(bx1, x + w);
             if (x0 < x1)
-                copyRow(yy, x0, x1);
+                row(yy, x0, x1);
         }
     }
+}
+
+void Painter::BlendMask(const std::uint8_t* alpha, int pitch, int w, int h, int x, int y, std::uint32_t px)
+{
+    if (!m_bBlendPx || m_blendPx != px) {
+        m_bBlendPx = true;
+        m_blendPx = px;
+        m_blendSrc = SpreadChannels(px);
+        m_pShades = nullptr;
+    }
+    // Another painter on this thread may have given the kept blends to another colour since.
+    if (m_pShades && m_pShades->px != px)
+        m_pShades = nullptr;
+    ForEachClippedRow(x, y, w, h, [&](int yy, int x0, int x1) {
+        BlendRow(m_surface.Row(yy) + x0, alpha + static_cast<std::ptrdiff_t>(yy - y) * pitch + (x0 - x), x1 - x0, px);
+    });
+}
+
+void Painter::CopyImage(const std::uint32_t* src, int pitch, int w, int h, int x, int y)
+{
+    ForEachClippedRow(x, y, w, h, [&](int yy, int x0, int x1) {
+        const std::uint32_t* from = src + static_cast<std::ptrdiff_t>(yy - y) * pitch + (x0 - x);
+        std::copy(from, from + (x1 - x0), m_surface.Row(yy) + x0);
+    });
 }
 
 void Painter::BlendImage(const Surface& image, const std::uint8_t* alpha, int x, int y)

@@ -252,6 +252,9 @@ private:
 
     // Covers for any clip and any rectangle.
     bool CoversAnyClip(const RECT& rc) const;
+    // row(y, x0, x1) for each run of the w x h box at (x, y) that lies inside the clip, top down.
+    template <typename RowF>
+    void ForEachClippedRow(int x, int y, int w, int h, RowF&& row) const;
 
     Surface& m_surface;
     const Region& m_clip;
