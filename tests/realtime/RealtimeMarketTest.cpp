@@ -131,8 +131,9 @@ TEST_F(RealtimeMarketTest, AChartOpenSinceBeforeTheAuctionHoldsTheMinutesOfOneOp
     CRealtimeItem* pEarly = Open("SH600000");
     ASSERT_NE(pEarly, nullptr);
     const CRealTime& early = pEarly->m_realTime;
+    ASSERT_TRUE(PumpUntil([&] { return m_market.IsIdle(); }));
     for (std::int32_t t = At(2024, 1, 10, 9, 20, 20); t <= At(2024, 1, 10, 9, 37); t += 20) {
-        plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(t) * 1000);
+        plat::StepClock(20 * 1000);
         ASSERT_TRUE(PumpUntil([&] { return early.m_lastReport.m_time >= t; })) << t;
     }
     const std::vector<minute_t> seen(early.m_days[0].GetData(), early.m_days[0].GetData() + early.m_days[0].GetSize());
