@@ -10,6 +10,7 @@
 #include "core/StockTime.h"
 #include "core/TrellisDlg.h"
 #include "core/ViewIds.h"
+#include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
 #include "realtime/GuiFont.h"
 #include "realtime/RealtimeItem.h"
@@ -30,6 +31,8 @@ BEGIN_MESSAGE_MAP(CDetailItem, CItem)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
     ON_WM_SIZE()
+    ON_MESSAGE(WM_REALTIME_TO_KLINE, OnIndexChartToKLine)
+    ON_MESSAGE(WM_SHOW_BASEINFO, OnIndexChartBaseInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -47,6 +50,22 @@ int PageOfTab(int nTab, BOOL bChipTab)
 }
 
 constexpr int kTabPrices = 1, kTabIndex = 3, kTabValues = 4, kTabSixth = 5; // tab 0 holds the ticks
+
+constexpr int kViewIndexBaseInfo = 3015; // the index pages' 基本资料
+
+// A view command of the index chart's stock: the index's own page of that view.
+void ShowIndexView(int nViewId, LPARAM lParam)
+{
+    const auto* pKey = reinterpret_cast<const stockkey_t*>(lParam);
+    if (!pKey || pKey->m_szCode[0] == '\0')
+        return;
+    viewcmd_t cmd{};
+    cmd.nKind = 1;
+    cmd.nViewId = nViewId;
+    cmd.dwMarket = pKey->m_dwMarket;
+    std::memcpy(cmd.szCode, pKey->m_szCode, sizeof pKey->m_szCode);
+    ShowViewInMain(&cmd);
+}
 
 } // namespace
 
@@ -269,12 +288,11 @@ BOOL CDetailItem::OnTabClick(CTSKTabManagerItem* pTab)
     if (m_pSLFairyDlg && ::IsWindow(m_pSLFairyDlg->m_scrollBar.GetSafeHwnd()))
         m_pSLFairyDlg->m_scrollBar.ShowWindow(bAlerts ? SW_SHOW : SW_HIDE);
     if (nTab == kTabIndex) {
+        m_bIndexChartShown = 1;
         if (m_pIndexChart) {
             m_pIndexChart->ShowWindow(SW_SHOW);
-            const CRect& rc = m_painter.m_rcTicks;
-            m_pIndexChart->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
+            PlaceIndexChart();
         }
-        m_bIndexChartShown = 1;
         SyncIndexChart();
     } else {
         if (m_pIndexChart)
@@ -295,8 +313,33 @@ BOOL CDetailItem::OnTabClick(CTSKTabManagerItem* pTab)
         CClientDC dc(this);
         m_painter.DrawPage(&dc);
     }
+    PlaceIndexChart();
     Invalidate(TRUE);
     return TRUE;
+}
+
+void CDetailItem::PlaceIndexChart()
+{
+    if (!m_bIndexChartShown || !m_pIndexChart || !::IsWindow(m_pIndexChart->GetSafeHwnd()))
+        return;
+    const CRect& rc = m_painter.m_rcTicks;
+    CRect rcNow;
+    m_pIndexChart->GetWindowRect(&rcNow);
+    ScreenToClient(&rcNow);
+    if (rcNow != rc)
+        m_pIndexChart->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+LRESULT CDetailItem::OnIndexChartToKLine(WPARAM, LPARAM lParam)
+{
+    ShowIndexView(VIEW_INDEX_KLINE, lParam);
+    return 0;
+}
+
+LRESULT CDetailItem::OnIndexChartBaseInfo(WPARAM, LPARAM lParam)
+{
+    ShowIndexView(kViewIndexBaseInfo, lParam);
+    return 0;
 }
 
 void CDetailItem::OnLButtonDown(UINT nFlags, CPoint point)
@@ -406,6 +449,7 @@ void CDetailItem::OnDraw(CDC* pDC)
     GetClientRect(&rcClient);
     CMemDC memDC(pDC, &rcClient);
     m_painter.Draw(&memDC, rcClient);
+    PlaceIndexChart();
 
     CFont* pOld = GetColorFont()->SelectFont(&memDC, CColorFont::lfTabText, FALSE);
     memDC.SetBkMode(TRANSPARENT);

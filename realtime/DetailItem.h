@@ -77,6 +77,10 @@ protected:
     afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
+    // The index chart's 切换K线/分时 (6106) and 基本资料 (6111): the index's K-line view and its
+    // basic information.
+    afx_msg LRESULT OnIndexChartToKLine(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnIndexChartBaseInfo(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 
@@ -89,5 +93,8 @@ private:
     void CreateIndexChart();
     void PlaceTabStrip();
     void PlaceAlertWindow();
+    // While the index tab is current, the index chart covers the tick area below the quote block
+    // as last drawn (it moves with every size and font change).
+    void PlaceIndexChart();
     BOOL IsAlertsTab(const CTSKTabManagerItem* pTab) const;
 };

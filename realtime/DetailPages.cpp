@@ -9,6 +9,7 @@
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
 #include "core/ListFormat.h"
+#include "core/PriceLimits.h"
 #include "core/QuoteMath.h"
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
@@ -423,7 +424,10 @@ void CDetailPainter::DrawIndexPage(CDC* pDC)
 {
     if (!DrawPageFrame(pDC))
         return;
-    DrawQuoteBlock(pDC, TRUE);
+    // The view puts the index chart where the ticks stand below the block in its current size.
+    const int r = DrawQuoteBlock(pDC, TRUE);
+    const CRect& rc = m_rcContent;
+    m_rcTicks = CRect(rc.left, rc.top + r + 1, rc.right, rc.bottom);
 }
 
 void CDetailPainter::DrawValuesPage(CDC* pDC)
@@ -437,12 +441,17 @@ void CDetailPainter::DrawValuesPage(CDC* pDC)
     const COLORREF clrText = Role(CColorFont::clrText);
     const report_t& q = m_lastReport;
 
+    // The band of the stock's board; an index has no limits.
+    double dUp = 0, dDown = 0;
+    const time_t tQuote = q.m_time;
+    const BOOL bLimits = CalcPriceLimits(m_key, GetStockName(m_key), q.m_fPrevClose,
+                                         q.m_time > 0 ? ToStockTimeDay(&tQuote) : 0, &dUp, &dDown);
     CQuoteRows rows(this, rc.left, y0, rc.Width());
     rows.Label(xL, L"涨停价");
-    rows.Value(xV, PriceText(q.m_fPrevClose * 1.1), Role(CColorFont::clrRise));
+    rows.Value(xV, bLimits ? PriceText(dUp) : CString(L"--"), bLimits ? Role(CColorFont::clrRise) : clrText);
     rows.NextRow();
     rows.Label(xL, L"跌停价");
-    rows.Value(xV, PriceText(q.m_fPrevClose * 0.9), Role(CColorFont::clrFall));
+    rows.Value(xV, bLimits ? PriceText(dDown) : CString(L"--"), bLimits ? Role(CColorFont::clrFall) : clrText);
     rows.EndGroup();
     if (IsStockBlock()) {
         rows.Label(xL, L"所属行业");
@@ -527,14 +536,16 @@ void CDetailPainter::DrawChipsPage(CDC* pDC)
     // A flat chart has no price scale to spread the chips over.
     if (!(dSpan > 1e-6))
         return;
-    const int nBar = m_cursorBar.nHover >= 0 ? m_cursorBar.nHover : pKData->GetSize() - 1;
+    const int nCount = pKData->GetSize();
+    const int nBar = m_cursorBar.nHover >= 0 && m_cursorBar.nHover < nCount ? m_cursorBar.nHover : nCount - 1;
+    // The chips of the cursor bar: the volume of the bar and of up to 100 bars before it.
     const int nDays = std::min(nBar, 100);
     CCW cw(pKData);
     cw.m_dTurnoverRatio = 1.5;
     CSPDWordArray prices, volumes;
     double dLow = 0, dHigh = 0, dTotal = 0;
     const double dCapital = 0.0;
-    if (!cw.CalcDistribution(nBar, nDays, &dCapital, prices, volumes, &dLow, &dHigh, &dTotal, nullptr, dSpan * 0.003) ||
+    if (!cw.BuildDistribution(nBar - nDays, nBar, &dCapital, prices, volumes, &dLow, &dHigh, &dTotal, dSpan * 0.003) ||
         dLow < 0 || dHigh < 0.0001 || dTotal < 0.0001)
         return;
     const double dClose = nBar >= 0 && nBar < pKData->GetSize() ? (*pKData)[nBar].m_fClose : 0.0;

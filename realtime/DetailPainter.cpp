@@ -77,6 +77,7 @@ void CDetailPainter::Reset()
     m_stockData.GetReport().RemoveAll();
     m_stockData.GetDealData().RemoveAll();
     m_lastReport = report_t{};
+    m_nListDate = 0;
     m_finance = stockfinance_t{};
     m_rating = stockrating_t{};
     m_code = stkcode_t{};
@@ -130,10 +131,11 @@ void CDetailPainter::OnData(const quote_packet_t* pPacket)
     case PK_DEALS: {
         CDealData& deals = m_stockData.GetDealData();
         const int nBefore = deals.GetSize();
+        const int nDateBefore = m_nListDate;
         for (const deal_data_t& deal : GetDealRecords(pPacket, nullptr))
-            if (IsSameStock(deal.m_dwMarket, deal.m_szCode, m_key))
+            if (IsSameStock(deal.m_dwMarket, deal.m_szCode, m_key) && TakeListDay(deal.m_time))
                 deals.InsertDealDataSort(deal);
-        bRepaint = deals.GetSize() != nBefore;
+        bRepaint = deals.GetSize() != nBefore || m_nListDate != nDateBefore;
         break;
     }
     case PK_PRICE_TABLE: {
@@ -157,8 +159,34 @@ void CDetailPainter::OnData(const quote_packet_t* pPacket)
         Repaint();
 }
 
+BOOL CDetailPainter::TakeListDay(std::int32_t t)
+{
+    const time_t tt = t;
+    const int nDate = t > 0 ? ToStockTimeDay(&tt) : 0;
+    if (nDate <= 0)
+        return TRUE;
+    if (nDate < m_nListDate)
+        return FALSE;
+    if (nDate > m_nListDate) {
+        if (m_nListDate > 0) {
+            // A new trading day: yesterday's ticks and volumes at each price are no part of it.
+            m_stockData.GetReport().RemoveAll();
+            m_stockData.GetMinute().RemoveAll();
+            m_stockData.GetDealData().RemoveAll();
+            m_prices.clear();
+            m_nDealTop = -1;
+            m_nPriceTop = -1;
+            m_nAnchorTime = -1;
+        }
+        m_nListDate = nDate;
+    }
+    return TRUE;
+}
+
 void CDetailPainter::OnReport(const report_t& report)
 {
+    if (!TakeListDay(report.m_time))
+        return;
     m_lastReport = report;
     CReport& reports = m_stockData.GetReport();
     if (reports.InsertReportSort(report) < 0)

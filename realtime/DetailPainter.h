@@ -78,7 +78,7 @@ public:
     int m_nSepBelow = 2;
     int m_nRowPitch = 16;
     int m_nGroupStep = 19;
-    CRect m_rcTicks;  // tick area of the ticks page as last drawn
+    CRect m_rcTicks;  // tick area of the ticks page, and the index chart's place on the index page, as last drawn
     CRect m_rcPrices; // price area of the prices page as last drawn
     int m_nHeaderHeight = 19;
     int m_nBottomHeight = 19; // the tab strip at the bottom
@@ -102,9 +102,14 @@ public:
     time_t m_nAnchorTime = -1;       // time of the first tick shown when a page key was pressed
     kline_cursor_t m_cursorBar{};
     int m_bBig = 0;
+    // The trading day of the quotes, ticks and price table held (YYYYMMDD; 0 = none yet).
+    int m_nListDate = 0;
 
 private:
     void OnReport(const report_t& report);
+    // Whether a quote or tick at time t is of the day held: a later day empties the quotes,
+    // minutes, ticks and price table of the day before; FALSE for an earlier day.
+    BOOL TakeListDay(std::int32_t t);
     void DrawFullPageTicks(CDC* pDC);
     void DrawFullPagePrices(CDC* pDC);
     void DrawFullPageHeading(CDC* pDC, LPCWSTR szTitle);

@@ -176,7 +176,12 @@ void CFundPieChart::DrawDisc(CDC* pDC, const CRect& rc)
         CString strShare;
         strShare.Format(L"%.1f%%", v * 100 / m_dTotal);
         pDC->SetTextColor(Role(CColorFont::clrText));
-        CRect rcShare(e.x - 30, p1.y - 4, e.x + 30, p1.y + 26);
+        // The share stays inside its half: at the left or right edge it moves in.
+        const int nWidth = pDC->GetTextExtent(strShare).cx;
+        const int xCentre = rc.Width() > nWidth + 2 ? std::clamp(static_cast<int>(e.x), rc.left + 1 + nWidth / 2,
+                                                                  rc.right - 1 - (nWidth - nWidth / 2))
+                                                    : static_cast<int>(e.x);
+        CRect rcShare(xCentre - 30, p1.y - 4, xCentre + 30, p1.y + 26);
         pDC->DrawText(strShare, &rcShare, DT_CENTER | DT_VCENTER);
 
         // The slice's fill from a point inside it, up to the black outline and boundaries; a

@@ -36,6 +36,7 @@ BOOL CRealTime::ClearData()
     m_markers.clear();
     m_lastReport = report_t{};
     m_nCursorIndex = -1;
+    m_nListDate = 0;
     return TRUE;
 }
 
@@ -114,8 +115,56 @@ void CRealTime::SortDays()
     });
 }
 
-BOOL CRealTime::StoreDayMinute(const minute_t& minute)
+namespace {
+
+// A minute at the time it stands at on the chart (see TradedMinuteTime); FALSE for a minute of
+// before the open in which nothing was traded yet.
+BOOL AtTradedMinute(const minute_t& in, minute_t* pOut)
 {
+    *pOut = in;
+    if (in.m_time <= 0)
+        return TRUE;
+    pOut->m_time = TradedMinuteTime(in.m_time);
+    const bool bBeforeOpen = pOut->m_time > in.m_time;
+    return !bBeforeOpen || (in.m_fVolume > QUOTE_EPSILON && in.m_fPrice > QUOTE_EPSILON);
+}
+
+} // namespace
+
+BOOL CRealTime::TakeListDay(std::int32_t t)
+{
+    const int nDate = RecordDateCode(t);
+    if (nDate <= 0 || nDate < m_nListDate)
+        return nDate > 0 ? FALSE : TRUE;
+    if (nDate > m_nListDate) {
+        if (m_nListDate > 0) {
+            // A new trading day: yesterday's snapshots and sub-chart minutes are no part of it.
+            m_stock.GetReport().RemoveAll();
+            m_stock.GetExtMinute().RemoveAll();
+            m_stock.GetFFMinute().RemoveAll();
+        }
+        m_nListDate = nDate;
+    }
+    return TRUE;
+}
+
+void CRealTime::StoreExtMinute(const minute_t& in)
+{
+    // The auxiliary minutes carry their volumes where the day's minutes carry the price.
+    const ext_minute_t ext = ExtMinuteOf(in);
+    minute_t minute = in;
+    minute.m_time = TradedMinuteTime(in.m_time);
+    if (minute.m_time > in.m_time && !(ext.m_fInnerVolume + ext.m_fOuterVolume > QUOTE_EPSILON))
+        return;
+    if (TakeListDay(minute.m_time))
+        m_stock.GetExtMinute().InsertMinuteSort(minute);
+}
+
+BOOL CRealTime::StoreDayMinute(const minute_t& in)
+{
+    minute_t minute{};
+    if (!AtTradedMinute(in, &minute))
+        return FALSE;
     const int nDate = RecordDateCode(minute.m_time);
     if (nDate <= 0)
         return FALSE;
@@ -146,7 +195,7 @@ void CRealTime::TakeReports(const quote_packet_t* pPacket, intake_t* pResult)
     for (const report_t& report : GetPacketRecords<report_t>(pPacket)) {
         char szCode[sizeof report.m_szCode + 1];
         CopyRecordText(szCode, report.m_szCode);
-        if (IsOwnRecord(report.m_dwMarket, szCode)) {
+        if (IsOwnRecord(report.m_dwMarket, szCode) && TakeListDay(report.m_time)) {
             pResult->bMatched = true;
             m_lastReport = report;
             if (m_stock.GetReport().InsertReportSort(report) >= 0) {
@@ -154,16 +203,16 @@ void CRealTime::TakeReports(const quote_packet_t* pPacket, intake_t* pResult)
                 if (ReportToMinute(&minute, &report))
                     StoreDayMinute(minute);
                 if (ReportToExtMinute(&minute, &report))
-                    m_stock.GetExtMinute().InsertMinuteSort(minute);
+                    StoreExtMinute(minute);
             }
         }
         if (IsOverlayRecord(report.m_dwMarket, szCode)) {
             pResult->bMatched = true;
             m_overlayLastReport = report;
             if (m_overlay.GetReport().InsertReportSort(report) >= 0) {
-                minute_t minute{};
-                if (ReportToMinute(&minute, &report))
-                    m_overlay.GetMinute().InsertMinuteSort(minute);
+                minute_t minute{}, traded{};
+                if (ReportToMinute(&minute, &report) && AtTradedMinute(minute, &traded))
+                    m_overlay.GetMinute().InsertMinuteSort(traded);
             }
         }
     }
@@ -178,13 +227,14 @@ void CRealTime::TakeMinutes(const quote_packet_t* pPacket, intake_t* pResult)
         if (IsOwnRecord(minute.m_dwMarket, szCode) && !IsForeignDay(minute.m_time)) {
             pResult->bMatched = true;
             if (nKind == PK_MINUTE_OWN)
-                m_stock.GetExtMinute().InsertMinuteSort(minute);
-            else
+                StoreExtMinute(minute);
+            else if (nKind == PK_HIS_MINUTE || TakeListDay(minute.m_time))
                 StoreDayMinute(minute);
         }
-        if (nKind == PK_MINUTE && IsOverlayRecord(minute.m_dwMarket, szCode)) {
+        minute_t traded{};
+        if (nKind == PK_MINUTE && IsOverlayRecord(minute.m_dwMarket, szCode) && AtTradedMinute(minute, &traded)) {
             pResult->bMatched = true;
-            m_overlay.GetMinute().InsertMinuteSort(minute);
+            m_overlay.GetMinute().InsertMinuteSort(traded);
         }
     }
 }
@@ -232,7 +282,7 @@ void CRealTime::OnReceiveData(const quote_packet_t* pPacket)
             if (!IsOwnRecord(snap.m_dwMarket, szCode) || IsForeignDay(snap.m_time))
                 continue;
             result.bMatched = true;
-            if (FFMinuteToAmountMinute(&snap, &minute))
+            if (FFMinuteToAmountMinute(&snap, &minute) && TakeListDay(minute.m_time))
                 m_stock.GetFFMinute().InsertFFMinuteSort(minute);
         }
         result.bChanged = result.bMatched;
@@ -242,7 +292,7 @@ void CRealTime::OnReceiveData(const quote_packet_t* pPacket)
         for (const amount_minute_data_t& minute : GetPacketRecords<amount_minute_data_t>(pPacket)) {
             char szCode[sizeof minute.m_szCode + 1];
             CopyRecordText(szCode, minute.m_szCode);
-            if (IsOwnRecord(minute.m_dwMarket, szCode) && !IsForeignDay(minute.m_time))
+            if (IsOwnRecord(minute.m_dwMarket, szCode) && !IsForeignDay(minute.m_time) && TakeListDay(minute.m_time))
                 m_stock.GetFFMinute().InsertFFMinuteSort(minute);
         }
         result.bChanged = m_stock.GetFFMinute().GetSize() != nBefore;

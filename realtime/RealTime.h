@@ -132,6 +132,10 @@ public:
     // answer for a day stepped away from, or today's minutes asked for by another view of the
     // stock, never fill the chart.
     int m_nHistoryDate = 0;
+    // The trading day the snapshots, the auxiliary and the fund-flow minutes are of (YYYYMMDD;
+    // 0 = none yet): a record of a later day starts those lists again, one of an earlier day is
+    // not taken into them.
+    int m_nListDate = 0;
 
 private:
     bool m_bSubShown = false; // the last drawing showed a sub-chart
@@ -147,6 +151,11 @@ private:
     // Puts a minute of the own stock into the slot of its date, opening a slot for a new date so
     // that the slots stay newest first; a date older than ten held ones is dropped.
     BOOL StoreDayMinute(const minute_t& minute);
+    // Whether a record of the own stock at time t is of the lists' day, starting them again
+    // for a later day; FALSE for an earlier day.
+    BOOL TakeListDay(std::int32_t t);
+    // Puts an auxiliary minute at its traded minute into the auxiliary list of its day.
+    void StoreExtMinute(const minute_t& minute);
     void SortDays();
     void TakeReports(const quote_packet_t* pPacket, intake_t* pResult);
     void TakeMinutes(const quote_packet_t* pPacket, intake_t* pResult);

@@ -12,8 +12,10 @@
 #include "realtime/RealTimePaint.h"
 #include "realtime/RealTimeScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -76,16 +78,24 @@ void CRealTime::DrawTimeAxis(CDC* pDC, RECT rc)
     pDC->FillSolidRect(&band, Role(CColorFont::clrBaseBK));
     pDC->SetBkColor(Role(CColorFont::clrBaseBK));
     const COLORREF clr = Role(CColorFont::clrCoordsDJ);
-    constexpr UINT nAlign = TA_CENTER | TA_TOP;
+    // Labels centred on their x; the more important first (the day's ends and the past days'
+    // dates, then midday, then the hours between), and one that would touch a label already
+    // placed is left out, so that a narrow chart shows fewer labels rather than a smear.
+    struct label_t {
+        int x;
+        CString strText;
+        int nRank;
+    };
+    std::vector<label_t> labels;
     for (int i = 0; i < DayColumnCount(); ++i) {
         const CRect& col = m_dayPriceRects[static_cast<std::size_t>(i)];
         if (i == 0) {
             const int q = col.Width() / 4;
-            WriteText(pDC, col.left, band.top, L"09:30", clr, nAlign);
-            WriteText(pDC, col.left + q, band.top, L"10:30", clr, nAlign);
-            WriteText(pDC, col.left + 2 * q, band.top, L"11:30", clr, nAlign);
-            WriteText(pDC, col.left + 3 * q, band.top, L"14:00", clr, nAlign);
-            WriteText(pDC, col.right, band.top, L"15:00", clr, nAlign);
+            labels.push_back({col.left, L"09:30", 0});
+            labels.push_back({col.right, L"15:00", 0});
+            labels.push_back({col.left + 2 * q, L"11:30", 1});
+            labels.push_back({col.left + q, L"10:30", 2});
+            labels.push_back({col.left + 3 * q, L"14:00", 2});
             continue;
         }
         const CMinute& day = m_days[static_cast<std::size_t>(i)];
@@ -94,7 +104,21 @@ void CRealTime::DrawTimeAxis(CDC* pDC, RECT rc)
         const std::tm local = plat::LocalTime(day[0].m_time);
         CString strDate;
         strDate.Format(L"%d/%d", local.tm_mon + 1, local.tm_mday);
-        WriteText(pDC, col.left, band.top, strDate, clr, nAlign);
+        labels.push_back({col.left, strDate, 0});
+    }
+    std::stable_sort(labels.begin(), labels.end(), [](const label_t& a, const label_t& b) { return a.nRank < b.nRank; });
+    std::vector<std::pair<int, int>> placed; // left and right of each label written
+    constexpr int kGap = 2;
+    for (const label_t& label : labels) {
+        const int w = pDC->GetTextExtent(label.strText).cx;
+        const int left = label.x - w / 2, right = left + w;
+        const bool bTouches = std::any_of(placed.begin(), placed.end(), [&](const std::pair<int, int>& p) {
+            return left < p.second + kGap && p.first < right + kGap;
+        });
+        if (bTouches)
+            continue;
+        placed.emplace_back(left, right);
+        WriteText(pDC, label.x, band.top, label.strText, clr, TA_CENTER | TA_TOP);
     }
 }
 
@@ -117,10 +141,12 @@ void CRealTime::DrawTitle(CDC* pDC, RECT rc)
     const COLORREF clrText = Role(CColorFont::clrText);
     x += WriteText(pDC, x, y, L"涨幅:", clrText);
     x += WriteText(pDC, x, y, FormatValue(L"%0.2f%%", dPercent), DirectionColor(dPercent, 0));
+    // Prices in the stock's own decimals (three for a Shanghai B share), as on the axis.
+    const LPCWSTR pszPrice = GetPriceDecimals(m_key) == 3 ? L"%0.3f" : L"%0.2f";
     x += WriteText(pDC, x, y, L"价格:", clrText);
-    x += WriteText(pDC, x, y, FormatValue(L"%0.2f", dPrice), bKnown ? DirectionColor(dPrice, dBase) : Role(CColorFont::clrPlane));
+    x += WriteText(pDC, x, y, FormatValue(pszPrice, dPrice), bKnown ? DirectionColor(dPrice, dBase) : Role(CColorFont::clrPlane));
     x += WriteText(pDC, x, y, L"涨跌:", clrText);
-    WriteText(pDC, x, y, FormatValue(L"%0.2f", dChange), DirectionColor(dChange, 0));
+    WriteText(pDC, x, y, FormatValue(pszPrice, dChange), DirectionColor(dChange, 0));
 }
 
 void CRealTime::DrawMainChart(CDC* pDC, RECT rc)
@@ -199,7 +225,7 @@ BOOL CRealTime::DrawDayFrame(CDC* pDC, int nColumn, price_range_t* pRange)
     }
     pDC->SetTextAlign(TA_LEFT | TA_TOP);
     DrawAxisLabels(Role(CColorFont::clrPlane), nv, m_rcVolume.left, m_rcVolume.top, FALSE, FALSE, 0, 0,
-                   pRange->dMaxVolume / 100, m_rcVolume.Height(), pDC);
+                   pRange->dMaxVolume / 100, m_rcVolume.Height(), pDC, m_rcVolume.left - m_rcAll.left - 1);
     return TRUE;
 }
 
@@ -274,8 +300,10 @@ void CRealTime::DrawDayCurves(CDC* pDC, int nColumn, const price_range_t& range)
             if (bInRange && ValueToY(dAverage, col.top, col.bottom, dMin, dMax, &yAverage))
                 average.push_back({x, yAverage});
             const double v = u == 0 ? minute.m_fVolume : minute.m_fVolume - day[u - 1].m_fVolume;
+            // The bars of the open and the close stand inside the frame, not on its lines.
             if (bInRange && dMaxVol > QUOTE_EPSILON && v >= 0 && v <= dMaxVol)
-                bars.push_back({x, vol.bottom - static_cast<int>(v * vol.Height() / dMaxVol), clrVol});
+                bars.push_back({std::clamp(x, vol.left + 1, std::max(vol.left + 1, vol.right - 1)),
+                                vol.bottom - static_cast<int>(v * vol.Height() / dMaxVol), clrVol});
         }
         if (!bAny && s <= nNow) {
             // No minute in this step: the lines go on flat up to now.

@@ -1,6 +1,25 @@
 #include "realtime/RealTimeScale.h"
 
+#include "platform/base/chinatime.h"
+
 #include <algorithm>
+
+std::int32_t TradedMinuteTime(std::int32_t t)
+{
+    if (t <= 0)
+        return t;
+    constexpr int kOpen = (9 * 60 + 30) * 60, kMorningClose = (11 * 60 + 30) * 60, kAfternoonOpen = 13 * 3600,
+                  kClose = 15 * 3600;
+    const int nSecond = plat::LocalSecondOfDay(t);
+    const std::int32_t tMidnight = t - nSecond;
+    if (nSecond < kOpen)
+        return tMidnight + kOpen;
+    if (nSecond > kMorningClose && nSecond <= kAfternoonOpen)
+        return tMidnight + kMorningClose;
+    if (nSecond > kClose)
+        return tMidnight + kClose;
+    return t;
+}
 
 int TradeSecondToX(int nLeft, int nRight, int nSeconds)
 {

@@ -28,6 +28,11 @@ inline int RecordDateCode(std::int32_t t)
     return ToStockTimeDay(&tt);
 }
 
+// The time a minute of the day stands at: a time before the open (the auction) becomes the open,
+// 09:30, so that its volume and price belong to the first traded minute; the lunch break becomes
+// 11:30 and a time after the close 15:00. Times within the sessions stay as they are.
+std::int32_t TradedMinuteTime(std::int32_t t);
+
 // The auxiliary reading of a minute record (the sub-charts' volumes, counts and lines).
 inline ext_minute_t ExtMinuteOf(const minute_t& minute)
 {

@@ -206,11 +206,13 @@ void CRealTime::DrawSubChart(CDC* pDC, int nPass)
             return;
         const CMinute& day = GetDayMinute();
         const int m = RecordTradeSeconds(day[nTitle].m_time);
+        // The sub-chart's records are of one day: another day's minute has no figures to show.
+        const bool bFigures = m_nListDate == 0 || RecordDateCode(day[nTitle].m_time) == m_nListDate;
         sub_values_t v{0, 0, 0};
-        if (nMode == RT_SUB_VOLUME_RATIO) {
+        if (bFigures && nMode == RT_SUB_VOLUME_RATIO) {
             if (dRatioBase >= 1e-8 && m != 0)
                 v[0] = (day[nTitle].m_fVolume / dRatioBase) * 60 / m;
-        } else {
+        } else if (bFigures) {
             const int k = RecordAt(nMode, m_stock, m);
             if (k >= 0)
                 v = RecordValues(nMode, m_stock, k);
@@ -219,10 +221,16 @@ void CRealTime::DrawSubChart(CDC* pDC, int nPass)
         pDC->SetBkColor(Role(CColorFont::clrBaseBK));
         pDC->SetBkMode(OPAQUE);
         pDC->SetTextAlign(TA_LEFT | TA_TOP);
-        for (const title_part_t& part : kTitleParts)
-            if (part.nMode == nMode && (part.nNeeds == 0 || m_rcSub.left + part.nNeeds < m_rcSub.right))
-                WriteText(pDC, m_rcSub.left + part.nOffset, m_rcSub.top + 2,
-                          FormatValue(part.pszFormat, v[static_cast<std::size_t>(part.nSeries)] * part.dScale), Role(part.nRole));
+        for (const title_part_t& part : kTitleParts) {
+            if (part.nMode != nMode || (part.nNeeds != 0 && m_rcSub.left + part.nNeeds >= m_rcSub.right))
+                continue;
+            if (!bFigures && part.nOffset != 5)
+                continue;
+            // Without figures only the caption, up to where its first figure would stand.
+            const CString strText = bFigures ? FormatValue(part.pszFormat, v[static_cast<std::size_t>(part.nSeries)] * part.dScale)
+                                             : CString(part.pszFormat).Left(CString(part.pszFormat).Find(L'%'));
+            WriteText(pDC, m_rcSub.left + part.nOffset, m_rcSub.top + 2, strText, Role(part.nRole));
+        }
         pDC->SelectObject(pOldFont);
         return;
     }
@@ -282,7 +290,9 @@ void CRealTime::DrawSubChart(CDC* pDC, int nPass)
     }
 
     const int nDecimals = nMode == RT_SUB_VOLUME_RATIO ? 2 : 0;
-    if (!DrawAxisFrame(pDC, &lf, 0, 5, FALSE, FALSE, nDecimals, rcPlot, dMin, dMax) || dMax - dMin <= QUOTE_EPSILON)
+    // Labels wider than the left margin are written in 万 or 亿, so that none loses its sign.
+    if (!DrawAxisFrame(pDC, &lf, 0, 5, FALSE, FALSE, nDecimals, rcPlot, dMin, dMax, rcPlot.left - m_rcAll.left - 1) ||
+        dMax - dMin <= QUOTE_EPSILON)
         return;
 
     const int yMid = rcPlot.top + rcPlot.Height() / 2;

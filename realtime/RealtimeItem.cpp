@@ -115,6 +115,10 @@ void CRealtimeItem::RequestSequence()
             packet.m_pData = const_cast<newsindex_t*>(pMain->m_arrNews.GetData());
             packet.m_nDataLen = static_cast<std::size_t>(packet.m_nCount) * sizeof(newsindex_t);
             m_realTime.OnReceiveData(&packet);
+        } else if (pMain) {
+            // The main dialog's answer has not come yet, or went out before this chart listened:
+            // the chart asks for the market's news itself and takes them when they arrive.
+            m_pDataRequest->RequestNewsIndex(nullptr, GetTodayMidnight());
         }
     } else if (key.m_dwMarket != MARKET_CNBI) {
         m_pDataRequest->RequestNewsIndex(&key, GetTodayMidnight());

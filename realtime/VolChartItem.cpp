@@ -6,6 +6,8 @@
 #include "realtime/FundFlowClasses.h"
 #include "realtime/GuiFont.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CVolChartItem, CItem)
 
 BEGIN_MESSAGE_MAP(CVolChartItem, CItem)
@@ -120,16 +122,23 @@ void CVolChartItem::OnDraw(CDC* pDC)
     }
     const int nOldMode = pDC->SetBkMode(TRANSPARENT);
 
-    // The legend: a swatch per class and its name beside it.
+    // The legend: a swatch per class and its name beside it. A name wider than its place (the
+    // big fonts) moves the swatches after it to the right rather than running into them.
     static const int kSwatchX[5] = {4, 85, 134, 183, 232};
     CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_nMode != 0);
     pDC->SetTextColor(Role(CColorFont::clrText));
+    int nShift = 0;
     for (int i = 0; i < 5; ++i) {
-        const CRect rcSwatch(rc.left + kSwatchX[i], rc.bottom - 27, rc.left + kSwatchX[i] + 16, rc.bottom - 13);
+        const int x = rc.left + kSwatchX[i] + nShift;
+        const CRect rcSwatch(x, rc.bottom - 27, x + 16, rc.bottom - 13);
         CBrush brush(kSliceColors[i]);
         pDC->FillRect(&rcSwatch, &brush);
-        CRect rcLabel(rcSwatch.right + 2, rcSwatch.top, rcSwatch.right + (i == 0 ? 64 : 32), rcSwatch.bottom);
+        const int nWidth = pDC->GetTextExtent(kFundClasses[i].szLabel).cx;
+        CRect rcLabel(rcSwatch.right + 2, rcSwatch.top, std::max(rcSwatch.right + (i == 0 ? 64 : 32), rcSwatch.right + 2 + nWidth),
+                      rcSwatch.bottom);
         pDC->DrawText(kFundClasses[i].szLabel, &rcLabel, DT_SINGLELINE | DT_VCENTER);
+        if (i + 1 < 5)
+            nShift = std::max(nShift, rcSwatch.right + 2 + nWidth + 1 - (rc.left + kSwatchX[i + 1]));
     }
     pDC->SelectObject(pOldFont);
     pDC->SetBkMode(nOldMode);

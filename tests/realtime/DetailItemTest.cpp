@@ -563,3 +563,65 @@ TEST_F(DetailDoubleClickTest, OutsideTheListNothingOpens)
 }
 
 } // namespace
+
+namespace {
+
+// The index chart's menu commands open the index's K-line view and its basic information.
+TEST_F(DetailDoubleClickTest, TheIndexChartsMenuOpensTheIndexsKLineAndBasicInformation)
+{
+    ASSERT_TRUE(Create());
+    m_pItem->SetStock(kStock, 0);
+    m_pItem->Reload();
+    ClickTab(3);
+    ASSERT_NE(m_pItem->m_pIndexChart, nullptr);
+    const struct {
+        UINT nCommand;
+        int nViewId;
+    } cases[] = {{65031, VIEW_INDEX_KLINE}, {65204, 3015}};
+    for (const auto& c : cases) {
+        const auto before = Counts();
+        m_pItem->m_pIndexChart->SendMessage(WM_COMMAND, c.nCommand, 0);
+        const auto commands = CommandsSince(before);
+        ASSERT_EQ(commands.size(), 1u) << c.nCommand;
+        EXPECT_EQ(commands[0].nViewId, c.nViewId) << c.nCommand;
+        EXPECT_EQ(commands[0].dwMarket, MARKET_SHSE) << c.nCommand;
+        EXPECT_STREQ(commands[0].szCode, "000001") << c.nCommand;
+    }
+}
+
+// The index chart stays below the quote block when big fonts make the block taller, and when the
+// view is sized again.
+TEST_F(DetailItemTest, TheIndexChartMovesBelowTheQuoteBlockWithEverySizeAndFontChange)
+{
+    ASSERT_TRUE(Create());
+    m_pItem->SetStock(kStock, 0);
+    m_pItem->Reload();
+    ClickTab(3);
+    Paint();
+    const auto Place = [&] {
+        CRect rc;
+        m_pItem->m_pIndexChart->GetWindowRect(&rc);
+        m_pItem->ScreenToClient(&rc);
+        return rc;
+    };
+    const CRect rcNormal = Place();
+    EXPECT_EQ(rcNormal, m_pItem->m_painter.m_rcTicks);
+
+    m_pItem->SetMode(1);
+    Paint();
+    const CRect rcBig = Place();
+    EXPECT_GT(rcBig.top, rcNormal.top) << "the big block is taller";
+    EXPECT_EQ(rcBig, m_pItem->m_painter.m_rcTicks);
+
+    m_pItem->MoveWindow(0, 0, 200, 500);
+    Paint();
+    EXPECT_EQ(Place(), m_pItem->m_painter.m_rcTicks);
+    EXPECT_EQ(Place().bottom, m_pItem->m_painter.m_rcContent.bottom);
+
+    m_pItem->SetMode(0);
+    Paint();
+    EXPECT_EQ(Place().top, rcNormal.top);
+    EXPECT_EQ(Place().bottom, rcNormal.bottom - 100);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "core/ColorFont.h"
 #include "core/HostObjects.h"
 #include "core/StockTime.h"
+#include "platform/base/chinatime.h"
 #include "platform/base/textcodec.h"
 #include "platform/gdi/DrawRecorder.h"
 #include "platform/mfc.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 
 namespace {
@@ -658,3 +660,128 @@ TEST_F(PainterTest, TheChipsPageNeedsBarsAndAPriceScale)
 }
 
 } // namespace
+
+// The chips of a bar are those of the bar and of the 100 bars before it: a stock that traded
+// near 10 for 200 days and near 20 since has its chips near 20 at the last bar, half and half
+// 50 days after the move, and with fewer than 100 earlier bars all of them count.
+TEST_F(PainterTest, TheChipsAreThoseOfTheBarsUpToTheCursorBar)
+{
+    m_painter.m_nPage = DETAIL_PAGE_CHIPS;
+    const auto Figures = [&](int nBars, int nMoveAt, int nHover, double* pAverage, double* pProfit) {
+        CKData bars;
+        for (int i = 0; i < nBars; ++i) {
+            const float c = (i < nMoveAt ? 10.0f : 20.0f) + static_cast<float>(i % 3) * 0.05f;
+            const time_t t = At(15, 0) - 86400 * (nBars - i);
+            bars.Add(DayBar(kStock, static_cast<DWORD>(ToStockTimeDay(&t)), static_cast<std::int32_t>(t), c, c + 0.3f,
+                            c - 0.3f, c, 1e6f));
+        }
+        kline_cursor_t cursor;
+        cursor.pKData = &bars;
+        cursor.dMax = 25.0;
+        cursor.dMin = 5.0;
+        cursor.rcBars = RECT{0, 40, 600, 540};
+        cursor.nHover = nHover;
+        m_painter.SetCursorBar(&cursor);
+        Draw();
+        m_painter.SetCursorBar(nullptr);
+        *pAverage = *pProfit = -1;
+        for (const plat::DrawRecord& r : Texts()) {
+            double d = 0;
+            if (std::swscanf(r.text.c_str(), L"平均成本： %lf", &d) == 1)
+                *pAverage = d;
+            else if (*pProfit < 0 && r.text.size() > 1 && r.text.back() == L'%' &&
+                     std::swscanf(r.text.c_str(), L"%lf%%", &d) == 1)
+                *pProfit = d;
+        }
+    };
+    const struct {
+        int nBars, nMoveAt, nHover;
+        double dAverageLow, dAverageHigh, dProfitAtLeast;
+        const char* szWhat;
+    } cases[] = {
+        {300, 200, -1, 19.5, 20.5, 10.0, "the last bar: the 100 bars since the move"},
+        {300, 200, 299, 19.5, 20.5, 10.0, "the last bar under the cursor"},
+        {300, 200, 250, 14.0, 16.0, 50.0, "50 bars after the move: half and half"},
+        {300, 200, 150, 9.5, 10.5, 0.0, "before the move: nothing of the later bars"},
+        {80, 30, 60, 14.0, 16.0, 50.0, "fewer than 100 earlier bars: all of them"},
+    };
+    for (const auto& c : cases) {
+        double dAverage = 0, dProfit = 0;
+        Figures(c.nBars, c.nMoveAt, c.nHover, &dAverage, &dProfit);
+        EXPECT_GE(dAverage, c.dAverageLow) << c.szWhat;
+        EXPECT_LE(dAverage, c.dAverageHigh) << c.szWhat;
+        EXPECT_GE(dProfit, c.dProfitAtLeast) << c.szWhat;
+    }
+}
+
+// Each board's band: the STAR board's and, since its reform, ChiNext's 20 %, special treatment's
+// 5 %, 10 % for the rest, rounded to the tick; an index has none.
+TEST_F(PainterTest, TheValuesPageShowsTheLimitsOfTheStocksBoard)
+{
+    m_painter.m_nPage = DETAIL_PAGE_VALUES;
+    const int xv = 2 + static_cast<int>(0.9 * 200);
+    const struct {
+        DWORD dwMarket;
+        const char* szCode;
+        const wchar_t* szName;
+        int nYear;
+        float fPrevClose;
+        const wchar_t *szUp, *szDown;
+    } cases[] = {
+        {MARKET_SHSE, "688349", L"三一重能", 2024, 8.37f, L"10.04", L"6.70"},
+        {MARKET_SZSE, "300750", L"宁德时代", 2024, 180.00f, L"216.00", L"144.00"},
+        {MARKET_SZSE, "300750", L"宁德时代", 2019, 80.01f, L"88.01", L"72.01"},
+        {MARKET_SZSE, "000001", L"平安银行", 2024, 10.05f, L"11.06", L"9.05"},
+        {MARKET_SHSE, "600401", L"*ST海润", 2024, 1.99f, L"2.09", L"1.89"},
+        {MARKET_SZSE, "000040", L"ST东旭", 2024, 3.10f, L"3.26", L"2.95"},
+        {MARKET_SHSE, "900901", L"云赛B股", 2024, 0.310f, L"0.341", L"0.279"},
+        {MARKET_SHSE, "000001", L"上证指数", 2024, 3000.0f, L"--", L"--"},
+        {MARKET_SZSE, "399001", L"深证成指", 2024, 9000.0f, L"--", L"--"},
+    };
+    for (const auto& c : cases) {
+        const stockkey_t key = MakeStockKey(c.dwMarket, c.szCode);
+        stkcode_t code;
+        code.m_strCode = c.szCode;
+        code.m_strName = plat::WideToGbk(c.szName);
+        m_tables.m_codes[c.szCode] = code;
+        m_painter.SetStock(key);
+        m_painter.Reset();
+        const time_t t = *plat::MakeLocalTimeStrict(c.nYear, 6, 3, 10, 0);
+        Feed(Quote(key, static_cast<std::int32_t>(t), c.fPrevClose, c.fPrevClose));
+        Draw();
+        EXPECT_EQ(ValueAt(L"涨停价", xv), c.szUp) << c.szCode << " " << c.nYear;
+        EXPECT_EQ(ValueAt(L"跌停价", xv), c.szDown) << c.szCode << " " << c.nYear;
+    }
+}
+
+// A detail left open overnight: the first quote of the next trading day starts its ticks and
+// its volumes at each price again; a late tick or quote of the day before changes nothing.
+TEST_F(PainterTest, ANewTradingDayStartsTheTicksAndThePriceTableEmpty)
+{
+    const DWORD kBuy = REPORT_FLAG_NEW_DEAL | REPORT_FLAG_BUY;
+    const std::int32_t tDay = 86400;
+    for (int i = 0; i < 5; ++i)
+        Feed(Quote(kStock, At(14, 50 + i) - tDay, 10.0f, 10.5f + 0.01f * static_cast<float>(i), kBuy, 700));
+    const std::vector<deal_data_t> yesterday{Deal(kStock, At(14, 56) - tDay, 10.6f, 900, 2)};
+    Feed(Packet(PK_DEALS, 1, DealsBytes(1, 1, yesterday)));
+    ASSERT_EQ(m_painter.m_stockData.GetDealData().GetSize(), 6);
+    ASSERT_FALSE(m_painter.m_prices.empty());
+
+    // The next morning's first quote comes before the open, without a deal.
+    Feed(Quote(kStock, At(9, 15), 10.54f, 0.0f));
+    EXPECT_EQ(m_painter.m_stockData.GetDealData().GetSize(), 0);
+    EXPECT_TRUE(m_painter.m_prices.empty());
+    EXPECT_EQ(m_painter.m_stockData.GetReport().GetSize(), 1);
+    Feed(Quote(kStock, At(9, 30, 3), 10.54f, 10.60f, kBuy, 200));
+    Feed(Packet(PK_DEALS, 1, DealsBytes(1, 1, yesterday)));
+    Feed(Quote(kStock, At(14, 59) - tDay, 10.0f, 10.5f, kBuy, 700));
+    EXPECT_EQ(m_painter.m_stockData.GetDealData().GetSize(), 1);
+    ASSERT_EQ(m_painter.m_prices.size(), 1u);
+    EXPECT_EQ(m_painter.m_prices.begin()->second, 200.0f);
+    EXPECT_EQ(m_painter.m_lastReport.m_time, At(9, 30, 3));
+
+    m_painter.m_nPage = DETAIL_PAGE_TICKS;
+    Draw();
+    EXPECT_TRUE(Text(L"09:30"));
+    EXPECT_FALSE(Text(L"14:56")) << "no tick of the day before";
+}

@@ -4,6 +4,7 @@
 #include "core/ColorFont.h"
 #include "platform/base/clock.h"
 #include "platform/base/chinatime.h"
+#include "platform/base/textcodec.h"
 #include "realtime/RealTime.h"
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealTimeScale.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cmath>
 #include <vector>
 
@@ -110,6 +112,30 @@ std::vector<minute_t> KnownMorning()
         const float p = 10.0f + 0.08f * static_cast<float>(std::sin(i / 6.0));
         minutes.push_back(Minute(kStock, minutetest::At(2024, 1, 10, 9, 31 + i), p, 1000.0f * (i + 1) + 37.0f * (i % 5)));
     }
+    return minutes;
+}
+
+// A fund-flow minute whose big orders (large, institutions, super-institutions) bought the
+// given sum in units of 10000.
+amount_minute_data_t FundMinute(std::int32_t t, float fMainWan)
+{
+    amount_minute_data_t r{};
+    r.m_dwMarket = kStock.m_dwMarket;
+    std::memcpy(r.m_szCode, "600000", 6);
+    r.m_time = t;
+    r.m_fNetInflow[2] = fMainWan * 10000.0f;
+    return r;
+}
+
+// The traded minutes from 09:30 to hh:mm of a day (days back from 2024-01-10).
+std::vector<minute_t> MorningOf(int nDaysBack, int nToHour, int nToMinute)
+{
+    std::vector<minute_t> minutes;
+    const std::int32_t tEnd = minutetest::At(2024, 1, 10 - nDaysBack, nToHour, nToMinute);
+    const std::int32_t tLunch = minutetest::At(2024, 1, 10 - nDaysBack, 11, 30);
+    const std::int32_t tAfternoon = minutetest::At(2024, 1, 10 - nDaysBack, 13, 1);
+    for (std::int32_t t = minutetest::At(2024, 1, 10 - nDaysBack, 9, 30); t <= tEnd; t += t == tLunch ? tAfternoon - t : 60)
+        minutes.push_back(Minute(kStock, t, 10.0f, 1000.0f * static_cast<float>(minutes.size() + 1)));
     return minutes;
 }
 
@@ -216,6 +242,110 @@ TEST_F(RealTimeDrawTest, TimeLabelsMarkTodayAndDatesMarkThePastDays)
     for (const std::wstring& t : m_recorder.Texts())
         nDates += t.find(L'/') != std::wstring::npos;
     EXPECT_EQ(nDates, 1);
+}
+
+// The opening minute's bar stands inside the volume area's frame, where it can be seen.
+TEST_F(RealTimeDrawTest, TheOpeningMinutesVolumeBarStandsInsideTheFrame)
+{
+    PrevClose(10.0f);
+    Minutes({Minute(kStock, minutetest::At(2024, 1, 10, 9, 30), 10.02f, 5000),
+             Minute(kStock, minutetest::At(2024, 1, 10, 9, 31), 10.03f, 5400)});
+    Draw();
+    const CRect& vol = m_rt.m_dayVolumeRects[0];
+    const int x = vol.left + 1;
+    EXPECT_EQ(At(x, vol.top + 2), Pixel(Role(CColorFont::clrRise))) << "the tallest bar reaches the top";
+    EXPECT_EQ(At(x, vol.bottom - 2), Pixel(Role(CColorFont::clrRise)));
+    EXPECT_EQ(At(x, (vol.top + vol.bottom) / 2), Pixel(Role(CColorFont::clrRise)));
+}
+
+// In a narrow chart or in today's column of ten days the time labels that do not fit are left
+// out: none overlaps another, and the day's ends stay.
+TEST_F(RealTimeDrawTest, TimeLabelsThatDoNotFitAreLeftOut)
+{
+    PrevClose(10.0f);
+    Minutes({Minute(kStock, minutetest::At(2024, 1, 10, 10, 0), 10.0f, 100)});
+    for (int d = 1; d <= 9; ++d)
+        Minutes({Minute(kStock, minutetest::At(2024, 1, 10 - d, 10, 0), 10.0f, 100)}, PK_HIS_MINUTE);
+    CFont* pOld = GetColorFont()->SelectFont(&m_dc, CColorFont::lfGraphSmall, FALSE);
+    const struct {
+        int nWidth, nDays;
+    } cases[] = {{55 + 150 + 40, 1}, {kWidth, 10}, {700, 10}, {kWidth, 1}};
+    for (const auto& c : cases) {
+        m_rt.m_nDays = c.nDays;
+        m_recorder.Clear();
+        m_rt.Draw(CRect(0, 0, c.nWidth, kHeight), &m_dc, FALSE, TRUE);
+        const int yAxis = kHeight - m_rt.m_nTabHeight - m_rt.m_nTimeAxisHeight + 1;
+        std::vector<std::pair<int, int>> spans;
+        std::vector<std::wstring> texts;
+        for (const plat::DrawRecord& r : m_recorder.OfKind(plat::DrawKind::Text)) {
+            if (r.points[0].y != yAxis)
+                continue;
+            const int w = m_dc.GetTextExtent(CString(r.text.c_str())).cx;
+            spans.emplace_back(r.points[0].x - w / 2, r.points[0].x - w / 2 + w);
+            texts.push_back(r.text);
+        }
+        std::sort(spans.begin(), spans.end());
+        for (std::size_t i = 1; i < spans.size(); ++i)
+            EXPECT_LE(spans[i - 1].second, spans[i].first) << c.nWidth << " x " << c.nDays << ": label " << i;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), L"09:30"), texts.end()) << c.nWidth;
+        EXPECT_NE(std::find(texts.begin(), texts.end(), L"15:00"), texts.end()) << c.nWidth;
+        if (c.nWidth == kWidth && c.nDays == 1) {
+            EXPECT_EQ(texts.size(), 5u) << "a wide chart keeps every label";
+        }
+        if (c.nDays == 10) {
+            const auto nDates = std::count_if(texts.begin(), texts.end(),
+                                              [](const std::wstring& t) { return t.find(L'/') != std::wstring::npos; });
+            EXPECT_EQ(nDates, 9) << c.nWidth << ": every past day keeps its date";
+        }
+    }
+    m_dc.SelectObject(pOld);
+}
+
+// Axis labels too wide for the left margin are written in 万 or 亿 and keep their sign.
+TEST_F(RealTimeDrawTest, AxisLabelsWiderThanTheMarginKeepTheirSign)
+{
+    PrevClose(3000.0f);
+    std::vector<minute_t> minutes;
+    std::vector<amount_minute_data_t> funds;
+    for (int i = 0; i < 60; ++i) {
+        const std::int32_t t = minutetest::At(2024, 1, 10, 9, 30 + i);
+        minutes.push_back(Minute(kStock, t, 3000.0f, 6e10f * static_cast<float>(i + 1)));
+        funds.push_back(FundMinute(t, -1.4e7f * static_cast<float>(i) / 59.0f));
+    }
+    Minutes(minutes);
+    const quote_packet_t p = Packet(PK_FF_MINUTE_RAW, funds);
+    m_rt.OnReceiveData(&p);
+    m_rt.m_nSubMode = RT_SUB_FUND_LINE;
+    Draw(TRUE);
+    CFont* pOld = GetColorFont()->SelectFont(&m_dc, CColorFont::lfGraphSmall, FALSE);
+    int nLabels = 0, nNegative = 0;
+    for (const plat::DrawRecord& r : m_recorder.OfKind(plat::DrawKind::Text)) {
+        const bool bVolume = r.points[0].y >= m_rt.m_rcVolume.top - 7 && r.points[0].y < m_rt.m_rcVolume.bottom;
+        const bool bSub = r.points[0].y >= m_rt.m_rcSub.top && r.points[0].y < m_rt.m_rcSub.bottom;
+        const int w = m_dc.GetTextExtent(CString(r.text.c_str())).cx;
+        const int left = (r.textAlign & TA_RIGHT) ? r.points[0].x - w : r.points[0].x;
+        if (left + w > m_rt.m_rcPrice.left || !(bVolume || bSub))
+            continue; // not a label of the left margin
+        ++nLabels;
+        nNegative += r.text.rfind(L"-", 0) == 0;
+        EXPECT_GE(left, 0) << plat::WideToGbk(r.text.c_str()) << " is cut at the window's edge";
+    }
+    m_dc.SelectObject(pOld);
+    EXPECT_GT(nLabels, 4);
+    EXPECT_GT(nNegative, 0);
+}
+
+// A Shanghai B share's prices have three decimals in the title too.
+TEST_F(RealTimeDrawTest, AShanghaiBSharesTitleShowsThreeDecimals)
+{
+    const stockkey_t kB = Key("SH900901");
+    m_rt.SetStock(kB);
+    std::vector<report_t> quotes = {Report(kB, minutetest::At(2024, 1, 10, 10, 29, 50), 2.650f, 2.681f, 1000)};
+    const quote_packet_t p = Packet(PK_REPORT, quotes);
+    m_rt.OnReceiveData(&p);
+    Draw();
+    EXPECT_EQ(TextAfter(L"价格:").text, L"2.681");
+    EXPECT_EQ(TextAfter(L"涨跌:").text, L"0.031");
 }
 
 TEST_F(RealTimeDrawTest, TheCursorBoxMeasuresAgainstTheReferencePriceAlsoInHistoryMode)
@@ -346,6 +476,66 @@ TEST_F(RealTimeDrawTest, SubChartsDrawTheirSeriesOrOnlyAnEmptyFrame)
     Draw(TRUE);
     EXPECT_EQ(polylinesInSub(), 0);
     EXPECT_TRUE(textsInSub().empty());
+}
+
+// A chart left open overnight: the first quote of the next trading day starts its sub-chart
+// minutes again, so that 10:30 is read from that day and not from the day before.
+TEST_F(RealTimeDrawTest, ANewTradingDayStartsTheSubChartMinutesAgain)
+{
+    PrevClose(10.0f);
+    Minutes(MorningOf(1, 15, 0));
+    std::vector<amount_minute_data_t> yesterday{FundMinute(minutetest::At(2024, 1, 9, 10, 30), 300),
+                                                FundMinute(minutetest::At(2024, 1, 9, 14, 0), 350)};
+    const quote_packet_t pYesterday = Packet(PK_FF_MINUTE_RAW, yesterday);
+    m_rt.OnReceiveData(&pYesterday);
+
+    std::vector<report_t> morning = {Report(kStock, minutetest::At(2024, 1, 10, 9, 15), 10.0f, 0.0f, 0)};
+    const quote_packet_t pMorning = Packet(PK_REPORT, morning);
+    m_rt.OnReceiveData(&pMorning);
+    Minutes(MorningOf(0, 10, 30));
+    std::vector<amount_minute_data_t> today{FundMinute(minutetest::At(2024, 1, 10, 10, 30), -500)};
+    const quote_packet_t pToday = Packet(PK_FF_MINUTE_RAW, today);
+    m_rt.OnReceiveData(&pToday);
+    // A late answer of the day before takes no place in today's list.
+    m_rt.OnReceiveData(&pYesterday);
+
+    ASSERT_EQ(m_rt.m_stock.GetFFMinute().GetSize(), 1);
+    EXPECT_EQ(m_rt.m_stock.GetReport().GetSize(), 1);
+    m_rt.m_nSubMode = RT_SUB_FUND_LINE;
+    Draw(TRUE);
+    EXPECT_TRUE(m_recorder.FindText(L"资金线(万)  主力净买 -500      "));
+    EXPECT_FALSE(m_recorder.FindText(L"资金线(万)  主力净买 300      "));
+}
+
+// Over several days the sub-chart holds today's figures only: the cross on a past day shows
+// the caption without them.
+TEST_F(RealTimeDrawTest, APastDaysSubChartTitleShowsNoFiguresOfToday)
+{
+    PrevClose(10.0f);
+    m_rt.m_nDays = 2;
+    Minutes(MorningOf(1, 15, 0), PK_HIS_MINUTE);
+    Minutes(MorningOf(0, 10, 30));
+    std::vector<amount_minute_data_t> today{FundMinute(minutetest::At(2024, 1, 10, 10, 0), -500)};
+    const quote_packet_t pToday = Packet(PK_FF_MINUTE_RAW, today);
+    m_rt.OnReceiveData(&pToday);
+    m_rt.m_nSubMode = RT_SUB_FUND_LINE;
+    Draw(TRUE);
+    ASSERT_EQ(m_rt.m_dayPriceRects.size(), 2u);
+    m_rt.m_bCross = true;
+
+    const auto TitleAt = [&](int nColumn, std::int32_t t) {
+        const CRect& col = m_rt.m_dayPriceRects[static_cast<std::size_t>(nColumn)];
+        m_rt.OnMouseMove(CPoint(TradeSecondToX(col.left, col.right, RecordTradeSeconds(t)), col.CenterPoint().y));
+        Draw(TRUE);
+        for (const plat::DrawRecord& r : m_recorder.OfKind(plat::DrawKind::Text))
+            if (r.text.rfind(L"资金线", 0) == 0)
+                return r.text;
+        return std::wstring();
+    };
+    EXPECT_EQ(TitleAt(0, minutetest::At(2024, 1, 10, 10, 0)), L"资金线(万)  主力净买 -500      ");
+    EXPECT_EQ(m_rt.m_nCurDay, 0);
+    EXPECT_EQ(TitleAt(1, minutetest::At(2024, 1, 9, 10, 0)), L"资金线(万)  主力净买 ");
+    EXPECT_EQ(m_rt.m_nCurDay, 1);
 }
 
 TEST_F(RealTimeDrawTest, TheVolumeRatioUsesTheLatestSnapshotThatCarriesOne)

@@ -2,6 +2,8 @@
 // they ask for, what the answers fill, a push during the session, and what a user sees (PNG
 // snapshots of a stock, an index, five days and a past day).
 #include "core/HostObjects.h"
+#include "core/ModuleMessages.h"
+#include "core/TrellisDlg.h"
 #include "host/market/CSimDataRequest.h"
 #include "outside/tallybase/KData.h"
 #include "outside/ticksmith/Ticksmith.h"
@@ -19,8 +21,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -116,6 +120,55 @@ TEST_F(RealtimeMarketTest, OpeningAStockAsksForTodaysMinutesAndFillsTheMorning)
     EXPECT_GT(rt.m_stock.GetExtMinute().GetSize(), 0);
     EXPECT_GT(rt.m_stock.GetFFMinute().GetSize(), 0);
     EXPECT_TRUE(rt.m_days[1].IsEmpty());
+}
+
+// A chart open since before the auction shows the day as one opened later does: the day's
+// minutes begin at the open, the auction's volume and price are the first minute's, and every
+// minute is the market's own.
+TEST_F(RealtimeMarketTest, AChartOpenSinceBeforeTheAuctionHoldsTheMinutesOfOneOpenedLater)
+{
+    plat::SetClock(plat::ClockMode::Stepped, static_cast<std::int64_t>(At(2024, 1, 10, 9, 20)) * 1000);
+    CRealtimeItem* pEarly = Open("SH600000");
+    ASSERT_NE(pEarly, nullptr);
+    const CRealTime& early = pEarly->m_realTime;
+    ASSERT_TRUE(PumpUntil([&] { return m_market.IsIdle(); }));
+    for (std::int32_t t = At(2024, 1, 10, 9, 20, 20); t <= At(2024, 1, 10, 9, 37); t += 20) {
+        plat::StepClock(20 * 1000);
+        ASSERT_TRUE(PumpUntil([&] { return early.m_lastReport.m_time >= t; })) << t;
+    }
+    const std::vector<minute_t> seen(early.m_days[0].GetData(), early.m_days[0].GetData() + early.m_days[0].GetSize());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().m_time, At(2024, 1, 10, 9, 30)) << "the first minute is the open's";
+
+    // The market's own minutes of the same morning, as a chart opened now receives them.
+    const int nSecurity = m_market.Market().Find(Key("SH600000"));
+    const std::vector<minute_t> market = m_market.Market().Minutes(nSecurity, 20240110, plat::Now());
+    ASSERT_EQ(seen.size(), market.size());
+    for (std::size_t i = 0; i < market.size(); ++i) {
+        EXPECT_EQ(seen[i].m_time, market[i].m_time) << i;
+        EXPECT_FLOAT_EQ(seen[i].m_fPrice, market[i].m_fPrice) << i;
+        EXPECT_FLOAT_EQ(seen[i].m_fVolume, market[i].m_fVolume) << i;
+    }
+}
+
+// An index chart made as the first view, while the main dialog's news are still on their way,
+// shows the market's news of the day once they arrive.
+TEST_F(RealtimeMarketTest, AnIndexChartMadeBeforeTheNewsArrivedTakesThemWhenTheyCome)
+{
+    testsupport::ScriptedHost host;
+    host.Send(WM_MODULE_SET_DATAREQUEST, static_cast<IDataRequest*>(&m_data), sizeof(void*));
+    ASSERT_EQ(host.CreateMainWnd(), 1);
+    // The market answers the dialog's news request before the chart exists.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    CRealtimeItem* pItem = Open("SH000001");
+    ASSERT_NE(pItem, nullptr);
+    CtrellisDlg* pMain = GetExistingMainDlg();
+    ASSERT_NE(pMain, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return pMain->m_arrNews.GetSize() > 0; }));
+    EXPECT_TRUE(PumpUntil([&] { return pItem->m_realTime.m_news.GetSize() >= pMain->m_arrNews.GetSize(); }))
+        << pItem->m_realTime.m_news.GetSize() << " of " << pMain->m_arrNews.GetSize();
+    m_host.DestroyWindow();
+    DeleteMainDlg();
 }
 
 TEST_F(RealtimeMarketTest, TenDaysFillTenSlotsNewestFirst)

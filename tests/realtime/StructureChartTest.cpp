@@ -208,6 +208,49 @@ TEST_F(StructureChartTest, TheLegendAndTheRequests)
     EXPECT_TRUE(m_log.CallBacks().empty());
 }
 
+// With the big fonts no legend name runs into the next swatch, and no share of a disc starts
+// outside its half of the view.
+TEST_F(StructureChartTest, BigFontsKeepTheLegendAndTheSharesInTheirPlaces)
+{
+    CVolChartItem* pItem = Create(&m_log);
+    ASSERT_NE(pItem, nullptr);
+    pItem->SetStock(kStock, 0);
+    pItem->Reload();
+    // Slices round the whole disc, so that shares stand at both sides of each half, in a view as
+    // narrow as the panels' (its halves 140 and 139 pixels wide).
+    pItem->MoveWindow(0, 0, 280, 240);
+    Push({Snap(kStock, {{10, 30, 20, 25, 15}, {25, 10, 30, 15, 20}})});
+    for (int nMode : {0, 1}) {
+        pItem->SetMode(nMode);
+        Render();
+        CWindowDC dc(&m_top);
+        CFont* pOld = GetColorFont()->SelectFont(&dc, CColorFont::lfGraphSmall, nMode != 0);
+        std::vector<CRect> swatches;
+        for (const plat::DrawRecord& f : m_recorder.OfKind(plat::DrawKind::FillRect))
+            if (f.rect.bottom - f.rect.top == 14)
+                swatches.push_back(f.rect);
+        ASSERT_EQ(swatches.size(), 5u) << nMode;
+        const wchar_t* kLabels[] = {L"超级机构", L"机构", L"大户", L"中户", L"散户"};
+        for (std::size_t i = 0; i + 1 < 5; ++i) {
+            const int nRight = swatches[i].right + 2 + dc.GetTextExtent(kLabels[i]).cx;
+            EXPECT_LT(nRight, swatches[i + 1].left) << nMode << ": " << i;
+        }
+        // The shares: drawn centred in their rectangles, inside the half of their disc.
+        int nShares = 0;
+        for (const plat::DrawRecord& t : m_recorder.OfKind(plat::DrawKind::Text)) {
+            if (t.text.find(L'%') == std::wstring::npos)
+                continue;
+            ++nShares;
+            const int w = dc.GetTextExtent(CString(t.text.c_str())).cx;
+            const int xCentre = (t.rect.left + t.rect.right) / 2;
+            EXPECT_GE(xCentre - w / 2, 0) << nMode << ": " << nShares;
+            EXPECT_LE(xCentre + (w - w / 2), 140) << nMode << ": " << nShares;
+        }
+        EXPECT_EQ(nShares, 10);
+        dc.SelectObject(pOld);
+    }
+}
+
 TEST_F(StructureChartTest, WithoutADataRequestOnlyTheFrameworkShows)
 {
     CVolChartItem* pItem = Create(nullptr);
