@@ -33,7 +33,7 @@ struct ListFrame {
     {
         plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
         tree.Add(nullptr, CATEGORY_HS_A, L"沪深A股", listfakes::Members(kRows));
-        request.m_pSources[1] = &tree;
+        request.SetCategory(1, &tree);
         host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
         Open();
     }
@@ -68,7 +68,7 @@ struct ListFrame {
     }
 
     listfakes::CTree tree;
-    listfakes::CFakeRequest request;
+    testsupport::CRecordingDataRequest request;
     CWnd host;
     CListItem* pList = nullptr; // deletes itself with its window
 };

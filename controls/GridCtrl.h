@@ -295,6 +295,9 @@ private:
     void DrawSizingBand(int nAt, bool bColumn);
     void SelectAsPlainClick(UINT nFlags, const CCellID& cell);
     void KillAutoScroll();
+    // The first row of the last page: the highest row from which the rows down to the last one
+    // fit wholly in nHeight pixels.
+    int LastPageTopRow(int nHeight) const;
     int RowsTakenUpwards(int nFrom, int nHeight) const;
     int RowsTakenDownwards(int nFrom, int nHeight) const;
     void CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, bool bFixed);

@@ -85,7 +85,8 @@ int CGridCtrl::GetRowTop(int nRow) const
 
 CCellID CGridCtrl::GetFirstShownCell() const
 {
-    int nRow = GetScrollPosition(SB_VERT) / 10;
+    // Position 0 shows the first non-fixed row at the top, and each 10 one row further.
+    int nRow = m_nFixedRows + GetScrollPosition(SB_VERT) / 10;
     nRow = std::max(std::min(nRow, m_nRows - 1), m_nFixedRows);
     const int nPos = GetScrollPosition(SB_HORZ);
     int nCol = m_nFixedCols;

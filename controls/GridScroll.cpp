@@ -60,13 +60,25 @@ void CGridCtrl::RecalcScrollRanges()
 
     const int nVirtualHeight = GetTotalHeight();
     const int nVirtualWidth = GetTotalWidth();
-    m_nVScrollMax = nVisibleHeight < nVirtualHeight - nFixedHeight ? m_nRows * 10 + nVisibleHeight : 0;
+    // The largest position the bar accepts (maximum - page + 1) shows the last page whole, ending
+    // with the last row.
+    m_nVScrollMax = nVisibleHeight < nVirtualHeight - nFixedHeight
+                        ? 10 * (LastPageTopRow(nVisibleHeight) - m_nFixedRows) + nVisibleHeight - 1
+                        : 0;
     m_nHScrollMax = nVisibleWidth < nVirtualWidth - nFixedWidth ? nVirtualWidth - nFixedWidth - 1 : 0;
     SetScrollState(SB_VERT, m_nVScrollMax, nVisibleHeight);
     SetScrollState(SB_HORZ, m_nHScrollMax, nVisibleWidth);
     HideScrollBars();
     if (CWnd* pParent = GetParent())
         pParent->SendMessage(WM_GRID_SCROLLRANGE, 0, 0);
+}
+
+int CGridCtrl::LastPageTopRow(int nHeight) const
+{
+    int nTop = m_nRows - 1;
+    for (int nSum = GetRowHeight(nTop); nTop > m_nFixedRows && nSum + GetRowHeight(nTop - 1) <= nHeight; --nTop)
+        nSum += GetRowHeight(nTop - 1);
+    return std::max(nTop, m_nFixedRows);
 }
 
 // Rows from nFrom upwards (only those below the first non-fixed row count) until their heights

@@ -43,7 +43,7 @@ CString PriceText(const report_t& r, double d, bool bValid)
 {
     CString s;
     if (bValid && std::isfinite(d))
-        s.Format(HasThreeDecimals(r) ? L"%.3f" : L"%.2f", d);
+        s = FormatFigure(HasThreeDecimals(r) ? L"%.3f" : L"%.2f", d);
     return s;
 }
 
@@ -51,7 +51,7 @@ CString WholeText(double d, bool bValid)
 {
     CString s;
     if (bValid && std::isfinite(d))
-        s.Format(L"%.0f", d);
+        s = FormatFigure(L"%.0f", d);
     return s;
 }
 
@@ -217,7 +217,7 @@ bool OwnText(stock_row_t& row, int nColumnId, CString& s)
     case 26: s = PriceText(r, r.m_fSellPrice[0], Present(r.m_fSellPrice[0])); return true;
     case 15:
         if (std::isfinite(r.m_fRiseSpeed))
-            s.Format(L"%.2f", r.m_fRiseSpeed);
+            s = FormatFigure(L"%.2f", r.m_fRiseSpeed);
         return true;
     case 16: {
         double d = 0.0;
@@ -282,7 +282,7 @@ bool OwnText(stock_row_t& row, int nColumnId, CString& s)
     case 120: {
         CString strPrice;
         if (std::isfinite(row.m_rating.m_fForecastPrice))
-            strPrice.Format(L"%.2f", row.m_rating.m_fForecastPrice);
+            strPrice = FormatFigure(L"%.2f", row.m_rating.m_fForecastPrice);
         s = L"基本面评估:" + Stars(row.m_rating.m_nRatingStars) + L",机构预测价格:" + strPrice;
         return true;
     }
@@ -300,6 +300,20 @@ bool OwnText(stock_row_t& row, int nColumnId, CString& s)
     }
     default: return false;
     }
+}
+
+// The market value of the tradable shares (112) or of all shares (113) at the price: always a
+// number, 0 without the capital.
+double MarketValue(const stock_row_t& row, int nColumnId)
+{
+    double dCapital = 0.0;
+    if (nColumnId == 112) {
+        if (!GetCapitalByClass(&dCapital, row.m_finance))
+            dCapital = 0.0;
+    } else {
+        dCapital = row.m_finance.m_fTotalShares;
+    }
+    return dCapital * row.m_report.m_fPrice;
 }
 
 } // namespace
@@ -392,6 +406,13 @@ BOOL FillInfoDetail(stock_row_t& row, int nColumnId, InfoDetail& out)
         SetDouble(out, d);
         return TRUE;
     }
+    case 112:
+    case 113: SetDouble(out, MarketValue(row, nColumnId)); return TRUE;
+    case 135: SetFloat(out, row.m_plate.m_fPrevClose); return TRUE;
+    case 137:
+    case 138:
+    case 139: SetFloat(out, row.m_fundFlow.m_fNetInflowDays[nColumnId - 137]); return TRUE;
+    case 140: SetFloat(out, row.m_fundFlow.m_fNetInflowLastWeek); return TRUE;
     case 114: SetDouble(out, row.m_finance.m_dwPublishDate); return TRUE;
     case 115: SetDouble(out, row.m_finance.m_dwReportDate); return TRUE;
     case 116: SetDouble(out, row.m_finance.m_dwListingDate); return TRUE;
@@ -426,28 +447,6 @@ BOOL GetCellValue(int nColumnId, stock_row_t& row, double* pValue)
 {
     if (!pValue)
         return FALSE;
-    const report_t& r = row.m_report;
-    switch (nColumnId) {
-    case 112:
-    case 113: {
-        // Market values are always a number: 0 without the capital.
-        double dCapital = 0.0;
-        if (nColumnId == 112) {
-            if (!GetCapitalByClass(&dCapital, row.m_finance))
-                dCapital = 0.0;
-        } else {
-            dCapital = row.m_finance.m_fTotalShares;
-        }
-        *pValue = dCapital * r.m_fPrice;
-        return TRUE;
-    }
-    case 135: *pValue = row.m_plate.m_fPrevClose; return TRUE;
-    case 137:
-    case 138:
-    case 139: *pValue = row.m_fundFlow.m_fNetInflowDays[nColumnId - 137]; return TRUE;
-    case 140: *pValue = row.m_fundFlow.m_fNetInflowLastWeek; return TRUE;
-    default: break;
-    }
     InfoDetail v;
     FillInfoDetail(row, nColumnId, v);
     if (IsMissing(v) || v.m_nKind == InfoDetail::KIND_TEXT)

@@ -2,7 +2,29 @@
 
 #include "core/ColorFont.h"
 
+#include <algorithm>
 #include <cmath>
+
+CString FormatFigure(LPCWSTR szFormat, double d)
+{
+    CString s;
+    if (std::signbit(d) && std::isfinite(d)) {
+        CString strZero;
+        strZero.Format(szFormat, 0.0);
+        s.Format(szFormat, -d);
+        if (s == strZero)
+            return strZero;
+    }
+    s.Format(szFormat, d);
+    return s;
+}
+
+CString FormatFigure(double d, int nDecimals)
+{
+    CString strFormat;
+    strFormat.Format(L"%%.%df", std::clamp(nDecimals, 0, 9));
+    return FormatFigure(strFormat.GetString(), d);
+}
 
 CString FormatBigNumber(double x, BOOL bInteger)
 {
@@ -11,7 +33,7 @@ CString FormatBigNumber(double x, BOOL bInteger)
         return s;
     const double dMagnitude = std::fabs(x);
     if (dMagnitude <= 9999.9999)
-        s.Format(bInteger ? L"%.0f" : L"%.2f", x);
+        s = FormatFigure(bInteger ? L"%.0f" : L"%.2f", x);
     else if (dMagnitude < 99999999.9999)
         s.Format(bInteger ? L"%.0f万" : L"%.2f万", x * 0.0001);
     else

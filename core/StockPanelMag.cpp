@@ -110,7 +110,8 @@ BOOL CStockPanelMag::CanShowBaseInfo() const
     if (!m_pActivePanel)
         return FALSE;
     const int nViewId = m_pActivePanel->m_nViewId;
-    return (nViewId >= 3010 && nViewId <= 3014) || (nViewId >= 3030 && nViewId <= 3034);
+    // Shown, it takes the next stock's request itself.
+    return (nViewId >= 3010 && nViewId <= 3014) || (nViewId >= 3030 && nViewId <= 3034) || nViewId == VIEW_BASEINFO;
 }
 
 void CStockPanelMag::RefreshAll()

@@ -1,6 +1,7 @@
 #include "kline/ChartInfoDlgs.h"
 
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/QuoteMath.h"
 #include "core/StockHelpers.h"
 #include "outside/tallybase/DRData.h"
@@ -182,11 +183,7 @@ void CInvervalEstimationDlg::ShowFigures()
 {
     if (!m_hWnd)
         return;
-    const auto Show = [this](int nId, LPCWSTR szFormat, double v) {
-        CString s;
-        s.Format(szFormat, v);
-        SetDlgItemText(nId, s);
-    };
+    const auto Show = [this](int nId, LPCWSTR szFormat, double v) { SetDlgItemText(nId, FormatFigure(szFormat, v)); };
     Show(5003, L"%.2f", m_fOpen);
     Show(5004, L"%.2f", m_fHigh);
     Show(5005, L"%.2f", m_fLow);

@@ -6,6 +6,7 @@
 
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/QuoteMath.h"
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
@@ -78,7 +79,7 @@ bool SplitDateCode(DWORD dwCode, BOOL bDayBased, int* pnYear, int* pnMonth, int*
 CString PriceText(double v, int nDecimals)
 {
     CString s;
-    s.Format(L"%.*f", nDecimals, v);
+    s = FormatFigure(v, nDecimals);
     return s;
 }
 
@@ -359,7 +360,7 @@ void CStockGraph::DrawTitleLine(CDC* pDC)
             pDC->TextOut(x, y, p.szLabel);
             x += pDC->GetTextExtent(p.szLabel).cx;
             CString strValue;
-            strValue.Format(L"%0.2f", p.v);
+            strValue = FormatFigure(L"%0.2f", p.v);
             pDC->SetTextColor(p.clr);
             pDC->TextOut(x, y, strValue);
             x += pDC->GetTextExtent(strValue).cx + 5;
@@ -706,7 +707,7 @@ BOOL CStockGraph::InfoBoxLines(CDC* pDC, RECT rc, CInfoBoxBuffer::lines_t* pLine
     strVolume.Format(L"%.0f", dVolume / 100);
     if (pDC->GetTextExtent(strVolume).cx > nRoom)
         strVolume = FitBigNumber(pDC, dVolume / 100, TRUE, nRoom);
-    strPercent.Format(L"%.2f%%", dPercent);
+    strPercent = FormatFigure(L"%.2f%%", dPercent);
     const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
     *pLines = CInfoBoxBuffer::lines_t{{
         {strTime, Role(CColorFont::clrPlane)},

@@ -2,6 +2,7 @@
 
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/StockClass.h"
 #include "core/TechCatalogue.h"
 #include "indicators/Technique.h"
@@ -301,14 +302,14 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
             return;
         CString strPiece;
         if (style.bShortNamePiece) {
-            strPiece.Format(L"%s  %.2f", strTitle.GetString(), v[0]);
+            strPiece = strTitle + L"  " + FormatFigure(L"%.2f", v[0]);
             if (title.Fits())
                 title.Draw(strPiece, style.clr[0]);
             return;
         }
         for (int k = style.nFirstShown; k < style.nLines; ++k) {
             const auto n = static_cast<std::size_t>(k);
-            strPiece.Format(L"%s %.2f", style.labels[n].GetString(), v[n]);
+            strPiece = style.labels[n] + L" " + FormatFigure(L"%.2f", v[n]);
             if (title.Fits())
                 title.Draw(strPiece, style.clr[n]);
             title.Advance(strPiece);
@@ -451,7 +452,8 @@ void DrawTechPeriodLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState,
             if (!title.Fits(TRUE))
                 break;
             CString strPiece;
-            strPiece.Format(L"%d%s %.2f", nPeriod, strName.GetString(), v);
+            strPiece.Format(L"%d%s ", nPeriod, strName.GetString());
+            strPiece += FormatFigure(L"%.2f", v);
             title.Draw(strPiece, GetTechLineColor(i));
             title.Advance(strPiece);
         }

@@ -1,6 +1,7 @@
 // The indicator windows that draw more than curves: volume, MACD, CV and CCCKK.
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/TechCatalogue.h"
 #include "indicators/TechniqueSet.h"
 #include "kline/ColumnStack.h"
@@ -200,10 +201,12 @@ void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL b
             rc.left + 300 > rc.right - 55)
             return;
         CString strPiece;
-        strPiece.Format(L"EMA(%d) EMA(%d) DIF %.2f ", pMacd->m_nShortPeriod, pMacd->m_nLongPeriod, o3);
+        strPiece.Format(L"EMA(%d) EMA(%d) DIF ", pMacd->m_nShortPeriod, pMacd->m_nLongPeriod);
+        strPiece += FormatFigure(L"%.2f ", o3);
         title.Draw(strPiece, Role(CColorFont::clrIndex1));
         title.Advance(strPiece);
-        strPiece.Format(L"DEA(%d) %.2f", pMacd->m_nSignalPeriod, o4);
+        strPiece.Format(L"DEA(%d) ", pMacd->m_nSignalPeriod);
+        strPiece += FormatFigure(L"%.2f", o4);
         title.Draw(strPiece, Role(CColorFont::clrIndex2));
         return;
     }

@@ -1,6 +1,7 @@
 #include "panels/BasePanel.h"
 
 #include "core/HostPath.h"
+#include "core/StockKey.h"
 #include "core/StockProfile.h"
 #include "core/ViewIds.h"
 #include "core/ViewRecords.h"
@@ -70,8 +71,14 @@ void CBasePanel::SetViewId(int nViewId) { m_nViewId = nViewId ? nViewId : VIEW_B
 
 void CBasePanel::OnViewCommand(viewcmd_t* pCmd)
 {
-    if (pCmd && pCmd->nKind == 1)
-        CPanel::SetStock(MakeStockKey(pCmd->dwMarket, pCmd->szCode));
+    if (!pCmd || pCmd->nKind != 1)
+        return;
+    const stockkey_t key = MakeStockKey(pCmd->dwMarket, pCmd->szCode);
+    CPanel::SetStock(key);
+    // The panel was shown (and loaded) before it heard of the stock asked for: what it shows
+    // now is that stock's, whatever it showed before.
+    if (!IsSameStockKey(&key, m_loadedStock))
+        LoadCategories();
 }
 
 void CBasePanel::OnShow() { LoadCategories(); }
@@ -266,6 +273,7 @@ BOOL CBasePanel::LoadCategories()
     Invalidate(TRUE);
     if (!ReadAppConfig())
         return FALSE;
+    m_loadedStock = m_stock;
     m_strPrefix = GetMarketPrefix();
     m_strCode = GetCodeText();
     const std::wstring url = BaseAddress(m_strTitleUrl) + static_cast<LPCWSTR>(UrlEncode(m_strPrefix)) + L"&StockNo=" +
@@ -473,6 +481,8 @@ void CBasePanel::OnLButtonDown(UINT nFlags, CPoint point)
         }
     }
     if (bStepped) {
+        if (m_nViewId == 3035)
+            GetStockProfile()->SetCurrentStock(next);
         CPanel::SetStock(next);
         LoadCategories();
         Invalidate(TRUE);

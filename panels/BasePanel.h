@@ -98,6 +98,7 @@ private:
     CQNRichEdit m_textView;
     CString m_strPrefix;
     CString m_strCode;
+    stockkey_t m_loadedStock{}; // the stock of the last load
     std::string m_strTitleUrl;
     std::string m_strContentUrl;
     std::map<int, std::string> m_mapCategories; // item number -> category id

@@ -127,7 +127,11 @@ BOOL CIndividualSharePanel::IsSteppingView(int nViewId) const
 BOOL CIndividualSharePanel::FindSteppedStock(UINT_PTR nTimer, stockkey_t* pOut)
 {
     CStockProfile* pProfile = GetStockProfile();
-    return nTimer == IDT_PAGE_PREV ? pProfile->GetPrevStock(m_stock, *pOut) : pProfile->GetNextStock(m_stock, *pOut);
+    if (!(nTimer == IDT_PAGE_PREV ? pProfile->GetPrevStock(m_stock, *pOut) : pProfile->GetNextStock(m_stock, *pOut)))
+        return FALSE;
+    // The stock stepped to is shown next: the views that open on the current stock open on it.
+    pProfile->SetCurrentStock(*pOut);
+    return TRUE;
 }
 
 CMarketIndexPanel::CMarketIndexPanel() : CTabPagePanel(kIndexPages, *GetShIndexKey()) {}

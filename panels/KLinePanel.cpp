@@ -1,6 +1,7 @@
 #include "panels/KLinePanel.h"
 
 #include "core/ColorFont.h"
+#include "core/StockKey.h"
 #include "core/StockProfile.h"
 #include "core/StockWebAddr.h"
 #include "core/TrellisDlg.h"
@@ -132,10 +133,18 @@ void CKLinePanel::OnDraw(CDC* pDC)
 void CKLinePanel::SetStock(stockkey_t key)
 {
     CPanel::SetStock(key);
-    // The shareholder page loads only while its column is shown; a folded column keeps its old
-    // page until the next stock change.
-    if (!m_pWebPanel || !HasColumnToggle() || !IsColumnShown() || key.m_szCode[0] == '\0')
+    // The shareholder page loads only while its column is shown; a folded column loads it when
+    // it is shown again.
+    if (key.m_szCode[0] != '\0')
+        LoadShareholderPage();
+}
+
+void CKLinePanel::LoadShareholderPage()
+{
+    if (!m_pWebPanel || !HasColumnToggle() || !IsColumnShown() || m_stock.m_szCode[0] == '\0' ||
+        IsSameStockKey(&m_webStock, m_stock))
         return;
+    m_webStock = m_stock;
     m_pWebPanel->SetStockKey(m_stock);
     m_pWebPanel->Browser().Navigate(m_pWebPanel->BuildUrl());
 }
@@ -194,6 +203,7 @@ LRESULT CKLinePanel::OnShowBaseInfo(WPARAM, LPARAM)
 LRESULT CKLinePanel::OnTogglePane(WPARAM, LPARAM)
 {
     LayoutRightColumn();
+    LoadShareholderPage();
     if (m_nPageKind == PAGE_KIND_STOCK)
         WritePanelShown(PANEL_SECTION_STOCK_KLINE, PANEL_KEY_RIGHT, IsColumnShown());
     return 0;

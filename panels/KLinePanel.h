@@ -23,7 +23,8 @@ public:
     void SetViewId(int nViewId) override;
     // Kind 1 sets the stock.
     void OnViewCommand(viewcmd_t* pCmd) override;
-    // Every view takes the stock; while the column is shown the shareholder page loads for it.
+    // Every view takes the stock; while the column is shown the shareholder page loads for it,
+    // else when the column is shown again.
     void SetStock(stockkey_t key) override;
     // The chart starts from its newest bars, without reloading.
     void OnShow() override;
@@ -43,6 +44,7 @@ public:
     CVolChartItem* m_pVolChartItem = nullptr;
     CBarChartItem* m_pBarChartItem = nullptr;
     CWebBrowserPanel* m_pWebPanel = nullptr;
+    stockkey_t m_webStock{}; // the stock whose shareholder page was loaded last
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -57,6 +59,8 @@ protected:
 
 private:
     void LayoutRightColumn();
+    // Loads the shareholder page of the panel's stock when the column shows another one's.
+    void LoadShareholderPage();
     // The chart's right column: whether its toggle is on and whether the column is shown.
     BOOL HasColumnToggle() const;
     BOOL IsColumnShown() const;

@@ -709,8 +709,14 @@ void CListItem::ApplyServerOrder(const quote_packet_t* pPacket)
         return;
     TRACE(L"ListItem Receive Sort:ListType %d, recv count %d, listsize %d\n", ListType, n, m_StockList.GetCount());
     if (IsTopList()) {
+        // The rows are made anew: the mark goes with its stock when it is still ranked.
+        const CCellID focus = m_Grid.GetFocusCell();
+        stockkey_t marked{};
+        const BOOL bMarked = focus.row > 0 && RowKey(LinkOfRow(focus.row), &marked);
         ReplaceRowsFromSort(pPacket);
         RebuildRows();
+        if (bMarked)
+            MarkRowOf(marked, focus.col);
         SubscribeVisibleRows();
         m_bSortPending = FALSE;
         return;

@@ -166,6 +166,13 @@ public:
     BOOL m_bGotoPending = FALSE;
     stockkey_t m_gotoKey{};
     BOOL m_bMissedWhileHidden = FALSE; // a packet was dropped since the list was last shown
+    // A left press on the header, until its release: whether it sized a column, and the stock
+    // highlighted before it.
+    BOOL m_bHeaderPress = FALSE;
+    BOOL m_bHeaderSizing = FALSE;
+    BOOL m_bHeaderFocusKept = FALSE;
+    stockkey_t m_headerFocusKey{};
+    int m_nHeaderFocusCol = -1;
 
 protected:
     // IGridRowOwner
@@ -244,4 +251,8 @@ private:
     void SwitchColumnSet(int nListType);
     int ColumnAtHeaderPoint();
     void ChangeOwnStocks(BOOL bAdd);
+    void NoteHeaderPress(CPoint point);
+    void RestoreHeaderFocus();
+    // Selects and focuses the row of the stock (at that column), when it has one.
+    void MarkRowOf(const stockkey_t& key, int nCol);
 };

@@ -18,6 +18,7 @@
 #include "panels/RankingCategories.h"
 #include "platform/base/textcodec.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -55,6 +56,10 @@ BOOL CListItem::PreTranslateMessage(MSG* pMsg)
     const CPoint point = PointOf(pMsg->lParam);
     switch (pMsg->message) {
     case WM_LBUTTONDBLCLK:
+        // The second press of a double click on the header is a press of its own: on a divider
+        // it fits the column, elsewhere its release sorts again.
+        if (bCells && point.y >= rcHeader.top && point.y <= rcHeader.bottom)
+            NoteHeaderPress(point);
         if (bCells && (point.y < rcHeader.top || point.y > rcHeader.bottom)) {
             const CCellID cell = m_Grid.HitTestCell(point, TRUE);
             if (cell.row > 0 && cell.row < m_Grid.GetRowCount())
@@ -75,15 +80,26 @@ BOOL CListItem::PreTranslateMessage(MSG* pMsg)
         PostMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
         break;
     case WM_LBUTTONDOWN:
+        m_bHeaderPress = FALSE;
         if (bCells && point.y >= rcHeader.bottom) {
             const CCellID cell = m_Grid.HitTestCell(point, TRUE);
             if (cell.row > 0 && cell.row < m_Grid.GetRowCount())
                 SelectRow(LinkOfRow(cell.row));
+        } else if (bCells && point.y >= rcHeader.top) {
+            NoteHeaderPress(point);
         }
         break;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
+        // Only a press on a header that was no divider gesture sorts; either way the stock the
+        // user highlighted keeps its highlight, which the grid moved to the first row on the press.
+        const BOOL bSortClick = m_bHeaderPress && !m_bHeaderSizing;
+        if (m_bHeaderPress)
+            RestoreHeaderFocus();
+        m_bHeaderPress = FALSE;
         if (!bCells) {
             TRACE(L"WM_LBUTTONUP nColumnCount=%d, nRowCount=%d\n", m_Grid.GetColumnCount(), m_Grid.GetRowCount());
+        } else if (!bSortClick) {
+            TRACE(L"WM_LBUTTONUP without a header click: no sort\n");
         } else if (point.y >= rcHeader.top && point.y <= rcHeader.bottom) {
             const CCellID cell = m_Grid.HitTestCell(point, TRUE);
             if (cell.col < 0 || cell.col >= m_Grid.GetColumnCount()) {
@@ -100,6 +116,7 @@ BOOL CListItem::PreTranslateMessage(MSG* pMsg)
             TRACE(L"WM_LBUTTONUP pt.y=%d, rectCell.top=%d, rectCell.bottom=%d\n", point.y, rcHeader.top, rcHeader.bottom);
         }
         break;
+    }
     case WM_RBUTTONDOWN:
         if (!bCells)
             break;
@@ -122,6 +139,37 @@ BOOL CListItem::PreTranslateMessage(MSG* pMsg)
         break;
     }
     return FALSE;
+}
+
+void CListItem::NoteHeaderPress(CPoint point)
+{
+    m_bHeaderPress = TRUE;
+    // The grid sizes the column when the pointer hovers a divider or the press lands on one.
+    const int nMode = m_Grid.GetMouseMode();
+    m_bHeaderSizing = nMode == GMM_OVER_COLUMN_DIVIDER || nMode == GMM_OVER_ROW_DIVIDER || m_Grid.HitColumnEdge(point);
+    const CCellID focus = m_Grid.GetFocusCell();
+    m_bHeaderFocusKept = focus.row > 0 && RowKey(LinkOfRow(focus.row), &m_headerFocusKey);
+    m_nHeaderFocusCol = focus.col;
+}
+
+void CListItem::RestoreHeaderFocus()
+{
+    if (!m_bHeaderFocusKept)
+        return;
+    m_bHeaderFocusKept = FALSE;
+    MarkRowOf(m_headerFocusKey, m_nHeaderFocusCol);
+}
+
+void CListItem::MarkRowOf(const stockkey_t& key, int nCol)
+{
+    const int nRow = FindGridRow(key);
+    if (nRow <= 0)
+        return;
+    const CCellID cell(nRow, std::max(0, nCol));
+    if (!m_Grid.IsValid(cell))
+        return;
+    m_Grid.SelectRowSpan(cell);
+    m_Grid.MoveFocusCell(cell);
 }
 
 BOOL CListItem::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
@@ -377,13 +425,20 @@ void CListItem::OnRankCategory(UINT nID)
 
 void CListItem::SwitchColumnSet(int nListType)
 {
-    if (nListType != ListType) {
-        SetListKind(nListType);
-        SetupColumns(nListType);
-        RebuildRows();
-    }
+    // A parent that keeps a sort for each set (the list panel) switches the set itself.
     if (CWnd* pParent = GetParent())
-        pParent->SendMessage(WM_LIST_COLUMNSET_CHANGED, static_cast<WPARAM>(nListType), 0);
+        if (pParent->SendMessage(WM_LIST_COLUMNSET_CHANGED, static_cast<WPARAM>(nListType), 0) != 0)
+            return;
+    if (nListType == ListType)
+        return;
+    const int nSortId = GetSortColumnId();
+    SetListKind(nListType);
+    SetupColumns(nListType);
+    // The column sorted by stays where the new set has it; else the list is unsorted.
+    nColSort = -1;
+    if (nSortId != -1)
+        SetSortColumnById(nSortId);
+    RebuildRows();
 }
 
 void CListItem::OnColumnSet(UINT nID)

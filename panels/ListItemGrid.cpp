@@ -8,7 +8,7 @@
 #include "core/StockProfile.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <cmath>
 
 namespace {
 
@@ -30,6 +30,11 @@ void PlaceBar(CWnd& bar, const CRect& rc)
 }
 
 bool IsTextColumn(int nColumnId) { return nColumnId == 3 || (nColumnId >= 120 && nColumnId <= 124) || nColumnId == 131; }
+
+// The least the tab strip and the horizontal bar keep of a narrow list: the bar, which reaches 4
+// pixels further right than the grid, keeps its two arrows.
+constexpr int kMinHScrollWidth = 28;
+constexpr int kMinTabStripWidth = 80;
 
 UINT DataFormat(int nColumnId) { return nColumnId == 2 || IsTextColumn(nColumnId) ? kFormatLeft : kFormatRight; }
 
@@ -86,8 +91,21 @@ void CListItem::SetColumnWidthById(int nColumnId, int nColumn)
         nWidth = 260;
     else if (nColumnId >= 117 && nColumnId <= 124)
         nWidth = 80;
-    if (nWidth > 0)
-        m_Grid.SetColumnWidth(nColumn, nWidth);
+    if (nWidth <= 0)
+        return;
+    // The widths are those of the normal fonts: the large ones widen each column as much as the
+    // texts grow, titles and figures alike.
+    if (m_nMode != 0) {
+        const CColorFont& fonts = *GetColorFont();
+        const auto growth = [&fonts](int nRole) {
+            const double dNormal = std::abs(fonts.m_lfNormal[static_cast<std::size_t>(nRole)].lfHeight);
+            const double dBig = std::abs(fonts.m_lfBig[static_cast<std::size_t>(nRole)].lfHeight);
+            return dNormal > 0 ? dBig / dNormal : 1.0;
+        };
+        const double dGrowth = std::max({1.0, growth(CColorFont::lfListText), growth(CColorFont::lfSystem)});
+        nWidth = static_cast<int>(std::ceil(nWidth * dGrowth));
+    }
+    m_Grid.SetColumnWidth(nColumn, nWidth);
 }
 
 void CListItem::SetHeaderCell(int nColumn, int nColumnId, BOOL bWithFont)
@@ -237,6 +255,10 @@ void CListItem::SetMode(int nMode)
 {
     m_nMode = nMode;
     RefreshFonts();
+    const std::vector<int> ids = ColumnIds();
+    for (int c = 0; c < static_cast<int>(ids.size()); ++c)
+        SetColumnWidthById(ids[static_cast<std::size_t>(c)], c);
+    m_Grid.RecalcScrollRanges();
 }
 
 void CListItem::RefreshFonts()
@@ -297,21 +319,16 @@ void CListItem::GoToStockCode(stockkey_t key)
     const int n = FindGridRow(key);
     if (n <= 0 || !::IsWindow(m_Grid.GetSafeHwnd()))
         return;
-    CRect rc;
-    m_Grid.GetClientRect(&rc);
-    const int nMax = m_Grid.GetHeaderRowsHeight() + m_Grid.m_nVScrollMax - rc.Height();
-    if (nMax <= 0)
+    if (m_Grid.m_nVScrollMax <= 0)
         return;
-    const int nTotal = std::max(1, m_Grid.GetTotalHeight());
-    // In 64 bits: the row's top times the maximum passes 32 bits in a list of thousands of rows.
-    const int nPos = static_cast<int>(static_cast<std::int64_t>(m_Grid.GetRowTop(n)) * nMax / nTotal);
-    m_Grid.SetScrollPosition(nPos, SB_VERT);
+    // Ten a row: the stock's row at the top, or on the last page, which the bar keeps whole.
+    m_Grid.SetScrollPosition(10 * (n - m_Grid.GetFixedRowCount()), SB_VERT);
     m_Grid.Invalidate();
     SendMessage(WM_GRID_VSCROLLED, 0, 0);
     m_Grid.SelectRowSpan(CCellID(n, 0));
     m_Grid.MoveFocusCell(n, 0);
     m_Grid.SetFocus();
-    TRACE(L"CListItem GoToStockCode:code:%hs, nRow:%d, nScrollMax:%d, nVScrollPos:%d\n", key.m_szCode, n, nMax,
+    TRACE(L"CListItem GoToStockCode:code:%hs, nRow:%d, nScrollMax:%d, nVScrollPos:%d\n", key.m_szCode, n, m_Grid.m_nVScrollMax,
           m_Grid.GetScrollPosition(SB_VERT));
 }
 
@@ -323,7 +340,13 @@ int CListItem::GetTabStripWidth()
         return -1;
     if (m_TabCtrl.GetItemCount() == 0)
         return 0;
-    return m_TabCtrl.CalcItemRects() + (ListType >= 1 && ListType <= 5 ? 55 : 10);
+    const int nWanted = m_TabCtrl.CalcItemRects() + (ListType >= 1 && ListType <= 5 ? 55 : 10);
+    // A narrow list keeps room for a horizontal bar that can be used: the strip takes what is
+    // left of it and pages its tabs with its buttons.
+    CRect rc;
+    GetClientRect(&rc);
+    const int nRoom = rc.Width() - 2 - kMinHScrollWidth;
+    return std::clamp(nRoom, std::min(nWanted, kMinTabStripWidth), nWanted);
 }
 
 void CListItem::OnSize(UINT nType, int cx, int cy)

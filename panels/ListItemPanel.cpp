@@ -99,11 +99,13 @@ void CListItemPanel::OnLButtonDown(UINT nFlags, CPoint point)
     CPanel::OnLButtonDown(nFlags, point);
 }
 
-void CListItemPanel::SwitchColumnSet(int nTab)
+void CListItemPanel::SwitchColumnSet(int nTab, BOOL bKeepSortColumn)
 {
     if (!m_pListItem)
         return;
     CListItem& list = *m_pListItem;
+    const int nShownSortId = list.GetSortColumnId();
+    const BOOL bShownAscending = list.m_bSortAscending;
     if (list.ListType >= 1 && list.ListType <= 5) {
         m_nSortColumnId[static_cast<std::size_t>(list.ListType - 1)] = list.GetSortColumnId();
         m_bSortAscending[static_cast<std::size_t>(list.ListType - 1)] = list.m_bSortAscending;
@@ -120,19 +122,30 @@ void CListItemPanel::SwitchColumnSet(int nTab)
         return;
     list.SetListKind(nKind);
     list.SetupColumns(nKind);
-    if (const int id = m_nSortColumnId[static_cast<std::size_t>(nKind - 1)]; id != -1)
-        list.SetSortColumnById(id);
+    // The old set's grid index means nothing in the new set.
+    list.nColSort = -1;
+    if (bKeepSortColumn && nShownSortId != -1) {
+        list.SetSortColumnById(nShownSortId);
+        list.m_bSortAscending = bShownAscending;
+    }
+    if (list.nColSort < 0) {
+        list.m_bSortAscending = m_bSortAscending[static_cast<std::size_t>(nKind - 1)];
+        if (const int id = m_nSortColumnId[static_cast<std::size_t>(nKind - 1)]; id != -1)
+            list.SetSortColumnById(id);
+    }
     list.RebuildRows();
 }
 
 LRESULT CListItemPanel::OnColumnSetChanged(WPARAM wParam, LPARAM)
 {
     const int nKind = static_cast<int>(wParam);
-    if (nKind >= 1 && nKind <= 4) {
-        m_nCurTab = nKind - 1;
-        InvalidateTabs();
-    }
-    return 0;
+    if (nKind < 1 || nKind > 4)
+        return 0;
+    // The list's own 栏目切换: the column sorted by stays where the new set has it.
+    m_nCurTab = nKind - 1;
+    SwitchColumnSet(m_nCurTab, TRUE);
+    InvalidateTabs();
+    return 1;
 }
 
 void CListItemPanel::OnViewCommand(viewcmd_t* pCmd)

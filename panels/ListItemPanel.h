@@ -32,8 +32,9 @@ public:
     void OnDraw(CDC* pDC) override;
 
     // Switches the list to the column set of tab nTab (0..3; 4 the fifth kind), keeping the sort
-    // of the set it leaves.
-    void SwitchColumnSet(int nTab);
+    // of the set it leaves. The new set sorts as it was left; with bKeepSortColumn by the column
+    // sorted by now, where the new set has it.
+    void SwitchColumnSet(int nTab, BOOL bKeepSortColumn = FALSE);
 
     CListItem* m_pListItem = nullptr; // child window, deletes itself
     int m_nCurTab = 0;

@@ -164,10 +164,8 @@ void CMarketIndexRealtimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
         break;
     case 2: {
         ShowWindowIf(m_pListItem, FALSE);
-        // An address without a configured base names no page: the browser keeps what it shows.
-        const CString strUrl = StockPageUrl(GetStockWebAddr(L"GrailBlockTradeList"), L"StockNo", CString(m_stock.m_szCode));
         if (bNavigate)
-            m_WebDlg.Navigate(strUrl);
+            NavigateBlockTrades();
         CRect rc;
         GetClientRect(&rc);
         PlaceWindow(&m_WebDlg, 0, rc.Height() - 200, rc.Width() - 200, 180);
@@ -177,6 +175,19 @@ void CMarketIndexRealtimePanel::ShowBottomTab(int nTab, BOOL bNavigate)
     default:
         break;
     }
+}
+
+void CMarketIndexRealtimePanel::NavigateBlockTrades()
+{
+    // An address without a configured base names no page: the browser keeps what it shows.
+    m_WebDlg.Navigate(StockPageUrl(GetStockWebAddr(L"GrailBlockTradeList"), L"StockNo", CString(m_stock.m_szCode)));
+}
+
+void CMarketIndexRealtimePanel::SetStock(stockkey_t key)
+{
+    CBaseRealtimePanel::SetStock(key);
+    if (m_nCurBottomTab == 2 && key.m_szCode[0] != '\0' && ::IsWindow(m_WebDlg.GetSafeHwnd()))
+        NavigateBlockTrades();
 }
 
 void CMarketIndexRealtimePanel::OnLButtonDown(UINT nFlags, CPoint point)

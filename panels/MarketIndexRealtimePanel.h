@@ -50,6 +50,8 @@ public:
     void RedrawAll() override;
     void OnDraw(CDC* pDC) override;
 
+    // Every view takes the stock; the block-trade page, when it is the bottom tab, loads for it.
+    void SetStock(stockkey_t key) override;
     void ShowBottomTab(int nTab, BOOL bNavigate);
 
     CBarChartItem* m_pBarChartItem = nullptr;
@@ -72,4 +74,5 @@ protected:
 private:
     void Layout();
     void BuildBottomTabs();
+    void NavigateBlockTrades();
 };

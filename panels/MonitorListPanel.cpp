@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CMonitorListPanel, CPanel)
     ON_WM_LBUTTONUP()
     ON_WM_MOUSEMOVE()
     ON_MESSAGE(WM_LIST_ROW_SELECTED, OnListRowSelected)
+    ON_MESSAGE(WM_SHOW_BASEINFO, OnShowBaseInfo)
     ON_MESSAGE(WM_REALTIME_TO_KLINE, OnRealtimeToKLine)
     ON_MESSAGE(WM_KLINE_TO_REALTIME, OnKLineToRealtime)
     ON_MESSAGE(WM_LAYOUT_CREATE_VIEW, OnLayoutCreateView)
@@ -103,6 +104,22 @@ void CMonitorListPanel::OnViewCommand(viewcmd_t* pCmd)
 {
     if (pCmd && pCmd->nKind == 1)
         SetStock(MakeStockKey(pCmd->dwMarket, pCmd->szCode));
+}
+
+void CMonitorListPanel::SetStock(stockkey_t key)
+{
+    CPanel::SetStock(key);
+    // A sector given to the page once it was shown is chosen as a click on its row chooses it:
+    // the stock list and the chart follow. Before, the first showing chooses it.
+    if (key.m_dwMarket == MARKET_CNBI && key.m_szCode[0] != '\0' && ::IsWindow(m_hWnd) && !m_bFirstShow)
+        SelectSector(key);
+}
+
+void CMonitorListPanel::SelectSector(stockkey_t key)
+{
+    if (CListItem* pSectors = SectorList())
+        pSectors->GoToStockCode(key);
+    SendMessage(WM_LIST_ROW_SELECTED, 0, reinterpret_cast<LPARAM>(&key));
 }
 
 CItem* CMonitorListPanel::MakeView(int nData)
@@ -213,6 +230,12 @@ void CMonitorListPanel::OnShow()
     if (!m_bFirstShow)
         return;
     m_bFirstShow = false;
+    // A sector asked for before the first showing is the one chosen; else the first of BlockDef.xml.
+    if (m_stock.m_dwMarket == MARKET_CNBI && m_stock.m_szCode[0] != '\0' &&
+        !IsSameStockKey(&m_stock, *GetDefaultPlateKey())) {
+        SelectSector(m_stock);
+        return;
+    }
     const std::string strId = ReadFirstBlockId();
     if (strId.size() < 6)
         return;
@@ -326,6 +349,12 @@ void CMonitorListPanel::SwitchChart(LPARAM lParam, int nData)
 LRESULT CMonitorListPanel::OnRealtimeToKLine(WPARAM, LPARAM lParam)
 {
     SwitchChart(lParam, MONITOR_KLINE);
+    return 0;
+}
+
+LRESULT CMonitorListPanel::OnShowBaseInfo(WPARAM, LPARAM lParam)
+{
+    ShowBaseInfoViewOf(reinterpret_cast<const stockkey_t*>(lParam));
     return 0;
 }
 

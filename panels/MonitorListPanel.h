@@ -40,6 +40,9 @@ public:
     void SetViewId(int nViewId) override;
     // A stock command hands its stock to every view.
     void OnViewCommand(viewcmd_t* pCmd) override;
+    // Hands the stock to every view; a sector is also chosen in the sector list, whose row is
+    // selected, and the stock list shows its stocks.
+    void SetStock(stockkey_t key) override;
     // Stop and start the two lists' refresh; the first showing selects the first sector.
     void OnHide() override;
     void OnShow() override;
@@ -69,6 +72,8 @@ protected:
     afx_msg LRESULT OnListRowSelected(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRealtimeToKLine(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnKLineToRealtime(WPARAM wParam, LPARAM lParam);
+    // 基本资料 of the chart: the basic information of the stock it shows (a sector has none).
+    afx_msg LRESULT OnShowBaseInfo(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLayoutCreateView(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnLayoutShowView(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -77,6 +82,7 @@ private:
     // The view of a data id, made as a child of the panel and listed; NULL for other ids.
     CItem* MakeView(int nData);
     CListItem* SectorList() const;
+    void SelectSector(stockkey_t key);
     // The chart leaf shows the K-line chart or the minute chart (made on first use) with the
     // stock of lParam; nothing without a key or a chart leaf.
     void SwitchChart(LPARAM lParam, int nData);

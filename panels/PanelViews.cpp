@@ -79,11 +79,13 @@ namespace {
 
 void ShowViewOfKind(const stockkey_t* pKey, int nStockView, int nIndexView, int nPlateView)
 {
-    if (!pKey)
+    if (!pKey || pKey->m_szCode[0] == '\0')
         return;
     viewcmd_t cmd{};
     cmd.nKind = 1;
     cmd.nViewId = pKey->m_dwMarket == MARKET_CNBI ? nPlateView : GetIndexKind(*pKey) != 0 ? nIndexView : nStockView;
+    if (cmd.nViewId == 0)
+        return;
     cmd.dwMarket = pKey->m_dwMarket;
     std::memcpy(cmd.szCode, pKey->m_szCode, sizeof pKey->m_szCode);
     ShowViewInMain(&cmd);
@@ -93,6 +95,7 @@ void ShowViewOfKind(const stockkey_t* pKey, int nStockView, int nIndexView, int 
 
 void ShowKLineViewOf(const stockkey_t* pKey) { ShowViewOfKind(pKey, 3032, 3012, 3024); }
 void ShowRealtimeViewOf(const stockkey_t* pKey) { ShowViewOfKind(pKey, 3031, 3011, 3023); }
+void ShowBaseInfoViewOf(const stockkey_t* pKey) { ShowViewOfKind(pKey, 3035, 3015, 0); }
 
 void RunListRefresh(CItem* pList, BOOL bRun)
 {

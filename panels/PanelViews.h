@@ -46,6 +46,9 @@ struct stockkey_t;
 void ShowKLineViewOf(const stockkey_t* pKey);
 // The same for the minute-chart page (3023, 3011, 3031).
 void ShowRealtimeViewOf(const stockkey_t* pKey);
+// The same for the basic-information page of a stock (3035) or an index (3015); a sector has
+// none, and nothing opens.
+void ShowBaseInfoViewOf(const stockkey_t* pKey);
 
 class CBarChartItem;
 class CDetailItem;

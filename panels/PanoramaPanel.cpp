@@ -28,6 +28,7 @@ BEGIN_MESSAGE_MAP(CPanoramaPanel, CPanel)
     ON_MESSAGE(WM_REALTIME_SELECT_INDEX, OnRealtimeSelectIndex)
     ON_MESSAGE(WM_KLINE_SELECT_INDEX, OnKLineSelectIndex)
     ON_MESSAGE(WM_OWNLIST_CHANGED, OnOwnListChanged)
+    ON_MESSAGE(WM_SHOW_BASEINFO, OnShowBaseInfo)
 END_MESSAGE_MAP()
 
 namespace {
@@ -326,6 +327,12 @@ LRESULT CPanoramaPanel::OnKLineSelectIndex(WPARAM, LPARAM lParam)
         m_pKLine[q]->Reload();
     }
     RetargetTopList(q, key);
+    return 0;
+}
+
+LRESULT CPanoramaPanel::OnShowBaseInfo(WPARAM, LPARAM lParam)
+{
+    ShowBaseInfoViewOf(reinterpret_cast<const stockkey_t*>(lParam));
     return 0;
 }
 

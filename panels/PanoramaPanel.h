@@ -68,6 +68,8 @@ protected:
     afx_msg LRESULT OnRealtimeSelectIndex(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnKLineSelectIndex(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnOwnListChanged(WPARAM wParam, LPARAM lParam);
+    // 基本资料 of a chart: the basic information of its stock.
+    afx_msg LRESULT OnShowBaseInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/StockProfile.h"
 #include "core/TrellisApp.h"
 #include "core/TrellisDlg.h"
@@ -115,9 +116,9 @@ void CSynthesisSortBoard::DrawBox(CDC* pDC, int nBox)
             TextAt(pDC, xPrice, y, TA_RIGHT, strPrice);
             CString strValue;
             if (box.bTenThousands)
-                strValue.Format(L"%.0f%s", e.m_fValue * 0.0001, L"万");
+                strValue = FormatFigure(L"%.0f万", e.m_fValue * 0.0001);
             else
-                strValue.Format(L"%.2f", e.m_fValue);
+                strValue = FormatFigure(L"%.2f", e.m_fValue);
             pDC->SetTextColor(box.bSignColour ? SignColour(e.m_fValue) : Role(CColorFont::clrText));
             TextAt(pDC, rc.right - 8, y, TA_RIGHT, strValue);
         }

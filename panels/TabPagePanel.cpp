@@ -190,6 +190,9 @@ void CTabPagePanel::ShowTabOfView(int nViewId)
 
 void CTabPagePanel::OnHide()
 {
+    // A step asked for just before the panel went is dropped: a hidden panel changes no stock.
+    KillTimer(IDT_PAGE_PREV);
+    KillTimer(IDT_PAGE_NEXT);
     if (m_pCurPage)
         m_pCurPage->OnHide();
 }

@@ -61,7 +61,8 @@ protected:
     virtual void OnPageSwitched(int nTab, CPanel* pPage);
     // TRUE on the pages where PageUp and PageDown step through stocks.
     virtual BOOL IsSteppingView(int nViewId) const = 0;
-    // The stock one back (IDT_PAGE_PREV) or forward (IDT_PAGE_NEXT) from the panel's stock.
+    // The stock one back (IDT_PAGE_PREV) or forward (IDT_PAGE_NEXT) from the panel's stock, which
+    // the panel shows next.
     virtual BOOL FindSteppedStock(UINT_PTR nTimer, stockkey_t* pOut) = 0;
 
     // Selects the tab of the view id (an id outside the table keeps the current tab) and shows

@@ -1,6 +1,7 @@
 #include "panels/WebBrowserPanel.h"
 
 #include "core/HostInterfaces.h"
+#include "core/ListFormat.h"
 #include "core/MASignal.h"
 #include "core/QuoteMarshal.h"
 #include "core/QuoteMath.h"
@@ -278,7 +279,7 @@ CString CWebBrowserPanel::FormatParam(CString strName)
     strName.MakeLower();
     CString strText;
     const auto asInt = [&](const wchar_t* szPrefix, int n) { strText.Format(L"%s%d", szPrefix, n); };
-    const auto asReal = [&](const wchar_t* szPrefix, double d) { strText.Format(L"%s%.2f", szPrefix, d); };
+    const auto asReal = [&](const wchar_t* szPrefix, double d) { strText = CString(szPrefix) + FormatFigure(L"%.2f", d); };
     if (strName == L"p") {
         double w = 0;
         int n = 0;

@@ -1,6 +1,7 @@
 #include "realtime/BarChartData.h"
 
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "platform/gdi.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ CString CBarChartData::Caption() const
     CString s;
     if (szUnit) {
         s = szUnit;
-        s.AppendFormat(L"  总计:%0.3f", dTotal / dDivisor);
+        s += FormatFigure(L"  总计:%0.3f", dTotal / dDivisor);
     }
     return s;
 }
@@ -162,7 +163,7 @@ void CBarChartData::DrawBar(CDC* pDC, int i, const chartbar_t& bar, double dScal
         m_dDivisor = Divisor(dScale);
         CString strValue(L"0.00");
         if (m_dDivisor > 0)
-            strValue.Format(L"%0.3f", bar.dValue / m_dDivisor);
+            strValue = FormatFigure(L"%0.3f", bar.dValue / m_dDivisor);
         CRect rcValue = bRising ? CRect(x, y - 12, x + 5 * m_nGap + w - 1, y - 2)
                                 : CRect(x, y + 2, x + 5 * m_nGap + w - 1, y + 12);
         pDC->SetTextColor(Role(bRising ? CColorFont::clrRise : CColorFont::clrFall));

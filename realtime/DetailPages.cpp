@@ -33,12 +33,7 @@ COLORREF SignColor(double d)
     return d > 0 ? Role(CColorFont::clrRise) : d < 0 ? Role(CColorFont::clrFall) : Role(CColorFont::clrPlane);
 }
 
-CString Fmt(LPCWSTR szFormat, double d)
-{
-    CString s;
-    s.Format(szFormat, d);
-    return s;
-}
+CString Fmt(LPCWSTR szFormat, double d) { return FormatFigure(szFormat, d); }
 
 // The rows of a quote block: texts collected first, then written label font first, value font
 // second, so that each font is selected once.

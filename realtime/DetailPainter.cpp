@@ -3,6 +3,7 @@
 #include "realtime/DetailPainter.h"
 
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/QuotePacket.h"
 #include "core/RowConverters.h"
 #include "core/StockClass.h"
@@ -49,9 +50,9 @@ CString LotsText(double dShares)
     const double dLots = dShares / 100;
     CString s;
     if (dLots > 10000)
-        s.Format(L"%.2f万", dLots * 0.0001);
+        s = FormatFigure(L"%.2f万", dLots * 0.0001);
     else
-        s.Format(L"%.0f", dLots);
+        s = FormatFigure(L"%.0f", dLots);
     return s;
 }
 
@@ -471,9 +472,9 @@ CString CDetailPainter::PriceText(double dPrice) const
 {
     CString s;
     if (GetPriceDecimals(m_key) == 3)
-        s.Format(L"%.3f", dPrice);
+        s = FormatFigure(L"%.3f", dPrice);
     else
-        s.Format(L"%.2f", dPrice);
+        s = FormatFigure(L"%.2f", dPrice);
     return s;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ChartDraw.h"
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/QuoteMath.h"
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
@@ -218,7 +219,7 @@ BOOL CRealTime::DrawDayFrame(CDC* pDC, int nColumn, price_range_t* pRange)
         if (v < 0 && v > -0.51 * dTick)
             v = 0;
         CString strValue;
-        strValue.Format(L"%.*f", nDecimals, v);
+        strValue = FormatFigure(v, nDecimals);
         const int y = m_rcPrice.top + m_rcPrice.Height() * (n - i) / n - 7;
         WriteText(pDC, m_rcPrice.left - 1, y, strValue, clr, TA_RIGHT | TA_TOP);
         WriteText(pDC, m_rcPrice.right + 3, y, FormatValue(L"%.2f%%", dPercent), clr);

@@ -6,6 +6,7 @@
 #include "core/ColorFont.h"
 #include "core/ChartDraw.h"
 #include "core/INewsStationDlg.h"
+#include "core/ListFormat.h"
 #include "core/QuoteMath.h"
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
@@ -174,9 +175,9 @@ void CRealTime::DrawCursorInfo(RECT rcBox, CDC* pDC)
     CString values[6];
     const time_t t = minute.m_time;
     values[0] = TimeToString(&t, L"%H:%M");
-    values[1].Format(L"%.*f", nDecimals, dPrice);
-    values[2].Format(L"%.*f", nDecimals, dChange);
-    values[3].Format(L"%0.2f%%", dPercent);
+    values[1] = FormatFigure(dPrice, nDecimals);
+    values[2] = FormatFigure(dChange, nDecimals);
+    values[3] = FormatFigure(L"%0.2f%%", dPercent);
     values[4].Format(L"%.0f", dLots);
     values[5].Format(L"%.0f", minute.m_fVolume * 0.01);
     const COLORREF clrValues[6] = {Role(CColorFont::clrPlane), clrPrice, clrPrice, clrPrice, Role(CColorFont::clrTechTitle),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/ColorFont.h"
+#include "core/ListFormat.h"
 #include "core/QuoteMath.h"
 #include "platform/gdi.h"
 
@@ -30,12 +31,7 @@ inline int WriteText(CDC* pDC, int x, int y, const CString& str, COLORREF clr, U
 }
 
 // One value in a printf format (MSVC rules: %s is wide).
-inline CString FormatValue(LPCWSTR pszFormat, double v)
-{
-    CString s;
-    s.Format(pszFormat, v);
-    return s;
-}
+inline CString FormatValue(LPCWSTR pszFormat, double v) { return FormatFigure(pszFormat, v); }
 
 // The pixels of a solid one-pixel line from (x1, y) to (x2, y), the end point left out: a fill
 // costs less than a stroke.

@@ -11,7 +11,7 @@ using GridGeometry = GridTest;
 TEST_F(GridGeometry, CellsAndPointsAgreeWhileScrolled)
 {
     Make(40, 5, 1, 1, CSize(400, 300));
-    m_grid.SetScrollPosition(30, SB_VERT);
+    m_grid.SetScrollPosition(20, SB_VERT); // two rows down
     EXPECT_EQ(m_grid.GetFirstShownCell(), CCellID(3, 1));
 
     CRect rc;

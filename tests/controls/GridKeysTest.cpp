@@ -50,8 +50,8 @@ TEST_F(GridKeys, PageKeysMoveByThePageAndStopAtTheEnds)
     MakeList();
     ClickCell(3, 2);
     Key(VK_NEXT);
-    EXPECT_EQ(m_grid.GetFirstShownCell().row, 10);
-    EXPECT_EQ(m_grid.GetFocusCell().row, 12) << "the focus moves by the rows the page moved";
+    EXPECT_EQ(m_grid.GetFirstShownCell().row, 11) << "a page of ten rows on";
+    EXPECT_EQ(m_grid.GetFocusCell().row, 13) << "the focus moves by the rows the page moved";
     Key(VK_END);
     EXPECT_EQ(m_grid.GetFocusCell().row, 50);
     Key(VK_NEXT);

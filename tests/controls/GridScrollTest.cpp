@@ -2,20 +2,24 @@
 // and scrolling a cell into view.
 #include "GridTestSupport.h"
 
+#include <algorithm>
+
 using namespace gridtest;
 
 namespace {
 
 using GridScroll = GridTest;
 
-TEST_F(GridScroll, RangesCountTenPerRowPlusTheVisibleHeight)
+// Ten a row up to the last page, plus the page: the bar's largest position shows the last page
+// whole.
+TEST_F(GridScroll, RangesCountTenPerRowUpToTheLastPagePlusTheVisibleHeight)
 {
     struct Case {
         int nRows;
         int nClientHeight;
         int nVMax;
     } cases[] = {
-        {51, 220, 51 * 10 + 200}, // 50 body rows of 20 pixels in 200
+        {51, 220, 40 * 10 + 200 - 1}, // 50 body rows of 20 pixels in 200: rows 41 to 50 end it
         {5, 220, 0},              // everything fits
     };
     for (const Case& c : cases) {
@@ -50,7 +54,7 @@ TEST_F(GridScroll, AWindowInsideTheHeaderBandKeepsTheRangesItHad)
 TEST_F(GridScroll, EachScrollCodeMovesAndTellsAsTheTableSays)
 {
     Make(51, 3, 1, 1, CSize(400, 220));
-    const int nLargest = 511; // the last row at the top
+    const int nLargest = 400; // rows 41 to 50, the last page, shown whole
     struct Case {
         const char* name;
         int nFrom;
@@ -59,17 +63,19 @@ TEST_F(GridScroll, EachScrollCodeMovesAndTellsAsTheTableSays)
         int nFirstRow;
         bool bTold;
     } cases[] = {
-        {"line down from the top changes nothing shown", 0, SB_LINEDOWN, 10, 1, true},
-        {"line up at the first body row", 10, SB_LINEUP, 10, 1, false},
-        {"line up", 100, SB_LINEUP, 90, 9, true},
-        {"line down at the end", nLargest, SB_LINEDOWN, nLargest, 50, false},
-        {"page down takes the rows that fill a page", 0, SB_PAGEDOWN, 100, 10, true},
-        {"page up", 300, SB_PAGEUP, 200, 20, true},
-        {"page up near the top takes the rows there are", 30, SB_PAGEUP, 10, 1, true},
+        {"line down from the top shows the next row", 0, SB_LINEDOWN, 10, 2, true},
+        {"line up at the first body row", 0, SB_LINEUP, 0, 1, false},
+        {"line up to the first body row", 10, SB_LINEUP, 0, 1, true},
+        {"line up", 100, SB_LINEUP, 90, 10, true},
+        {"line down at the end", nLargest, SB_LINEDOWN, nLargest, 41, false},
+        {"page down takes the rows that fill a page", 0, SB_PAGEDOWN, 100, 11, true},
+        {"page up", 300, SB_PAGEUP, 200, 21, true},
+        {"page up near the top takes the rows there are", 30, SB_PAGEUP, 0, 1, true},
+        {"page down near the end stops at the last page", 350, SB_PAGEDOWN, nLargest, 41, true},
         {"top", 250, SB_TOP, 0, 1, true},
         {"top at the top", 0, SB_TOP, 0, 1, false},
-        {"bottom shows the last row first", 0, SB_BOTTOM, nLargest, 50, true},
-        {"end of scroll", 100, SB_ENDSCROLL, 100, 10, false},
+        {"bottom shows the last page whole", 0, SB_BOTTOM, nLargest, 41, true},
+        {"end of scroll", 100, SB_ENDSCROLL, 100, 11, false},
     };
     for (const Case& c : cases) {
         m_grid.SetScrollPosition(c.nFrom, SB_VERT);
@@ -78,6 +84,7 @@ TEST_F(GridScroll, EachScrollCodeMovesAndTellsAsTheTableSays)
         EXPECT_EQ(m_grid.GetScrollPosition(SB_VERT), c.nTo) << c.name;
         EXPECT_EQ(m_grid.GetFirstShownCell().row, c.nFirstRow) << c.name;
         EXPECT_EQ(m_host.m_vscrolled.size(), c.bTold ? 1u : 0u) << c.name;
+        EXPECT_TRUE(m_grid.IsCellShown(std::min(c.nFirstRow + 9, 50), 1)) << c.name << ": a page of rows shows";
     }
 }
 

@@ -304,7 +304,7 @@ TEST_F(SkinScrollbar, TheVerticalBarDrivesTheGrid)
     host.Forget();
 
     const int nLimit = grid.GetScrollLimit(SB_VERT);
-    ASSERT_EQ(nLimit, 201 * 10 + 1);
+    ASSERT_EQ(nLimit, (201 - 10 - 1) * 10) << "ten a row, to the last page of ten rows shown whole";
     // Halfway down the track of 220 - 74 pixels.
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Down, plat::MouseButton::Left, CPoint(310, 37));
     plat::PumpMessages(); // the move where the mouse was taken holds the thumb where it is
@@ -314,12 +314,12 @@ TEST_F(SkinScrollbar, TheVerticalBarDrivesTheGrid)
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Up, plat::MouseButton::Left, CPoint(310, 37 + 73));
     const int nPos = grid.GetScrollPos(SB_VERT);
     EXPECT_EQ(nPos, 73 * nLimit / 146);
-    EXPECT_EQ(grid.GetFirstShownCell().row, nPos / 10) << "the grid shows the position the bar set";
+    EXPECT_EQ(grid.GetFirstShownCell().row, 1 + nPos / 10) << "the grid shows the position the bar set";
     EXPECT_EQ(host.m_vscrolled.size(), 1u);
 
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Down, plat::MouseButton::Left, CPoint(310, 215));
     plat::SendMouseInput(host.m_hWnd, plat::MouseAction::Up, plat::MouseButton::Left, CPoint(310, 215));
-    EXPECT_EQ(grid.GetFirstShownCell().row, nPos / 10 + 1) << "one row down";
+    EXPECT_EQ(grid.GetFirstShownCell().row, 1 + nPos / 10 + 1) << "one row down";
     EXPECT_EQ(bar.GetThumbPosition(), 17 + 146 * grid.GetScrollPos(SB_VERT) / nLimit)
         << "the thumb follows";
     bar.DestroyWindow();

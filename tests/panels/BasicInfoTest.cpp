@@ -1,6 +1,9 @@
 // The basic-information panel over the host's information server: the category tabs and the
 // first text, tab clicks in both rows, the market of the stock, slow, damaged and oversized
 // answers, quick clicks, items without a title, and closing the panel while a fetch is out.
+#include "core/StockPanelMag.h"
+#include "core/TrellisDlg.h"
+#include "core/ViewIds.h"
 #include "panels/BasePanel.h"
 #include "panels/Compress.h"
 #include "tests/panels/WebTestSupport.h"
@@ -218,6 +221,28 @@ TEST_F(BasicInfoTest, MissingAddressesLeaveThePanelEmpty)
     EXPECT_TRUE(static_cast<CTSKTabManager&>(*m_pPanel).m_arrTabs.empty());
     EXPECT_EQ(Text(), L"");
     EXPECT_EQ(m_server.RequestCount(), 0);
+}
+
+// The stand-alone view, asked for through the host from a stock page and then from itself:
+// each request shows the stock it names.
+TEST_F(BasicInfoTest, TheStandAloneViewShowsTheStockOfEachRequest)
+{
+    m_host.ShowView(VIEW_STOCK_REALTIME, MARKET_SHSE, "600000");
+    CStockPanelMag& mag = GetExistingMainDlg()->m_PanelMag;
+    const struct {
+        DWORD dwMarket;
+        const char* szCode;
+        const wchar_t* market;
+    } cases[] = {{MARKET_SHSE, "600036", L"上海证券交易所"}, {MARKET_SZSE, "000002", L"深圳证券交易所"}};
+    for (const auto& c : cases) {
+        m_host.ShowView(VIEW_BASEINFO, c.dwMarket, c.szCode);
+        m_pPanel = dynamic_cast<CBasePanel*>(mag.GetActivePanel());
+        ASSERT_NE(m_pPanel, nullptr) << c.szCode;
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_NE(Text().find(L"证券代码：" + plat::Utf8ToWide(c.szCode)), std::wstring::npos) << Text();
+        EXPECT_NE(Text().find(c.market), std::wstring::npos) << Text();
+    }
+    m_pPanel = nullptr; // the panel manager's
 }
 
 TEST_F(BasicInfoTest, Snapshot)

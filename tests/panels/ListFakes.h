@@ -1,12 +1,13 @@
 // Small stand-ins for the host's side of a stock list: a category tree whose nodes have children
-// and member texts, and a data-request object that answers the trees and records what a list asks
-// for. Packets are handed to the registered lists by Deliver, on the calling thread.
+// and member texts, and the packets a list is sent. The tests' recording data-request object
+// answers the trees and hands the packets to the registered lists.
 #pragma once
 
 #include "core/DataRequest.h"
 #include "core/HostInterfaces.h"
 #include "core/QuoteRecords.h"
 #include "platform/base/textcodec.h"
+#include "tests/support/RecordingDataRequest.h"
 
 #include <cstring>
 #include <deque>
@@ -87,70 +88,6 @@ inline std::string Members(int n, int nFirst = 600000)
     }
     return text;
 }
-
-class CFakeRequest final : public IDataRequest {
-public:
-    struct SortCall {
-        int nCategory, nItem, nOrder, nStart, nCount;
-    };
-
-    void Deliver(quote_packet_t* pPacket)
-    {
-        const std::vector<IQuoteDataCallBack*> callbacks = m_callbacks;
-        for (IQuoteDataCallBack* p : callbacks)
-            p->OnQuoteData(pPacket);
-    }
-
-    void AddCallBack(IQuoteDataCallBack* p) override { m_callbacks.push_back(p); }
-    void RemoveCallBack(IQuoteDataCallBack* p) override { std::erase(m_callbacks, p); }
-    void AddSelfSelectStk(const char* szCode, DWORD) override { m_own.push_back(szCode); }
-    void DelSelfSelectStk(const char*, DWORD) override {}
-    bool CheckStock(const char*, DWORD) override { return true; }
-    ICategoryMgr* GetBlockRoot() override { return m_pBlockRoot; }
-    IStkCodeTable* GetCodeTable() override { return m_pCodeTable; }
-    IFinanceTable* GetFinanceTable() override { return nullptr; }
-    IRatingTable* GetRatingTable() override { return nullptr; }
-    IDRDataSource* GetDRDataSource() override { return nullptr; }
-    ICategoryMgr* GetCategory(int n) override { return n >= 0 && n < 8 ? m_pSources[n] : nullptr; }
-    ICategoryMgr* GetStockCategories(stockkey_t) override { return m_pStockTree; }
-    void Subscribe(const stockkey_t*, int n, int) override { m_vecSubscribed.push_back(n); }
-    void SubscribeFields(const stockkey_t*, int n, DWORD) override { m_vecSubscribed.push_back(n); }
-    void RequestSort(int a, int b, int c, int d, int e) override { m_vecSorts.push_back({a, b, c, d, e}); }
-    void RequestDeals(const stockkey_t*, int) override {}
-    void RequestDealsBackward(const stockkey_t*, int, DWORD, DWORD*, int) override {}
-    void RequestDealsForward(const stockkey_t*, int, DWORD, DWORD*, int) override {}
-    void RequestMinute(const stockkey_t*, int, int) override {}
-    void RequestKDataDay(const stockkey_t*, int, int, int) override {}
-    void RequestKDataWeek(const stockkey_t*, int, int, int) override {}
-    void RequestKDataMonth(const stockkey_t*, int, int, int) override {}
-    void RequestKDataYear(const stockkey_t*, int, int, int) override {}
-    void RequestRankings(int n) override { m_vecRankings.push_back(n); }
-    void RequestNewsIndex(const stockkey_t*, time_t) override {}
-    void RequestBlockStat(int) override {}
-    void SubscribeFundFlow(const stockkey_t*, int, int) override {}
-    void SubscribeFundFlowList(const stockkey_t*, int n, int) override { m_vecSubscribed.push_back(n); }
-    void RequestSortEx(int a, int b, int c, int d, int e) override { m_vecSorts.push_back({a, b, c, d, e}); }
-    void RequestPriceTable(const stockkey_t*, int) override {}
-    void RequestKData1Min(const stockkey_t*, int, int, int) override {}
-    void RequestKData5Min(const stockkey_t*, int, int, int) override {}
-    void RequestKData15Min(const stockkey_t*, int, int, int) override {}
-    void RequestKData30Min(const stockkey_t*, int, int, int) override {}
-    void RequestKData60Min(const stockkey_t*, int, int, int) override {}
-    void RequestHisMinute(const stockkey_t*, int, int) override {}
-    void RequestFundFlowDay(const stockkey_t*, int, int, int) override {}
-    void RequestFundFlowMinute(const stockkey_t*, int, int) override {}
-    void SubscribeAlerts(DWORD) override {}
-
-    ICategoryMgr* m_pSources[8] = {};
-    ICategoryMgr* m_pStockTree = nullptr;
-    ICategoryMgr* m_pBlockRoot = nullptr;
-    IStkCodeTable* m_pCodeTable = nullptr;
-    std::vector<IQuoteDataCallBack*> m_callbacks;
-    std::vector<SortCall> m_vecSorts;
-    std::vector<int> m_vecSubscribed; // key counts of every subscription
-    std::vector<int> m_vecRankings;
-    std::vector<std::string> m_own;
-};
 
 // A packet of records as the host sends it.
 template <class TRecord>

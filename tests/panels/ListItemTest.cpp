@@ -26,7 +26,6 @@
 
 namespace {
 
-using listfakes::CFakeRequest;
 using listfakes::CTree;
 using listfakes::Members;
 using listfakes::SortAnswer;
@@ -46,7 +45,7 @@ protected:
     {
         m_all = &m_tree.Add(nullptr, CATEGORY_HS_A, L"沪深A股", Members(5));
         m_tree.Add(nullptr, 110002, L"上证A股", Members(3, 600100));
-        m_request.m_pSources[1] = &m_tree;
+        m_request.SetCategory(1, &m_tree);
         ASSERT_TRUE(m_top.CreateEx(0, nullptr, L"top", WS_POPUP | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
         m_pPanel = new CHoldingPanel;
         ASSERT_TRUE(m_pPanel->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), &m_top, 1));
@@ -85,9 +84,27 @@ protected:
         m_request.Deliver(&packet);
     }
 
+    // The server orders asked for, and the key counts of the subscriptions, in order.
+    std::vector<testsupport::RequestCall> Sorts() const
+    {
+        std::vector<testsupport::RequestCall> sorts;
+        for (const testsupport::RequestCall& call : m_request.Requests())
+            if (call.strName == "RequestSort" || call.strName == "RequestSortEx")
+                sorts.push_back(call);
+        return sorts;
+    }
+    std::vector<int> Subscribed() const
+    {
+        std::vector<int> counts;
+        for (const testsupport::RequestCall& call : m_request.Requests())
+            if (call.strName == "Subscribe" || call.strName == "SubscribeFields" || call.strName == "SubscribeFundFlowList")
+                counts.push_back(call.nCount);
+        return counts;
+    }
+
     CTree m_tree;
     listfakes::CNode* m_all = nullptr;
-    CFakeRequest m_request;
+    testsupport::CRecordingDataRequest m_request;
     CWnd m_top;
     CHoldingPanel* m_pPanel = nullptr;
     CListItem* m_pList = nullptr; // deletes itself with its window
@@ -100,8 +117,8 @@ TEST_F(ListItemTest, OpensOnAllASharesAndAsksTheServerForItsOrder)
     EXPECT_EQ(GetStockProfile()->m_nCurCategory, CATEGORY_HS_A);
     EXPECT_EQ(list.m_Grid.GetRowCount(), 6);
     EXPECT_EQ(list.GetSortColumnId(), 6);
-    ASSERT_FALSE(m_request.m_vecSorts.empty());
-    const auto& sort = m_request.m_vecSorts.back();
+    ASSERT_FALSE(Sorts().empty());
+    const testsupport::RequestCall sort = Sorts().back();
     EXPECT_EQ(sort.nCategory, CATEGORY_HS_A);
     EXPECT_EQ(sort.nOrder, 1);
     EXPECT_EQ(sort.nCount, 5);
@@ -185,11 +202,11 @@ TEST_F(ListItemTest, ATreeGivenUpIsReleased)
     CTree first, second;
     first.Add(nullptr, 500001, L"银行", Members(2));
     second.Add(nullptr, 500002, L"证券", Members(2, 600500));
-    m_request.m_pStockTree = &first;
+    m_request.SetStockCategories(&first);
     CListItem& list = Open(12);
     list.ShowBlock(MakeStockKey(MARKET_SHSE, "600000"));
     EXPECT_EQ(list.m_nCategoryId, 500001);
-    m_request.m_pStockTree = &second;
+    m_request.SetStockCategories(&second);
     list.ShowBlock(MakeStockKey(MARKET_SHSE, "600500"));
     EXPECT_EQ(list.m_nCategoryId, 500002);
     EXPECT_EQ(first.m_nReleased, 1);
@@ -266,7 +283,7 @@ TEST_F(ListItemTest, AGroupTabOffersEveryOneOfItsCategories)
         tree.Add(&group, 500000 + i, L"板块" + std::to_wstring(i), Members(1, 600000 + i));
     auto& plain = tree.Add(nullptr, 990001, L"指数", Members(2));
     (void)plain;
-    m_request.m_pSources[3] = &tree;
+    m_request.SetCategory(3, &tree);
     CListItem& list = Open(14);
     ASSERT_EQ(list.m_TabCtrl.GetItemCount(), 2);
     int nItems = 0;
@@ -301,24 +318,100 @@ TEST_F(ListItemTest, ATopTenListShowsTheServersTenInItsOrder)
     EXPECT_EQ(list.m_nCategoryId, 110002);
     if (list.GetSortColumnId() != 6)
         GTEST_SKIP() << "the top-ten column set has no change column";
-    ASSERT_FALSE(m_request.m_vecSorts.empty());
-    EXPECT_EQ(m_request.m_vecSorts.back().nCategory, 110002);
-    EXPECT_EQ(m_request.m_vecSorts.back().nCount, 10);
+    ASSERT_FALSE(Sorts().empty());
+    EXPECT_EQ(Sorts().back().nCategory, 110002);
+    EXPECT_EQ(Sorts().back().nCount, 10);
     const std::vector<std::string> ten = {"600009", "600003", "600007", "600001", "600005",
                                           "600000", "600002", "600004", "600006", "600008"};
     Answer(ten);
     EXPECT_EQ(Codes(), ten);
     EXPECT_FALSE(list.m_bSortPending);
     // A quote never re-orders a top-ten list.
-    const std::size_t nSorts = m_request.m_vecSorts.size();
+    const std::size_t nSorts = Sorts().size();
     std::vector<report_t> quotes(1);
     quotes[0].m_dwMarket = MARKET_SHSE;
     std::strcpy(quotes[0].m_szCode, "600008");
     quotes[0].m_fPrice = 99.0f;
     quote_packet_t packet = listfakes::MakePacket(PK_REPORT, quotes);
     m_request.Deliver(&packet);
-    EXPECT_EQ(m_request.m_vecSorts.size(), nSorts);
+    EXPECT_EQ(Sorts().size(), nSorts);
     EXPECT_EQ(Codes(), ten);
+}
+
+// A marked row of a top-ten list keeps its mark on its stock through the refresh's new ten.
+TEST_F(ListItemTest, ATopTenMarkFollowsItsStockThroughTheNextTen)
+{
+    CListItem& list = Open(16);
+    if (list.GetSortColumnId() != 6)
+        GTEST_SKIP() << "the top-ten column set has no change column";
+    Answer({"600009", "600003", "600007", "600001", "600005", "600000", "600002", "600004", "600006", "600008"});
+    CRect rc;
+    ASSERT_TRUE(list.m_Grid.GetCellRect(3, 1, &rc));
+    CPoint pt = rc.CenterPoint();
+    list.m_Grid.ClientToScreen(&pt);
+    m_top.ScreenToClient(&pt);
+    plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    ASSERT_EQ(list.m_Grid.GetFocusCell().row, 3);
+    ASSERT_EQ(Codes()[2], "600007");
+
+    list.RequestSort(); // the refresh of the session
+    Answer({"600003", "600009", "600001", "600005", "600000", "600002", "600004", "600006", "600007", "600008"});
+    EXPECT_EQ(list.m_Grid.GetFocusCell().row, 9);
+    EXPECT_TRUE(list.m_Grid.GetItemState(9, 1) & GCS_SELECTED);
+    EXPECT_FALSE(list.m_Grid.GetItemState(3, 1) & GCS_SELECTED);
+    EXPECT_EQ(Codes()[8], "600007");
+
+    // A stock that left the ten takes its mark with it.
+    list.RequestSort();
+    Answer({"600003", "600009", "600001", "600005", "600000", "600002", "600004", "600006", "600010", "600008"});
+    for (int r = 1; r < list.m_Grid.GetRowCount(); ++r)
+        EXPECT_FALSE(list.m_Grid.GetItemState(r, 1) & GCS_SELECTED) << r;
+}
+
+// In a narrow list the category tabs keep left of a horizontal bar that can still be used, and
+// their buttons page them, so that the last tab can be chosen.
+TEST_F(ListItemTest, ANarrowListPagesItsTabsAndKeepsItsBar)
+{
+    const wchar_t* const names[] = {L"上证B股", L"深证A股", L"深证B股", L"上证债券", L"深证债券", L"上证基金",
+                                    L"深证基金", L"中小企业", L"创业板", L"板块指数"};
+    int nId = 120001;
+    for (const wchar_t* szName : names)
+        m_tree.Add(nullptr, nId++, szName, Members(2, 600200));
+    CListItem& list = Open(1, CRect(0, 0, 420, 300));
+    ASSERT_GT(list.m_TabCtrl.GetItemCount(), 10);
+    list.UpdateWindow();
+    CRect rcTabs, rcBar;
+    list.m_TabCtrl.GetWindowRect(&rcTabs);
+    list.m_HScroll.GetWindowRect(&rcBar);
+    EXPECT_LE(rcTabs.right, rcBar.left + 1) << "the strip ends where the bar begins";
+    EXPECT_GE(rcBar.Width(), 32) << "the bar keeps its two arrows";
+    ASSERT_NE(list.m_TabCtrl.GetNextButtonState(), 0) << "the strip pages with its buttons";
+
+    const auto press = [&](CPoint pt) {
+        list.m_TabCtrl.ClientToScreen(&pt);
+        m_top.ScreenToClient(&pt);
+        plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    };
+    CRect rcClient;
+    list.m_TabCtrl.GetClientRect(&rcClient);
+    CPoint ptNext(-1, -1);
+    for (int x = rcClient.left; x < rcClient.right && ptNext.x < 0; ++x)
+        if (list.m_TabCtrl.HitTest(CPoint(x, rcClient.CenterPoint().y)) == TABHIT_NEXT)
+            ptNext = CPoint(x, rcClient.CenterPoint().y);
+    ASSERT_GE(ptNext.x, 0);
+    const int nLast = list.m_TabCtrl.GetItemCount() - 1;
+    const auto lastShown = [&] {
+        const CCustomTabCtrlItem* pItem = list.m_TabCtrl.GetItem(nLast);
+        return pItem && !pItem->m_rectText.IsRectEmpty() && pItem->m_rectText.right <= rcClient.right;
+    };
+    for (int i = 0; i < 20 && !lastShown(); ++i)
+        press(ptNext);
+    ASSERT_TRUE(lastShown());
+    press(list.m_TabCtrl.GetItem(nLast)->m_rectText.CenterPoint());
+    EXPECT_EQ(list.m_nCurTab, nLast);
+    EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[static_cast<std::size_t>(nLast)]);
 }
 
 TEST_F(ListItemTest, ScrollingSubscribesOnceItHasRestedForATenthOfASecond)
@@ -326,31 +419,31 @@ TEST_F(ListItemTest, ScrollingSubscribesOnceItHasRestedForATenthOfASecond)
     plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
     m_all->m_strMembers = Members(300);
     CListItem& list = Open(1);
-    const std::size_t nBefore = m_request.m_vecSubscribed.size();
+    const std::size_t nBefore = Subscribed().size();
     for (int i = 0; i < 3; ++i) {
         list.SendMessage(WM_GRID_VSCROLLED, 0, 0);
         plat::StepClock(40);
         PumpUntil([] { return false; }, 5);
     }
-    EXPECT_EQ(m_request.m_vecSubscribed.size(), nBefore);
+    EXPECT_EQ(Subscribed().size(), nBefore);
     plat::StepClock(100);
-    PumpUntil([&] { return m_request.m_vecSubscribed.size() > nBefore; }, 1000);
-    EXPECT_EQ(m_request.m_vecSubscribed.size(), nBefore + 1);
+    PumpUntil([&] { return Subscribed().size() > nBefore; }, 1000);
+    EXPECT_EQ(Subscribed().size(), nBefore + 1);
     // The shown rows and a margin, not the whole category.
-    EXPECT_LT(m_request.m_vecSubscribed.back(), 40);
+    EXPECT_LT(Subscribed().back(), 40);
 }
 
 TEST_F(ListItemTest, OwnStocksSortLocallyAndFollowEveryQuote)
 {
     CTree tree;
     auto& own = tree.Add(nullptr, CATEGORY_MY_STOCKS, L"自选股", Members(3));
-    m_request.m_pSources[5] = &tree;
+    m_request.SetCategory(5, &tree);
     CListItem& list = Open(8);
     ASSERT_EQ(list.m_nCategoryId, CATEGORY_MY_STOCKS);
     EXPECT_FALSE(list.IsWindowedCategory());
-    EXPECT_TRUE(m_request.m_vecSorts.empty()); // never asks the server
-    ASSERT_FALSE(m_request.m_vecSubscribed.empty());
-    EXPECT_EQ(m_request.m_vecSubscribed.back(), 3); // every row
+    EXPECT_TRUE(Sorts().empty()); // never asks the server
+    ASSERT_FALSE(Subscribed().empty());
+    EXPECT_EQ(Subscribed().back(), 3); // every row
     list.SetSortColumnById(4);
     // A quote that makes the last stock the dearest moves it to the top (descending).
     std::vector<report_t> quotes(3);
@@ -387,10 +480,10 @@ TEST_F(ListItemTest, KindsOutsideTheTableChangeNothingAndTheNumberColumnNeverSor
         EXPECT_EQ(list.m_nCategorySource, 1) << nKind;
     }
     ASSERT_EQ(list.m_Grid.GetItemData(0, 0), 1);
-    const std::size_t nSorts = m_request.m_vecSorts.size();
+    const std::size_t nSorts = Sorts().size();
     list.nColSort = 0;
     list.RequestSort();
-    EXPECT_EQ(m_request.m_vecSorts.size(), nSorts);
+    EXPECT_EQ(Sorts().size(), nSorts);
     EXPECT_FALSE(list.m_bSortPending);
 }
 
@@ -422,25 +515,9 @@ TEST_F(ListItemTest, ColumnsTakeTheirWidthsAndTheGridLeavesRoomForTheTabs)
     EXPECT_EQ(market.GetTabStripWidth(), market.m_TabCtrl.CalcItemRects() + 55);
 }
 
-// The list over the tests' recording data-request object, which answers the trees set on it
-// and keeps every call with its keys.
+// A left press and release at a point of a child window of the list.
 class ListItemRecordedTest : public ListItemTest {
 protected:
-    CListItem& OpenRecorded(int nListType)
-    {
-        m_pList = static_cast<CListItem*>(RUNTIME_CLASS(CListItem)->CreateObject());
-        m_pList->m_pDataRequest = &m_recorded;
-        m_pList->SetListKind(nListType);
-        EXPECT_TRUE(m_pList->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), m_pPanel, 330));
-        return *m_pList;
-    }
-    // The server's order of the list's category, field and direction, as the market sends it.
-    void AnswerRecorded(const std::vector<std::string>& codes)
-    {
-        std::vector<sortresult_t> records = SortAnswer(codes, m_pList->m_nCategoryId, m_pList->ReportItem, 1);
-        m_recorded.Deliver(listfakes::MakePacket(PK_SORT_RESULT, records));
-    }
-    // A left press and release at a point of a child window of the list.
     void Click(CWnd& wnd, CPoint pt)
     {
         wnd.ClientToScreen(&pt);
@@ -448,15 +525,12 @@ protected:
         plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
         plat::SendMouseInput(m_top.GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
     }
-
-    testsupport::CRecordingDataRequest m_recorded;
 };
 
 TEST_F(ListItemRecordedTest, TheHighlightFollowsItsStockThroughTheServersOrder)
 {
-    m_recorded.SetCategory(1, &m_tree);
-    CListItem& list = OpenRecorded(1);
-    AnswerRecorded({"600000", "600001", "600002", "600003", "600004"});
+    CListItem& list = Open(1);
+    Answer({"600000", "600001", "600002", "600003", "600004"});
     // A press on the third row marks 600002.
     CRect rc;
     list.m_Grid.GetCellRect(3, 1, &rc);
@@ -465,7 +539,7 @@ TEST_F(ListItemRecordedTest, TheHighlightFollowsItsStockThroughTheServersOrder)
     ASSERT_EQ(Codes()[2], "600002");
     // The next order (the refresh of the session) ranks it first.
     list.RequestSort();
-    AnswerRecorded({"600002", "600004", "600000", "600003", "600001"});
+    Answer({"600002", "600004", "600000", "600003", "600001"});
     ASSERT_EQ(Codes()[2], "600000");
     EXPECT_EQ(list.m_Grid.GetFocusCell().row, 1);
     EXPECT_TRUE(list.m_Grid.GetItemState(1, 1) & GCS_SELECTED);
@@ -484,9 +558,9 @@ TEST_F(ListItemRecordedTest, TheOwnStocksTabWithoutALinkedStockAsksForNothing)
     CTree tree;
     tree.Add(nullptr, CATEGORY_HS_A, L"沪深A股", Members(5));
     tree.Add(nullptr, CATEGORY_MY_STOCKS, L"自选股", Members(2));
-    m_recorded.SetCategory(6, &tree);
+    m_request.SetCategory(6, &tree);
     plat::SetClock(plat::ClockMode::Stepped, *plat::MakeLocalTimeStrict(2024, 1, 10, 10, 30) * 1000);
-    CListItem& list = OpenRecorded(18);
+    CListItem& list = Open(18);
     ASSERT_EQ(list.m_nCategoryId, CATEGORY_HS_A);
     ASSERT_EQ(list.m_TabCtrl.GetItemCount(), 2);
     list.SetTimer(IDT_LIST_REFRESH, LIST_REFRESH_MS, nullptr); // as the shown panel runs it
@@ -494,13 +568,13 @@ TEST_F(ListItemRecordedTest, TheOwnStocksTabWithoutALinkedStockAsksForNothing)
     ASSERT_EQ(list.m_nCurTab, 1);
     EXPECT_EQ(list.m_nCategoryId, -1);
     EXPECT_EQ(list.m_Grid.GetRowCount(), 1);
-    m_recorded.Clear();
+    m_request.Clear();
     // Ticks of the refresh during the session.
     for (int i = 0; i < 2; ++i) {
         plat::StepClock(LIST_REFRESH_MS);
         PumpUntil([] { return false; }, 10);
     }
-    for (const testsupport::RequestCall& call : m_recorded.Requests()) {
+    for (const testsupport::RequestCall& call : m_request.Requests()) {
         EXPECT_EQ(call.strName.rfind("RequestSort", 0), std::string::npos) << "category " << call.nCategory;
         EXPECT_TRUE(call.keys.empty()) << call.strName << " of " << call.keys.size() << " keys";
     }
@@ -586,6 +660,53 @@ TEST(RankCategories, EachEntryOpensItsOwnCategory)
     EXPECT_EQ(RankCommandToCategory(65019), 999999);
     for (UINT nCmd : {65010u, 65011u, 65014u, 64999u})
         EXPECT_EQ(RankCommandToCategory(nCmd), -1) << nCmd;
+}
+
+} // namespace
+
+namespace {
+
+// A figure that rounds to zero reads as zero, whichever side of zero it came from: the fund-flow
+// set of a stock whose flows are all a hair below zero.
+TEST_F(ListItemTest, FiguresThatRoundToZeroShowNoMinusSign)
+{
+    CListItem& list = Open(2);
+    ASSERT_EQ(list.m_Grid.GetRowCount(), 6);
+    std::vector<fflist_t> flows(1);
+    fflist_t& flow = flows[0];
+    flow.m_dwMarket = MARKET_SHSE;
+    std::strcpy(flow.m_szCode, "600000");
+    for (float* p : {&flow.m_fAmount, &flow.m_fSellAmount, &flow.m_fBuyAmount, &flow.m_fStrength, &flow.m_fBigStrength,
+                     &flow.m_fNetInflow, &flow.m_fNetInflowLastWeek})
+        *p = -0.0001f;
+    for (float& f : flow.m_fNetInflowDays)
+        f = -0.0001f;
+    for (float& f : flow.m_fStrengthDays)
+        f = -0.0001f;
+    for (float& f : flow.m_fClassNetInflow)
+        f = -0.0001f;
+    for (float& f : flow.m_fClassStrength)
+        f = -0.0001f;
+    quote_packet_t packet = listfakes::MakePacket(PK_FF_LIST, flows);
+    m_request.Deliver(&packet);
+    int nRow = -1;
+    for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
+        const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+        if (pLink && pLink->pRow && std::string(pLink->pRow->m_report.m_szCode) == "600000")
+            nRow = r;
+    }
+    ASSERT_GT(nRow, 0);
+    int nZeros = 0;
+    for (int c = 0; c < list.m_Grid.GetColumnCount(); ++c) {
+        const std::wstring text = list.m_Grid.GetItemText(nRow, c).GetString();
+        const bool bZero = !text.empty() && text.find_first_not_of(L"-0.%万亿") == std::wstring::npos &&
+                           text.find(L'0') != std::wstring::npos;
+        if (!bZero)
+            continue;
+        ++nZeros;
+        EXPECT_NE(text[0], L'-') << "column " << list.m_Grid.GetItemData(0, c) << ": " << plat::WideToUtf8(text);
+    }
+    EXPECT_GT(nZeros, 5) << "the flows show as zeros";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // menu and going to a stock; and what a user sees (a PNG snapshot of category 110001).
 #include "core/ColorFont.h"
 #include "core/ListColumns.h"
+#include "core/ModuleMessages.h"
 #include "core/StockProfile.h"
 #include "core/TrellisApp.h"
 #include "core/TrellisDlg.h"
@@ -13,6 +14,7 @@
 #include "panels/ListItemPanel.h"
 #include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
+#include "platform/base/textcodec.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/MarketHost.h"
@@ -24,6 +26,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -348,6 +351,37 @@ TEST_F(ListPanelTest, TheListsOwnColumnSetCommandHighlightsItsTab)
     EXPECT_EQ(list.ListType, 3);
 }
 
+// 栏目切换 in the row menu keeps the column sorted by where the new set has it; a set without it
+// sorts as it was left, as its tab does.
+TEST_F(ListPanelTest, TheRowMenusColumnSetKeepsTheSortColumnWhereItCan)
+{
+    CListItem& list = *List();
+    ASSERT_TRUE(WaitForSortAnswer());
+    list.SendMessage(WM_COMMAND, 65020, 0); // 实时行情
+    ASSERT_EQ(list.ListType, 1);
+    list.SetSortColumnById(6);
+    list.m_bSortAscending = TRUE;
+    list.RequestSort();
+    list.SendMessage(WM_COMMAND, 65022, 0); // 资金流, which has 涨幅% elsewhere
+    EXPECT_EQ(list.ListType, 2);
+    EXPECT_EQ(Panel()->m_nCurTab, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_TRUE(list.m_bSortAscending);
+    EXPECT_EQ(list.m_Grid.GetItemText(0, ColumnOf(6)).Left(1), CString(L"↑"));
+    // 资金净流 is no quote column: the quotes sort as they were left.
+    list.SetSortColumnById(41);
+    list.m_bSortAscending = FALSE;
+    list.RequestSort();
+    list.SendMessage(WM_COMMAND, 65020, 0);
+    EXPECT_EQ(list.ListType, 1);
+    EXPECT_EQ(list.GetSortColumnId(), 6);
+    EXPECT_TRUE(list.m_bSortAscending);
+    // And the fund-flow tab finds its own sort again.
+    ClickTab(1);
+    EXPECT_EQ(list.GetSortColumnId(), 41);
+    EXPECT_FALSE(list.m_bSortAscending);
+}
+
 } // namespace
 
 namespace {
@@ -420,6 +454,182 @@ TEST_F(ListMarketTest, TheLargeModeTakesTheLargeFontsAndKeepsTheRowHeight)
     EXPECT_EQ(list.m_Grid.GetRowHeight(1), LIST_ROW_HEIGHT);
     Panel()->SetMode(0);
     EXPECT_EQ(list.m_Grid.GetItemFont(1, nCode)->lfHeight, GetColorFont()->m_lfNormal[CColorFont::lfSystem].lfHeight);
+}
+
+// Row 5 highlighted, then a click on 代码 (sorted here) or on 现价 (sorted by the server): the
+// highlight stays on its stock wherever the order puts it, and Enter opens that stock.
+TEST_F(ListOpenTest, AHeaderClickKeepsTheHighlightOnItsStockForEnter)
+{
+    for (const int nColumnId : {2, 4}) {
+        SCOPED_TRACE(nColumnId);
+        m_host.ShowView(VIEW_RANKLIST);
+        ASSERT_TRUE(WaitForSortAnswer());
+        CListItem& list = *List();
+        ClickGrid(CellCentre(5, 1));
+        const std::string strCode = CodeOfRow(list, 5);
+        ASSERT_FALSE(strCode.empty());
+        ClickGrid(CellCentre(0, ColumnOf(nColumnId)));
+        ASSERT_EQ(list.GetSortColumnId(), nColumnId);
+        ASSERT_TRUE(WaitForSortAnswer());
+        const int nRow = list.m_Grid.GetFocusCell().row;
+        ASSERT_GT(nRow, 0);
+        EXPECT_EQ(CodeOfRow(list, nRow), strCode);
+        EXPECT_TRUE(list.m_Grid.GetItemState(nRow, 1) & GCS_SELECTED) << "the highlight shows";
+        plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_RETURN, true);
+        plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_RETURN, false);
+        auto* pSpy = dynamic_cast<testsupport::CSpyPanel*>(GetExistingMainDlg()->m_PanelMag.GetActivePanel());
+        ASSERT_NE(pSpy, nullptr);
+        ASSERT_FALSE(pSpy->m_vecCommands.empty());
+        EXPECT_EQ(std::string(pSpy->m_vecCommands.back().szCode), strCode);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A drag of the divider between 名称 and 现价, and a double click on it, size the column and
+// sort nothing.
+TEST_F(ListMarketTest, ADividerGestureSizesAndNeverSorts)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    const int nName = ColumnOf(3);
+    ASSERT_GT(nName, 0);
+    const int nSortId = list.GetSortColumnId();
+    const BOOL bAscending = list.m_bSortAscending;
+    const auto sorts = [&] { return m_data.RequestsOf("RequestSort").size() + m_data.RequestsOf("RequestSortEx").size(); };
+    const std::size_t nSorts = sorts();
+    CRect rcName;
+    ASSERT_TRUE(list.m_Grid.GetCellRect(0, nName, &rcName));
+    const CPoint edge(rcName.right - 1, rcName.CenterPoint().y);
+    const int nWidth = list.m_Grid.GetColumnWidth(nName);
+
+    MouseOnGrid(plat::MouseAction::Move, plat::MouseButton::None, edge);
+    MouseOnGrid(plat::MouseAction::Down, plat::MouseButton::Left, edge);
+    MouseOnGrid(plat::MouseAction::Move, plat::MouseButton::Left, edge + CPoint(30, 0));
+    MouseOnGrid(plat::MouseAction::Up, plat::MouseButton::Left, edge + CPoint(30, 0));
+    EXPECT_GT(list.m_Grid.GetColumnWidth(nName), nWidth) << "the drag sized the column";
+    EXPECT_EQ(list.GetSortColumnId(), nSortId);
+    EXPECT_EQ(list.m_bSortAscending, bAscending);
+
+    ASSERT_TRUE(list.m_Grid.GetCellRect(0, nName, &rcName));
+    const CPoint edge2(rcName.right - 1, rcName.CenterPoint().y);
+    MouseOnGrid(plat::MouseAction::Move, plat::MouseButton::None, edge2);
+    MouseOnGrid(plat::MouseAction::Down, plat::MouseButton::Left, edge2);
+    MouseOnGrid(plat::MouseAction::Up, plat::MouseButton::Left, edge2);
+    MouseOnGrid(plat::MouseAction::DoubleClick, plat::MouseButton::Left, edge2);
+    MouseOnGrid(plat::MouseAction::Up, plat::MouseButton::Left, edge2);
+    EXPECT_EQ(list.GetSortColumnId(), nSortId);
+    EXPECT_EQ(list.m_bSortAscending, bAscending);
+    EXPECT_EQ(sorts(), nSorts) << "nothing was asked of the server";
+}
+
+// From the top, one line step shows the next row first, and one notch of the wheel three rows on.
+TEST_F(ListMarketTest, OneLineStepFromTheTopMovesOneRow)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    ASSERT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1);
+    list.m_Grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 2);
+    list.m_Grid.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1);
+
+    ClickGrid(CellCentre(1, 1));
+    CPoint pt = CellCentre(3, 4);
+    list.m_Grid.ClientToScreen(&pt);
+    m_host.Parent().ScreenToClient(&pt);
+    plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Wheel, plat::MouseButton::None, pt, 0, -WHEEL_DELTA);
+    PumpUntil([] { return false; }, 20);
+    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 4) << "three lines a notch";
+}
+
+// End, and 自动翻页 to the last page, show a full last page ending with the last row.
+TEST_F(ListMarketTest, TheLastPageIsFullAndEndsWithTheLastRow)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    ClickGrid(CellCentre(1, 1));
+    const cellrange_t first = list.m_Grid.GetShownBodyRange();
+    const int nPage = first.nMaxRow - first.nMinRow;
+    const int nLast = list.m_Grid.GetRowCount() - 1;
+    plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_END, true);
+    plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_END, false);
+    PumpUntil([] { return false; }, 20);
+    cellrange_t shown = list.m_Grid.GetShownBodyRange();
+    EXPECT_EQ(shown.nMaxRow, nLast);
+    EXPECT_GE(shown.nMaxRow - shown.nMinRow, nPage - 1) << "a full page";
+    EXPECT_TRUE(list.m_Grid.IsCellShown(nLast, 1));
+
+    // 自动翻页 pages on from the top until the last page, which is full, then starts again.
+    list.m_Grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
+    int nPages = 0;
+    for (; nPages < 1000 && list.m_Grid.GetShownBodyRange().nMaxRow < nLast; ++nPages)
+        list.SendMessage(WM_COMMAND, ID_LIST_AUTO_PAGE, 0);
+    shown = list.m_Grid.GetShownBodyRange();
+    EXPECT_EQ(shown.nMaxRow, nLast);
+    EXPECT_GE(shown.nMaxRow - shown.nMinRow, nPage - 1) << "a full last page";
+    list.SendMessage(WM_COMMAND, ID_LIST_AUTO_PAGE, 0);
+    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1) << "after the last page the first";
+}
+
+// 流通市值 and 总市值 sort by the market values they show.
+TEST_F(ListMarketTest, MarketValuesSortByTheirFigures)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    list.SendMessage(WM_COMMAND, 65021, 0); // 栏目切换: 财务股本
+    for (const int nColumnId : {112, 113}) {
+        SCOPED_TRACE(nColumnId);
+        const int nCol = ColumnOf(nColumnId);
+        ASSERT_GT(nCol, 0);
+        list.m_Grid.EnsureVisible(1, nCol);
+        ClickGrid(CellCentre(0, nCol));
+        ASSERT_EQ(list.GetSortColumnId(), nColumnId);
+        ASSERT_TRUE(WaitForSortAnswer());
+        double dPrev = 1e300;
+        int nDiffering = 0;
+        for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
+            const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+            ASSERT_TRUE(pLink && pLink->pRow);
+            double d = 0;
+            ASSERT_TRUE(GetCellValue(nColumnId, *pLink->pRow, &d));
+            EXPECT_LE(d, dPrev + 1e-6) << "row " << r;
+            nDiffering += d != dPrev;
+            dPrev = d;
+        }
+        EXPECT_GT(nDiffering, 2) << "the stocks have market values to sort by";
+    }
+}
+
+// In the large mode (host message 4119) every title and every figure shown fits its column, in
+// the fund-flow set and in the ratings with their stars.
+TEST_F(ListMarketTest, TheLargeModeWidensTheColumnsToItsFonts)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    m_host.Send(WM_MODULE_TOGGLE_LIST);
+    ASSERT_EQ(list.m_nMode, 1);
+    for (const UINT nSet : {65022u, 65023u}) { // 资金流, Quenor特色列表
+        SCOPED_TRACE(nSet);
+        list.SendMessage(WM_COMMAND, nSet, 0);
+        ASSERT_TRUE(WaitForSortAnswer());
+        ASSERT_TRUE(WaitForQuotes(nSet == 65022u));
+        CClientDC dc(&list.m_Grid);
+        const cellrange_t shown = list.m_Grid.GetShownBodyRange();
+        std::vector<int> rows = {0}; // the titles, then the rows shown
+        for (int r = shown.nMinRow; r >= 1 && r <= shown.nMaxRow; ++r)
+            rows.push_back(r);
+        ASSERT_GT(rows.size(), 5u);
+        for (int c = 0; c < list.m_Grid.GetColumnCount(); ++c)
+            for (const int r : rows)
+                EXPECT_LE(list.m_Grid.MeasureCellText(r, c, &dc).cx, list.m_Grid.GetColumnWidth(c))
+                    << "column " << list.m_Grid.GetItemData(0, c) << " row " << r << ": "
+                    << plat::WideToUtf8(list.m_Grid.GetItemText(r, c).GetString());
+    }
+    m_host.Send(WM_MODULE_TOGGLE_LIST);
+    EXPECT_EQ(list.m_nMode, 0);
 }
 
 } // namespace

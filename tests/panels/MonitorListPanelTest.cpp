@@ -4,6 +4,7 @@
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineItem.h"
+#include "kline/StockGraph.h"
 #include "panels/ListItem.h"
 #include "panels/MonitorListPanel.h"
 #include "panels/PlateMonitorPanel.h"
@@ -86,10 +87,7 @@ class MonitorListPanelTest : public monitortest::ShownPanelFixture {
 protected:
     void SetUp() override
     {
-        wchar_t buffer[1024] = {};
-        GetCurrentDirectoryW(1024, buffer);
-        m_strOldDir = buffer;
-        SetCurrentDirectoryW(plat::FromNativePath(m_dir.Path().string()));
+        EnterHostFolder();
         std::filesystem::copy_file(std::filesystem::path(TRELLIS_SOURCE_DIR) / "host/data/BlockDef.xml",
                                    m_dir.Path() / "BlockDef.xml");
         if (WithLayoutFile() && LayoutText().empty()) {
@@ -100,11 +98,6 @@ protected:
             m_dir.Write("SpltConfig/SPMonitorListPanel.xml", LayoutText());
         }
         ShownPanelFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        ShownPanelFixture::TearDown();
-        SetCurrentDirectoryW(m_strOldDir);
     }
     virtual bool WithLayoutFile() const { return true; }
     // A layout of the test's own; empty: the one the host ships.
@@ -117,7 +110,6 @@ protected:
         stockkey_t key{};
         return pItem && pItem->GetStockKey(&key) ? TextOf(key) : std::string();
     }
-    CString m_strOldDir;
 };
 
 TEST_F(MonitorListPanelTest, ThePlateViewsOpenOnePanelAndReportTheirPage)
@@ -281,6 +273,50 @@ TEST_F(MonitorListPanelTest, TabsRowsAndChartSwitches)
     EXPECT_EQ(Monitor()->m_pMinuteItem, pMinute);
     EXPECT_TRUE(pKLine->IsWindowVisible());
     EXPECT_EQ(StockOfItem(pKLine), "SZ000002");
+}
+
+// A sector asked for, with the view request or by showing another page of it first, is the one
+// whose row is marked and whose stocks are listed, beside its chart.
+TEST_F(MonitorListPanelTest, ASectorRequestChoosesThatSectorsRowAndStocks)
+{
+    const std::string strOther = "BI500476"; // not the first sector of BlockDef.xml
+    const auto expectChosen = [&](const std::string& strSector) {
+        Settle();
+        auto* pSectors = dynamic_cast<CListItem*>(ViewOf(MONITOR_SECTORS));
+        auto* pStocks = dynamic_cast<CListItem*>(ViewOf(MONITOR_STOCKS));
+        ASSERT_TRUE(pSectors && pStocks);
+        EXPECT_EQ(StockOfItem(pStocks), strSector);
+        EXPECT_EQ(StockOfItem(ViewOf(MONITOR_KLINE)), strSector);
+        const int nRow = pSectors->FindGridRow(StockOf(strSector.c_str()));
+        ASSERT_GT(nRow, 0) << strSector << " is listed";
+        EXPECT_EQ(pSectors->m_Grid.GetFocusCell().row, nRow);
+        EXPECT_TRUE(pSectors->m_Grid.GetItemState(nRow, 1) & GCS_SELECTED);
+    };
+    Show(VIEW_PLATE_MONITOR, strOther.c_str());
+    ASSERT_NE(Monitor(), nullptr);
+    expectChosen(strOther);
+    // The minute page of another sector, then the monitor's tab.
+    Show(VIEW_PLATE_REALTIME, "BI500475");
+    ASSERT_EQ(Plate()->m_nViewId, VIEW_PLATE_REALTIME);
+    Show(VIEW_PLATE_MONITOR);
+    expectChosen("BI500475");
+}
+
+// 基本资料 in the chart's menu opens the basic information of the stock chosen in the stock list.
+TEST_F(MonitorListPanelTest, BasicInformationInTheChartOpensTheStocksPage)
+{
+    Show(VIEW_PLATE_MONITOR);
+    ASSERT_NE(Monitor(), nullptr);
+    stockkey_t key = StockOf("SH600000");
+    Monitor()->SendMessage(WM_LIST_ROW_SELECTED, 1, reinterpret_cast<LPARAM>(&key));
+    CItem* pChart = ViewOf(MONITOR_KLINE);
+    ASSERT_NE(pChart, nullptr);
+    pChart->SendMessage(WM_COMMAND, ID_KLINE_BASE_INFO, 0);
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->m_nViewId, 3035);
+    stockkey_t shown{};
+    ASSERT_TRUE(Active()->GetStockKey(&shown));
+    EXPECT_EQ(TextOf(shown), "SH600000");
 }
 
 TEST_F(MonitorListPanelTest, Snapshot)

@@ -69,6 +69,16 @@ void PagesFixture::TearDown()
     m_market.Stop();
     plat::SetClock(plat::ClockMode::Real);
     plat::SetHostExePath("");
+    if (!m_strOldDir.empty())
+        SetCurrentDirectoryW(m_strOldDir.c_str());
+}
+
+void PagesFixture::EnterHostFolder()
+{
+    wchar_t buffer[1024] = {};
+    GetCurrentDirectoryW(1024, buffer);
+    m_strOldDir = buffer;
+    SetCurrentDirectoryW(plat::FromNativePath(m_dir.Path().string()));
 }
 
 void PagesFixture::Show(int nViewId, const char* szStock)

@@ -43,11 +43,15 @@ protected:
     // The host folder's TechIndexConfig.ini.
     std::string ReadConfig() const;
     void WriteConfig(const std::string& text) const;
+    // Makes the host folder the current directory, where the pages read the files they open
+    // (BlockDef.xml, StockWebAddr.xml), until TearDown puts the old one back.
+    void EnterHostFolder();
 
     testsupport::TempDir m_dir;
     CSimDataRequest m_market{3};
     testsupport::CRecordingDataRequest m_data{&m_market};
     testsupport::ScriptedHost m_host;
+    std::wstring m_strOldDir; // the current directory before EnterHostFolder
 };
 
 stockkey_t StockOf(const char* szStock);

@@ -3,12 +3,18 @@
 // shown, the page keys, the news-station tab and the commands "F8" and "D2D_CHANGE".
 #include "core/StockProfile.h"
 #include "core/ViewIds.h"
+#include "core/ViewMessages.h"
 #include "core/ViewRecords.h"
+#include "kline/KLineItem.h"
+#include "panels/BasePanel.h"
 #include "panels/IndividualSharePanel.h"
 #include "panels/KLinePanel.h"
 #include "panels/MarketIndexRealtimePanel.h"
 #include "panels/RealTimePanel.h"
 #include "panels/SingleViewPanels.h"
+#include "panels/WebBrowserPanel.h"
+#include "platform/base/textcodec.h"
+#include "platform/browser/webbrowser.h"
 #include "realtime/DetailItem.h"
 #include "realtime/RealtimeItem.h"
 #include "tests/panels/PagesFixture.h"
@@ -304,6 +310,50 @@ TEST_F(PageKeysTest, PageDownAndUpStepThroughTheBrowseListOnTheChartPages)
     EXPECT_EQ(PanelStock(), TextOf(prev));
 }
 
+// Page Down and at once another view: the stock panel, hidden before its step came due, stays on
+// its stock and tells the host nothing more.
+TEST_F(PageKeysTest, AStepPendingWhenThePanelGoesIsDropped)
+{
+    Show(VIEW_STOCK_REALTIME, "SH600000");
+    CPanel* pStocks = Active();
+    Key(VK_NEXT);
+    Show(VIEW_PANORAMA);
+    ASSERT_NE(Active(), pStocks);
+    m_host.Main().Clear();
+    m_host.Quickpick().Clear();
+    Settle(300);
+    stockkey_t key{};
+    ASSERT_TRUE(pStocks->GetStockKey(&key));
+    EXPECT_EQ(TextOf(key), "SH600000");
+    EXPECT_EQ(Reported(), Views{});
+    EXPECT_EQ(Reported(true), Views{});
+}
+
+// The views that open on the current stock open on the one paged to, by Page Down on a chart
+// page or by 下个股票 on the basic-information page.
+TEST_F(PageKeysTest, TheStockPagedToIsTheCurrentStock)
+{
+    Show(VIEW_STOCK_KLINE, "SH600000");
+    stockkey_t next{};
+    ASSERT_TRUE(GetStockProfile()->GetNextStock(pagestest::StockOf("SH600000"), next));
+    Key(VK_NEXT);
+    Settle(150);
+    ASSERT_EQ(PanelStock(), TextOf(next));
+    Show(VIEW_PERIOD_KLINE);
+    EXPECT_EQ(PanelStock(), TextOf(next));
+
+    Show(3035, "SH600000"); // the basic-information page
+    auto* pBase = dynamic_cast<CBasePanel*>(Tabs()->m_pCurPage);
+    ASSERT_NE(pBase, nullptr);
+    plat::RenderWindow(m_host.Parent().GetSafeHwnd());
+    const CPoint pt = pBase->m_rcNextButton.CenterPoint();
+    pBase->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    pBase->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ASSERT_EQ(PageStock(pBase), TextOf(next));
+    Show(VIEW_PERIOD_KLINE);
+    EXPECT_EQ(PanelStock(), TextOf(next));
+}
+
 TEST_F(PageKeysTest, F8CyclesThePeriodOnlyOnTheKLinePage)
 {
     // Before the K-line page is shown, "F8" is a request for its page.
@@ -347,6 +397,79 @@ TEST_F(PageKeysTest, ThePeriodPanelFollowsTheStockLastShown)
     stockkey_t current{};
     ASSERT_TRUE(GetStockProfile()->GetCurrentStock(current));
     EXPECT_EQ(TextOf(current), "SH600000");
+}
+
+} // namespace
+
+namespace {
+
+// The pages with web pages beside their charts, in a current directory whose StockWebAddr.xml
+// names the shareholder and block-trade pages (on a port where nothing answers: the address
+// navigated to is what counts).
+class PagesWebTest : public PageKeysTest {
+protected:
+    void SetUp() override
+    {
+        EnterHostFolder();
+        m_dir.Write("StockWebAddr.xml", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<webaddr>\n"
+                                        "  <item name=\"TenCurrentShareHolder\" url=\"http://127.0.0.1:9/web/TenCurrentShareHolder\"/>\n"
+                                        "  <item name=\"GrailBlockTradeList\" url=\"http://127.0.0.1:9/web/GrailBlockTradeList\"/>\n"
+                                        "</webaddr>\n");
+        PageKeysTest::SetUp();
+    }
+    static std::string Location(HWND hBrowser) { return plat::WideToUtf8(plat::BrowserLocation(hBrowser)); }
+};
+
+// The K-line page's folded column, shown again after the stock changed, shows the shareholders
+// of the stock shown.
+TEST_F(PagesWebTest, TheShareholderPageShownAgainFollowsTheStock)
+{
+    Show(VIEW_STOCK_KLINE, "SH600000");
+    auto* pKLine = dynamic_cast<CKLinePanel*>(Tabs()->m_pCurPage);
+    ASSERT_TRUE(pKLine && pKLine->m_pKLineItem && pKLine->m_pWebPanel);
+    const HWND hBrowser = pKLine->m_pWebPanel->Browser().GetBrowserHwnd();
+    const auto toggle = [&] {
+        plat::RenderWindow(m_host.Parent().GetSafeHwnd());
+        const CPoint pt = CRect(pKLine->m_pKLineItem->m_graph.m_rcToggle).CenterPoint();
+        pKLine->m_pKLineItem->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        pKLine->m_pKLineItem->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    };
+    if (!pKLine->m_pKLineItem->m_graph.m_bToggleState)
+        toggle();
+    ASSERT_TRUE(pKLine->m_pKLineItem->m_graph.m_bToggleState);
+    Show(VIEW_STOCK_KLINE, "SH600016");
+    EXPECT_NE(Location(hBrowser).find("StockNo=600016"), std::string::npos) << Location(hBrowser);
+    toggle();
+    ASSERT_FALSE(pKLine->m_pKLineItem->m_graph.m_bToggleState) << "folded";
+    Show(VIEW_STOCK_KLINE, "SH600036");
+    EXPECT_NE(Location(hBrowser).find("StockNo=600016"), std::string::npos) << "folded, it loads nothing";
+    toggle();
+    ASSERT_TRUE(pKLine->m_pKLineItem->m_graph.m_bToggleState);
+    EXPECT_NE(Location(hBrowser).find("StockNo=600036"), std::string::npos) << Location(hBrowser);
+}
+
+// The index page's 大宗交易 follows Page Down to the other exchange's index.
+TEST_F(PagesWebTest, TheBlockTradePageFollowsTheIndexPagedTo)
+{
+    Show(VIEW_INDEX_REALTIME, "SH000001");
+    auto* pPage = dynamic_cast<CMarketIndexRealtimePanel*>(Tabs()->m_pCurPage);
+    ASSERT_TRUE(pPage && pPage->m_pRealtimeItem);
+    if (pPage->m_pRealtimeItem->m_realTime.m_nBottomButtonState != 1) {
+        pPage->m_pRealtimeItem->m_realTime.m_nBottomButtonState = 1;
+        pPage->SendMessage(WM_REALTIME_TOGGLE_B, 0, 0);
+    }
+    plat::RenderWindow(m_host.Parent().GetSafeHwnd());
+    ASSERT_GT(pPage->m_arrBottomTabs.size(), 2u);
+    const CPoint pt = CRect(pPage->m_arrBottomTabs[2].rect).CenterPoint();
+    pPage->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    pPage->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    ASSERT_EQ(pPage->m_nCurBottomTab, 2);
+    const HWND hBrowser = pPage->m_WebDlg.GetBrowserHwnd();
+    EXPECT_NE(Location(hBrowser).find("StockNo=000001"), std::string::npos) << Location(hBrowser);
+    Key(VK_NEXT);
+    Settle(150);
+    ASSERT_EQ(PanelStock(), "SZ399001");
+    EXPECT_NE(Location(hBrowser).find("StockNo=399001"), std::string::npos) << Location(hBrowser);
 }
 
 } // namespace

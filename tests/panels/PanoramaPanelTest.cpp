@@ -4,10 +4,12 @@
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineItem.h"
+#include "kline/StockGraph.h"
 #include "panels/IndividualSharePanel.h"
 #include "panels/ListItem.h"
 #include "panels/PanoramaPanel.h"
 #include "platform/wnd/Input.h"
+#include "realtime/RealTimeIds.h"
 #include "realtime/RealtimeItem.h"
 #include "tests/panels/MonitorFixture.h"
 #include "tests/support/Snapshot.h"
@@ -151,6 +153,26 @@ TEST_F(PanoramaPanelTest, ChoosingAnIndexRetargetsTheChartAndItsTopTenList)
     Panel()->SendMessage(WM_RANK_ROW_SELECTED, 0, reinterpret_cast<LPARAM>(&key));
     EXPECT_EQ(StockOfItem(Panel()->m_pRealtime[2]), "SZ000002");
     EXPECT_EQ(StockOfItem(Panel()->m_pKLine[2]), "SZ000002");
+}
+
+// 基本资料 in the stock quadrant's menu, in either chart, opens the basic information of its stock.
+TEST_F(PanoramaPanelTest, BasicInformationInTheStockQuadrantOpensThatStocksPage)
+{
+    for (const bool bKLine : {false, true}) {
+        Show(VIEW_PANORAMA);
+        ASSERT_NE(Panel(), nullptr);
+        CItem* pChart = bKLine ? static_cast<CItem*>(Panel()->m_pKLine[2]) : static_cast<CItem*>(Panel()->m_pRealtime[2]);
+        ASSERT_NE(pChart, nullptr);
+        const std::string strStock = StockOfItem(Panel()->m_pRealtime[2]);
+        pChart->SetStock(StockOf(strStock.c_str()), 0);
+        pChart->SendMessage(WM_COMMAND, bKLine ? ID_KLINE_BASE_INFO : ID_CHART_BASEINFO, 0);
+        ASSERT_NE(Active(), nullptr);
+        EXPECT_TRUE(Active()->IsKindOf(RUNTIME_CLASS(CIndividualSharePanel))) << bKLine;
+        EXPECT_EQ(Active()->m_nViewId, 3035) << bKLine;
+        stockkey_t key{};
+        ASSERT_TRUE(Active()->GetStockKey(&key));
+        EXPECT_EQ(TextOf(key), strStock) << bKLine;
+    }
 }
 
 TEST_F(PanoramaPanelTest, ADoubleClickOpensTheFullViewOfTheQuadrantsChart)

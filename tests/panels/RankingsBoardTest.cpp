@@ -55,15 +55,16 @@ protected:
         return rc;
     }
 
-    listfakes::CFakeRequest m_request;
+    testsupport::CRecordingDataRequest m_request;
     CWnd m_top;
     CSynthesisSortItem* m_pItem = nullptr; // deletes itself with its window
 };
 
 TEST_F(RankingsBoardTest, AsksForAllASharesAndLaysOutNineBoxes)
 {
-    ASSERT_EQ(m_request.m_vecRankings.size(), 1u);
-    EXPECT_EQ(m_request.m_vecRankings[0], 110001);
+    const std::vector<testsupport::RequestCall> rankings = m_request.RequestsOf("RequestRankings");
+    ASSERT_EQ(rankings.size(), 1u);
+    EXPECT_EQ(rankings[0].nCategory, 110001);
     const CSynthesisSortBoard& board = m_pItem->m_board;
     EXPECT_EQ(board.m_rcBoxes[0], CRect(0, 0, 300, 200));
     EXPECT_EQ(board.m_rcBoxes[5], CRect(300, 400, 600, 600));
