@@ -296,9 +296,10 @@ TEST(HostProgram, ADamagedOwnStockFileGivesTheTenDefaultsWithOneLine)
     const HostRun run =
         RunHost("--script remove.tour --own-stocks own.txt --quiet --size 960x600 --at 202401101530", dir.Path().string());
     ASSERT_EQ(run.nExit, 0) << run.output;
-    const std::size_t nAt = run.output.find("own.txt is damaged (line 2");
-    EXPECT_NE(nAt, std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("is damaged", nAt + 1), std::string::npos) << run.output;
+    const std::string line = "own.txt is damaged (line 2";
+    const std::size_t nAt = run.output.find(line);
+    ASSERT_NE(nAt, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("is damaged", nAt + line.size()), std::string::npos) << run.output;
     EXPECT_EQ(OwnStocksIn(dir.Read("own.txt")), 9) << dir.Read("own.txt");
 }
 
