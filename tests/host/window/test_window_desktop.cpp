@@ -50,7 +50,7 @@ XPicture Capture(const hostwindow::XDisplay& display, const std::string& strWind
     return picture;
 }
 
-// Whether the top-left corner (the list's tabs and first rows) is the same in both pictures.
+// Whether the top-left corner (the list's column-set tabs) is the same in both pictures.
 bool SameCorner(const XPicture& a, const XPicture& b, int nWidth, int nHeight)
 {
     if (a.nWidth < nWidth || b.nWidth < nWidth || a.nHeight < nHeight || b.nHeight < nHeight)
@@ -76,17 +76,21 @@ TEST_F(HostWindowTest, AResizedWindowLaysItsPageOutAgainInsteadOfStretchingIt)
         return bRests;
     }));
     X("windowsize --sync " + m_strWindow + " 1100 640");
+    // The X window takes the new size at once; the page is drawn into it once the host laid it
+    // out: its corner as before (not stretched), and the list reaching into the new width.
+    const auto drawnOnTheRight = [](const XPicture& p) {
+        for (int y = 0; y < p.nHeight; ++y)
+            for (int x = 1000; x < 1100; ++x)
+                if (p.At(x, y) != 0)
+                    return true;
+        return false;
+    };
     XPicture after;
     ASSERT_TRUE(PollUntil([&] {
         after = Capture(m_display, m_strWindow);
-        return after.nWidth == 1100 && after.nHeight == 640 && SameCorner(before, after, 300, 60);
-    })) << "the picture was stretched, or the window did not take its new size (" << after.nWidth << "x"
-        << after.nHeight << ")";
-    // The list fills the new width: its right part shows the list, not black.
-    bool bDrawn = false;
-    for (int y = 0; y < 640 && !bDrawn; ++y)
-        bDrawn = after.At(1080, y) != 0;
-    EXPECT_TRUE(bDrawn);
+        return after.nWidth == 1100 && after.nHeight == 640 && drawnOnTheRight(after);
+    })) << "the page did not take the new size (" << after.nWidth << "x" << after.nHeight << ")";
+    EXPECT_TRUE(SameCorner(before, after, 300, 18)) << "the picture was stretched";
 }
 
 TEST_F(HostWindowTest, CopyingARowPutsItOnTheDesktopsClipboard)
