@@ -54,9 +54,25 @@ void PrintHostUsage()
               "  --size WxH        size of the host window (default 1280x800)\n"
               "  --settle MS       time given to the market's answers before a snapshot (1500)\n"
               "  --quiet           do not log the bus\n"
+              "  --delivery-stats  say at the end how long the market's packets took to reach the window's\n"
+              "                    thread (the median, the 99th percentile and the longest)\n"
+              "  --own-stocks FILE keep the own stocks in FILE, read at start and written at each change\n"
+              "                    (the window keeps them in OwnStocks.txt of the host's folder; snapshots\n"
+              "                    and scripts start from the ten defaults without it)\n"
               "  --info-port N     local port of the information server (18631, which the data files\n"
               "                    name; 0 serves nothing)\n"
               "Relative FILE paths are taken from the directory the host was started in.\n"
+              "\n"
+              "The keyboard in the main window (the window's and the script's keys alike): typing a stock's\n"
+              "code, the initials of its name (ZSYH) or a list code opens the keyboard fairy over the window's\n"
+              "bottom right corner; Up, Down, PgUp and PgDn choose, Enter shows it (a stock on the page kind\n"
+              "shown last, its real-time page at first), Backspace takes a character back, Esc or a click\n"
+              "elsewhere closes it. List codes: F6 own stocks, 60 and 67 Shanghai and Shenzhen A shares, 68 B\n"
+              "shares, 61 Shanghai A, 63 Shenzhen A, 611 STAR, 69 SME, 610 ChiNext, 612 and 613 Shanghai and\n"
+              "Shenzhen B, 614 indices, 616 sector indices (the stock lists, 3070); 81 to 89, 810, 812 to 815\n"
+              "the rankings (3100). Function keys: F1 ticks, F2 price table, F3 Shanghai index, F4 Shenzhen\n"
+              "index, F5 minutes and K-line in turn, F6 own stocks, F8 the next K-line period of the page\n"
+              "shown, F10 basic information; each of the stock shown last.\n"
               "\n"
               "A script has one command a line ('#' starts a comment). Points X Y are in the host window and\n"
               "reach whatever window lies there, pop-ups included; SHIFT+, CTRL+ or ALT+ before a key or a\n"
@@ -74,6 +90,7 @@ void PrintHostUsage()
               "  key KEY             press and release: A..Z, 0..9, F1..F12, ENTER, ESC, TAB, SPACE, BACK,\n"
               "                      DELETE, INSERT, LEFT, RIGHT, UP, DOWN, PGUP, PGDN, HOME, END, SHIFT, CTRL,\n"
               "                      ALT or a number\n"
+              "  type TEXT           type letters and digits as the keyboard does (type 600036, then key ENTER)\n"
               "  answer N            answer of the next menu, dialog or box (0 cancels); without one it stays\n"
               "                      open while the script goes on, and is cancelled at the script's end\n"
               "  menu                print the open menu's items: id (> a submenu), text, checked, greyed\n"
@@ -158,8 +175,14 @@ std::optional<HostOptions> ParseHostOptions(int argc, char** argv, bool* pbHelp)
             if (!need(i))
                 return std::nullopt;
             o.strStock = argv[++i];
+        } else if (a == "--own-stocks") {
+            if (!need(i))
+                return std::nullopt;
+            o.strOwnStocks = argv[++i];
         } else if (a == "--quiet") {
             o.bQuiet = true;
+        } else if (a == "--delivery-stats") {
+            o.bDeliveryStats = true;
         } else if (a == "--info-port") {
             if (!need(i) || !ParseInt(argv[++i], 0, 65535, &v)) {
                 std::fprintf(stderr, "trellis-host: bad --info-port\n");

@@ -24,7 +24,9 @@ struct HostOptions {
     int nViewId = 0;                         // --view ID (0: none; see kDefaultViewId)
     std::string strStock;                    // --stock SH600000
     bool bQuiet = false;                     // --quiet: no bus log
+    bool bDeliveryStats = false;             // --delivery-stats: how long packets took to arrive
     int nInfoPort = 18631;                   // --info-port N: the information server (0: none)
+    std::string strOwnStocks;                // --own-stocks FILE (the window: OwnStocks.txt of the host's folder)
     std::vector<std::string> dumpArgs;       // --dump REQUEST ...
 };
 

@@ -12,6 +12,7 @@
 #include "platform/wnd/ModalHook.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -205,6 +206,11 @@ struct Parser {
             std::string name;
             if (!args(1, 1) || !SplitModifiers(w[1], &pStep->nModifiers, &name) || !(pStep->nValue = VirtualKeyNamed(name)))
                 return Fail("key takes a key name (A, 5, F8, ENTER, PGDN, CTRL+LEFT, ...) or a virtual-key number");
+        } else if (cmd == "type") {
+            pStep->kind = Kind::Type;
+            if (!args(1, 1) || !std::all_of(w[1].begin(), w[1].end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }))
+                return Fail("type takes letters and digits (type 600036)");
+            pStep->strText = w[1];
         } else if (cmd == "answer") {
             pStep->kind = Kind::Answer;
             if (!args(1, 1) || !ParseNumber(w[1], 0, 65535, &pStep->nValue))
@@ -585,6 +591,15 @@ private:
             plat::SendKeyInput(m_hTop, static_cast<UINT>(step.nValue), false);
             break;
         }
+        case Kind::Type:
+            // A key's press, the character it types and its release, as from a keyboard.
+            for (const char c : step.strText) {
+                const UINT vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(c)));
+                plat::SendKeyInput(m_hTop, vk, true);
+                plat::SendKeyInput(m_hTop, 0, true, static_cast<wchar_t>(c));
+                plat::SendKeyInput(m_hTop, vk, false);
+            }
+            break;
         case Kind::Answer:
             m_answers.push_back(step.nValue);
             break;

@@ -21,6 +21,8 @@
 //   key KEY             a key press and release: A..Z, 0..9, F1..F12, ENTER, ESC, TAB, SPACE,
 //                       BACK, DELETE, INSERT, LEFT, RIGHT, UP, DOWN, PGUP, PGDN, HOME, END, SHIFT,
 //                       CTRL, ALT, or a virtual-key number
+//   type TEXT           types the letters and digits of TEXT as a keyboard does, each key's press,
+//                       its character and its release (the keyboard fairy opens on them)
 //   answer N            the answer to the next menu, dialog or message box (0 cancels); without
 //                       one such a loop stays open and the script goes on inside it
 //   menu                prints the open menu's items (id, text, checked, greyed) on stdout
@@ -48,7 +50,7 @@ class CHostSession;
 struct HostScriptStep {
     enum class Kind {
         View, Text, Request, Msg, Move, Click, RightClick, DoubleClick, RightDoubleClick, Drag, RightDrag, Down, Up,
-        RightDown, RightUp, Wheel, Key, Answer, Menu, Choose, Wait, Settle, Snapshot, Destroy, Create, External
+        RightDown, RightUp, Wheel, Key, Type, Answer, Menu, Choose, Wait, Settle, Snapshot, Destroy, Create, External
     };
     Kind kind = Kind::Wait;
     int nLine = 0;

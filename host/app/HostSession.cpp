@@ -4,6 +4,8 @@
 #include "core/ModuleMessages.h"
 #include "core/StockKey.h"
 #include "core/ViewRecords.h"
+#include "host/app/OwnStockFile.h"
+#include "host/app/WebViewRequest.h"
 #include "host/bus/HostViewRequest.h"
 #include "platform/base/files.h"
 
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 namespace {
@@ -44,6 +47,17 @@ CHostSession::~CHostSession() { Stop(); }
 bool CHostSession::Start(std::string* pError)
 {
     const std::string folder = plat::ToNativePath(GetHostExeDir());
+    // The own stocks' file: a relative path is the launch directory's, which is still current.
+    std::string strOwnStocks = m_options.strOwnStocks;
+    if (strOwnStocks.empty() && m_options.mode == HostOptions::Mode::Window)
+        strOwnStocks = folder + "/" + kOwnStockFileName;
+    if (!strOwnStocks.empty()) {
+        std::error_code ec;
+        const auto absolute = std::filesystem::absolute(strOwnStocks, ec);
+        if (!ec)
+            strOwnStocks = absolute.string();
+        KeepOwnStocks(strOwnStocks);
+    }
     // A client installation runs in its own folder: the library reads and writes its files in
     // the current directory.
     if (!SetCurrentDirectoryW(plat::FromNativePath(folder))) {
@@ -57,6 +71,11 @@ bool CHostSession::Start(std::string* pError)
         PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
     });
     m_market.SetInSentMessageCheck([] { return InSendMessage() != FALSE; });
+    if (m_options.bDeliveryStats)
+        m_market.SetDeliveryObserver([this](std::chrono::nanoseconds took) {
+            std::lock_guard lock(m_deliveryMutex);
+            m_deliveryNanos.push_back(took.count());
+        });
     m_market.RegisterWithTicksmith();
     m_market.Start();
     // The pages name this port in StockWebAddr.xml and Config/AppConfig.xml. A port in use (a
@@ -96,7 +115,40 @@ bool CHostSession::Start(std::string* pError)
         *pError = "the library did not create its main dialog";
         return false;
     }
+    m_pFairy = std::make_unique<CKeyboardFairy>(m_market.Market().Universe(), m_frame.m_hWnd, [this](const FairyRequest& r) {
+        if (r.strText.empty())
+            ShowView(r.nViewId, r.strStock);
+        else
+            ShowViewText(r.nViewId, r.strText);
+    });
     return true;
+}
+
+void CHostSession::ReportDeliveries()
+{
+    std::lock_guard lock(m_deliveryMutex);
+    if (m_deliveryNanos.empty())
+        return;
+    std::vector<std::int64_t> took = std::move(m_deliveryNanos);
+    m_deliveryNanos.clear();
+    std::sort(took.begin(), took.end());
+    const auto at = [&took](double q) { return static_cast<double>(took[static_cast<std::size_t>(q * static_cast<double>(took.size() - 1))]) / 1000.0; };
+    std::fprintf(stderr, "trellis-host: %zu deliveries: median %.1f us, 99th percentile %.1f us, longest %.1f us\n",
+                 took.size(), at(0.5), at(0.99), at(1.0));
+}
+
+void CHostSession::KeepOwnStocks(const std::string& strPath)
+{
+    std::string strProblem;
+    if (const auto stocks = ReadOwnStocks(strPath, &strProblem))
+        m_market.SetOwnStockKeys(*stocks);
+    else if (!strProblem.empty())
+        std::fprintf(stderr, "trellis-host: %s is damaged (%s); the own stocks start from the ten defaults\n",
+                     strPath.c_str(), strProblem.c_str());
+    m_market.SetOwnStocksObserver([strPath](const std::vector<stockkey_t>& stocks) {
+        if (!WriteOwnStocks(strPath, stocks))
+            std::fprintf(stderr, "trellis-host: the own stocks cannot be written to %s\n", strPath.c_str());
+    });
 }
 
 int CHostSession::CreateMainWnd()
@@ -119,6 +171,20 @@ int CHostSession::Deliver(UINT nMsgId, void* pPayload, int nLength)
 
 bool CHostSession::ShowView(int nViewId, const std::string& strStock)
 {
+    if (IsWebViewId(nViewId)) {
+        // A web page opens from a request object: the stock's code and the page's address.
+        DWORD dwMarket = 0;
+        char szCode[6];
+        if (!ParseStock(strStock.empty() ? kDefaultStock : strStock, &dwMarket, szCode))
+            return false;
+        CHostViewRequest* pRequest = MakeWebViewRequest(nViewId, std::string(szCode, 6));
+        if (!m_pCenter) {
+            pRequest->Release();
+            return true;
+        }
+        Deliver(WM_MODULE_SHOW_VIEW_OBJ, pRequest, static_cast<int>(sizeof(void*)));
+        return true;
+    }
     viewreq_t req{};
     req.m_nViewId = nViewId;
     if (strStock.empty()) {
@@ -182,12 +248,14 @@ bool CHostSession::SettleUntilIdle(int nMaxMs)
 
 void CHostSession::Stop()
 {
+    m_pFairy.reset();
     if (m_bStarted) {
         m_bStarted = false;
         DestroyMainWnd();
     }
     m_market.Stop();
     m_infoServer.Stop();
+    ReportDeliveries();
     // The windows go before the library that runs them.
     if (m_frame.m_hWnd) {
         m_frame.DestroyWindow();

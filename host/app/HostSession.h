@@ -4,6 +4,7 @@
 
 #include "host/app/HostFrame.h"
 #include "host/app/HostOptions.h"
+#include "host/app/KeyboardFairy.h"
 #include "host/app/TrellisLibrary.h"
 #include "host/bus/HostModuleMgr.h"
 #include "host/bus/HostMsgCenter.h"
@@ -11,7 +12,10 @@
 #include "host/market/CSimDataRequest.h"
 #include "host/web/InfoServer.h"
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 class CHostSession {
@@ -24,8 +28,10 @@ public:
     // Loads the library from the host's folder and runs the start-up: GetModule, the bus and
     // module manager, 4106 and 4107, the main window and 4108. FALSE with a message in *pError.
     bool Start(std::string* pError);
-    // Host message 4113 for a view, with a stock ("SH600000", "SZ000001", "BI500475") or none.
-    // FALSE for a stock text that names no market and code.
+    // Host message 4113 for a view, with a stock ("SH600000", "SZ000001", "BI500475") or none;
+    // for the web views (3110, 21761 to 21778) message 4114 with a request object of the stock's
+    // code (SH600000 without one) and the page's address. FALSE for a stock text that names no
+    // market and code.
     bool ShowView(int nViewId, const std::string& strStock);
     // Host message 4113 with a text (kind 1, at most 19 characters are sent).
     void ShowViewText(int nViewId, const std::string& strText);
@@ -51,6 +57,12 @@ public:
     CRecordingModule& QuickpickModule() { return m_quickpick; }
 
 private:
+    // Reads the own stocks from the file (a damaged one leaves the defaults, with one line on
+    // standard error) and writes them there at every change.
+    void KeepOwnStocks(const std::string& strPath);
+    // --delivery-stats: the deliveries' times on standard error, once.
+    void ReportDeliveries();
+
     HostOptions m_options;
     CSimDataRequest m_market;
     CInfoServer m_infoServer; // the information servers, started with the market
@@ -60,5 +72,8 @@ private:
     CRecordingModule m_main{"MAIN"};
     CRecordingModule m_quickpick{"QUICKPICK"};
     CHostFrame m_frame;
+    std::mutex m_deliveryMutex;
+    std::vector<std::int64_t> m_deliveryNanos; // --delivery-stats
+    std::unique_ptr<CKeyboardFairy> m_pFairy; // the keyboard fairy of the main window
     bool m_bStarted = false;
 };

@@ -1,12 +1,16 @@
 #include "host/app/HostSession.h"
 #include "host/app/Presenter.h"
 
+#include "platform/base/textcodec.h"
+#include "platform/ctl/DesktopClipboard.h"
 #include "platform/gdi/IconApi.h"
 #include "platform/gdi/Surface.h"
 #include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/MessageLoop.h"
 #include "platform/wnd/ModalHook.h"
+#include "platform/wnd/OutsideWait.h"
+#include "platform/wnd/SystemParameters.h"
 #include "platform/wnd/winuser.h"
 
 #include <SDL.h>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,18 +197,31 @@ public:
                          strDriver.c_str());
             return false;
         }
-        m_pWindow = SDL_CreateWindow("Trellis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nWidth, nHeight, 0);
+        m_pWindow = SDL_CreateWindow("Trellis", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, nWidth, nHeight,
+                                     SDL_WINDOW_RESIZABLE);
         if (!m_pWindow)
             return Fail("SDL_CreateWindow");
-        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, 0);
+        SDL_SetWindowMinimumSize(m_pWindow, kMinWidth, kMinHeight);
+        // The screen is drawn by the platform already: SDL only copies it, which its software
+        // renderer does without the threads and the GL context a hardware one costs.
+        m_pRenderer = SDL_CreateRenderer(m_pWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!m_pRenderer)
             return Fail("SDL_CreateRenderer");
-        m_pTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
-        if (!m_pTexture)
-            return Fail("SDL_CreateTexture");
+        if (!Resize(nWidth, nHeight))
+            return false;
         SDL_StartTextInput();
         return true;
     }
+    // A texture of the window's new size, which the screen fills pixel for pixel.
+    bool Resize(int nWidth, int nHeight)
+    {
+        if (m_pTexture)
+            SDL_DestroyTexture(m_pTexture);
+        m_pTexture = SDL_CreateTexture(m_pRenderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, nWidth, nHeight);
+        return m_pTexture || Fail("SDL_CreateTexture");
+    }
+    static constexpr int kMinWidth = 200;
+    static constexpr int kMinHeight = 150;
     ~SdlWindow()
     {
         m_cursors.reset();
@@ -251,29 +269,93 @@ public:
         RECT rc;
         GetWindowRect(m_hTop, &rc);
         m_screen.Resize(rc.right - rc.left, rc.bottom - rc.top);
-        return m_window.Open(m_screen.Width(), m_screen.Height());
+        if (!m_window.Open(m_screen.Width(), m_screen.Height()))
+            return false;
+        InstallWaker();
+        // Copy and paste reach the other programs of the desktop.
+        plat::SetDesktopClipboard({[](const std::wstring& text) { SDL_SetClipboardText(plat::WideToUtf8(text).c_str()); },
+                                   []() -> std::optional<std::wstring> {
+                                       if (!SDL_HasClipboardText())
+                                           return std::nullopt;
+                                       char* szText = SDL_GetClipboardText();
+                                       std::optional<std::wstring> text;
+                                       if (szText && *szText)
+                                           text = plat::Utf8ToWide(szText);
+                                       SDL_free(szText);
+                                       return text;
+                                   }});
+        return true;
     }
-    // Queues the waiting input, lets the windows run (unless a modal loop runs them) and shows
-    // them. False once the user closed the window. The input takes its turn in the message
-    // queue: what a press posts is handled before the release that follows it, and paints and
-    // timers come after the input.
-    bool Frame(bool bPump)
+    ~InteractiveScreen()
     {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-            if (!Handle(e))
-                m_bRunning = false;
+        plat::SetQueueWaker({});
+        plat::SetDesktopClipboard({});
+    }
+
+    // One turn of the loop: queues the input waiting, lets the windows run (unless a modal loop
+    // runs them), shows the screen when something changed on it, and then sleeps until input, a
+    // message sent or posted, an invalidated window or a timer wakes the thread. False once the
+    // user closed the window. The input takes its turn in the message queue: what a press posts
+    // is handled before the release that follows it, and paints and timers come after the input.
+    bool Step(bool bPump)
+    {
+        const bool bInput = TakeEvents();
         if (bPump)
             plat::PumpUntilIdle();
-        std::fill(m_screen.Pixels().begin(), m_screen.Pixels().end(), 0u);
-        plat::ComposeScreen(m_screen, POINT{0, 0});
-        m_window.Present(m_screen);
-        m_window.ShowCursor(GetCursor());
-        SDL_Delay(15);
+        Show();
+        // A modal loop handles the input just queued before anything waits.
+        if (m_bRunning && !(bInput && !bPump))
+            Sleep();
         return m_bRunning;
     }
 
 private:
+    bool TakeEvents()
+    {
+        bool bAny = false;
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            bAny = true;
+            if (!Handle(e))
+                m_bRunning = false;
+        }
+        return bAny;
+    }
+    void Show()
+    {
+        const std::uint64_t nRevision = plat::ScreenRevision();
+        if (nRevision != m_nShown || m_bExposed) {
+            std::fill(m_screen.Pixels().begin(), m_screen.Pixels().end(), 0u);
+            plat::ComposeScreen(m_screen, POINT{0, 0});
+            m_window.Present(m_screen);
+            // Composing paints what still waited; the picture shown holds it.
+            m_nShown = plat::ScreenRevision();
+            m_bExposed = false;
+        }
+        m_window.ShowCursor(GetCursor());
+    }
+    // Waits in SDL, whose wait the platform's queue interrupts with an event of its own.
+    void Sleep()
+    {
+        if (!plat::ArmQueueWaker())
+            return;
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, plat::MillisecondsToNextTimer()) && e.type != m_nWakeEvent && !Handle(e))
+            m_bRunning = false;
+        plat::DisarmQueueWaker();
+    }
+    void InstallWaker()
+    {
+        m_nWakeEvent = SDL_RegisterEvents(1);
+        if (m_nWakeEvent == static_cast<Uint32>(-1))
+            return;
+        plat::SetQueueWaker([nType = m_nWakeEvent] {
+            SDL_Event wake{};
+            wake.type = nType;
+            SDL_PushEvent(&wake);
+        });
+    }
+
     bool Handle(const SDL_Event& e)
     {
         switch (e.type) {
@@ -299,6 +381,10 @@ private:
             break;
         }
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                m_bExposed = true;
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Resize(e.window.data1, e.window.data2);
             // The pointer left the screen: the window it was over hears of it (tool tips hide).
             if (e.window.event == SDL_WINDOWEVENT_LEAVE)
                 plat::PostScreenMouseInput(plat::MouseAction::Move, plat::MouseButton::None, POINT{-1, -1});
@@ -319,10 +405,28 @@ private:
         return true;
     }
 
+    // The window's new size is the screen's: the host's window takes it, and its WM_SIZE lays the
+    // main dialog and its views out again; maximised windows fill the new work area.
+    void Resize(int nWidth, int nHeight)
+    {
+        if (nWidth <= 0 || nHeight <= 0 || (nWidth == m_screen.Width() && nHeight == m_screen.Height()))
+            return;
+        if (!m_window.Resize(nWidth, nHeight))
+            return;
+        m_screen.Resize(nWidth, nHeight);
+        RECT rcScreen{0, 0, nWidth, nHeight};
+        SystemParametersInfo(SPI_SETWORKAREA, 0, &rcScreen, 0);
+        SetWindowPos(m_hTop, nullptr, 0, 0, nWidth, nHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_bExposed = true;
+    }
+
     HWND m_hTop;
     SdlWindow m_window;
     plat::Surface m_screen;
     bool m_bRunning = true;
+    bool m_bExposed = true;
+    std::uint64_t m_nShown = 0;
+    Uint32 m_nWakeEvent = static_cast<Uint32>(-1);
 };
 
 } // namespace
@@ -335,14 +439,14 @@ int RunInteractive(CHostSession& session, const std::function<void()>& onShown)
     // Dialogs, message boxes and menus run loops of their own: the screen goes on inside them, and
     // closing the window ends them and then the program.
     plat::SetModalIdle([&] {
-        if (!screen.Frame(false))
+        if (!screen.Step(false))
             PostQuitMessage(0);
     });
-    bool bRunning = screen.Frame(true);
+    bool bRunning = screen.Step(true);
     if (bRunning && onShown)
         onShown();
     while (bRunning)
-        bRunning = screen.Frame(true);
+        bRunning = screen.Step(true);
     plat::SetModalIdle({});
     return 0;
 }

@@ -16,6 +16,8 @@
 
 int main(int argc, char** argv)
 {
+    // The bus log is read as it comes (by a user watching, by the window's tests): a line at a time.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     bool bHelp = false;
     const auto options = ParseHostOptions(argc, argv, &bHelp);
     if (!options) {

@@ -170,7 +170,10 @@ void CSimDataRequest::Deliver(const CSimPacket& packet)
                 continue;
             ++r->nActive;
         }
+        const auto started = std::chrono::steady_clock::now();
         r->pCallBack->OnQuoteData(&p);
+        if (m_deliveryObserver)
+            m_deliveryObserver(std::chrono::steady_clock::now() - started);
         {
             std::lock_guard lock(m_receiverMutex);
             --r->nActive;
@@ -293,6 +296,8 @@ void CSimDataRequest::AddSelfSelectStk(const char* szCode, DWORD dwMarket)
     if (index >= 0 && std::find(own.begin(), own.end(), index) == own.end()) {
         own.push_back(index);
         m_market.SetOwnStocks(own);
+        if (m_ownObserver)
+            m_ownObserver(OwnStockKeys());
     }
 }
 
@@ -300,8 +305,42 @@ void CSimDataRequest::DelSelfSelectStk(const char* szCode, DWORD dwMarket)
 {
     const int index = m_market.Universe().Find(dwMarket, szCode);
     std::vector<int> own = m_market.OwnStocks();
-    own.erase(std::remove(own.begin(), own.end(), index), own.end());
+    const auto removed = std::remove(own.begin(), own.end(), index);
+    if (removed == own.end())
+        return;
+    own.erase(removed, own.end());
     m_market.SetOwnStocks(own);
+    if (m_ownObserver)
+        m_ownObserver(OwnStockKeys());
+}
+
+std::vector<stockkey_t> CSimDataRequest::OwnStockKeys() const
+{
+    std::vector<stockkey_t> keys;
+    for (int i : m_market.OwnStocks())
+        if (const auto* s = m_market.Universe().Get(i))
+            keys.push_back(s->key);
+    return keys;
+}
+
+void CSimDataRequest::SetOwnStockKeys(const std::vector<stockkey_t>& keys)
+{
+    std::vector<int> own;
+    for (const stockkey_t& key : keys)
+        if (const int i = m_market.Universe().Find(key.m_dwMarket, key.m_szCode);
+            i >= 0 && std::find(own.begin(), own.end(), i) == own.end())
+            own.push_back(i);
+    m_market.SetOwnStocks(std::move(own));
+}
+
+void CSimDataRequest::SetDeliveryObserver(std::function<void(std::chrono::nanoseconds)> observer)
+{
+    m_deliveryObserver = std::move(observer);
+}
+
+void CSimDataRequest::SetOwnStocksObserver(std::function<void(const std::vector<stockkey_t>&)> observer)
+{
+    m_ownObserver = std::move(observer);
 }
 
 bool CSimDataRequest::CheckStock(const char* szCode, DWORD dwMarket)

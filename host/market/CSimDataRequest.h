@@ -18,6 +18,7 @@
 #include "host/market/SimMarket.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -56,6 +57,16 @@ public:
     bool IsIdle() const { return m_nPendingJobs.load() == 0; }
 
     const simmarket::CSimMarket& Market() const { return m_market; }
+    // The user's own stocks as keys, in their order; replacing them (keys the market does not know
+    // are left out) does not call the observer.
+    std::vector<stockkey_t> OwnStockKeys() const;
+    void SetOwnStockKeys(const std::vector<stockkey_t>& keys);
+    // Called with the new list after each change the library makes (AddSelfSelectStk,
+    // DelSelfSelectStk), on the thread that made it.
+    void SetOwnStocksObserver(std::function<void(const std::vector<stockkey_t>&)> observer);
+    // Called on the data thread with the time each delivery of a packet to a receiver took (the
+    // receiver's OnQuoteData, which hands the packet to its window's thread). Set before Start.
+    void SetDeliveryObserver(std::function<void(std::chrono::nanoseconds)> observer);
     simmarket::CSimCategories& Categories() { return m_categories; }
 
     // IDataRequest
@@ -91,6 +102,8 @@ private:
     std::vector<std::shared_ptr<Receiver>> m_receivers;
     std::function<void()> m_pump;
     std::function<bool()> m_inSentMessage;
+    std::function<void(const std::vector<stockkey_t>&)> m_ownObserver;
+    std::function<void(std::chrono::nanoseconds)> m_deliveryObserver;
 
     std::mutex m_jobMutex;
     std::condition_variable m_jobCv;

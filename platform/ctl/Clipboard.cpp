@@ -2,6 +2,7 @@
 // set. Text set in one of CF_TEXT (GBK) and CF_UNICODETEXT is offered in the other as well,
 // converted when first asked for, as Windows does.
 #include "platform/ctl/Clipboard.h"
+#include "platform/ctl/DesktopClipboard.h"
 
 #include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
@@ -21,6 +22,9 @@ struct ClipboardState {
     HWND hOpener = nullptr;
     HWND hOwner = nullptr;
     std::map<UINT, HGLOBAL> data;
+    plat::DesktopClipboard desktop;
+    bool bTextChanged = false;       // text was set while open: the desktop's clipboard takes it at the close
+    std::optional<std::wstring> lastDesktopText; // what the desktop's clipboard held when last seen or set
 };
 
 ClipboardState& State()
@@ -90,11 +94,61 @@ HGLOBAL TextBlockLocked(ClipboardState& s, UINT format)
     return nullptr;
 }
 
+void FreeTextLocked(ClipboardState& s)
+{
+    for (UINT f : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT})
+        if (auto it = s.data.find(f); it != s.data.end()) {
+            GlobalFree(it->second);
+            s.data.erase(it);
+        }
+}
+
+// Text another program put on the desktop's clipboard since it was last seen replaces the
+// clipboard's contents. The desktop is asked without the lock held.
+void TakeDesktopText(ClipboardState& s)
+{
+    std::function<std::optional<std::wstring>()> get;
+    {
+        std::lock_guard guard(s.lock);
+        get = s.desktop.getText;
+    }
+    if (!get)
+        return;
+    const std::optional<std::wstring> text = get();
+    std::lock_guard guard(s.lock);
+    if (!text || text->empty() || text == s.lastDesktopText || (s.bOpen && !OpenedByCaller(s)))
+        return;
+    s.lastDesktopText = text;
+    for (auto& [format, h] : s.data)
+        GlobalFree(h);
+    s.data.clear();
+    s.hOwner = nullptr;
+    s.data[CF_UNICODETEXT] = MakeTextBlock(*text, CF_UNICODETEXT);
+}
+
 } // namespace
+
+namespace plat {
+
+void SetDesktopClipboard(DesktopClipboard desktop)
+{
+    ClipboardState& s = State();
+    std::lock_guard guard(s.lock);
+    s.desktop = std::move(desktop);
+    s.lastDesktopText.reset();
+}
+
+} // namespace plat
 
 BOOL OpenClipboard(HWND hWndNewOwner)
 {
     ClipboardState& s = State();
+    {
+        std::lock_guard guard(s.lock);
+        if (s.bOpen && s.opener != std::this_thread::get_id())
+            return FALSE;
+    }
+    TakeDesktopText(s);
     std::lock_guard guard(s.lock);
     if (s.bOpen && s.opener != std::this_thread::get_id())
         return FALSE;
@@ -107,11 +161,24 @@ BOOL OpenClipboard(HWND hWndNewOwner)
 BOOL CloseClipboard()
 {
     ClipboardState& s = State();
-    std::lock_guard guard(s.lock);
-    if (!OpenedByCaller(s))
-        return FALSE;
-    s.bOpen = false;
-    s.hOpener = nullptr;
+    std::function<void(const std::wstring&)> set;
+    std::wstring text;
+    {
+        std::lock_guard guard(s.lock);
+        if (!OpenedByCaller(s))
+            return FALSE;
+        s.bOpen = false;
+        s.hOpener = nullptr;
+        if (s.bTextChanged && s.desktop.setText)
+            if (HGLOBAL h = TextBlockLocked(s, CF_UNICODETEXT)) {
+                text = ReadText(h, CF_UNICODETEXT);
+                set = s.desktop.setText;
+                s.lastDesktopText = text;
+            }
+        s.bTextChanged = false;
+    }
+    if (set)
+        set(text);
     return TRUE;
 }
 
@@ -141,12 +208,10 @@ HANDLE SetClipboardData(UINT uFormat, HANDLE hMem)
         return nullptr;
     }
     // New text replaces the conversions made from earlier text.
-    if (IsTextFormat(uFormat))
-        for (UINT f : {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT})
-            if (auto it = s.data.find(f); it != s.data.end()) {
-                GlobalFree(it->second);
-                s.data.erase(it);
-            }
+    if (IsTextFormat(uFormat)) {
+        FreeTextLocked(s);
+        s.bTextChanged = true;
+    }
     if (auto it = s.data.find(uFormat); it != s.data.end())
         GlobalFree(it->second);
     s.data[uFormat] = hMem;
@@ -168,6 +233,8 @@ HANDLE GetClipboardData(UINT uFormat)
 BOOL IsClipboardFormatAvailable(UINT format)
 {
     ClipboardState& s = State();
+    if (IsTextFormat(format))
+        TakeDesktopText(s);
     std::lock_guard guard(s.lock);
     if (s.data.count(format))
         return TRUE;

@@ -86,8 +86,12 @@ BOOL CDialog::CreateFromTemplate(const plat::DialogTemplate& t, HWND hParent, bo
     const LRESULT bSetFocus = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(hFirstStop), 0);
     if (!::IsWindow(hWnd))
         return FALSE;
+    // The dialog manager gives the keyboard to the first tab stop; a modal dialog without one
+    // takes it itself, so that its keys (Esc, the pages' keys) reach it without a click.
     if (bSetFocus && hFirstStop && ::IsWindow(hFirstStop))
         ::SetFocus(hFirstStop);
+    else if (bSetFocus && bModal)
+        ::SetFocus(m_hWnd);
     if (!bModal && (dwStyle & WS_VISIBLE))
         ShowWindow(SW_SHOWNORMAL);
     return TRUE;

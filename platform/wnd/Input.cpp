@@ -2,6 +2,7 @@
 
 #include "platform/base/chinatime.h"
 #include "platform/wnd/CursorState.h"
+#include "platform/wnd/InputHooks.h"
 #include "platform/wnd/InputState.h"
 #include "platform/wnd/KeyState.h"
 #include "platform/wnd/ModalLoop.h"
@@ -24,6 +25,8 @@ struct RoutingState {
     HWND hMouseRoot = nullptr;       // the tree the last mouse event was confined to, or NULL
     std::vector<HWND> leaveRequests; // windows waiting for WM_MOUSELEAVE
     int nInjectingKeys = 0;          // key input being routed now, which brings its own characters
+    KeyboardHook keyboardHook;
+    MousePressHook mousePressHook;
 };
 
 // Input arrives on the thread that owns the windows; each thread keeps its own.
@@ -36,6 +39,9 @@ KeyGrab SetKeyGrab(KeyGrab grab) { return std::exchange(t_routing.keyGrab, std::
 bool InjectingKeys() { return t_routing.nInjectingKeys > 0; }
 
 } // namespace detail
+
+void SetKeyboardHook(KeyboardHook hook) { detail::t_routing.keyboardHook = std::move(hook); }
+void SetMousePressHook(MousePressHook hook) { detail::t_routing.mousePressHook = std::move(hook); }
 
 namespace {
 
@@ -258,6 +264,9 @@ HWND Deliver(HWND hRoot, MouseAction action, MouseButton button, POINT ptScreen,
     }
     if (detail::MouseGrab grab = t_routing.grab; grab && grab(nMsg, ptScreen, nFlags))
         return nullptr;
+    if (MousePressHook hook = t_routing.mousePressHook;
+        hook && button != MouseButton::None && (action == MouseAction::Down || action == MouseAction::DoubleClick))
+        hook(ClientMessage(button, MouseAction::Down), ptScreen);
 
     LRESULT nHit = HTNOWHERE;
     const HWND hUnder = WindowUnder(hRoot, ptScreen, &nHit);
@@ -386,6 +395,14 @@ HWND DeliverKey(HWND hTop, UINT nVirtualKey, bool bDown, wchar_t chText)
         if (bTaken) {
             if (nVirtualKey != 0 && bDown && chText && t_routing.keyGrab)
                 t_routing.keyGrab(WM_CHAR, chText);
+            return nullptr;
+        }
+    }
+    if (KeyboardHook hook = t_routing.keyboardHook) {
+        const bool bTaken = nVirtualKey == 0 ? bDown && chText && hook(WM_CHAR, chText) : hook(nMsg, nVirtualKey);
+        if (bTaken) {
+            if (nVirtualKey != 0 && bDown && chText)
+                hook(WM_CHAR, chText);
             return nullptr;
         }
     }

@@ -41,11 +41,7 @@ void SpinBriefly(Lock& lk, Ready ready)
     lk.lock();
 }
 
-void AddWorkLocked(ThreadQueue& q)
-{
-    ++q.nWork;
-    q.cv.notify_all();
-}
+void AddWorkLocked(ThreadQueue& q) { NotifyWorkLocked(q); }
 
 // Serves every send waiting for this thread; answers whether any ran.
 bool ServeIncomingLocked(Lock& lk, ThreadQueue& q)

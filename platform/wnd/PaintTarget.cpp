@@ -84,6 +84,7 @@ bool TargetLocked(WindowObject& w, plat::PaintArea area, plat::PaintTarget* pTar
                 rgn = Region::Combine(rgn, WindowAreaLocked(*c, SurfaceOriginLocked(*c, topOrigin)), Region::Op::Diff);
     if (!IsVisibleLocked(w))
         rgn = Region();
+    NoteDrawingLocked();
     pTarget->pSurface = top->surface.get();
     pTarget->rgnClip = std::move(rgn);
     pTarget->rcClip = pTarget->rgnClip.Bounds();

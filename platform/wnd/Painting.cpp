@@ -9,6 +9,7 @@
 
 #include "platform/base/debug.h"
 #include "platform/wnd/Composition.h"
+#include "platform/wnd/OutsideWait.h"
 #include "platform/wnd/WindowCore.h"
 
 #include <algorithm>
@@ -219,6 +220,12 @@ void PaintWindow(HWND hWnd)
     }
 }
 
+namespace {
+std::uint64_t g_nDrawings = 0; // under the core lock
+} // namespace
+
+void NoteDrawingLocked() { ++g_nDrawings; }
+
 void MarkPaintBegunLocked(WindowObject& w, RECT* prcUpdate)
 {
     *prcUpdate = w.rcUpdate;
@@ -266,6 +273,35 @@ void ComposeScreen(Surface& screen, POINT ptOrigin)
                     std::copy(src + (x0 - dx), src + (x1 - dx), dst + x0);
             }
     }
+}
+
+std::uint64_t ScreenRevision()
+{
+    const DWORD nThread = GetCurrentThreadId();
+    std::lock_guard guard(GetCore().lock);
+    // FNV-1a over the drawings so far and the visible top-level windows in z-order.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i, v >>= 8)
+            h = (h ^ (v & 0xff)) * 1099511628211ull;
+    };
+    mix(g_nDrawings);
+    for (HWND hTop : GetCore().topLevels) {
+        const WindowObject* w = FindLocked(hTop);
+        if (!w || w->nThreadId != nThread || !(w->dwStyle & WS_VISIBLE))
+            continue;
+        mix(reinterpret_cast<std::uintptr_t>(hTop));
+        mix(reinterpret_cast<std::uintptr_t>(w->surface.get()));
+        for (LONG v : {w->rcWindow.left, w->rcWindow.top, w->rcWindow.right, w->rcWindow.bottom})
+            mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+        if (w->rgnWindow) {
+            const RECT rc = w->rgnWindow->Bounds();
+            for (LONG v : {rc.left, rc.top, rc.right, rc.bottom})
+                mix(static_cast<std::uint64_t>(static_cast<std::int64_t>(v)));
+            mix(w->rgnWindow->Bands().size());
+        }
+    }
+    return h;
 }
 
 Surface* GetWindowSurface(HWND hWnd)

@@ -18,6 +18,8 @@ HWND FindWindowToPaintLocked(DWORD nThreadId);
 // Paints one window: WM_ERASEBKGND when the region asks for it, then WM_PAINT. The children it
 // paints over are invalidated first, so that they are painted again on top.
 void PaintWindow(HWND hWnd);
+// A DC was handed out on a window: what the screen shows may change.
+void NoteDrawingLocked();
 // BeginPaint: hands out the update region's bounds and validates it.
 void MarkPaintBegunLocked(WindowObject& w, RECT* prcUpdate);
 

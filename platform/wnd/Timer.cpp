@@ -76,8 +76,7 @@ UINT_PTR SetTimer(HWND hWnd, UINT_PTR nIDEvent, UINT uElapse, TIMERPROC lpTimerF
     it->pfnProc = lpTimerFunc;
     it->nDue = plat::TickCount64() + nElapse;
     it->nSeq = ++core.nTimerSeq;
-    ++queue->nWork;
-    queue->cv.notify_all();
+    NotifyWorkLocked(*queue);
     return it->nId ? it->nId : 1;
 }
 

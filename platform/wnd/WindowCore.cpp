@@ -53,10 +53,8 @@ struct QueueHolder {
         for (auto& sent : queue->incoming) {
             sent->lResult = 0;
             sent->bDone = true;
-            if (sent->sender) {
-                ++sent->sender->nWork;
-                sent->sender->cv.notify_all();
-            }
+            if (sent->sender)
+                NotifyWorkLocked(*sent->sender);
         }
         queue->incoming.clear();
         queue->posted.clear();
@@ -237,11 +235,20 @@ void SetWindowCppObject(HWND hWnd, void* pObject)
         w->pCppObject = pObject;
 }
 
+void NotifyWorkLocked(ThreadQueue& q)
+{
+    ++q.nWork;
+    q.cv.notify_all();
+    if (q.bWakerArmed && q.waker) {
+        q.bWakerArmed = false;
+        q.waker();
+    }
+}
+
 void WakeQueueLocked(ThreadQueue& q)
 {
     q.bWake = true;
-    ++q.nWork;
-    q.cv.notify_all();
+    NotifyWorkLocked(q);
 }
 
 void WakeThreadOf(HWND hWnd)

@@ -81,6 +81,9 @@ void SetWindowCppObject(HWND hWnd, void* pObject);
 
 // Wakes the thread's loop (for EndDialog, EndMenu and clock steps).
 void WakeQueueLocked(ThreadQueue& q);
+// Tells the thread's waits of new work: its own (GetMessage, WaitMessage, a send) and an outside
+// wait armed with ArmQueueWaker.
+void NotifyWorkLocked(ThreadQueue& q);
 void WakeThreadOf(HWND hWnd);
 
 // Ends a destroyed window's timers (under the lock).

@@ -108,6 +108,8 @@ struct ThreadQueue {
     std::condition_variable cv;      // waits on the core lock; notified for any new work
     std::atomic<std::uint64_t> nWork{0}; // counts new work, read without the lock while spinning
     bool bWake = false;              // set by clock steps and EndDialog-style wake-ups
+    std::function<void()> waker;     // an outside wait's wake-up (SetQueueWaker)
+    bool bWakerArmed = false;        // the outside wait is on: the next new work calls `waker`
     bool bQuit = false;
     int nQuitCode = 0;
     HWND hFocus = nullptr;

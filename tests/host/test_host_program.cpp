@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -248,8 +249,68 @@ TEST(HostProgram, TheHelpDescribesTheScriptCommands)
                                 "move X Y", "click X Y", "rclick X Y", "dblclick X Y", "rdblclick X Y", "drag X1 Y1 X2 Y2",
                                 "rdrag X1 Y1 X2 Y2", "down X Y", "up X Y", "rdown X Y", "rup X Y", "wheel X Y N",
                                 "key KEY", "CTRL+", "answer N", "menu", "choose TEXT", "wait MS", "settle MS",
-                                "snapshot FILE", "destroy, create", "external NAME ARGS...", "--info-port N"})
+                                "snapshot FILE", "destroy, create", "external NAME ARGS...", "--info-port N",
+                                "type TEXT", "--own-stocks FILE", "keyboard fairy", "F1 ticks", "F10 basic information"})
         EXPECT_NE(run.output.find(command), std::string::npos) << command;
+}
+
+namespace {
+
+// The stocks a file of own stocks lists.
+int OwnStocksIn(const std::string& strText)
+{
+    int n = 0;
+    std::istringstream in(strText);
+    for (std::string line; std::getline(in, line);)
+        n += !line.empty() && line[0] != '#';
+    return n;
+}
+
+// A script that removes the first row of the own stocks' list through its menu.
+constexpr const char* kRemoveFirstOwnStock =
+    "view 3070\nsettle 20000\ntext 3070 F6\nsettle 20000\nrclick 150 50\nchoose 删除自选股\nsettle 20000\n";
+
+} // namespace
+
+TEST(HostProgram, OwnStocksAreKeptInTheirFileAcrossARestart)
+{
+    testsupport::TempDir dir;
+    dir.Write("remove.tour", kRemoveFirstOwnStock);
+    const std::string args = "--script remove.tour --own-stocks own.txt --quiet --size 960x600 --at 202401101530";
+    // A new user's ten stocks, one removed: the file keeps nine.
+    HostRun run = RunHost(args, dir.Path().string());
+    ASSERT_EQ(run.nExit, 0) << run.output;
+    ASSERT_TRUE(std::filesystem::exists(dir.File("own.txt")));
+    EXPECT_EQ(OwnStocksIn(dir.Read("own.txt")), 9) << dir.Read("own.txt");
+    // The next run starts from those nine.
+    run = RunHost(args, dir.Path().string());
+    ASSERT_EQ(run.nExit, 0) << run.output;
+    EXPECT_EQ(OwnStocksIn(dir.Read("own.txt")), 8) << dir.Read("own.txt");
+}
+
+TEST(HostProgram, ADamagedOwnStockFileGivesTheTenDefaultsWithOneLine)
+{
+    testsupport::TempDir dir;
+    dir.Write("remove.tour", kRemoveFirstOwnStock);
+    dir.Write("own.txt", "SH600000\n\x01\x02 not a stock\n");
+    const HostRun run =
+        RunHost("--script remove.tour --own-stocks own.txt --quiet --size 960x600 --at 202401101530", dir.Path().string());
+    ASSERT_EQ(run.nExit, 0) << run.output;
+    const std::string line = "own.txt is damaged (line 2";
+    const std::size_t nAt = run.output.find(line);
+    ASSERT_NE(nAt, std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("is damaged", nAt + line.size()), std::string::npos) << run.output;
+    EXPECT_EQ(OwnStocksIn(dir.Read("own.txt")), 9) << dir.Read("own.txt");
+}
+
+TEST(HostProgram, AWebViewOpensItsPageForTheStockAsked)
+{
+    testsupport::TempDir dir;
+    // The page declares the calls it offers for its stock: one shows that stock's K-line chart.
+    dir.Write("web.tour", "view 3110 SH600036\nsettle 20000\nwait 500\nsettle 20000\nexternal ShowStkKLine\nsettle 20000\n");
+    const HostRun run = RunHost("--script web.tour --size 960x600 --at 202401101530 --info-port 18631", dir.Path().string());
+    ASSERT_EQ(run.nExit, 0) << run.output;
+    EXPECT_NE(run.output.find("MAIN: 4111 view changed: view 3032, stock SHSE 600036"), std::string::npos) << run.output;
 }
 
 TEST(HostProgram, DumpsWhatTheMarketAnswers)

@@ -100,6 +100,32 @@ TEST_F(ModalTest, AQuitMessageEndsTheModalLoopAndStaysForTheOuterLoop)
     EXPECT_EQ(msg.wParam, 4u);
 }
 
+// A dialog whose template has no tab stop (a history chart's, say): it takes the keyboard itself,
+// so that Esc reaches it without a click.
+TEST_F(ModalTest, ADialogWithoutATabStopTakesTheKeyboardItself)
+{
+    class KeyDialog : public CDialog {
+    public:
+        explicit KeyDialog(CWnd* pParent) : CDialog(903, pParent) {}
+        bool bHadFocus = false;
+    };
+    KeyDialog dlg(&owner);
+    int nIdle = 0;
+    plat::SetModalIdle([&] {
+        if (++nIdle == 1) {
+            dlg.bHadFocus = ::GetFocus() == dlg.m_hWnd;
+            plat::SendKeyInput(owner.m_hWnd, VK_ESCAPE, true, 0x1B);
+            plat::SendKeyInput(owner.m_hWnd, VK_ESCAPE, false);
+        } else if (nIdle > 50) {
+            ::EndDialog(dlg.m_hWnd, 77); // the key went elsewhere
+        }
+    });
+    const INT_PTR result = dlg.DoModal();
+    plat::SetModalIdle({});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_TRUE(dlg.bHadFocus);
+}
+
 TEST_F(ModalTest, AMissingTemplateFailsWithADiagnostic)
 {
     wndtest::DebugCapture capture;
