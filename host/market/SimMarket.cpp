@@ -303,16 +303,19 @@ std::vector<minute_t> CSimMarket::ExtMinutes(int nSecurity, int nDay, std::int64
     const auto bar = m_history.DayBar(nSecurity, nDay);
     const double prevClose = bar ? bar->fPrevClose : 0;
     const std::vector<std::pair<int, int>> breadth = bIndex ? Breadth(nSecurity, nDay) : std::vector<std::pair<int, int>>{};
-    double sell = 0;
+    double sell = 0, total = 0;
     auto deal = deals->begin();
     for (std::size_t i = 0; i < out.size(); ++i) {
         minute_t& m = out[i];
-        for (; deal != deals->end() && deal->t <= m.m_time; ++deal)
+        for (; deal != deals->end() && deal->t <= m.m_time; ++deal) {
             sell += deal->nSide == 3 ? deal->fVolume : 0;
+            total += deal->fVolume;
+        }
         const float volume = m.m_fVolume;
         const float price = m.m_fPrice; // its bytes take the counts of an index
+        // Both sides from the deals' sums, so that neither goes back by a rounding.
         const float inner = std::clamp(static_cast<float>(sell), 0.0f, volume);
-        const float outer = volume - inner;
+        const float outer = static_cast<float>(std::max(0.0, total - sell));
         auto* bytes = reinterpret_cast<BYTE*>(&m);
         std::memcpy(bytes + 20, &inner, 4);
         std::memcpy(bytes + 24, &outer, 4);

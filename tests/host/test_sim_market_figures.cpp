@@ -112,7 +112,16 @@ protected:
             m_data.Subscribe(keys.data(), static_cast<int>(keys.size()), SUBSCRIBE_BEGIN);
         });
         m_data.Subscribe(keys.data(), static_cast<int>(keys.size()), SUBSCRIBE_CANCEL);
-        return packets.empty() ? std::vector<report_t>{} : Records<report_t>(packets.front());
+        // The answer, or a push of the same moment that came first: in the keys' order.
+        const std::vector<report_t> got = packets.empty() ? std::vector<report_t>{} : Records<report_t>(packets.front());
+        std::vector<report_t> out;
+        for (const stockkey_t& k : keys)
+            for (const report_t& r : got)
+                if (r.m_dwMarket == k.m_dwMarket && std::strncmp(r.m_szCode, k.m_szCode, 6) == 0) {
+                    out.push_back(r);
+                    break;
+                }
+        return out;
     }
     report_t Quote(const stockkey_t& key)
     {
