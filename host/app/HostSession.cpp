@@ -7,6 +7,8 @@
 #include "host/app/OwnStockFile.h"
 #include "host/app/WebViewRequest.h"
 #include "host/bus/HostViewRequest.h"
+#include "host/market/SimInfoText.h"
+#include "platform/base/chinatime.h"
 #include "platform/base/files.h"
 
 #include <algorithm>
@@ -81,6 +83,9 @@ bool CHostSession::Start(std::string* pError)
     // The pages name this port in StockWebAddr.xml and Config/AppConfig.xml. A port in use (a
     // second host) leaves this one without information pages, not without a market; --quiet
     // keeps that to itself.
+    m_infoServer.SetContentSource([this](const std::string& strMarket, const std::string& strCode, const std::string& strCat) {
+        return simmarket::InfoText(m_market.Market(), strMarket, strCode, strCat, plat::Now());
+    });
     if (m_options.nInfoPort > 0 && !m_infoServer.Start(m_options.nInfoPort) && !m_options.bQuiet)
         std::fprintf(stderr, "trellis-host: the information server cannot listen on port %d\n", m_options.nInfoPort);
 

@@ -1,5 +1,5 @@
-// The trading calendar of the simulated exchanges: Monday to Friday except the public holidays
-// (New Year, the Spring Festival week, Labour Day and the National Day week).
+// The trading calendar of the simulated exchanges: Monday to Friday except the days the exchanges
+// closed for the public holidays of each year (make-up working weekends do not trade).
 #pragma once
 
 #include "platform/base/wintypes.h"

@@ -68,12 +68,47 @@ double FoldIntoRange(double x)
     return x > 1 ? 2 - x : x;
 }
 
+// Spreads the day's volume over its minutes, in lots: 2% in the opening call, the rest in a U
+// shape over the day with at least a lot in every minute, so that the minutes sum to the day's
+// volume and every minute trades. The minutes' amounts go at the mean of the minute's first and
+// last price, scaled so that they sum to the day's amount.
+void SpreadVolume(const CSimDayBar& bar, CSimRandom& r, CSimDayPath& path)
+{
+    double weights[kMinutesPerDay], total = 0;
+    for (int i = 0; i < kMinutesPerDay; ++i) {
+        weights[i] = (1.0 + 1.6 * std::exp(-i / 18.0) + 1.1 * std::exp(-(240 - i) / 22.0)) * std::exp(0.3 * r.FastNormal());
+        total += weights[i];
+    }
+    const long long lots = std::max(0LL, std::llround(static_cast<double>(bar.fVolume) / 100.0));
+    const long long auction = std::llround(static_cast<double>(lots) * 0.02);
+    const long long rest = lots - auction;
+    const long long nFloor = rest >= kMinutesPerDay ? 1 : 0; // a lot in every minute when there are enough
+    const double spread = static_cast<double>(rest - nFloor * kMinutesPerDay);
+    path.fAuctionVolume = static_cast<float>(auction * 100);
+    double cumulative = 0, raw = 0;
+    long long given = 0;
+    for (int i = 0; i < kMinutesPerDay; ++i) {
+        cumulative += weights[i];
+        const long long upTo = i == kMinutesPerDay - 1 ? static_cast<long long>(spread) : std::llround(spread * cumulative / total);
+        const long long minuteLots = nFloor + upTo - given;
+        given = upTo;
+        path.volume[i] = static_cast<float>((minuteLots + (i == 0 ? auction : 0)) * 100);
+        const double from = i == 0 ? path.price[0] : path.price[i - 1];
+        path.amount[i] = static_cast<float>(static_cast<double>(minuteLots) * 100 * (from + path.price[i]) / 2 +
+                                            (i == 0 ? static_cast<double>(auction) * 100 * path.price[0] : 0));
+        raw += path.amount[i];
+    }
+    const double scale = raw > 0 ? static_cast<double>(bar.fAmount) / raw : 0;
+    for (float& a : path.amount)
+        a = static_cast<float>(a * scale);
+}
+
 // The minute path of a stock's or an index's day. Knots: the open at minute 0, the close at 240,
 // high and low at two inner minutes in a random order (or at the open or the close when the day
 // opens or closes at one). Between knots the path is a random walk pinned at both ends, folded
 // into the day's range: it reaches the extremes at their knots, turns back wherever it meets one
 // on the way, and never leaves the range.
-std::shared_ptr<CSimDayPath> StockPath(const CSimSecurity& s, const CSimDayBar& bar, std::uint64_t h)
+std::shared_ptr<CSimDayPath> StockPath(const CSimSecurity& s, const CSimDayBar& bar, std::uint64_t h, bool bPricesOnly)
 {
     CSimRandom r(h);
     auto path = std::make_shared<CSimDayPath>();
@@ -107,7 +142,7 @@ std::shared_ptr<CSimDayPath> StockPath(const CSimSecurity& s, const CSimDayBar& 
         std::vector<double> steps;
         for (int i = i0; i <= i1; ++i) {
             steps.push_back(walk);
-            walk += r.Normal() * kStep;
+            walk += r.FastNormal() * kStep;
         }
         const double end = steps.back();
         for (int i = i0; i <= i1; ++i) {
@@ -120,23 +155,8 @@ std::shared_ptr<CSimDayPath> StockPath(const CSimSecurity& s, const CSimDayBar& 
     path->price[nLow] = bar.fLow;
     path->price[0] = bar.fOpen;
     path->price[240] = bar.fClose;
-    // Volume: 2% in the opening call, the rest spread in a U shape over the day.
-    double weights[kMinutesPerDay], total = 0;
-    for (int i = 0; i < kMinutesPerDay; ++i) {
-        weights[i] = (1.0 + 1.6 * std::exp(-i / 18.0) + 1.1 * std::exp(-(240 - i) / 22.0)) * std::exp(0.3 * r.Normal());
-        total += weights[i];
-    }
-    path->fAuctionVolume = std::round(bar.fVolume * 0.02f / 100.0f) * 100.0f;
-    const double rest = bar.fVolume - path->fAuctionVolume;
-    double assigned = 0;
-    for (int i = 0; i < kMinutesPerDay; ++i) {
-        double v = std::round(rest * weights[i] / total / 100.0) * 100.0;
-        if (i == 240)
-            v = std::max(0.0, rest - assigned);
-        assigned += v;
-        path->volume[i] = static_cast<float>(v + (i == 0 ? path->fAuctionVolume : 0));
-        path->amount[i] = path->volume[i] * path->price[i];
-    }
+    if (!bPricesOnly)
+        SpreadVolume(bar, r, *path);
     return path;
 }
 
@@ -177,9 +197,8 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
     const CSimSecurity& s = *m_universe.Get(nSecurity);
     if (!series.bars.empty() && series.bars.back().nDay >= nLastDay)
         return series;
-    if (s.kind == SecurityKind::Sector) {
-        if (const CSimSector* pSector = m_universe.FindSector(std::atoi(s.key.m_szCode)))
-            ExtendSector(*pSector, series, nLastDay);
+    if (s.kind == SecurityKind::Sector || s.kind == SecurityKind::Index) {
+        ExtendComposite(s, series, nLastDay);
         return series;
     }
     const std::vector<int> days = SimTradingDays(nLastDay);
@@ -191,7 +210,7 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
                               std::upper_bound(days.begin(), days.end(), series.bars.back().nDay) - days.begin());
     double prevClose = series.bars.empty() ? s.dBasePrice : series.bars.back().fClose;
     // A slow trend the price reverts to, so that eighteen years stay in a believable range.
-    const double trend = Hash(h, "trend") % 2 == 0 ? 0.00015 : -0.00005;
+    const double trend = s.bSteadyLevel ? 0.0 : Hash(h, "trend") % 2 == 0 ? 0.00015 : -0.00005;
     series.bars.reserve(series.bars.size() + (days.size() > i ? days.size() - i : 0));
     for (; i < days.size() && days[i] <= nLastDay; ++i) {
         const int day = days[i];
@@ -205,7 +224,7 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
             CSimRightsEvent e = plan;
             e.nDay = day;
             e.fDividend = std::round(static_cast<float>(prevClose) * plan.fDividend * 100.0f) / 100.0f;
-            e.fRightsPrice = RoundPrice(s, prevClose * plan.fRightsPrice);
+            e.fRightsPrice = e.fRights > 0 ? RoundPrice(s, prevClose * plan.fRightsPrice) : 0.0f;
             if (e.fDividend > 0 || e.fBonus > 0 || e.fRights > 0) {
                 series.events.push_back(e);
                 ref = ExRightsPrice(prevClose, e);
@@ -229,11 +248,7 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
             clamp(std::max(bar.fOpen, bar.fClose) * (1 + std::abs(s.dVolatility * 0.45 * r.Normal()))));
         bar.fLow = static_cast<float>(
             clamp(std::min(bar.fOpen, bar.fClose) * (1 - std::abs(s.dVolatility * 0.45 * r.Normal()))));
-        double volume;
-        if (s.kind == SecurityKind::Index)
-            volume = 1.2e10 * std::exp(0.3 * r.Normal());
-        else
-            volume = s.dTradable * 0.012 * std::exp(0.45 * r.Normal()) * (1 + 6 * std::abs(ret));
+        const double volume = s.dTradable * 0.012 * std::exp(0.45 * r.Normal()) * (1 + 6 * std::abs(ret));
         bar.fVolume = static_cast<float>(std::max(100.0, std::round(volume / 100) * 100));
         bar.fAmount = bar.fVolume * (bar.fOpen + bar.fHigh + bar.fLow + bar.fClose) / 4.0f;
         series.bars.push_back(bar);
@@ -242,49 +257,69 @@ CSimHistory::Series& CSimHistory::Extend(int nSecurity, int nLastDay) const
     return series;
 }
 
-void CSimHistory::ExtendSector(const CSimSector& sector, Series& series, int nLastDay) const
+const std::vector<int>& CSimHistory::Members(const CSimSecurity& s) const
 {
-    const CSimSecurity& s = *m_universe.Get(m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str()));
+    static const std::vector<int> s_none;
+    if (s.kind == SecurityKind::Index)
+        return s.members;
+    const CSimSector* pSector = s.kind == SecurityKind::Sector ? m_universe.FindSector(std::atoi(s.key.m_szCode)) : nullptr;
+    return pSector ? pSector->members : s_none;
+}
+
+void CSimHistory::ExtendComposite(const CSimSecurity& s, Series& series, int nLastDay) const
+{
     const int firstDay = series.bars.empty() ? std::max(kFirstSimDay, s.nListDate) : NextTradingDay(series.bars.back().nDay);
     if (firstDay > nLastDay)
         return;
     // The members' series first: Extend may add series to the map, which leaves the references
     // to the others (and to this one) in place.
+    const std::vector<int>& memberIds = Members(s);
     std::vector<const std::vector<CSimDayBar>*> members;
+    std::vector<double> shares;
     std::vector<std::size_t> next;
-    for (int m : sector.members) {
+    for (int m : memberIds) {
         const std::vector<CSimDayBar>& bars = Extend(m, nLastDay).bars;
         members.push_back(&bars);
+        shares.push_back(m_universe.Get(m)->dShares);
         next.push_back(static_cast<std::size_t>(
             std::lower_bound(bars.begin(), bars.end(), firstDay, [](const CSimDayBar& b, int d) { return b.nDay < d; }) -
             bars.begin()));
     }
+    const bool bCapWeighted = s.kind == SecurityKind::Index;
     double prevClose = series.bars.empty() ? RoundPrice(s, s.dBasePrice) : series.bars.back().fClose;
     for (const int day : SimTradingDays(nLastDay)) {
         if (day < firstDay)
             continue;
-        // The members trading that day, by the mean of their changes at the open and at the close
-        // (taken as a geometric mean, so that the index does not gain from its members' swings).
-        double open = 0, close = 0, volume = 0, amount = 0;
+        // A sector moves by the mean of its trading members' changes (a geometric mean, so that
+        // it does not gain from its members' swings); an index by their changes weighted by their
+        // capitalisation at the previous close.
+        double open = 0, close = 0, weights = 0, volume = 0, amount = 0;
         int n = 0;
         for (std::size_t k = 0; k < members.size(); ++k) {
             const std::vector<CSimDayBar>& bars = *members[k];
             if (next[k] >= bars.size() || bars[next[k]].nDay != day)
                 continue;
             const CSimDayBar& b = bars[next[k]++];
-            open += std::log(b.fOpen / b.fPrevClose);
-            close += std::log(b.fClose / b.fPrevClose);
+            if (bCapWeighted) {
+                const double w = shares[k] * b.fPrevClose;
+                open += w * b.fOpen / b.fPrevClose;
+                close += w * b.fClose / b.fPrevClose;
+                weights += w;
+            } else {
+                open += std::log(b.fOpen / b.fPrevClose);
+                close += std::log(b.fClose / b.fPrevClose);
+            }
             volume += b.fVolume;
             amount += b.fAmount;
             ++n;
         }
-        if (n == 0)
-            continue; // no member trades: neither does the sector
+        if (n == 0 || (bCapWeighted && weights <= 0))
+            continue; // no member trades: neither does the composite
         CSimDayBar bar;
         bar.nDay = day;
         bar.fPrevClose = static_cast<float>(prevClose);
-        bar.fOpen = RoundPrice(s, prevClose * std::exp(open / n));
-        bar.fClose = RoundPrice(s, prevClose * std::exp(close / n));
+        bar.fOpen = RoundPrice(s, prevClose * (bCapWeighted ? open / weights : std::exp(open / n)));
+        bar.fClose = RoundPrice(s, prevClose * (bCapWeighted ? close / weights : std::exp(close / n)));
         bar.fHigh = std::max(bar.fOpen, bar.fClose);
         bar.fLow = std::min(bar.fOpen, bar.fClose);
         bar.fVolume = static_cast<float>(volume);
@@ -300,10 +335,9 @@ void CSimHistory::MakeExact(int nSecurity, Series& series, std::size_t i) const
     if (i >= series.exact.size() || series.exact[i])
         return;
     CSimDayBar& bar = series.bars[i];
-    const CSimSector* pSector = m_universe.FindSector(std::atoi(m_universe.Get(nSecurity)->key.m_szCode));
     const auto cached = m_paths.find({nSecurity, bar.nDay});
     const std::shared_ptr<const CSimDayPath> path =
-        cached != m_paths.end() && cached->second ? cached->second : SectorPath(*pSector, bar, false);
+        cached != m_paths.end() && cached->second ? cached->second : CompositePath(*m_universe.Get(nSecurity), bar, false);
     const auto [pLow, pHigh] = std::minmax_element(std::begin(path->price), std::end(path->price));
     bar.fHigh = *pHigh;
     bar.fLow = *pLow;
@@ -375,14 +409,14 @@ std::shared_ptr<const CSimDayPath> CSimHistory::Path(int nSecurity, int nDay, bo
         return nullptr;
     const CSimSecurity& s = *m_universe.Get(nSecurity);
     std::shared_ptr<const CSimDayPath> path;
-    if (s.kind == SecurityKind::Sector) {
-        path = SectorPath(*m_universe.FindSector(std::atoi(s.key.m_szCode)), *it, bCache);
+    if (s.kind == SecurityKind::Sector || s.kind == SecurityKind::Index) {
+        path = CompositePath(s, *it, bCache);
         const auto [pLow, pHigh] = std::minmax_element(std::begin(path->price), std::end(path->price));
         it->fHigh = *pHigh;
         it->fLow = *pLow;
         series.exact[static_cast<std::size_t>(it - series.bars.begin())] = true;
     } else {
-        path = StockPath(s, *it, Hash(Hash(SecuritySeed(m_seed, s), "minutes"), static_cast<std::uint64_t>(nDay)));
+        path = StockPath(s, *it, Hash(Hash(SecuritySeed(m_seed, s), "minutes"), static_cast<std::uint64_t>(nDay)), !bCache);
     }
     if (bCache) {
         if (m_paths.size() > kMaxCachedDays)
@@ -392,31 +426,37 @@ std::shared_ptr<const CSimDayPath> CSimHistory::Path(int nSecurity, int nDay, bo
     return path;
 }
 
-std::shared_ptr<CSimDayPath> CSimHistory::SectorPath(const CSimSector& sector, const CSimDayBar& bar, bool bCache) const
+std::shared_ptr<CSimDayPath> CSimHistory::CompositePath(const CSimSecurity& s, const CSimDayBar& bar, bool bCache) const
 {
-    const CSimSecurity& s = *m_universe.Get(m_universe.Find(MARKET_CNBI, std::to_string(sector.nId).c_str()));
-    // Minute by minute the mean change of the members trading that day, as the day bar has it at
-    // the open (minute 0) and the close (minute 240).
+    // Minute by minute the members' changes as the day bar takes them at the open (minute 0) and
+    // the close (minute 240): their geometric mean for a sector, weighted by capitalisation for
+    // an index.
+    const bool bCapWeighted = s.kind == SecurityKind::Index;
     auto path = std::make_shared<CSimDayPath>();
     double change[kMinutesPerDay] = {};
+    double weights = 0;
     int n = 0;
-    for (int m : sector.members) {
+    for (int m : Members(s)) {
         const auto member = Path(m, bar.nDay, bCache);
         if (!member)
             continue;
         const Series& ms = m_series.at(m);
         const auto mb = std::lower_bound(ms.bars.begin(), ms.bars.end(), bar.nDay,
                                          [](const CSimDayBar& b, int d) { return b.nDay < d; });
+        const double w = bCapWeighted ? m_universe.Get(m)->dShares * mb->fPrevClose : 1.0;
         for (int i = 0; i < kMinutesPerDay; ++i) {
-            change[i] += std::log(member->price[i] / mb->fPrevClose);
+            change[i] += bCapWeighted ? w * member->price[i] / mb->fPrevClose : std::log(member->price[i] / mb->fPrevClose);
             path->volume[i] += member->volume[i];
             path->amount[i] += member->amount[i];
         }
         path->fAuctionVolume += member->fAuctionVolume;
+        weights += w;
         ++n;
     }
-    for (int i = 0; i < kMinutesPerDay; ++i)
-        path->price[i] = n > 0 ? RoundPrice(s, bar.fPrevClose * std::exp(change[i] / n)) : bar.fPrevClose;
+    for (int i = 0; i < kMinutesPerDay; ++i) {
+        const double ratio = n == 0 || weights <= 0 ? 1.0 : bCapWeighted ? change[i] / weights : std::exp(change[i] / n);
+        path->price[i] = RoundPrice(s, bar.fPrevClose * ratio);
+    }
     return path;
 }
 
@@ -433,30 +473,50 @@ std::shared_ptr<const std::vector<CSimDeal>> CSimHistory::DayDeals(int nSecurity
         m_deals.clear();
     const CSimSecurity& s = *m_universe.Get(nSecurity);
     CSimRandom r(Hash(Hash(SecuritySeed(m_seed, s), "deals"), static_cast<std::uint64_t>(nDay)));
+    // An index's ticks are snapshots of its members' trading: they take no side.
+    const bool bStock = s.kind == SecurityKind::AShare || s.kind == SecurityKind::BShare;
     auto deals = std::make_shared<std::vector<CSimDeal>>();
     const std::int64_t dayStart = DayStartUtc(nDay);
-    deals->push_back({dayStart + 9 * 3600 + 25 * 60, path->price[0], path->fAuctionVolume, 2});
+    if (path->fAuctionVolume > 0)
+        deals->push_back({dayStart + 9 * 3600 + 25 * 60, path->price[0], path->fAuctionVolume,
+                          static_cast<float>(path->fAuctionVolume * path->price[0]), bStock ? 2 : 0});
+    // Each minute's deals walk from the previous minute's price to its own and carry its volume
+    // and amount between them, every one at least a lot; the last deal of the day is the close,
+    // at 15:00.
+    float last = path->price[0];
     for (int i = 0; i < kMinutesPerDay; ++i) {
         const float from = i == 0 ? path->price[0] : path->price[i - 1];
-        const float minuteVolume = path->volume[i] - (i == 0 ? path->fAuctionVolume : 0);
-        const int n = r.Int(3, 7);
+        const double minuteVolume = static_cast<double>(path->volume[i]) - (i == 0 ? path->fAuctionVolume : 0);
+        const double minuteAmount = static_cast<double>(path->amount[i]) - (i == 0 ? static_cast<double>(path->fAuctionVolume) * path->price[0] : 0);
+        const long long lots = std::llround(minuteVolume / 100);
+        const int n = static_cast<int>(std::min<long long>(r.Int(3, 7), lots));
+        if (n <= 0)
+            continue;
+        double shares[8], total = 0;
+        for (int k = 0; k < n; ++k)
+            total += shares[k] = r.Uniform(0.5, 1.5);
         const std::int64_t end = dayStart + MinuteSecondOfDay(i);
-        float left = minuteVolume;
-        float last = from;
+        const std::size_t first = deals->size();
+        double cumulative = 0, raw = 0;
+        long long given = 0;
         for (int k = 0; k < n; ++k) {
+            cumulative += shares[k];
+            const long long upTo = k + 1 == n ? lots - n : std::llround(static_cast<double>(lots - n) * cumulative / total);
+            const long long dealLots = 1 + upTo - given;
+            given = upTo;
             const float f = static_cast<float>(k + 1) / static_cast<float>(n);
             const float price = k + 1 == n ? path->price[i] : RoundPrice(s, from + (path->price[i] - from) * f);
-            float volume = k + 1 == n ? left : std::round(minuteVolume / static_cast<float>(n) * static_cast<float>(r.Uniform(0.5, 1.5)) / 100.0f) * 100.0f;
-            volume = std::clamp(volume, 0.0f, left);
-            left -= volume;
-            if (volume <= 0)
-                continue;
-            const int side = price > last ? 2 : price < last ? 3 : (r.Chance(0.5) ? 2 : 3);
-            // The deals of minute i lie in (end - 60, end]; those of 09:30 all at 09:30:00.
-            const std::int64_t at = i == 0 ? end : end - 60 + (k + 1) * 60 / (n + 1);
-            deals->push_back({at, price, volume, side});
+            const int side = !bStock ? 0 : price > last ? 2 : price < last ? 3 : (r.Chance(0.5) ? 2 : 3);
+            // The deals of minute i lie in (end - 60, end]; those of 09:30 all at 09:30:00, the
+            // last of 15:00 at 15:00:00.
+            const std::int64_t at = i == 0 || (i == kMinutesPerDay - 1 && k + 1 == n) ? end : end - 60 + (k + 1) * 60 / (n + 1);
+            const float volume = static_cast<float>(dealLots * 100);
+            deals->push_back({at, price, volume, volume * price, side});
+            raw += static_cast<double>(volume) * price;
             last = price;
         }
+        for (std::size_t k = first; k < deals->size(); ++k)
+            (*deals)[k].fAmount = raw > 0 ? static_cast<float>((*deals)[k].fAmount * minuteAmount / raw) : 0;
     }
     cached = deals;
     return cached;

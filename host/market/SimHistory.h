@@ -1,8 +1,10 @@
 // Price paths of the simulated market: day bars since the first simulated day, rights and
 // dividend events, and the minute path and deals of any trading day, all deterministic for the
 // seed. Day bars respect the board's daily price limit around the previous close (after the
-// ex-rights adjustment on event days). A sector index is worked out from its member stocks: it
-// moves by the mean change of the members that trade, minute by minute, and trades their volume.
+// ex-rights adjustment on event days). A sector index and a market index are worked out from
+// their member stocks, minute by minute, and trade their volume and amount: a sector moves by the
+// mean change of the members that trade, a market index by their changes weighted by their
+// capitalisation.
 #pragma once
 
 #include "host/market/SimUniverse.h"
@@ -49,7 +51,8 @@ struct CSimDeal {
     std::int64_t t = 0;
     float fPrice = 0;
     float fVolume = 0;
-    int nSide = 0; // 2 buy, 3 sell
+    float fAmount = 0; // the deals of a minute sum to its amount
+    int nSide = 0;     // 2 buy, 3 sell, 0 none (an index's)
 };
 
 // Seconds after 00:00 China time of the end of minute i of the day (09:30 for i = 0).
@@ -66,7 +69,7 @@ public:
     CSimHistory(const CSimUniverse& universe, std::uint64_t seed);
 
     // Day bars of the security from its first day to nLastDay inclusive (complete days). The high
-    // and low of a sector's day come from its members' minutes, worked out when first asked for:
+    // and low of a sector's or an index's day come from its members' minutes, worked out when first asked for:
     // bars before nExactFrom may carry the span of their open and close instead, for callers
     // that read no range. With nMaxCount only the last that many bars.
     std::vector<CSimDayBar> DayBars(int nSecurity, int nLastDay, int nExactFrom = 0,
@@ -92,12 +95,15 @@ private:
     // The functions below are called with m_mutex held.
     // Extends the cached series of the security to nLastDay.
     Series& Extend(int nSecurity, int nLastDay) const;
-    void ExtendSector(const CSimSector& sector, Series& series, int nLastDay) const;
+    // Sectors and market indices: worked out from their members' series.
+    void ExtendComposite(const CSimSecurity& s, Series& series, int nLastDay) const;
+    const std::vector<int>& Members(const CSimSecurity& s) const;
     // Works out the high and low of bar i of a sector's series from its minutes.
     void MakeExact(int nSecurity, Series& series, std::size_t i) const;
     // The minute path of a day (kept in the cache when bCache is set); nullptr without trading.
+    // A stock's path that is not kept has its prices only, for the range of a composite's day.
     std::shared_ptr<const CSimDayPath> Path(int nSecurity, int nDay, bool bCache) const;
-    std::shared_ptr<CSimDayPath> SectorPath(const CSimSector& sector, const CSimDayBar& bar, bool bCache) const;
+    std::shared_ptr<CSimDayPath> CompositePath(const CSimSecurity& s, const CSimDayBar& bar, bool bCache) const;
 
     const CSimUniverse& m_universe;
     std::uint64_t m_seed;

@@ -56,7 +56,6 @@ struct LiveState {
     bool bOpened = false;    // the opening call has happened
     int nDay = 0;
     int nMinute = -1;        // last whole minute reached, -1 before 09:30
-    double dFraction = 0;    // of the minute after nMinute
     CSimDayBar bar;          // the whole day
     std::shared_ptr<const CSimDayPath> path;
 };
@@ -74,8 +73,6 @@ LiveState Live(const CSimHistory& history, int nSecurity, std::int64_t t)
     const int sod = st.nDay == DayOfTime(t) ? SecondOfDay(t) : 86399;
     st.bOpened = sod >= 9 * 3600 + 25 * 60;
     st.nMinute = MinuteIndexAt(sod);
-    if (st.nMinute >= 0 && st.nMinute < 240 && st.nMinute != 120)
-        st.dFraction = std::clamp((sod - MinuteSecondOfDay(st.nMinute)) / 60.0, 0.0, 1.0);
     return st;
 }
 
@@ -159,14 +156,23 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
         volume += path.volume[i] - (i == 0 ? path.fAuctionVolume : 0);
         amount += path.amount[i] - (i == 0 ? path.fAuctionVolume * st.bar.fOpen : 0);
     }
-    if (st.nMinute >= 0 && st.nMinute < 240 && st.dFraction > 0) {
-        const double next = path.price[st.nMinute + 1];
-        price = RoundPrice(*s, price + (next - price) * st.dFraction);
-        high = std::max(high, price);
-        low = std::min(low, price);
-        volume += std::round(path.volume[st.nMinute + 1] * st.dFraction / 100.0) * 100.0;
-        amount += path.amount[st.nMinute + 1] * st.dFraction;
-    }
+    // The minute under way adds its deals so far; the last of them is the quote's deal.
+    static const std::vector<CSimDeal> s_noDeals;
+    const auto dayDeals = m_history.DayDeals(nSecurity, st.nDay);
+    const std::vector<CSimDeal>* deals = dayDeals ? dayDeals.get() : &s_noDeals;
+    const std::int64_t dayStart = DayStartUtc(st.nDay);
+    const std::int64_t now = st.nDay == DayOfTime(t) ? t : dayStart + 86399;
+    const auto byTime = [](const CSimDeal& d, std::int64_t at) { return d.t < at; };
+    const auto upTo = std::lower_bound(deals->begin(), deals->end(), now + 1, byTime);
+    if (st.nMinute >= 0 && st.nMinute < 240)
+        for (auto d = std::lower_bound(deals->begin(), upTo, dayStart + MinuteSecondOfDay(st.nMinute) + 1, byTime); d != upTo; ++d) {
+            price = d->fPrice;
+            high = std::max(high, price);
+            low = std::min(low, price);
+            volume += d->fVolume;
+            amount += d->fAmount;
+        }
+    const CSimDeal* pLastDeal = upTo != deals->begin() ? &*(upTo - 1) : nullptr;
     r.m_fPrice = static_cast<float>(price);
     r.m_fHigh = static_cast<float>(high);
     r.m_fLow = static_cast<float>(low);
@@ -196,16 +202,27 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
         r.m_fTurnover = s->dTradable > 0 ? static_cast<float>(volume / s->dTradable * 100.0) : 0;
     } else {
         // Index quotes carry market statistics in the order-book fields: level 2 of the bids and
-        // asks the market's buy and sell amounts, level 3 their parts in large orders.
-        r.m_fBuyVolume[1] = static_cast<float>(amount * 0.52);
-        r.m_fSellVolume[1] = static_cast<float>(amount * 0.48);
-        r.m_fBuyVolume[2] = static_cast<float>(amount * 0.52 * 0.45);
-        r.m_fSellVolume[2] = static_cast<float>(amount * 0.48 * 0.4);
-        r.m_fBuyPrice[4] = static_cast<float>(amount * 0.86);  // A shares
-        r.m_fSellPrice[4] = static_cast<float>(amount * 0.004); // B shares
-        r.m_fSellVolume[3] = static_cast<float>(amount * 0.06); // bonds
-        r.m_fBuyVolume[3] = static_cast<float>(amount * 0.07);  // funds
-        r.m_fBuyVolume[4] = static_cast<float>(amount * 0.006); // warrants
+        // asks the buy and sell amounts of the members' deals, level 3 their parts in large
+        // orders, and the amounts of the members by kind.
+        double buy = 0, sell = 0, bigBuy = 0, bigSell = 0, aAmount = 0, bAmount = 0;
+        for (int m : CompositeMembers(*s)) {
+            const ffsnap_t f = FundFlowSnap(m, t);
+            double total = 0;
+            for (int k = 0; k < 5; ++k) {
+                buy += f.m_class[k].m_fBuy;
+                sell += f.m_class[k].m_fSell;
+                bigBuy += k >= 2 ? f.m_class[k].m_fBuy : 0;
+                bigSell += k >= 2 ? f.m_class[k].m_fSell : 0;
+                total += f.m_class[k].m_fBuy + f.m_class[k].m_fSell;
+            }
+            (m_universe.Get(m)->kind == SecurityKind::AShare ? aAmount : bAmount) += total;
+        }
+        r.m_fBuyVolume[1] = static_cast<float>(buy);
+        r.m_fSellVolume[1] = static_cast<float>(sell);
+        r.m_fBuyVolume[2] = static_cast<float>(bigBuy);
+        r.m_fSellVolume[2] = static_cast<float>(bigSell);
+        r.m_fBuyPrice[4] = static_cast<float>(aAmount);  // A shares
+        r.m_fSellPrice[4] = static_cast<float>(bAmount); // B shares
         // Byte 112: the change in percent of the second (equal-weight) index line.
         r.m_fSellPrice[2] = static_cast<float>(IndexLinePercent(price, st.bar.fPrevClose));
         if (IsMarketIndexCode(s->key.m_szCode, s->key.m_dwMarket) || s->kind == SecurityKind::Sector) {
@@ -216,19 +233,26 @@ report_t CSimMarket::Quote(int nSecurity, std::int64_t t) const
     }
     const double base5 = st.nMinute >= 5 ? path.price[st.nMinute - 5] : st.bar.fOpen;
     r.m_fRiseSpeed = base5 > 0 ? static_cast<float>((price - base5) / base5 * 100.0) : 0;
-    const double elapsed = std::max(1, ElapsedTradeSeconds(st, t)) / 14400.0;
-    r.m_fVolumeRatio = static_cast<float>(volume / (st.bar.fVolume * rnd.Uniform(0.8, 1.2) * elapsed));
+    // The volume per minute so far today over the mean volume per minute of the five trading
+    // days before.
+    double before = 0;
+    const std::vector<CSimDayBar> days =
+        m_history.DayBars(nSecurity, PrevTradingDay(st.nDay), std::numeric_limits<int>::max(), 5);
+    for (const CSimDayBar& b : days)
+        before += b.fVolume;
+    const double minutes = std::max(1.0, ElapsedTradeSeconds(st, t) / 60.0);
+    r.m_fVolumeRatio = before > 0 ? static_cast<float>(volume / minutes / (before / (days.size() * 240.0))) : 0.0f;
     // The sell side is what the deals so far sold, as the day's auxiliary minutes have it.
     r.m_fInnerVolume = std::clamp(static_cast<float>(InnerVolume(nSecurity, st.nDay, t)), 0.0f, r.m_fVolume);
     if (bStock) {
         r.m_nAux188 = TradeLots(r.m_fVolume);
         r.m_nAux168 = TradeLots(r.m_fInnerVolume);
     }
-    if (InSession(t) && st.nDay == DayOfTime(t) && bStock) {
-        const bool bSell = rnd.Chance(0.48);
-        const float last = static_cast<float>(std::round(rnd.Uniform(1, 50)) * 100);
+    // A quote announces the deal that happened since the quote before it, three seconds ago.
+    if (InSession(t) && st.nDay == DayOfTime(t) && bStock && pLastDeal && t - pLastDeal->t < 3) {
+        const bool bSell = pLastDeal->nSide == 3;
         r.m_dwFlags = REPORT_FLAG_NEW_DEAL | (bSell ? REPORT_FLAG_SELL : REPORT_FLAG_BUY);
-        r.m_fLastVolume = bSell ? -last : last;
+        r.m_fLastVolume = bSell ? -pLastDeal->fVolume : pLastDeal->fVolume;
     }
     return r;
 }
@@ -279,16 +303,19 @@ std::vector<minute_t> CSimMarket::ExtMinutes(int nSecurity, int nDay, std::int64
     const auto bar = m_history.DayBar(nSecurity, nDay);
     const double prevClose = bar ? bar->fPrevClose : 0;
     const std::vector<std::pair<int, int>> breadth = bIndex ? Breadth(nSecurity, nDay) : std::vector<std::pair<int, int>>{};
-    double sell = 0;
+    double sell = 0, total = 0;
     auto deal = deals->begin();
     for (std::size_t i = 0; i < out.size(); ++i) {
         minute_t& m = out[i];
-        for (; deal != deals->end() && deal->t <= m.m_time; ++deal)
+        for (; deal != deals->end() && deal->t <= m.m_time; ++deal) {
             sell += deal->nSide == 3 ? deal->fVolume : 0;
+            total += deal->fVolume;
+        }
         const float volume = m.m_fVolume;
         const float price = m.m_fPrice; // its bytes take the counts of an index
+        // Both sides from the deals' sums, so that neither goes back by a rounding.
         const float inner = std::clamp(static_cast<float>(sell), 0.0f, volume);
-        const float outer = volume - inner;
+        const float outer = static_cast<float>(std::max(0.0, total - sell));
         auto* bytes = reinterpret_cast<BYTE*>(&m);
         std::memcpy(bytes + 20, &inner, 4);
         std::memcpy(bytes + 24, &outer, 4);
@@ -327,17 +354,8 @@ std::vector<std::pair<int, int>> CSimMarket::Breadth(int nSecurity, int nDay) co
     const CSimSecurity* s = m_universe.Get(nSecurity);
     if (!s)
         return out;
-    // An index counts the A shares of its exchange, a sector its members.
-    std::vector<int> stocks;
-    if (s->kind == SecurityKind::Sector) {
-        stocks = CategoryMembers(std::atoi(s->key.m_szCode));
-    } else {
-        for (std::size_t i = 0; i < m_universe.Securities().size(); ++i) {
-            const CSimSecurity& o = m_universe.Securities()[i];
-            if (o.kind == SecurityKind::AShare && o.key.m_dwMarket == s->key.m_dwMarket)
-                stocks.push_back(static_cast<int>(i));
-        }
-    }
+    // An index or a sector counts its members.
+    const std::vector<int> stocks = CompositeMembers(*s);
     for (int i : stocks) {
         const auto bar = m_history.DayBar(i, nDay);
         const auto path = bar ? m_history.DayPath(i, nDay) : nullptr;
@@ -349,6 +367,15 @@ std::vector<std::pair<int, int>> CSimMarket::Breadth(int nSecurity, int nDay) co
         }
     }
     return out;
+}
+
+std::vector<int> CSimMarket::CompositeMembers(const CSimSecurity& s) const
+{
+    if (s.kind == SecurityKind::Index)
+        return s.members;
+    if (s.kind == SecurityKind::Sector)
+        return CategoryMembers(std::atoi(s.key.m_szCode));
+    return {};
 }
 
 std::vector<deal_data_t> CSimMarket::Deals(int nSecurity, std::int64_t t) const
@@ -501,7 +528,7 @@ std::vector<kdata_t> CSimMarket::Bars(int nSecurity, SimPeriod period, int nDate
         // Which days the answer spans is known from the bars alone; a sector's highs and lows
         // are then worked out for those days only.
         std::vector<Group> picked = groupsOf(DayBarsWithToday(nSecurity, session, t, std::numeric_limits<int>::max()));
-        if (s->kind == SecurityKind::Sector && !picked.empty())
+        if ((s->kind == SecurityKind::Sector || s->kind == SecurityKind::Index) && !picked.empty())
             picked = groupsOf(DayBarsWithToday(nSecurity, session, t, picked.front().nFirstDay));
         for (const Group& g : picked) {
             const CSimDayBar& b = g.bar;
@@ -572,17 +599,106 @@ std::vector<drdata_t> CSimMarket::RightsRecords(int nSecurity, std::int64_t t) c
 
 // Fund flow ------------------------------------------------------------------------------------
 
-void SplitFundFlow(std::uint64_t h, double net, double amount, float out[5])
+namespace {
+
+// The investor classes' parts of a day's amount: retail, medium, large, institutional,
+// super-institutional.
+constexpr double kClassShares[5] = {0.38, 0.24, 0.18, 0.12, 0.08};
+
+} // namespace
+
+void DayFlowBias(std::uint64_t h, double change, double out[5])
 {
     CSimRandom r(h);
-    // Retail money tends to run against the large classes.
-    const double weights[5] = {-0.35 + r.Uniform(-0.2, 0.2), 0.1 + r.Uniform(-0.1, 0.1), 0.35 + r.Uniform(-0.1, 0.1),
-                               0.5 + r.Uniform(-0.15, 0.15), 0.4 + r.Uniform(-0.15, 0.15)};
-    double sum = 0;
-    for (double w : weights)
-        sum += w;
+    // Retail money tends to run against the large classes, which follow the day's change.
+    const double lean[5] = {-0.6, 0.2, 0.7, 0.9, 1.0};
+    const double direction = std::clamp(change * 4, -0.5, 0.5);
     for (int i = 0; i < 5; ++i)
-        out[i] = static_cast<float>(net * weights[i] / sum + amount * r.Uniform(-0.01, 0.01));
+        out[i] = std::clamp(lean[i] * direction + r.Uniform(-0.1, 0.1), -0.6, 0.6);
+}
+
+std::uint64_t CSimMarket::FlowSeed(const CSimSecurity& s, int nDay) const
+{
+    return Hash(KeyHash(m_seed, s), static_cast<std::uint64_t>(nDay) ^ 0xFF);
+}
+
+void CSimMarket::DayNetInflow(int nSecurity, const CSimDayBar& bar, double out[5]) const
+{
+    std::fill(out, out + 5, 0.0);
+    const CSimSecurity& s = *m_universe.Get(nSecurity);
+    const std::vector<int> members = CompositeMembers(s);
+    if (s.kind == SecurityKind::Index || s.kind == SecurityKind::Sector) {
+        for (int m : members)
+            if (const auto mb = m_history.DayBar(m, bar.nDay)) {
+                double part[5];
+                DayNetInflow(m, *mb, part);
+                for (int i = 0; i < 5; ++i)
+                    out[i] += part[i];
+            }
+        return;
+    }
+    double bias[5];
+    DayFlowBias(FlowSeed(s, bar.nDay), bar.fPrevClose > 0 ? bar.fClose / bar.fPrevClose - 1 : 0, bias);
+    for (int i = 0; i < 5; ++i)
+        out[i] = static_cast<double>(bar.fAmount) * kClassShares[i] * bias[i];
+}
+
+std::vector<ffsnap_t> CSimMarket::DayFlowSnaps(int nSecurity, int nDay) const
+{
+    std::vector<ffsnap_t> out;
+    const CSimSecurity& s = *m_universe.Get(nSecurity);
+    const std::vector<minute_t> mins = Minutes(nSecurity, nDay, DayStartUtc(nDay) + 86399);
+    if (mins.empty())
+        return out;
+    out.resize(mins.size());
+    for (std::size_t k = 0; k < mins.size(); ++k) {
+        SetKey(out[k], s);
+        out[k].m_time = mins[k].m_time;
+    }
+    if (s.kind == SecurityKind::Index || s.kind == SecurityKind::Sector) {
+        // A composite's flow is its members' flows summed minute by minute.
+        for (int m : CompositeMembers(s)) {
+            const std::vector<ffsnap_t> member = DayFlowSnaps(m, nDay);
+            for (std::size_t k = 0; k < member.size() && k < out.size(); ++k)
+                for (int i = 0; i < 5; ++i) {
+                    out[k].m_class[i].m_fBuy += member[k].m_class[i].m_fBuy;
+                    out[k].m_class[i].m_fSell += member[k].m_class[i].m_fSell;
+                }
+        }
+        return out;
+    }
+    // Each minute leans with its own move; the leans are then shifted so that the day's net
+    // inflow of each class is the day's figure, whenever it is asked for.
+    const auto bar = m_history.DayBar(nSecurity, nDay);
+    double bias[5];
+    DayFlowBias(FlowSeed(s, nDay), bar && bar->fPrevClose > 0 ? bar->fClose / bar->fPrevClose - 1 : 0, bias);
+    std::vector<double> amounts(mins.size()), leans(mins.size() * 5);
+    double total = 0, mean[5] = {};
+    float prevAmount = 0, prevPrice = mins[0].m_fPrice;
+    for (std::size_t k = 0; k < mins.size(); ++k) {
+        amounts[k] = mins[k].m_fAmount - prevAmount;
+        total += amounts[k];
+        const double direction = mins[k].m_fPrice > prevPrice ? 0.04 : mins[k].m_fPrice < prevPrice ? -0.04 : 0;
+        CSimRandom r(Hash(KeyHash(m_seed, s), static_cast<std::uint64_t>(mins[k].m_time)));
+        for (int i = 0; i < 5; ++i) {
+            leans[k * 5 + static_cast<std::size_t>(i)] = 2 * (direction + r.Uniform(-0.05, 0.05));
+            mean[i] += amounts[k] * leans[k * 5 + static_cast<std::size_t>(i)];
+        }
+        prevAmount = mins[k].m_fAmount;
+        prevPrice = mins[k].m_fPrice;
+    }
+    double cumulative[5][2] = {};
+    for (std::size_t k = 0; k < mins.size(); ++k) {
+        for (int i = 0; i < 5; ++i) {
+            const double lean = leans[k * 5 + static_cast<std::size_t>(i)] - (total > 0 ? mean[i] / total : 0) + bias[i];
+            const double part = amounts[k] * kClassShares[i];
+            cumulative[i][0] += part * (1 - lean) / 2;
+            cumulative[i][1] += part * (1 + lean) / 2;
+            out[k].m_class[i].m_fSell = static_cast<float>(cumulative[i][0]);
+            out[k].m_class[i].m_fBuy = static_cast<float>(cumulative[i][1]);
+        }
+    }
+    return out;
 }
 
 std::vector<amount_day_data_t> CSimMarket::FundFlowDays(int nSecurity, int nDate, int nCount, std::int64_t t) const
@@ -601,12 +717,22 @@ std::vector<amount_day_data_t> CSimMarket::FundFlowDays(int nSecurity, int nDate
         SetKey(d, *s);
         d.m_date = static_cast<DWORD>(b.nDay);
         d.m_time = static_cast<std::int32_t>(DayStartUtc(b.nDay) + 15 * 3600);
-        const double change = b.fPrevClose > 0 ? (b.fClose - b.fPrevClose) / b.fPrevClose : 0;
-        const double net = b.fAmount * change * 2.5;
-        const std::uint64_t h = Hash(KeyHash(m_seed, *s), static_cast<std::uint64_t>(b.nDay) ^ 0xFF);
-        SplitFundFlow(h, net, b.fAmount, d.m_fNetInflow);
-        for (int i = 0; i < 5; ++i)
-            d.m_fStrength[i] = b.fAmount > 0 ? static_cast<float>(d.m_fNetInflow[i] / b.fAmount * 100.0) : 0;
+        // The session day's figures are its minutes' so far, as the fund-flow list has them.
+        double net[5], amount = b.fAmount;
+        if (b.nDay == session) {
+            const ffsnap_t snap = FundFlowSnap(nSecurity, t);
+            amount = 0;
+            for (int i = 0; i < 5; ++i) {
+                net[i] = snap.m_class[i].m_fBuy - snap.m_class[i].m_fSell;
+                amount += snap.m_class[i].m_fBuy + snap.m_class[i].m_fSell;
+            }
+        } else {
+            DayNetInflow(nSecurity, b, net);
+        }
+        for (int i = 0; i < 5; ++i) {
+            d.m_fNetInflow[i] = static_cast<float>(net[i]);
+            d.m_fStrength[i] = amount > 0 ? static_cast<float>(net[i] / amount * 100.0) : 0;
+        }
         out.push_back(d);
     }
     return out;
@@ -614,36 +740,11 @@ std::vector<amount_day_data_t> CSimMarket::FundFlowDays(int nSecurity, int nDate
 
 std::vector<ffsnap_t> CSimMarket::FundFlowSnaps(int nSecurity, std::int64_t t) const
 {
-    std::vector<ffsnap_t> out;
-    const CSimSecurity* s = m_universe.Get(nSecurity);
+    if (!m_universe.Get(nSecurity))
+        return {};
     const int day = SessionDay(t);
-    if (!s)
-        return out;
-    const std::vector<minute_t> mins = Minutes(nSecurity, day, t);
-    double cumulative[5][2] = {};
-    float prevAmount = 0, prevPrice = mins.empty() ? 0 : mins[0].m_fPrice;
-    for (const minute_t& m : mins) {
-        const double amount = m.m_fAmount - prevAmount;
-        const double direction = m.m_fPrice > prevPrice ? 0.56 : m.m_fPrice < prevPrice ? 0.44 : 0.5;
-        CSimRandom r(Hash(KeyHash(m_seed, *s), static_cast<std::uint64_t>(m.m_time)));
-        const double shares[5] = {0.38, 0.24, 0.18, 0.12, 0.08};
-        for (int i = 0; i < 5; ++i) {
-            const double part = amount * shares[i];
-            const double buy = part * std::clamp(direction + r.Uniform(-0.08, 0.08), 0.0, 1.0);
-            cumulative[i][0] += part - buy;
-            cumulative[i][1] += buy;
-        }
-        ffsnap_t f{};
-        SetKey(f, *s);
-        f.m_time = m.m_time;
-        for (int i = 0; i < 5; ++i) {
-            f.m_class[i].m_fSell = static_cast<float>(cumulative[i][0]);
-            f.m_class[i].m_fBuy = static_cast<float>(cumulative[i][1]);
-        }
-        out.push_back(f);
-        prevAmount = m.m_fAmount;
-        prevPrice = m.m_fPrice;
-    }
+    std::vector<ffsnap_t> out = DayFlowSnaps(nSecurity, day);
+    out.resize(std::min(out.size(), Minutes(nSecurity, day, t).size()));
     return out;
 }
 

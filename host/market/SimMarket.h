@@ -107,6 +107,12 @@ private:
                                              std::size_t nMaxCount = static_cast<std::size_t>(-1)) const;
     // The volume the day's deals sold up to t (the sell side, "inner" volume).
     double InnerVolume(int nSecurity, int nDay, std::int64_t t) const;
+    // The fund flow of a whole day minute by minute (cumulative), and its net inflow by class.
+    std::vector<ffsnap_t> DayFlowSnaps(int nSecurity, int nDay) const;
+    void DayNetInflow(int nSecurity, const CSimDayBar& bar, double out[5]) const;
+    std::uint64_t FlowSeed(const CSimSecurity& s, int nDay) const;
+    // The member stocks of an index or a sector; none for a stock.
+    std::vector<int> CompositeMembers(const CSimSecurity& s) const;
     // The stocks an index or a sector counts, advancing and declining, at each minute of the day.
     std::vector<std::pair<int, int>> Breadth(int nSecurity, int nDay) const;
 
@@ -117,8 +123,9 @@ private:
     CSimHistory m_history;
 };
 
-// The share of each investor class in a day's net flow: retail, medium, large, institutional,
-// super-institutional.
-void SplitFundFlow(std::uint64_t h, double net, double amount, float out[5]);
+// The lean of each investor class in a day of the given change (close over previous close, less
+// one): its net inflow over its part of the day's amount, for retail, medium, large,
+// institutional and super-institutional money.
+void DayFlowBias(std::uint64_t h, double change, double out[5]);
 
 } // namespace simmarket

@@ -46,6 +46,16 @@ public:
         return std::sqrt(-2.0 * std::log(u1)) * std::cos(6.283185307179586 * u2);
     }
 
+    // Near normal, cheaper (a scaled sum of six uniforms, within 4.3 of the mean): for the many
+    // small steps of a day's minutes.
+    double FastNormal()
+    {
+        double sum = 0;
+        for (int i = 0; i < 6; ++i)
+            sum += Uniform();
+        return (sum - 3.0) * 1.4142135623730951;
+    }
+
 private:
     std::uint64_t m_state;
 };

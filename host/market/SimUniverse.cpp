@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <set>
+#include <string>
 
 namespace simmarket {
 namespace {
@@ -13,24 +14,33 @@ struct Named {
     const char* code;
     const char* name;
     const char* spell;
+    double level = 0;  // the price a trader knows it by
+    double shares = 0; // its total shares
+    int listDate = 0;
 };
 
-// Well-known names for a part of the codes; the rest get made-up names.
+// Well-known names for a part of the codes, at the price levels and with the share capital and
+// listing dates a trader knows them by; the rest get made-up names.
 const Named kKnownShanghai[] = {
-    {"600000", "浦发银行", "PFYH"}, {"600036", "招商银行", "ZSYH"}, {"600519", "贵州茅台", "GZMT"},
-    {"600028", "中国石化", "ZGSH"}, {"600030", "中信证券", "ZXZQ"}, {"600050", "中国联通", "ZGLT"},
-    {"600104", "上汽集团", "SQJT"}, {"600276", "恒瑞医药", "HRYY"}, {"600887", "伊利股份", "YLGF"},
-    {"600900", "长江电力", "CJDL"}, {"601398", "工商银行", "GSYH"}, {"601318", "中国平安", "ZGPA"},
-    {"601288", "农业银行", "NYYH"}, {"601988", "中国银行", "ZGYH"}, {"601857", "中国石油", "ZGSY"},
-    {"601088", "中国神华", "ZGSH"}, {"601166", "兴业银行", "XYYH"}, {"601628", "中国人寿", "ZGRS"},
-    {"603288", "海天味业", "HTWY"}, {"603259", "药明康德", "YMKD"}, {"688981", "中芯国际", "ZXGJ"},
-    {"688111", "金山办公", "JSBG"},
+    {"600000", "浦发银行", "PFYH", 7.2, 2.935e10, 19991110}, {"600036", "招商银行", "ZSYH", 32, 2.522e10, 20020409},
+    {"600519", "贵州茅台", "GZMT", 1650, 1.256e9, 20010827}, {"600028", "中国石化", "ZGSH", 6.0, 1.214e11, 20010808},
+    {"600030", "中信证券", "ZXZQ", 20, 1.482e10, 20030106},  {"600050", "中国联通", "ZGLT", 4.8, 3.18e10, 20021009},
+    {"600104", "上汽集团", "SQJT", 14, 1.168e10, 19971125},  {"600276", "恒瑞医药", "HRYY", 45, 6.38e9, 20001018},
+    {"600887", "伊利股份", "YLGF", 27, 6.366e9, 19960312},   {"600900", "长江电力", "CJDL", 26, 2.447e10, 20031118},
+    {"601398", "工商银行", "GSYH", 5.2, 3.564e11, 20061027}, {"601318", "中国平安", "ZGPA", 42, 1.821e10, 20070301},
+    {"601288", "农业银行", "NYYH", 3.8, 3.5e11, 20100715},   {"601988", "中国银行", "ZGYH", 4.0, 2.944e11, 20060705},
+    {"601857", "中国石油", "ZGSY", 8.0, 1.83e11, 20071105},  {"601088", "中国神华", "ZGSH", 35, 1.987e10, 20071009},
+    {"601166", "兴业银行", "XYYH", 16.5, 2.077e10, 20070205}, {"601628", "中国人寿", "ZGRS", 30, 2.826e10, 20070109},
+    {"603288", "海天味业", "HTWY", 38, 5.56e9, 20140211},    {"603259", "药明康德", "YMKD", 50, 2.95e9, 20180508},
+    {"688981", "中芯国际", "ZXGJ", 45, 7.95e9, 20200716},    {"688111", "金山办公", "JSBG", 250, 4.6e8, 20191118},
 };
 const Named kKnownShenzhen[] = {
-    {"000001", "平安银行", "PAYH"}, {"000002", "万科A", "WKA"},     {"000333", "美的集团", "MDJT"},
-    {"000651", "格力电器", "GLDQ"}, {"000858", "五粮液", "WLY"},    {"000725", "京东方A", "JDFA"},
-    {"002594", "比亚迪", "BYD"},    {"002415", "海康威视", "HKWS"}, {"002475", "立讯精密", "LXJM"},
-    {"300750", "宁德时代", "NDSD"}, {"300059", "东方财富", "DFCF"}, {"300760", "迈瑞医疗", "MRYL"},
+    {"000001", "平安银行", "PAYH", 10, 1.941e10, 19910403}, {"000002", "万科A", "WKA", 9, 1.193e10, 19910129},
+    {"000333", "美的集团", "MDJT", 60, 7.0e9, 20130918},     {"000651", "格力电器", "GLDQ", 36, 5.63e9, 19961118},
+    {"000858", "五粮液", "WLY", 140, 3.88e9, 19980427},      {"000725", "京东方A", "JDFA", 4.0, 3.76e10, 20010112},
+    {"002594", "比亚迪", "BYD", 220, 2.91e9, 20110630},      {"002415", "海康威视", "HKWS", 32, 9.33e9, 20100528},
+    {"002475", "立讯精密", "LXJM", 30, 7.18e9, 20100915},    {"300750", "宁德时代", "NDSD", 180, 4.4e9, 20180611},
+    {"300059", "东方财富", "DFCF", 13, 1.58e10, 20100319},   {"300760", "迈瑞医疗", "MRYL", 280, 1.21e9, 20181016},
 };
 
 const char* const kNameHeads[] = {"华", "东", "中", "金", "长", "恒", "天", "海", "新", "国", "宏", "永",
@@ -195,9 +205,23 @@ CSimUniverse::CSimUniverse(std::uint64_t seed)
             s.dVolatility = r.Uniform(0.016, 0.032);
             s.dLimit = 0.10;
             s.dShares = std::round(std::exp(r.Uniform(std::log(2e8), std::log(3e10))) / 1e4) * 1e4;
-            s.dTradable = std::round(s.dShares * r.Uniform(0.4, 1.0) / 1e4) * 1e4;
+            const double tradable = r.Uniform(0.4, 1.0);
             const int listYear = b.listFrom / 10000 + r.Int(0, std::max(0, b.listTo / 10000 - b.listFrom / 10000));
             s.nListDate = std::max(b.listFrom, listYear * 10000 + r.Int(1, 12) * 100 + r.Int(1, 28));
+            if (pKnown) {
+                s.dBasePrice = pKnown->level;
+                s.bSteadyLevel = true;
+                s.dVolatility = std::min(s.dVolatility, 0.02);
+                s.dShares = pKnown->shares;
+                s.nListDate = pKnown->listDate;
+            } else if (b.first != 300000 && b.first != 688000 && Hash(seed, code + "ST") % 30 == 0) {
+                // A few companies under special treatment, traded in a narrower band.
+                const bool bStar = Hash(seed, code + "*ST") % 2 == 0;
+                s.strName = (bStar ? "*ST" : "ST") + s.strName.substr(0, 6);
+                s.strSpell = (bStar ? "*ST" : "ST") + s.strSpell.substr(0, 2);
+                s.nSpecialTreatment = bStar ? 2 : 1;
+            }
+            s.dTradable = std::round(s.dShares * tradable / 1e4) * 1e4;
             s.nIndustry = kIndustryFirst + r.Int(0, std::size(kIndustries) - 1);
             s.nRegion = kRegionFirst + r.Int(0, std::size(kRegions) - 1);
             s.nConcept = kConceptFirst + r.Int(0, std::size(kConcepts) - 1);
@@ -233,6 +257,7 @@ CSimUniverse::CSimUniverse(std::uint64_t seed)
         AddSecurity(s);
     }
 
+    AddIndexMembers();
     for (std::size_t i = 0; i < m_securities.size(); ++i) {
         const CSimSecurity& s = m_securities[i];
         for (int id : {s.nIndustry, s.nRegion, s.nConcept, s.nHolders})
@@ -240,6 +265,65 @@ CSimUniverse::CSimUniverse(std::uint64_t seed)
                 for (CSimSector& sector : m_sectors)
                     if (sector.nId == id)
                         sector.members.push_back(static_cast<int>(i));
+    }
+}
+
+void CSimUniverse::AddIndexMembers()
+{
+    const auto stocks = [&](auto&& pick) {
+        std::vector<int> out;
+        for (std::size_t i = 0; i < m_securities.size(); ++i) {
+            const CSimSecurity& s = m_securities[i];
+            if ((s.kind == SecurityKind::AShare || s.kind == SecurityKind::BShare) && pick(s))
+                out.push_back(static_cast<int>(i));
+        }
+        return out;
+    };
+    // The largest by capitalisation at the start of the simulated years, in the universe's order.
+    const auto largest = [&](std::vector<int> from, std::size_t n) {
+        const auto cap = [&](int i) { return m_securities[static_cast<std::size_t>(i)].dShares * m_securities[static_cast<std::size_t>(i)].dBasePrice; };
+        std::stable_sort(from.begin(), from.end(), [&](int a, int b) { return cap(a) > cap(b); });
+        from.resize(std::min(n, from.size()));
+        std::sort(from.begin(), from.end());
+        return from;
+    };
+    const auto isA = [](const CSimSecurity& s) { return s.kind == SecurityKind::AShare; };
+    const auto isB = [](const CSimSecurity& s) { return s.kind == SecurityKind::BShare; };
+    const auto inSh = [](const CSimSecurity& s) { return s.key.m_dwMarket == MARKET_SHSE; };
+    const auto board = [](const CSimSecurity& s, const char* prefix) { return std::strncmp(s.key.m_szCode, prefix, 3) == 0; };
+    const std::vector<int> hs300 = largest(stocks(isA), 300);
+    const std::vector<int> szLargest = largest(stocks([&](const CSimSecurity& s) { return isA(s) && !inSh(s); }), 100);
+    for (CSimSecurity& index : m_securities) {
+        if (index.kind != SecurityKind::Index)
+            continue;
+        const std::string code = index.key.m_szCode;
+        if (index.key.m_dwMarket == MARKET_SHSE) {
+            if (code == "000001")
+                index.members = stocks(inSh);
+            else if (code == "000002")
+                index.members = stocks([&](const CSimSecurity& s) { return isA(s) && inSh(s); });
+            else if (code == "000003")
+                index.members = stocks([&](const CSimSecurity& s) { return isB(s) && inSh(s); });
+            else if (code == "000016")
+                index.members = largest(stocks([&](const CSimSecurity& s) { return isA(s) && inSh(s); }), 50);
+            else if (code == "000300")
+                index.members = hs300;
+            else if (code == "000905")
+                index.members = stocks([&](const CSimSecurity& s) {
+                    return isA(s) && !std::binary_search(hs300.begin(), hs300.end(), static_cast<int>(&s - m_securities.data()));
+                });
+        } else {
+            if (code == "399001" || code == "399002")
+                index.members = szLargest;
+            else if (code == "399003")
+                index.members = stocks([&](const CSimSecurity& s) { return isB(s) && !inSh(s); });
+            else if (code == "399005")
+                index.members = stocks([&](const CSimSecurity& s) { return isA(s) && board(s, "002"); });
+            else if (code == "399006")
+                index.members = stocks([&](const CSimSecurity& s) { return isA(s) && board(s, "300"); });
+            else if (code == "399106")
+                index.members = stocks([](const CSimSecurity& s) { return s.key.m_dwMarket == MARKET_SZSE; });
+        }
     }
 }
 
@@ -284,6 +368,8 @@ double DailyLimitOf(const CSimSecurity& security, int nDay)
     if (security.kind == SecurityKind::Index || security.kind == SecurityKind::Sector)
         return 0;
     const char* code = security.key.m_szCode;
+    if (security.nSpecialTreatment != 0)
+        return 0.05;
     if (std::strncmp(code, "688", 3) == 0)
         return 0.20;
     if (std::strncmp(code, "300", 3) == 0 && nDay >= 20200824)

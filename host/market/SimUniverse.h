@@ -27,6 +27,8 @@ struct CSimSecurity {
     std::string strName;  // UTF-8
     std::string strSpell; // initials of the name
     double dBasePrice = 10.0;  // close before the first simulated day
+    bool bSteadyLevel = false; // the price keeps to the base level over the years (no slow trend)
+    int nSpecialTreatment = 0; // 1 ST, 2 *ST: the daily limit is 5%
     double dVolatility = 0.02; // daily
     double dLimit = 0.10;      // daily price limit as a fraction (0 = none)
     double dShares = 0;        // total shares
@@ -34,6 +36,7 @@ struct CSimSecurity {
     int nListDate = 0;         // YYYYMMDD
     int nDecimals = 2;
     int nIndustry = 0, nRegion = 0, nConcept = 0, nHolders = 0; // sector ids, 0 none
+    std::vector<int> members;  // a market index's member stocks (indices into the universe)
 };
 
 class CSimUniverse {
@@ -51,13 +54,15 @@ public:
 
 private:
     void AddSecurity(CSimSecurity security);
+    // The member stocks of the market indices: an exchange's shares, a board, the largest.
+    void AddIndexMembers();
     std::vector<CSimSecurity> m_securities;
     std::vector<CSimSector> m_sectors;
     std::map<std::pair<DWORD, std::string>, int> m_index;
 };
 
-// The price limit of a board on a day: 20% for the STAR market and for ChiNext from 2020-08-24,
-// 10% for the other A shares and B shares, none for indices.
+// The price limit of a board on a day: 5% for ST and *ST stocks, 20% for the STAR market and for
+// ChiNext from 2020-08-24, 10% for the other A shares and B shares, none for indices.
 double DailyLimitOf(const CSimSecurity& security, int nDay);
 
 } // namespace simmarket

@@ -173,7 +173,11 @@ void CInfoServer::Route()
     const auto content = [this](const httplib::Request& req, httplib::Response& res) {
         ++m_nRequests;
         const std::string code = Param(req, "StockNo"), cat = Param(req, "Cat", 32);
-        std::string text = plat::WideToGbk(InfoCategoryText(Param(req, "Market"), code, cat));
+        const std::string market = Param(req, "Market");
+        std::wstring wide = m_source ? m_source(market, code, cat) : std::wstring();
+        if (wide.empty())
+            wide = InfoCategoryText(market, code, cat);
+        std::string text = plat::WideToGbk(wide);
         switch (m_fault.load()) {
         case Fault::Slow: {
             // Held in small steps so that stopping the server ends the wait.

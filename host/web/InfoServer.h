@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -42,6 +43,11 @@ public:
         m_fault = fault;
         m_nDelayMs = nDelayMs;
     }
+    // Where the category texts come from: the text of a stock's category (market "SH" or "SZ",
+    // code, category id). Set before Start. Without one, or when it answers nothing, the server
+    // answers its own short text.
+    using ContentSource = std::function<std::wstring(const std::string&, const std::string&, const std::string&)>;
+    void SetContentSource(ContentSource source) { m_source = std::move(source); }
     // Requests answered so far.
     int RequestCount() const { return m_nRequests; }
 
@@ -55,6 +61,7 @@ private:
     std::atomic<int> m_nDelayMs{0};
     std::atomic<int> m_nRequests{0};
     std::atomic<bool> m_bStopping{false};
+    ContentSource m_source;
 };
 
 // Binds the server to 127.0.0.1:nPort (0: a free port) and runs it on *pThread, returning once it

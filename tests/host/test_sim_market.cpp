@@ -133,17 +133,21 @@ TEST(SimMarket, WeeksAndMonthsAggregateTheDays)
     const int index = Market().Find(MakeStockKey(MARKET_SHSE, "600519"));
     const auto weeks = Market().Bars(index, SimPeriod::Week, 0, -20, t);
     const auto days = Market().Bars(index, SimPeriod::Day, 0, -120, t);
-    // The Spring Festival 2024 closes 9 to 15 February: no bar is dated inside it, and the week
-    // of 12 February is the one day 16 February.
+    // The Spring Festival 2024 closes 9 to 17 February: no bar is dated inside it, and the week
+    // of 5 February ends on Thursday 8 February.
     for (const kdata_t& w : weeks)
         EXPECT_TRUE(IsTradingDay(static_cast<int>(w.m_date))) << w.m_date;
-    EXPECT_EQ(std::count_if(weeks.begin(), weeks.end(), [](const kdata_t& w) { return w.m_date >= 20240209 && w.m_date <= 20240215; }), 0);
-    const auto festival = std::find_if(weeks.begin(), weeks.end(), [](const kdata_t& w) { return w.m_date == 20240216; });
+    EXPECT_EQ(std::count_if(weeks.begin(), weeks.end(), [](const kdata_t& w) { return w.m_date >= 20240209 && w.m_date <= 20240218; }), 0);
+    const auto festival = std::find_if(weeks.begin(), weeks.end(), [](const kdata_t& w) { return w.m_date == 20240208; });
     ASSERT_NE(festival, weeks.end());
-    const auto day16 = std::find_if(days.begin(), days.end(), [](const kdata_t& d) { return d.m_date == 20240216; });
-    ASSERT_NE(day16, days.end());
-    EXPECT_FLOAT_EQ(festival->m_fVolume, day16->m_fVolume);
-    EXPECT_FLOAT_EQ(festival->m_fOpen, day16->m_fOpen);
+    double weekVolume = 0;
+    for (const kdata_t& d : days)
+        if (d.m_date >= 20240205 && d.m_date <= 20240208)
+            weekVolume += d.m_fVolume;
+    EXPECT_NEAR(festival->m_fVolume, weekVolume, weekVolume * 1e-5);
+    const auto day5 = std::find_if(days.begin(), days.end(), [](const kdata_t& d) { return d.m_date == 20240205; });
+    ASSERT_NE(day5, days.end());
+    EXPECT_FLOAT_EQ(festival->m_fOpen, day5->m_fOpen);
     const auto months = Market().Bars(index, SimPeriod::Month, 0, -2, t);
     ASSERT_EQ(months.size(), 2u);
     double volume = 0;

@@ -65,10 +65,16 @@ protected:
         TicksmithRegister(nullptr);
         KLineTest::TearDown();
     }
+    // Opens the stock and lets its answers arrive (and the requests they lead to be answered), so
+    // that the calls a dialog makes are logged alone, however long the market takes to answer.
     void Open(const stockkey_t& key)
     {
         m_pItem->SetStock(key, 0);
         m_pItem->Reload();
+        for (int i = 0; i < 3; ++i) {
+            testsupport::PumpUntil([&] { return m_market.IsIdle(); }, 20000);
+            testsupport::PumpUntil([] { return false; }, 50);
+        }
         m_log.Clear();
     }
     // A view command that opens the dialog of the template; f looks at it and answers.
