@@ -68,9 +68,9 @@ BOOL CIniFile::Load()
     std::optional<std::string> bytes = plat::ReadFileBytes(m_strPath.c_str());
     if (!bytes) {
         // A missing file is created empty, so that the caller's later Save finds its place.
-        if (std::FILE* fp = _wfopen(m_strPath.c_str(), L"ab"))
-            std::fclose(fp);
-        else
+        // Only where nothing is: a file that cannot be read, or a link, is never written over.
+        if (plat::GetEntryKind(m_strPath.c_str()) != plat::EntryKind::None ||
+            !plat::WriteFileBytes(m_strPath.c_str(), std::string()))
             TRACE(L"cannot open %s\n", m_strPath.c_str());
         return FALSE;
     }

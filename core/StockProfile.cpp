@@ -180,7 +180,8 @@ BOOL CStockProfile::Save()
     const CString strPath = GetProfileSetPath();
     const CString strTemp = plat::TempPathFor(strPath);
     CSPFile file;
-    if (!file.Open(strTemp, CSPFile::modeCreate | CSPFile::modeWrite)) {
+    // The temporary is made anew: a link planted under its name is removed, never written through.
+    if (!file.Open(strTemp, CSPFile::modeCreateNew | CSPFile::modeWrite)) {
         TRACE(L"profile: cannot write %s\n", strPath.GetString());
         return FALSE;
     }

@@ -162,7 +162,7 @@ LRESULT CBasePanel::OnWindowPosChangedMsg(WPARAM wParam, LPARAM lParam)
 
 void CBasePanel::UpdateTabs()
 {
-    if (!::IsWindow(GetSafeHwnd()))
+    if (m_bFillingTabs || !::IsWindow(GetSafeHwnd()))
         return;
     CClientDC dc(this);
     CFont font;
@@ -365,7 +365,16 @@ void CBasePanel::ShowCategories(const std::wstring& body)
     if (!pRoot)
         return;
     int nItem = 0;
+    m_bFillingTabs = true;
     for (const TiXmlElement* pItem = pRoot->FirstChildElement("Item"); pItem; pItem = pItem->NextSiblingElement(), ++nItem) {
+        if (nItem == kMaxCategories) {
+            int nItems = nItem;
+            for (; pItem; pItem = pItem->NextSiblingElement())
+                ++nItems;
+            TRACE(L"basepanel: the category list has %d items; the %d after the first %d get no tab\n", nItems,
+                  nItems - kMaxCategories, kMaxCategories);
+            break;
+        }
         const char* szCategory = pItem->Attribute("Category");
         m_mapCategories[nItem] = szCategory ? szCategory : "";
         const char* szTitle = pItem->Attribute("Title");
@@ -384,6 +393,7 @@ void CBasePanel::ShowCategories(const std::wstring& body)
             m_arrSecondRowItems.push_back(nItem);
         }
     }
+    m_bFillingTabs = false;
     if (!CTSKTabManager::m_arrTabs.empty()) {
         CTSKTabManagerItem* pFirst = CTSKTabManager::m_arrTabs.front().get();
         SetCurTab(pFirst);

@@ -33,6 +33,8 @@ class CBasePanel : public CPanel, public CTSKTab2Manager, public CTSKTabManager,
 public:
     enum : UINT { IDC_TEXTVIEW = 390 };
     static constexpr int kFirstRowTabs = 8;
+    // Items of a category list past this many get no tab: two rows of tabs never show more.
+    static constexpr int kMaxCategories = 64;
 
     CBasePanel();
     ~CBasePanel() override;
@@ -102,6 +104,7 @@ private:
     std::string m_strTitleUrl;
     std::string m_strContentUrl;
     std::map<int, std::string> m_mapCategories; // item number -> category id
+    bool m_bFillingTabs = false;                // tabs are being added: laid out once at the end
     std::vector<int> m_arrFirstRowItems;        // item number of each first-row tab
     std::vector<int> m_arrSecondRowItems;       // and of each second-row tab
     int m_nWorkerTab = -1;

@@ -14,58 +14,6 @@
 
 namespace {
 
-// The deepest element nesting of an XML text, counted without building it, so that a file nested
-// deeper than any layout can be is refused before the parser recurses into it. Stops counting
-// once past nLimit.
-int XmlNestingDepth(const std::string& text, int nLimit)
-{
-    int nDepth = 0;
-    int nMax = 0;
-    const std::size_t n = text.size();
-    auto skipPast = [&](std::size_t from, const char* end) {
-        const std::size_t at = text.find(end, from);
-        return at == std::string::npos ? n : at + std::strlen(end);
-    };
-    for (std::size_t i = 0; i < n;) {
-        if (text[i] != '<') {
-            ++i;
-            continue;
-        }
-        if (text.compare(i, 4, "<!--") == 0) {
-            i = skipPast(i + 4, "-->");
-        } else if (text.compare(i, 9, "<![CDATA[") == 0) {
-            i = skipPast(i + 9, "]]>");
-        } else if (text.compare(i, 2, "<?") == 0) {
-            i = skipPast(i + 2, "?>");
-        } else if (text.compare(i, 2, "<!") == 0) {
-            i = skipPast(i + 2, ">");
-        } else if (text.compare(i, 2, "</") == 0) {
-            --nDepth;
-            i = skipPast(i + 2, ">");
-        } else {
-            // A start tag: up to its '>' outside quoted attribute values.
-            char quote = 0;
-            std::size_t j = i + 1;
-            for (; j < n; ++j) {
-                if (quote) {
-                    if (text[j] == quote)
-                        quote = 0;
-                } else if (text[j] == '"' || text[j] == '\'') {
-                    quote = text[j];
-                } else if (text[j] == '>') {
-                    break;
-                }
-            }
-            if (j >= n || text[j - 1] != '/')
-                nMax = std::max(nMax, ++nDepth);
-            if (nMax > nLimit)
-                return nMax;
-            i = j + 1;
-        }
-    }
-    return nMax;
-}
-
 // An attribute read as a decimal integer, saturating at int's range; nothing when it is missing
 // or does not start with a number.
 bool ReadIntAttribute(const TiXmlElement& e, const char* name, int& out)
@@ -309,7 +257,7 @@ BOOL CUITree::LoadXml(const std::string& strPath)
         return FALSE;
     }
     // Two levels above the root node: the document's own and "splitter".
-    if (XmlNestingDepth(*bytes, LAYOUT_MAX_DEPTH + 2) > LAYOUT_MAX_DEPTH + 2) {
+    if (plat::XmlNestingDepth(*bytes, LAYOUT_MAX_DEPTH + 2) > LAYOUT_MAX_DEPTH + 2) {
         TRACE(L"layout: %s nests deeper than %d nodes\n", path.GetString(), LAYOUT_MAX_DEPTH);
         return FALSE;
     }

@@ -12,14 +12,18 @@
 
 namespace {
 
-// Room for the key names of [UPDATEFILES]: a client's folder holds far fewer files.
-constexpr DWORD kKeyListSize = 65536;
-
-// The key names of a section, in the order of the file.
+// The key names of a section, in the order of the file, however many there are.
 std::vector<CString> ReadKeys(LPCWSTR lpSection, const CString& strPath)
 {
-    std::vector<wchar_t> buffer(kKeyListSize);
-    const DWORD n = GetPrivateProfileStringW(lpSection, nullptr, L"", buffer.data(), kKeyListSize, strPath);
+    std::vector<wchar_t> buffer(65536);
+    DWORD n = 0;
+    // A list that does not fit answers the buffer's size less two: it is read again in one twice
+    // as large.
+    while ((n = GetPrivateProfileStringW(lpSection, nullptr, L"", buffer.data(), static_cast<DWORD>(buffer.size()),
+                                         strPath)) +
+               2 ==
+           buffer.size())
+        buffer.resize(buffer.size() * 2);
     std::vector<CString> keys;
     for (DWORD i = 0; i < n;) {
         const CString key(buffer.data() + i);
@@ -111,6 +115,7 @@ BOOL CUpdateManifest::Load(const CString& strPath, CString& strError)
     m_strVersion = ReadProfileValue(L"UPDATEINFO", L"VERSION", strPath);
     m_strSignature = ReadProfileValue(L"UPDATEINFO", L"SIGNATURE", strPath);
     m_vecFiles.clear();
+    m_mapIndex.clear();
     for (const CString& strName : ReadKeys(L"UPDATEFILES", strPath)) {
         if (!IsPlainFileName(strName)) {
             strError.Format(L"UpdateInfo.ini.upd lists \"%s\", which is not a file name of the folder", strName.GetString());
@@ -125,17 +130,25 @@ BOOL CUpdateManifest::Load(const CString& strPath, CString& strError)
         file_t file;
         file.strName = strName;
         std::copy(bytes->begin(), bytes->end(), file.digest.begin());
+        // The first of two keys that differ only in case is the one looked up, as before.
+        m_mapIndex.try_emplace(FoldedName(strName), m_vecFiles.size());
         m_vecFiles.push_back(file);
     }
     return TRUE;
 }
 
+std::wstring FoldedName(const CString& strName)
+{
+    std::wstring folded = strName.str();
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return folded;
+}
+
 const sha256_t* CUpdateManifest::FindDigest(const CString& strName) const
 {
-    for (const file_t& file : m_vecFiles)
-        if (file.strName.CompareNoCase(strName) == 0)
-            return &file.digest;
-    return nullptr;
+    const auto it = m_mapIndex.find(FoldedName(strName));
+    return it == m_mapIndex.end() ? nullptr : &m_vecFiles[it->second].digest;
 }
 
 std::string CUpdateManifest::SignedMessage() const

@@ -24,6 +24,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 using sha256_t = std::array<unsigned char, 32>;
@@ -37,6 +38,9 @@ std::optional<std::vector<unsigned char>> ParseHex(const CString& strText, std::
 
 // A release number: 1 to 18 decimal digits and nothing else; nullopt for anything else.
 std::optional<unsigned long long> ParseReleaseNumber(const CString& strText);
+
+// A file name folded for comparing without regard to case.
+std::wstring FoldedName(const CString& strName);
 
 class CUpdateManifest {
 public:
@@ -63,4 +67,7 @@ public:
     CString m_strVersion;
     CString m_strSignature;
     std::vector<file_t> m_vecFiles;
+
+private:
+    std::unordered_map<std::wstring, std::size_t> m_mapIndex; // folded name -> m_vecFiles index
 };

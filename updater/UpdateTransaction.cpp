@@ -2,7 +2,9 @@
 
 #include "platform/base/debug.h"
 #include "platform/base/files.h"
+#include "platform/base/filesync.h"
 #include "platform/base/textcodec.h"
+#include "platform/base/findfile.h"
 #include "updater/UpdateFolder.h"
 
 #include <cstdio>
@@ -48,9 +50,11 @@ BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BO
     return FALSE;
 }
 
-BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, CString& strError) const
+BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, BOOL& bDamaged,
+                                     CString& strError) const
 {
     vecEntries.clear();
+    bDamaged = FALSE;
     std::optional<std::string> bytes;
     if (std::FILE* fp = plat::OpenRegularFile(PathOf(kJournalName))) {
         bytes.emplace();
@@ -75,6 +79,10 @@ BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCo
         vecEntries.push_back(e);
     }
     if (!bGood) {
+        // Empty, cut short or overwritten with zeros, as a power cut can leave a file whose
+        // bytes had not reached the disk; anything else is no journal of this updater.
+        bDamaged = bytes && (bytes->empty() || bytes->back() != '\n' || bytes->find('\0') != std::string::npos ||
+                             !bytes->starts_with(std::string(kJournalHeader) + "\n"));
         strError.Format(L"%s, left by an interrupted update, cannot be read; the folder is left as it is",
                         kJournalName);
         return FALSE;
@@ -104,12 +112,55 @@ BOOL CUpdateTransaction::Recover(CString& strError)
         return FALSE;
     }
     std::vector<entry_t> vecEntries;
-    BOOL bCommitted = FALSE;
-    if (!ReadJournal(vecEntries, bCommitted, strError))
-        return FALSE;
+    BOOL bCommitted = FALSE, bDamaged = FALSE;
+    if (!ReadJournal(vecEntries, bCommitted, bDamaged, strError))
+        return bDamaged ? RecoverWithoutJournal(strError) : FALSE;
     TRACE(L"qnUpdate: an interrupted update left %s; %s\n", kJournalName,
           bCommitted ? L"it had completed" : L"rolling it back");
     return bCommitted ? Finish(vecEntries, strError) : RollBack(vecEntries, strError);
+}
+
+std::vector<CUpdateTransaction::entry_t> CUpdateTransaction::EntriesFromFolder() const
+{
+    std::vector<entry_t> vecEntries;
+    WIN32_FIND_DATAW data;
+    const HANDLE hFind = FindFirstFileW(PathOf(CString(L"*") + kBackupSuffix), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return vecEntries;
+    const int nSuffix = static_cast<int>(std::wcslen(kBackupSuffix));
+    do {
+        const CString strFile(data.cFileName);
+        const CString strName = strFile.Left(strFile.GetLength() - nSuffix);
+        if (IsBackupName(strFile) && IsPlainFileName(strName) && !IsJournalName(strName) &&
+            plat::GetEntryKind(PathOf(strFile)) == plat::EntryKind::File)
+            vecEntries.push_back({strName, TRUE});
+    } while (FindNextFileW(hFind, &data));
+    FindClose(hFind);
+    return vecEntries;
+}
+
+BOOL CUpdateTransaction::RecoverWithoutJournal(CString& strError) const
+{
+    // What the journal held is lost (a power cut while it was written, say), but the folder
+    // still shows the change: each file it replaced kept its original under the backup's name.
+    // Those are put back; a file the update added cannot be told from one it found, and stays.
+    const std::vector<entry_t> vecEntries = EntriesFromFolder();
+    CString strRestored, strUntouched;
+    for (const entry_t& e : vecEntries)
+        AddError(Exists(PathOf(e.strName + L".upd")) ? strUntouched : strRestored, e.strName);
+    CString strRollback;
+    if (!RollBack(vecEntries, strRollback)) {
+        AddError(strError, L"and undoing the change from the backups in the folder failed: " + strRollback);
+        return FALSE;
+    }
+    CString strDone = CString(kJournalName) + L", left by an interrupted update, is damaged; it was undone from the "
+                      L"backups in the folder: ";
+    strDone += strRestored.IsEmpty() ? CString(L"no file had been replaced yet")
+                                     : L"the originals of " + strRestored + L" are back and their downloads are .upd again";
+    if (!strUntouched.IsEmpty())
+        strDone += L"; " + strUntouched + L" had not been replaced yet";
+    ReportUpdate(strDone + L"; files the update added stay as they are");
+    return TRUE;
 }
 
 BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& strError)
@@ -161,6 +212,11 @@ BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& 
         if (!CreateHardLinkW(strBackup, PathOf(e.strName), nullptr) && !CopyFileW(PathOf(e.strName), strBackup, TRUE))
             return fail(L"cannot keep the original of " + e.strName + L": " + LastErrorText());
     }
+    // What a power cut leaves must be recoverable at every point: the originals' second names
+    // are on the disk before any file is replaced, each download's bytes before its new name
+    // (MOVEFILE_WRITE_THROUGH), and every new name before the journal says the change is done.
+    if (!plat::SyncFolderOf(PathOf(kJournalName)))
+        return fail(L"cannot flush the folder to the disk: " + LastErrorText());
 
     int nRenamed = 0;
     for (const entry_t& e : vecEntries) {
@@ -168,12 +224,14 @@ BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& 
         // A replaced program must stay executable: the download takes the original's permissions.
         if (e.bHadOriginal && !plat::CopyFileMode(strTarget, strDownload))
             return fail(L"cannot replace " + e.strName + L": " + LastErrorText());
-        if (!MoveFileExW(strDownload, strTarget, MOVEFILE_REPLACE_EXISTING))
+        if (!MoveFileExW(strDownload, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
             return fail(L"cannot replace " + e.strName + L": " + LastErrorText());
         ++nRenamed;
         if (g_pfnAfterUpdateRename)
             g_pfnAfterUpdateRename(nRenamed);
     }
+    if (!plat::SyncFolderOf(PathOf(kJournalName)))
+        return fail(L"cannot flush the folder to the disk: " + LastErrorText());
 
     if (!WriteJournal(vecEntries, TRUE, strError))
         return fail(strError);
@@ -210,6 +268,11 @@ BOOL CUpdateTransaction::RollBack(const std::vector<entry_t>& vecEntries, CStrin
     }
     if (!strErrors.IsEmpty()) {
         strError = strErrors;
+        return FALSE;
+    }
+    // The files are back on the disk before the record of the change goes.
+    if (!plat::SyncFolderOf(PathOf(kJournalName))) {
+        strError.Format(L"cannot flush the folder to the disk: %s", LastErrorText().GetString());
         return FALSE;
     }
     if (!DeleteFileW(PathOf(kJournalName))) {

@@ -55,9 +55,10 @@ public:
     BOOL HasJournal() const;
     // Finishes what an interrupted run left: rolls a change back that was under way, or removes
     // the originals of one that had completed; removes a journal's temporary file left by a run
-    // stopped while writing it. TRUE when there was nothing to do or the folder is consistent
-    // again; FALSE with strError when it is not (the journal then stays for the next run), or
-    // when the journal is not a regular file. An original that cannot be removed once its
+    // stopped while writing it. A journal a power cut damaged (empty, cut short) is undone from
+    // the backups the folder holds, and the report says what was done. TRUE when there was nothing to do or
+    // the folder is consistent again; FALSE with strError when it is not (the journal then stays
+    // for the next run), or when the journal is not a regular file. An original that cannot be removed once its
     // change had completed is reported and left; it does not hold up the run.
     BOOL Recover(CString& strError);
     // Replaces each file by its ".upd" copy, in the given order. FALSE with strError when a step
@@ -74,7 +75,9 @@ private:
 
     CString PathOf(const CString& strName) const { return m_strFolder + L"\\" + strName; }
     BOOL WriteJournal(const std::vector<entry_t>& vecEntries, BOOL bCommitted, CString& strError) const;
-    BOOL ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, CString& strError) const;
+    // FALSE with strError when the journal cannot be read; bDamaged then tells whether it is one
+    // a power cut damaged (empty, cut short, zeros) rather than a text no run writes.
+    BOOL ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCommitted, BOOL& bDamaged, CString& strError) const;
     // Undoes the change: afterwards each file is its original (or absent when the update added
     // it) and each download is its ".upd" file again; removes the journal when it succeeded.
     BOOL RollBack(const std::vector<entry_t>& vecEntries, CString& strError) const;
@@ -82,6 +85,11 @@ private:
     // original that cannot be removed is reported and left. FALSE with strError when the journal
     // cannot be removed.
     BOOL Finish(const std::vector<entry_t>& vecEntries, CString& strError) const;
+    // The files a change had replaced, as the backups in the folder show them.
+    std::vector<entry_t> EntriesFromFolder() const;
+    // Undoes a change whose journal cannot be read, from the backups in the folder, and says
+    // what it did. FALSE with strError (the journal's fault added to) when that fails.
+    BOOL RecoverWithoutJournal(CString& strError) const;
 
     CString m_strFolder;
 };

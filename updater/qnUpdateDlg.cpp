@@ -13,6 +13,9 @@
 #include "updater/UpdateTransaction.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
 
 BEGIN_MESSAGE_MAP(CqnUpdateDlg, CDialog)
     ON_WM_SYSCOMMAND()
@@ -132,6 +135,7 @@ BOOL CqnUpdateDlg::FindUpdFiles()
     if (hFind == INVALID_HANDLE_VALUE)
         return TRUE;
     BOOL bGood = TRUE;
+    std::unordered_set<std::wstring> seen; // folded names of the downloads listed
     do {
         const CString strFile(data.cFileName);
         const CString strStem = strFile.Left(strFile.GetLength() - 4);
@@ -158,8 +162,7 @@ BOOL CqnUpdateDlg::FindUpdFiles()
             bGood = FALSE;
         } else if (strStem.CompareNoCase(m_strIniName) == 0) {
             m_bControlUpd = TRUE;
-        } else if (std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(),
-                               [&](const CString& s) { return s.CompareNoCase(strStem) == 0; })) {
+        } else if (!seen.insert(FoldedName(strStem)).second) {
             ReportUpdate(L"two downloads replace " + strStem + L"; nothing was replaced");
             bGood = FALSE;
         } else {
@@ -227,12 +230,14 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     }
     // A listed file without its download must already be what the update describes: otherwise
     // the download is incomplete, and installing the rest would mix two versions.
+    std::unordered_set<std::wstring> downloads;
+    for (const CString& strName : m_vecUpdNames)
+        downloads.insert(FoldedName(strName));
     for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
-        const auto has = [&](const CString& s) { return s.CompareNoCase(file.strName) == 0; };
         const BOOL bOwnFile = file.strName.CompareNoCase(m_strIniName) == 0 ||
                               CUpdateTransaction::IsJournalName(file.strName) ||
                               CUpdateTransaction::IsBackupName(file.strName);
-        if (bOwnFile || std::any_of(m_vecUpdNames.begin(), m_vecUpdNames.end(), has))
+        if (bOwnFile || downloads.contains(FoldedName(file.strName)))
             continue;
         const auto installed = HashFile(PathOf(file.strName));
         if (!installed || *installed != file.digest) {
@@ -245,6 +250,14 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
         ReportUpdate(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd is not the name of a file "
                      L"in the updater's folder; nothing was replaced");
         return FALSE;
+    }
+    if (!manifest.m_strMainName.IsEmpty()) {
+        const CString strWhy = NotTheClient(manifest.m_strMainName, manifest.m_strUpdateName);
+        if (!strWhy.IsEmpty()) {
+            ReportUpdate(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd " + strWhy +
+                         L"; nothing was replaced");
+            return FALSE;
+        }
     }
     return TRUE;
 }
@@ -323,6 +336,24 @@ BOOL CqnUpdateDlg::ReplaceUpdFiles()
     return FALSE;
 }
 
+CString CqnUpdateDlg::NotTheClient(const CString& strMain, const CString& strUpdateName) const
+{
+    // The updater started as the client would start itself again, and again, for ever.
+    wchar_t szSelf[1024];
+    const DWORD nLength = GetModuleFileNameW(nullptr, szSelf, 1024);
+    const CString strSelf = nLength > 0 && nLength < 1024 ? CString(szSelf) : CString();
+    const CString strSelfName = strSelf.Mid(strSelf.ReverseFind(L'\\') + 1);
+    // The same file under another name (a link of either kind) is the updater too.
+    std::error_code ec;
+    const bool bSameFile = !strSelf.IsEmpty() && std::filesystem::equivalent(plat::ToNativePath(strSelf),
+                                                                              plat::ToNativePath(PathOf(strMain)), ec);
+    if ((!strSelfName.IsEmpty() && strMain.CompareNoCase(strSelfName) == 0) || bSameFile)
+        return L"is the updater itself, not the client's program";
+    if (!strUpdateName.IsEmpty() && strMain.CompareNoCase(strUpdateName) != 0)
+        return L"is not the client's program \"" + strUpdateName + L"\" (UPDATENAME)";
+    return CString();
+}
+
 int CqnUpdateDlg::StartMainProgram()
 {
     m_strMainName = ReadProfileValue(L"UPDATEINFO", L"MAINNAME", m_strIniPath);
@@ -333,6 +364,11 @@ int CqnUpdateDlg::StartMainProgram()
     if (!IsPlainFileName(m_strMainName)) {
         ReportUpdate(L"MAINNAME \"" + m_strMainName +
                      L"\" is not the name of a file in the updater's folder; nothing is started");
+        return EXIT_FAILED;
+    }
+    const CString strUpdateName = ReadProfileValue(L"UPDATEINFO", L"UPDATENAME", m_strIniPath);
+    if (const CString strWhy = NotTheClient(m_strMainName, strUpdateName); !strWhy.IsEmpty()) {
+        ReportUpdate(L"MAINNAME \"" + m_strMainName + L"\" of UpdateInfo.ini " + strWhy + L"; nothing is started");
         return EXIT_FAILED;
     }
     const std::string program = plat::ToNativePath(PathOf(m_strMainName));

@@ -59,6 +59,10 @@ private:
     // Ends the running client when the update replaces it.
     BOOL StopUpdatedProgram();
     int StartMainProgram();
+    // Why strMain, named by a control file whose program to stop and replace is strUpdateName,
+    // is not the client's program to start: the updater itself (by name or as the same file),
+    // or another program than the one the update replaces. Empty when it is the client's.
+    CString NotTheClient(const CString& strMain, const CString& strUpdateName) const;
     // Where the file of the folder leads when it is a link (or lies under one) to a file outside
     // the folder; nullopt when it is a file of the folder, or there is none.
     std::optional<CString> LeadsOutside(const CString& strName) const;

@@ -25,14 +25,17 @@ standard error, and works in this order:
      change: when a step fails, every file replaced so far is put back.
   5. Starts MAINNAME, read from the control file as replaced.
 
-A run that was stopped midway is put back by the next run, which then updates again.
+A run that was stopped midway is put back by the next run, which then updates again;
+each step reaches the disk in an order a power cut cannot break, and a journal a
+power cut damaged is undone from the backups the folder holds.
 One run at a time updates the folder: a second run waits for the first up to 30 s,
 then gives up with status 1, nothing done.
 
 UpdateInfo.ini, in qnUpdate's folder:
   [UPDATEINFO]
   UPDATENAME=<file name of the client program to stop and replace>
-  MAINNAME=<file name of the program to start at the end>
+  MAINNAME=<file name of the program to start at the end: the client, UPDATENAME,
+            never qnUpdate itself>
   PUBLICKEY=<optional: 64 hex digits, the Ed25519 key updates are signed with>
   VERSION=<the release number of the signed update installed last>
 

@@ -11,6 +11,9 @@ public:
         modeWrite = 0x0001,     // write; without modeCreate an existing file, kept and written from its start
         modeReadWrite = 0x0002, // read and write
         modeCreate = 0x1000,    // create the file, or empty an existing one
+        // Create a new file where none is, for a temporary file: an entry under its name (a
+        // link someone planted) is removed, never followed or written through.
+        modeCreateNew = 0x10000,
     };
     CSPFile() = default;
     ~CSPFile();
@@ -29,5 +32,10 @@ public:
     BOOL Flush();
 
 private:
-    CFile m_file; // the open modes have CFile's values
+    // A CFile that can also be opened on a file made anew.
+    class CNewFile : public CFile {
+    public:
+        BOOL OpenNew(const wchar_t* szFileName);
+    };
+    CNewFile m_file; // the open modes have CFile's values
 };

@@ -1,6 +1,7 @@
 #include "platform/base/files.h"
 
 #include "platform/base/debug.h"
+#include "platform/base/filesync.h"
 #include "platform/base/textcodec.h"
 
 #include <cerrno>
@@ -143,17 +144,24 @@ BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes)
     return ReplaceFileWith(path, temp);
 }
 
-BOOL WriteNewFile(LPCWSTR path, const std::string& bytes)
+void (*g_pfnFileStep)(const char* szStep, const std::string& strPath, const std::string& strTo) = nullptr;
+
+int OpenNewFile(LPCWSTR path)
 {
     if (!path) {
         errno = EINVAL;
-        return FALSE;
+        return -1;
     }
     const std::string native = ToNativePath(path);
     // Only an entry of this name goes, never what a link points at; a folder stays, and the
     // creation below then fails.
     ::unlink(native.c_str());
-    const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return ::open(native.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+}
+
+BOOL WriteNewFile(LPCWSTR path, const std::string& bytes)
+{
+    const int fd = OpenNewFile(path);
     if (fd < 0)
         return FALSE;
     bool bWritten = true;
@@ -171,11 +179,53 @@ BOOL WriteNewFile(LPCWSTR path, const std::string& bytes)
         nError = errno;
     }
     if (!bWritten) {
-        ::unlink(native.c_str());
+        ::unlink(ToNativePath(path).c_str());
         errno = nError ? nError : EIO;
         return FALSE;
     }
     return TRUE;
+}
+
+namespace {
+
+// Opens native with the flags and flushes it to the disk, telling the step's observer.
+BOOL SyncEntry(const std::string& native, int nFlags, const char* szStep)
+{
+    const int fd = ::open(native.c_str(), nFlags | O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return FALSE;
+    const bool bSynced = ::fsync(fd) == 0;
+    const int nError = errno;
+    ::close(fd);
+    if (bSynced && g_pfnFileStep)
+        g_pfnFileStep(szStep, native, std::string());
+    errno = nError;
+    return bSynced ? TRUE : FALSE;
+}
+
+} // namespace
+
+BOOL SyncFile(LPCWSTR path)
+{
+    if (!path) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    return SyncEntry(ToNativePath(path), O_NOFOLLOW | O_NONBLOCK, "sync");
+}
+
+BOOL SyncFolderOf(LPCWSTR path)
+{
+    if (!path) {
+        errno = EINVAL;
+        return FALSE;
+    }
+    const std::string native = ToNativePath(path);
+    const std::size_t nSlash = native.find_last_of('/');
+    const std::string folder = nSlash == std::string::npos ? std::string(".")
+                               : nSlash == 0                ? std::string("/")
+                                                            : native.substr(0, nSlash);
+    return SyncEntry(folder, O_DIRECTORY, "sync folder");
 }
 
 std::FILE* OpenRegularFile(LPCWSTR path)
@@ -238,13 +288,20 @@ BOOL ReplaceFileWith(LPCWSTR path, LPCWSTR tempPath)
         return FALSE;
     const std::string native = ToNativePath(path);
     const std::string temp = ToNativePath(tempPath);
-    if (std::rename(temp.c_str(), native.c_str()) != 0) {
+    // The bytes reach the disk before the name does: after a power cut the file is the old one
+    // or the new one whole, never a new name over nothing.
+    const bool bSynced = SyncFile(tempPath);
+    if (!bSynced || std::rename(temp.c_str(), native.c_str()) != 0) {
         const int nError = errno;
         TRACE(L"cannot replace %s: %S\n", path, std::strerror(nError));
         std::remove(temp.c_str());
         errno = nError;
         return FALSE;
     }
+    if (g_pfnFileStep)
+        g_pfnFileStep("rename", temp, native);
+    if (!SyncFolderOf(path))
+        TRACE(L"%s is replaced, but its folder cannot be flushed: %S\n", path, std::strerror(errno));
     return TRUE;
 }
 
@@ -334,7 +391,13 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
             return FALSE;
         }
     }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    if ((dwFlags & MOVEFILE_WRITE_THROUGH) && !plat::SyncFile(lpExistingFileName))
+        return FALSE;
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return FALSE;
+    if (plat::g_pfnFileStep)
+        plat::g_pfnFileStep("rename", from, to);
+    return TRUE;
 }
 
 BOOL CreateHardLinkW(LPCWSTR lpFileName, LPCWSTR lpExistingFileName, void*)

@@ -54,12 +54,13 @@ BOOL WriteFileBytes(LPCWSTR path, const std::string& bytes);
 CString TempPathFor(LPCWSTR path);
 // Makes the file anew with the bytes, for a temporary file: an entry already under its name (a
 // leftover, or a link someone planted) is removed first, never followed or written into, and the
-// file is created only where none is (O_CREAT | O_EXCL | O_NOFOLLOW). FALSE with errno set on
-// failure, the file then removed.
+// file is created only where none is (O_CREAT | O_EXCL | O_NOFOLLOW; OpenNewFile of filesync.h).
+// FALSE with errno set on failure, the file then removed.
 BOOL WriteNewFile(LPCWSTR path, const std::string& bytes);
 // Renames tempPath over path in one step: a reader sees the old file or the new one whole,
-// never a part. On failure tempPath is removed and the answer is FALSE with errno set (one debug
-// line).
+// never a part, and so does the next start after a power cut (the temporary's bytes are flushed
+// before the rename, the folder after it; filesync.h). On failure tempPath is removed and the
+// answer is FALSE with errno set (one debug line).
 BOOL ReplaceFileWith(LPCWSTR path, LPCWSTR tempPath);
 
 } // namespace plat

@@ -1,6 +1,8 @@
 #include "platform/browser/HtmlPage.h"
 
+#include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
+#include "platform/browser/PageNesting.h"
 
 #include <gumbo.h>
 
@@ -45,63 +47,103 @@ void EndLine(std::string& out)
         out += '\n';
 }
 
-void CollectText(const GumboNode* node, std::string& out)
+const GumboVector* ChildrenOf(const GumboNode* node)
 {
-    if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA || node->type == GUMBO_NODE_WHITESPACE) {
-        AppendText(out, node->v.text.text);
-        return;
-    }
-    if (node->type != GUMBO_NODE_ELEMENT)
-        return;
-    const GumboTag tag = node->v.element.tag;
-    if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_NOSCRIPT ||
-        tag == GUMBO_TAG_TEMPLATE)
-        return;
-    const bool bBlock = IsBlock(tag);
-    if (bBlock)
-        EndLine(out);
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        CollectText(static_cast<const GumboNode*>(children.data[i]), out);
-    if (bBlock)
-        EndLine(out);
-    else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
-        out += ' ';
+    return node->type == GUMBO_NODE_ELEMENT ? &node->v.element.children : nullptr;
 }
 
-void CollectCalls(const GumboNode* node, std::vector<ExternalCall>& calls)
+// Calls visit(node) for node and, when it answers true, for its children, depth first in
+// document order, then leave(node) once its children are done. Iterative: a page's depth costs
+// no stack.
+template <typename Visit, typename Leave>
+void Walk(const GumboNode* root, Visit visit, Leave leave)
 {
-    if (node->type != GUMBO_NODE_ELEMENT)
+    struct frame_t {
+        const GumboNode* node;
+        unsigned nNext;
+    };
+    std::vector<frame_t> stack;
+    if (!visit(root))
         return;
-    if (const GumboAttribute* pName = gumbo_get_attribute(&node->v.element.attributes, "data-external")) {
-        ExternalCall call;
-        call.strName = Utf8ToWide(pName->value);
-        if (const GumboAttribute* pArgs = gumbo_get_attribute(&node->v.element.attributes, "data-args"))
-            call.args = SplitArgs(Utf8ToWide(pArgs->value));
-        std::string label;
-        CollectText(node, label);
-        while (!label.empty() && (label.back() == '\n' || label.back() == ' '))
-            label.pop_back();
-        call.strLabel = Utf8ToWide(label);
-        if (!call.strName.empty())
-            calls.push_back(std::move(call));
+    stack.push_back({root, 0});
+    while (!stack.empty()) {
+        frame_t& top = stack.back();
+        const GumboVector* children = ChildrenOf(top.node);
+        if (!children || top.nNext >= children->length) {
+            leave(top.node);
+            stack.pop_back();
+            continue;
+        }
+        const auto* child = static_cast<const GumboNode*>(children->data[top.nNext++]);
+        if (visit(child))
+            stack.push_back({child, 0});
     }
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        CollectCalls(static_cast<const GumboNode*>(children.data[i]), calls);
 }
 
-const GumboNode* FindElement(const GumboNode* node, GumboTag tag)
+void CollectText(const GumboNode* root, std::string& out)
 {
-    if (node->type != GUMBO_NODE_ELEMENT)
-        return nullptr;
-    if (node->v.element.tag == tag)
-        return node;
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i)
-        if (const GumboNode* p = FindElement(static_cast<const GumboNode*>(children.data[i]), tag))
-            return p;
-    return nullptr;
+    const auto visit = [&out](const GumboNode* node) {
+        if (node->type == GUMBO_NODE_TEXT || node->type == GUMBO_NODE_CDATA || node->type == GUMBO_NODE_WHITESPACE) {
+            AppendText(out, node->v.text.text);
+            return false;
+        }
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return false;
+        const GumboTag tag = node->v.element.tag;
+        if (tag == GUMBO_TAG_SCRIPT || tag == GUMBO_TAG_STYLE || tag == GUMBO_TAG_HEAD || tag == GUMBO_TAG_NOSCRIPT ||
+            tag == GUMBO_TAG_TEMPLATE)
+            return false;
+        if (IsBlock(tag))
+            EndLine(out);
+        return true;
+    };
+    const auto leave = [&out](const GumboNode* node) {
+        const GumboTag tag = node->v.element.tag;
+        if (IsBlock(tag))
+            EndLine(out);
+        else if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH)
+            out += ' ';
+    };
+    Walk(root, visit, leave);
+}
+
+void CollectCalls(const GumboNode* root, std::vector<ExternalCall>& calls)
+{
+    const auto visit = [&calls](const GumboNode* node) {
+        if (node->type != GUMBO_NODE_ELEMENT)
+            return false;
+        if (const GumboAttribute* pName = gumbo_get_attribute(&node->v.element.attributes, "data-external")) {
+            ExternalCall call;
+            call.strName = Utf8ToWide(pName->value);
+            if (const GumboAttribute* pArgs = gumbo_get_attribute(&node->v.element.attributes, "data-args"))
+                call.args = SplitArgs(Utf8ToWide(pArgs->value));
+            std::string label;
+            CollectText(node, label);
+            while (!label.empty() && (label.back() == '\n' || label.back() == ' '))
+                label.pop_back();
+            call.strLabel = Utf8ToWide(label);
+            if (!call.strName.empty())
+                calls.push_back(std::move(call));
+        }
+        return true;
+    };
+    Walk(root, visit, [](const GumboNode*) {});
+}
+
+const GumboNode* FindElement(const GumboNode* root, GumboTag tag)
+{
+    const GumboNode* pFound = nullptr;
+    Walk(
+        root,
+        [&](const GumboNode* node) {
+            if (pFound || node->type != GUMBO_NODE_ELEMENT)
+                return false;
+            if (node->v.element.tag == tag)
+                pFound = node;
+            return !pFound;
+        },
+        [](const GumboNode*) {});
+    return pFound;
 }
 
 std::string LowerAscii(std::string s)
@@ -143,7 +185,14 @@ std::string ToUtf8(const std::string& bytes, const std::wstring& headers)
 Page ParsePage(const std::string& utf8)
 {
     Page page;
-    GumboOutput* pOutput = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), utf8.size());
+    const std::size_t nCut = FirstTooDeepTag(utf8);
+    page.bCut = nCut != std::string::npos;
+    if (page.bCut)
+        TRACE(L"browser: the page nests deeper than a reader follows (%d elements); it is shown up to byte %d of "
+              L"%d\n",
+              static_cast<int>(kMaxPageDepth), static_cast<int>(nCut), static_cast<int>(utf8.size()));
+    const std::size_t nLength = page.bCut ? nCut : utf8.size();
+    GumboOutput* pOutput = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.data(), nLength);
     if (!pOutput) {
         page.bFailed = true;
         return page;

@@ -15,9 +15,12 @@ struct Page {
     std::wstring strText; // lines separated by "\n", blank runs folded
     std::vector<ExternalCall> calls;
     bool bFailed = false;
+    bool bCut = false; // the page nested too deep and is shown up to there (kMaxPageDepth)
 };
 
-// Parses an HTML document given as UTF-8; scripts and styles are left out of the text.
+// Parses an HTML document given as UTF-8; scripts and styles are left out of the text. A page
+// nesting deeper than kMaxPageDepth elements (FirstTooDeepTag) is read up to where it passes,
+// with one debug line.
 Page ParsePage(const std::string& utf8);
 // The page bytes as UTF-8: decoded by the charset the headers name, else by a charset a <meta>
 // names, else as UTF-8. GBK, GB2312 and GB18030 are read as GBK.

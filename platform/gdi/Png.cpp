@@ -1,10 +1,13 @@
 #include "platform/gdi/Png.h"
 
 #include "platform/base/debug.h"
+#include "platform/base/files.h"
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -28,9 +31,23 @@ bool WritePng(const Surface& surface, const std::filesystem::path& path)
     image.width = static_cast<png_uint_32>(surface.Width());
     image.height = static_cast<png_uint_32>(surface.Height());
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Made in memory, then written whole through a new temporary file and a rename: a link
+    // planted at the temporary's name is never written through.
+    png_alloc_size_t nSize = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &nSize, 0, rgb.data(), 0, nullptr)) {
         TRACE(L"WritePng: cannot write %S: %S\n", path.c_str(), image.message);
         png_image_free(&image);
+        return false;
+    }
+    std::string bytes(nSize, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &nSize, 0, rgb.data(), 0, nullptr)) {
+        TRACE(L"WritePng: cannot write %S: %S\n", path.c_str(), image.message);
+        png_image_free(&image);
+        return false;
+    }
+    bytes.resize(nSize);
+    if (!WriteFileBytes(FromNativePath(std::filesystem::absolute(path).string()), bytes)) {
+        TRACE(L"WritePng: cannot write %S: %S\n", path.c_str(), std::strerror(errno));
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "platform/base/files.h"
 #include "platform/base/textcodec.h"
 #include "platform/gdi/GdiApi.h"
+#include "platform/res/XmlText.h"
 #include "platform/theme/ThemeModule.h"
 
 #include <tinyxml.h>
@@ -58,7 +59,7 @@ std::wstring Wide(const char* utf8) { return utf8 ? Utf8ToWide(utf8) : std::wstr
 std::shared_ptr<const Style> ReadStyle(const std::filesystem::path& file)
 {
     TiXmlDocument doc;
-    if (!doc.LoadFile(file.string().c_str())) {
+    if (!LoadXmlFile(doc, file.string())) {
         TRACE(L"visual style %s cannot be read\n", Utf8ToWide(file.string()).c_str());
         return nullptr;
     }

@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -217,6 +218,21 @@ TEST_F(IniFileTest, ASaveIntoAReadOnlyFolderFailsAndKeepsTheFile)
         EXPECT_FALSE(ini.Save());
     }
     EXPECT_EQ(Bytes(), before);
+}
+
+TEST(IniFileCreation, AMissingFileIsCreatedOnlyWhereNothingIs)
+{
+    TempDir dir;
+    // A link whose target does not exist yet: creating the file must not create the target.
+    const std::string victim = dir.File("outside.ini");
+    ASSERT_EQ(::symlink(victim.c_str(), dir.File("a.ini").c_str()), 0);
+    CIniFile ini(dir.WinPath("a.ini"));
+    EXPECT_FALSE(ini.Load());
+    EXPECT_FALSE(std::filesystem::exists(victim));
+
+    CIniFile missing(dir.WinPath("b.ini"));
+    EXPECT_FALSE(missing.Load());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir.File("b.ini")));
 }
 
 } // namespace

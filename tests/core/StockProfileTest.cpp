@@ -14,10 +14,13 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -192,6 +195,28 @@ TEST_F(ProfileFileTest, AFailedSaveAnswersFalseAndKeepsTheOldFileWhole)
     EXPECT_EQ(ReadProfileSet(), before);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WorkDir()), std::filesystem::directory_iterator()), 1)
         << "no temporary file is left behind";
+}
+
+TEST_F(ProfileFileTest, ASaveNeverWritesThroughALinkPlantedAtItsTemporaryName)
+{
+    const std::filesystem::path victim = WorkDir() / "outside.txt";
+    {
+        std::ofstream(victim) << "not to be written";
+    }
+    // Someone who may write the folder takes the name of the save's temporary file first.
+    const std::string temp = plat::ToNativePath(plat::TempPathFor(GetProfileSetPath()));
+    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+
+    CStockProfile profile;
+    Assign(profile.m_arrTechs, {30, 31});
+    ASSERT_TRUE(profile.Save());
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not to be written");
+    EXPECT_FALSE(std::filesystem::is_symlink(WorkDir() / "profile.set"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+    CStockProfile read;
+    ASSERT_TRUE(read.Load());
+    EXPECT_EQ(Values(read.GetTechs()), (std::vector<DWORD>{30, 31}));
 }
 
 TEST_F(ProfileFileTest, DefaultIndicatorsAreSavedAndReadInTheHostFolder)

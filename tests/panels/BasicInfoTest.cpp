@@ -5,6 +5,7 @@
 #include "core/TrellisDlg.h"
 #include "core/ViewIds.h"
 #include "panels/BasePanel.h"
+#include "core/StockWebAddr.h"
 #include "panels/Compress.h"
 #include "tests/panels/WebTestSupport.h"
 #include "tests/support/Snapshot.h"
@@ -212,6 +213,78 @@ TEST_F(BasicInfoTest, EachTabShowsItsOwnItemWhenOneHasNoTitle)
         ASSERT_TRUE(WaitIdle());
         EXPECT_EQ(Text(), c.text) << c.caption;
     }
+}
+
+// Outside XML nested past any real file's depth is refused before it is read, with one debug
+// line: the server's category list, and the address files of the folders.
+TEST_F(BasicInfoTest, DeeplyNestedXmlIsRefused)
+{
+    const auto deep = [](const std::string& open, const std::string& inner, const std::string& close, int n) {
+        std::string xml = "<?xml version=\"1.0\" encoding=\"GBK\"?>" + open;
+        for (int i = 0; i < n; ++i)
+            xml += "<x>";
+        xml += inner;
+        for (int i = 0; i < n; ++i)
+            xml += "</x>";
+        return xml + close;
+    };
+    int nSaid = 0;
+    plat::SetDebugOutputSink([&nSaid](const std::string& line) {
+        if (line.find("nests deeper") != std::string::npos)
+            ++nSaid;
+    });
+    testsupport::CTestWebServer info;
+    info.Answer("/baseinfo/title", testsupport::WebReply(deep("<Root><Item Title=\"A\" Category=\"a\"/>", "", "</Root>", 50000), "text/xml"));
+    ASSERT_TRUE(info.Start());
+    WriteAddresses(info.BaseUrl());
+    Show(MARKET_SHSE, "600000");
+    EXPECT_TRUE(static_cast<CTSKTabManager&>(*m_pPanel).m_arrTabs.empty());
+    EXPECT_EQ(nSaid, 1);
+
+    // A deep address file, and one of stray end tags before the depth.
+    nSaid = 0;
+    m_dir.Write("StockWebAddr.xml", deep("<webaddr><item name=\"XWSJ\" url=\"http://x/\"/>", "", "</webaddr>", 50000));
+    EXPECT_EQ(GetStockWebAddr(L"XWSJ"), CString());
+    std::string stray;
+    for (int i = 0; i < 50000; ++i)
+        stray += "</y>";
+    m_dir.Write("StockWebAddr.xml", stray + deep("", "", "", 50000));
+    EXPECT_EQ(GetStockWebAddr(L"XWSJ"), CString());
+    EXPECT_EQ(nSaid, 2);
+    // Within the depth the file is read as before.
+    m_dir.Write("StockWebAddr.xml", deep("<webaddr><item name=\"XWSJ\" url=\"http://x/\"/>", "", "</webaddr>", 200));
+    EXPECT_EQ(GetStockWebAddr(L"XWSJ"), CString(L"http://x/"));
+    plat::SetDebugOutputSink({});
+}
+
+// A list of far more categories than two rows of tabs can show gets tabs for the first ones,
+// laid out once, and one debug line says how many were left out.
+TEST_F(BasicInfoTest, AListOfThousandsOfCategoriesIsCutAndSaidOnce)
+{
+    std::string xml = "<?xml version=\"1.0\" encoding=\"GBK\"?><Root>";
+    for (int i = 0; i < 30000; ++i)
+        xml += "<Item Title=\"T" + std::to_string(i) + "\" Category=\"c" + std::to_string(i) + "\"/>";
+    testsupport::CTestWebServer info;
+    info.Answer("/baseinfo/title", testsupport::WebReply(xml + "</Root>", "text/xml"));
+    ASSERT_TRUE(info.Start());
+    WriteAddresses(info.BaseUrl());
+    std::vector<std::string> said;
+    plat::SetDebugOutputSink([&said](const std::string& line) {
+        if (line.find("get no tab") != std::string::npos)
+            said.push_back(line);
+    });
+    Show(MARKET_SHSE, "600000");
+    plat::SetDebugOutputSink({});
+    auto& row1 = static_cast<CTSKTabManager&>(*m_pPanel);
+    auto& row2 = static_cast<CTSKTab2Manager&>(*m_pPanel);
+    EXPECT_EQ(row1.m_arrTabs.size(), 8u);
+    ASSERT_EQ(row2.m_arrTabs.size(), static_cast<std::size_t>(CBasePanel::kMaxCategories - 8));
+    EXPECT_EQ(std::wstring(row2.m_arrTabs.back()->m_strText), L"T" + std::to_wstring(CBasePanel::kMaxCategories - 1));
+    // Every tab is laid out, side by side.
+    for (std::size_t i = 1; i < row2.m_arrTabs.size(); ++i)
+        EXPECT_EQ(row2.m_arrTabs[i]->m_rcTab.left, row2.m_arrTabs[i - 1]->m_rcTab.right) << i;
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("30000 items"), std::string::npos) << said[0];
 }
 
 TEST_F(BasicInfoTest, MissingAddressesLeaveThePanelEmpty)

@@ -331,6 +331,61 @@ TEST_F(WebBrowserTest, TheHostKeepsReloadAndWindowKeysFromThePage)
     plain.DestroyWindow();
 }
 
+// Pages nested past any real page's depth are shown up to there, with one debug line; wide pages
+// of many elements closed by the next one (items, paragraphs, cells) are shown whole.
+TEST_F(WebBrowserTest, DeeplyNestedPagesAreShownCut)
+{
+    const auto repeat = [](const std::string& s, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    std::string linkBlocks;
+    for (int i = 0; i < 20000; ++i)
+        linkBlocks += "<p><b id=\"b" + std::to_string(i) + "\">x";
+    const struct {
+        const char* what;
+        std::string body;
+        bool bCut;
+    } cases[] = {
+        {"50,000 nested blocks", repeat("<div>", 50000) + "END", true},
+        {"50,000 blocks written as empty", repeat("<div/>", 50000) + "END", true},
+        {"nested tables", repeat("<table><tr><td>", 20000) + "END", true},
+        {"formatting reopened in every paragraph", linkBlocks + "END", true},
+        {"20,000 open items", "<ul>" + repeat("<li>item", 20000) + "</ul>END", false},
+        {"20,000 open paragraphs", repeat("<p>para", 20000) + "END", false},
+        {"20,000 open rows and cells", "<table>" + repeat("<tr><td>a<td>b", 20000) + "</table>END", false},
+        {"300 nested blocks", repeat("<div>", 300) + "END", false},
+        {"open bold in paragraphs", repeat("<p><b>bold", 5000) + "END", false},
+        {"icons in a picture", "<svg>" + repeat("<path d=\"M0 0\"/>", 5000) + "</svg>END", false},
+    };
+    testsupport::CTestWebServer web;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        web.Answer("/page" + std::to_string(i),
+                   testsupport::WebReply("<html><body><p>TOP</p>" + cases[i].body + "</body></html>"));
+    ASSERT_TRUE(web.Start());
+    int nSaid = 0;
+    plat::SetDebugOutputSink([&nSaid](const std::string& line) {
+        if (line.find("nests deeper") != std::string::npos)
+            ++nSaid;
+    });
+    ASSERT_TRUE(m_dlg.Create(CIEControlDlg::IDD, &m_host.Parent()));
+    const HWND hBrowser = m_dlg.GetBrowserHwnd();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        nSaid = 0;
+        m_dlg.Navigate(plat::Utf8ToWide(web.BaseUrl() + "/page" + std::to_string(i)).c_str());
+        ASSERT_TRUE(WaitForPage(hBrowser)) << c.what;
+        EXPECT_EQ(plat::BrowserGetState(hBrowser), plat::BrowserState::Complete) << c.what;
+        const std::wstring text = plat::BrowserText(hBrowser);
+        EXPECT_EQ(text.substr(0, 3), L"TOP") << c.what;
+        EXPECT_EQ(text.find(L"END") == std::wstring::npos, c.bCut) << c.what;
+        EXPECT_EQ(nSaid, c.bCut ? 1 : 0) << c.what;
+    }
+    plat::SetDebugOutputSink({});
+}
+
 TEST(CustomControlSite, AnswersTheBrowsersHostQuestions)
 {
     CCustomControlSite site(nullptr);

@@ -1,8 +1,11 @@
 #include "platform/base/files.h"
 #include "platform/base/module.h"
+#include "platform/base/profile.h"
+#include "platform/gdi/Png.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -80,20 +83,38 @@ TEST(Files, WholeFileWritesReplaceAtomically)
     EXPECT_FALSE(PathFileExistsW(path.c_str()));
 }
 
-TEST(Files, AWholeFileWriteNeverWritesThroughALinkUnderItsTemporaryName)
+TEST(Files, WritesNeverGoThroughALinkUnderTheirTemporaryName)
 {
-    TempDir dir;
-    const std::string victim = dir.Write("outside.txt", "not to be written");
-    const std::wstring path = dir.WinPath("a.ini");
-    // Someone who may write the folder takes the name of the write's temporary file first.
-    const std::string temp = plat::ToNativePath(plat::TempPathFor(path.c_str()));
-    ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+    const struct {
+        const char* what;
+        const char* name;
+        std::function<bool(const std::wstring& path, TempDir& dir)> write;
+    } cases[] = {
+        {"a whole file", "a.ini", [](const std::wstring& path, TempDir&) { return plat::WriteFileBytes(path.c_str(), "new") != FALSE; }},
+        {"a profile key", "b.ini",
+         [](const std::wstring& path, TempDir&) { return WritePrivateProfileStringW(L"S", L"K", L"new", path.c_str()) != FALSE; }},
+        {"a copy", "c.bin",
+         [](const std::wstring& path, TempDir& dir) {
+             dir.Write("source.bin", "new");
+             return CopyFileW(dir.WinPath("source.bin").c_str(), path.c_str(), FALSE) != FALSE;
+         }},
+        {"a picture", "d.png",
+         [](const std::wstring& path, TempDir&) { return plat::WritePng(plat::Surface(2, 2), plat::ToNativePath(path.c_str())); }},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string victim = dir.Write("outside.txt", "not to be written");
+        const std::wstring path = dir.WinPath(c.name);
+        // Someone who may write the folder takes the name of the write's temporary file first.
+        const std::string temp = plat::ToNativePath(plat::TempPathFor(path.c_str()));
+        ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
 
-    ASSERT_TRUE(plat::WriteFileBytes(path.c_str(), "new"));
-    EXPECT_EQ(dir.Read("outside.txt"), "not to be written");
-    EXPECT_EQ(dir.Read("a.ini"), "new");
-    EXPECT_FALSE(std::filesystem::is_symlink(dir.File("a.ini")));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        ASSERT_TRUE(c.write(path, dir)) << c.what;
+        EXPECT_EQ(dir.Read("outside.txt"), "not to be written") << c.what;
+        EXPECT_FALSE(dir.Read(c.name).empty()) << c.what;
+        EXPECT_FALSE(std::filesystem::is_symlink(dir.File(c.name))) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << c.what;
+    }
 }
 
 TEST(Modules, OnlyBuiltinModulesLoad)

@@ -1,6 +1,7 @@
 // The update as the dialog runs it in this process, on a client installation in a temporary
 // folder, with fake client programs running and started.
 #include "platform/base/files.h"
+#include "platform/base/filesync.h"
 #include "platform/gdi/IconApi.h"
 #include "platform/res/Resources.h"
 #include "platform/wnd/ModalHook.h"
@@ -10,6 +11,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
@@ -325,6 +327,131 @@ TEST_F(UpdateDialogTest, AnEmptyMainNameStartsNothingAndSaysSo)
     ExpectUpdated();
     EXPECT_EQ(CountStarts(m_app.string()), 0);
     EXPECT_NE(m_strErr.find("MAINNAME is empty"), std::string::npos) << m_strErr;
+}
+
+// The steps that decide what a power cut leaves, in the order a cut at any point can be recovered
+// from: a file's bytes before its new name, the folder's names before the journal moves on.
+TEST_F(UpdateDialogTest, EveryStepOfAnUpdateReachesTheDiskInARecoverableOrder)
+{
+    Install();
+    Stage();
+    static std::vector<std::string> s_vecSteps;
+    s_vecSteps.clear();
+    plat::g_pfnFileStep = [](const char* szStep, const std::string& strPath, const std::string& strTo) {
+        const auto name = [](const std::string& p) { return std::filesystem::path(p).filename().string(); };
+        if (std::string(szStep) == "sync folder")
+            s_vecSteps.push_back("sync folder");
+        else
+            s_vecSteps.push_back(std::string(szStep) + " " + name(strPath) + (strTo.empty() ? "" : " " + name(strTo)));
+    };
+    const int nExit = Run();
+    plat::g_pfnFileStep = nullptr;
+    ReapAll();
+    ASSERT_EQ(nExit, CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ExpectUpdated();
+
+    const auto& steps = s_vecSteps;
+    std::string trace;
+    for (const std::string& step : steps)
+        trace += step + "\n";
+    const auto at = [&](const std::string& step) {
+        return static_cast<std::size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
+    };
+    std::size_t nFirstInstall = steps.size(), nLastInstall = 0;
+    for (const char* name : {"Main.exe", "Data.dll", "Readme.txt", "UpdateInfo.ini"}) {
+        const std::string download = std::string(name) + ".upd";
+        const std::size_t nRename = at("rename " + download + " " + name);
+        ASSERT_LT(nRename, steps.size()) << name << "\n" << trace;
+        EXPECT_EQ(steps[nRename - 1], "sync " + download) << "the bytes first, then the name\n" << trace;
+        nFirstInstall = std::min(nFirstInstall, nRename - 1);
+        nLastInstall = std::max(nLastInstall, nRename);
+    }
+    // The journal: its bytes before its name, its name before anything it records.
+    std::vector<std::size_t> journals;
+    for (std::size_t i = 0; i < steps.size(); ++i)
+        if (steps[i] == "rename qnUpdate.journal.tmp qnUpdate.journal") {
+            journals.push_back(i);
+            EXPECT_EQ(steps[i - 1], "sync qnUpdate.journal.tmp") << trace;
+            ASSERT_LT(i + 1, steps.size());
+            EXPECT_EQ(steps[i + 1], "sync folder") << trace;
+        }
+    ASSERT_EQ(journals.size(), 2u) << trace;
+    EXPECT_LT(journals[0], nFirstInstall) << trace;
+    // The originals' second names are on the disk before the first file is replaced.
+    EXPECT_EQ(steps[nFirstInstall - 1], "sync folder") << trace;
+    // Every new name is on the disk before the journal says the change is complete.
+    EXPECT_GT(journals[1], nLastInstall) << trace;
+    EXPECT_NE(std::find(steps.begin() + static_cast<std::ptrdiff_t>(nLastInstall), steps.begin() + static_cast<std::ptrdiff_t>(journals[1]),
+                        "sync folder"),
+              steps.begin() + static_cast<std::ptrdiff_t>(journals[1]))
+        << trace;
+}
+
+// An update of more files than the names of a 64 KiB key list hold (long names, so that few
+// files pass the mark): every one is listed, checked and installed.
+TEST_F(UpdateDialogTest, AListLongerThanSixtyFourKilobytesIsReadWhole)
+{
+    Install();
+    Stage();
+    control_t control = StagedControl();
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = std::string(230, 'f') + std::to_string(1000 + i) + ".dat";
+        const std::string bytes = "file " + std::to_string(i);
+        Write(name + ".upd", bytes);
+        m_mapBefore[name + ".upd"] = bytes;
+        m_mapAfter[name] = bytes;
+        control.files.emplace_back(name, updatertest::Sha256Hex(bytes));
+    }
+    WriteControlUpd(control);
+
+    EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_DONE) << m_strErr;
+    ReapAll();
+    ExpectUpdated();
+    EXPECT_EQ(CountStarts(m_app.string()), 1);
+}
+
+// A control file that names the updater itself, or anything but the client it replaces, as the
+// program to start: the updater would start itself for ever, or start what is not the client.
+TEST_F(UpdateDialogTest, AMainNameThatIsNotTheClientIsRefused)
+{
+    const struct {
+        const char* szMain;
+        const char* szReport;
+    } cases[] = {
+        {"qnUpdate", "is the updater itself"},
+        {"QNUPDATE", "is the updater itself"},
+        {"Updater2", "is the updater itself"}, // a second name of the updater's file
+        {"Data.dll", "is not the client's program \"Main.exe\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.szMain);
+        ClearApp();
+        if (!Exists("qnUpdate"))
+            Write("qnUpdate", "the updater", 0755);
+        Install();
+        ASSERT_EQ(::link(App("qnUpdate").c_str(), App("Updater2").c_str()), 0);
+        // In the update's list: nothing is replaced.
+        Stage();
+        control_t control = StagedControl();
+        control.strMainName = c.szMain;
+        WriteControlUpd(control);
+        EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+        ReapAll();
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+        EXPECT_TRUE(Exists("Main.exe.upd"));
+        EXPECT_EQ(Read("Data.dll"), "data 1");
+        ExpectReported(std::string("MAINNAME \"") + c.szMain + "\" of UpdateInfo.ini.upd " + c.szReport);
+
+        // In the installed control file: nothing is started.
+        ClearApp();
+        Install();
+        ASSERT_EQ(::link(App("qnUpdate").c_str(), App("Updater2").c_str()), 0);
+        WriteInstalledControl(std::string("[UPDATEINFO]\r\nUPDATENAME=Main.exe\r\nMAINNAME=") + c.szMain + "\r\n");
+        EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
+        ReapAll();
+        EXPECT_EQ(CountStarts(m_app.string()), 0);
+        ExpectReported(std::string("MAINNAME \"") + c.szMain + "\" of UpdateInfo.ini " + c.szReport);
+    }
 }
 
 struct TamperCase {

@@ -2,6 +2,9 @@
 // client would start it.
 #include "tests/updater/UpdaterFixture.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +108,37 @@ INSTANTIATE_TEST_SUITE_P(Kills, InterruptedUpdateTest,
                              return (hook.ends_with("RENAMES") ? "AfterRename" : "InJournalWrite") +
                                     std::to_string(info.param.nAt);
                          });
+
+// A power cut before the journal's bytes reached the disk left it empty, or cut short: the next
+// run puts the folder back from the originals' second names, says so, and installs the update.
+TEST_F(UpdateProgramTest, AJournalAPowerCutDamagedIsUndoneFromTheBackupsAndTheUpdateCompleted)
+{
+    const KillCase kills[] = {{"QNUPDATE_TEST_KILL_AFTER_RENAMES", 1, true},
+                              {"QNUPDATE_TEST_KILL_AFTER_RENAMES", 4, true},
+                              {"QNUPDATE_TEST_KILL_IN_JOURNAL_WRITE", 2, true}};
+    for (const KillCase& kill : kills)
+        for (const std::size_t nKept : {std::size_t{0}, std::size_t{25}}) {
+            SCOPED_TRACE(std::string(kill.szHook) + "=" + std::to_string(kill.nAt) + ", " + std::to_string(nKept) +
+                         " bytes kept");
+            ClearApp();
+            Install();
+            Stage();
+            UseHookedProgram();
+            const run_t killed = RunProgram({}, {std::string(kill.szHook) + "=" + std::to_string(kill.nAt)});
+            ASSERT_TRUE(WIFSIGNALED(killed.nStatus)) << killed.strErr;
+            std::filesystem::resize_file(App("qnUpdate.journal"),
+                                         std::min(nKept, std::filesystem::file_size(App("qnUpdate.journal"))));
+
+            const run_t next = RunProgram({});
+            ASSERT_TRUE(WIFEXITED(next.nStatus));
+            EXPECT_EQ(WEXITSTATUS(next.nStatus), 0) << next.strErr;
+            EXPECT_NE(next.strErr.find("qnUpdate.journal, left by an interrupted update, is damaged"), std::string::npos)
+                << next.strErr;
+            ExpectUpdated();
+            EXPECT_EQ(CountStarts(m_app.string()), 1);
+        }
+}
+
 
 } // namespace
 
