@@ -349,7 +349,9 @@ CString CqnUpdateDlg::NotTheClient(const CString& strMain, const CString& strUpd
                                                                               plat::ToNativePath(PathOf(strMain)), ec);
     if ((!strSelfName.IsEmpty() && strMain.CompareNoCase(strSelfName) == 0) || bSameFile)
         return L"is the updater itself, not the client's program";
-    if (!strUpdateName.IsEmpty() && strMain.CompareNoCase(strUpdateName) != 0)
+    // MAINNAME may name the client inside a subfolder; UPDATENAME is a bare file name.
+    const CString strMainFile = strMain.Mid(std::max(strMain.ReverseFind(L'\\'), strMain.ReverseFind(L'/')) + 1);
+    if (!strUpdateName.IsEmpty() && strMainFile.CompareNoCase(strUpdateName) != 0)
         return L"is not the client's program \"" + strUpdateName + L"\" (UPDATENAME)";
     return CString();
 }
