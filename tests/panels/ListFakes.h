@@ -8,6 +8,7 @@
 #include "core/QuoteRecords.h"
 #include "platform/base/textcodec.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>
