@@ -2,6 +2,7 @@
 // frame measured in the same run: StretchBlt of a caption or background picture stretched up to
 // the frame, and TransparentBlt of a keyed picture (the buttons' parent-background mode) over it.
 #include "bench/BenchCanvas.h"
+#include "bench/BenchRun.h"
 #include "platform/gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -88,7 +89,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !BenchRunFailed(run))
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime() * TimeScale(run.time_unit);
     }
     void Finalize() override

@@ -2,6 +2,7 @@
 // rows, against a plain loop formatting one double per cell with swprintf; and a local sort of
 // 10,000 rows by CompareRowsByColumn, against std::sort of 10,000 doubles. After the run each
 // figure is printed as a ratio to its baseline.
+#include "bench/BenchRun.h"
 #include "core/ListColumns.h"
 
 #include <benchmark/benchmark.h>
@@ -132,7 +133,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+            if (run.run_type == Run::RT_Iteration && !BenchRunFailed(run))
                 m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }

@@ -12,6 +12,7 @@
 // bars. CKLine, which has no lines, takes the price range of the 200 bars ending at each bar, as
 // the main chart's scale does; CCW, which has none either, builds the chip page of the last bar
 // (BM_ChipPage, time per page).
+#include "bench/BenchRun.h"
 #include "indicators/ChipDistribution.h"
 #include "tests/support/TechBars.h"
 #include "tests/support/TechRegistry.h"
@@ -191,7 +192,7 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+            if (run.run_type == Run::RT_Iteration && !BenchRunFailed(run)) {
                 const auto it = run.counters.find("per_bar");
                 if (it == run.counters.end())
                     continue;

@@ -58,7 +58,7 @@ void BM_CrossThreadSendMessage(benchmark::State& state)
     UiThread ui;
     WPARAM n = 0;
     for (auto _ : state) {
-        const LRESULT r = SendMessage(ui.hWnd(), WM_BENCH_PACKET, n, 0);
+        LRESULT r = SendMessage(ui.hWnd(), WM_BENCH_PACKET, n, 0);
         benchmark::DoNotOptimize(r);
         ++n;
     }

@@ -11,6 +11,8 @@
 #include "panels/PanelIds.h"
 #include "panels/PanelViews.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CTabPagePanel, CPanel)
 
 BEGIN_MESSAGE_MAP(CTabPagePanel, CPanel)

@@ -3,6 +3,7 @@
 // and clock always give the same answers.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string_view>

@@ -10,6 +10,7 @@
 #include "platform/ctl/Control.h"
 #include "platform/gdi/Font.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>

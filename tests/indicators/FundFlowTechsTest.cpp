@@ -14,6 +14,8 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -108,7 +110,7 @@ const std::vector<FlowClass>& FlowClasses()
     return classes;
 }
 
-const FlowClass& ClassNamed(const std::string& name)
+const FlowClass& ClassNamed(std::string_view name)
 {
     for (const FlowClass& c : FlowClasses())
         if (name == c.szName)

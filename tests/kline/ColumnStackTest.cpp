@@ -6,6 +6,7 @@
 #include "platform/gdi/CPen.h"
 #include "tests/kline/KLineFixture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {

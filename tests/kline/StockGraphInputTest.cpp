@@ -12,6 +12,8 @@
 #include "tests/platform/WndTestSupport.h"
 #include "tests/support/RecordingDataRequest.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace klinetest;

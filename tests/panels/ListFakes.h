@@ -9,6 +9,7 @@
 #include "platform/base/textcodec.h"
 #include "tests/support/RecordingDataRequest.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <string>

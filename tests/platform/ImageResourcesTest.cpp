@@ -3,6 +3,8 @@
 #include "WndTestSupport.h"
 #include "tests/support/ImageCheck.h"
 
+#include <algorithm>
+
 namespace {
 
 class ImageResources : public ::testing::Test {

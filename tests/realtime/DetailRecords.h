@@ -5,6 +5,7 @@
 #include "core/StockKey.h"
 #include "platform/base/chinatime.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "core/QuoteRecords.h"
 #include "core/StockKey.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 

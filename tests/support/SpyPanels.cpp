@@ -32,13 +32,13 @@ class CSpyPanelOf final : public CSpyPanel {
 public:
     CSpyPanelOf() : CSpyPanel(kSpyKinds[N].szName, kSpyKinds[N].nDefaultViewId, kSpyKinds[N].clrFill) {}
     CRuntimeClass* GetRuntimeClass() const override { return &s_class; }
-    static CObject* Create() { return new CSpyPanelOf; }
+    static CObject* CreateObject() { return new CSpyPanelOf; }
     static CRuntimeClass s_class;
 };
 
 template <int N>
 CRuntimeClass CSpyPanelOf<N>::s_class = {kSpyKinds[N].szName, static_cast<int>(sizeof(CSpyPanelOf<N>)), 0xFFFF,
-                                          &CSpyPanelOf<N>::Create, RUNTIME_CLASS(CSpyPanel)};
+                                          &CSpyPanelOf<N>::CreateObject, RUNTIME_CLASS(CSpyPanel)};
 
 template <int... N>
 CRuntimeClass* SpyClassOf(int nKind, std::integer_sequence<int, N...>)

@@ -16,6 +16,7 @@
 #include "indicators/VolumeTrendTechs.h"
 #include "tests/support/TechStockData.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
