@@ -75,12 +75,7 @@ bool SplitDateCode(DWORD dwCode, BOOL bDayBased, int* pnYear, int* pnMonth, int*
     return true;
 }
 
-CString PriceText(double v, int nDecimals)
-{
-    CString s;
-    s.Format(L"%.*f", nDecimals, v);
-    return s;
-}
+CString PriceText(double v, int nDecimals) { return FixedText(v, nDecimals); }
 
 // Where one candle goes: its body, its wick's ends at the centre column and its colour.
 struct candle_t {
@@ -328,9 +323,11 @@ void CStockGraph::DrawTimeAxis(CDC* pDC)
 void CStockGraph::DrawTitleLine(CDC* pDC)
 {
     CString strTitle = GetStockName(m_stock) + GetPeriodName(m_nKType);
-    if (m_nKType == KTYPE_DAY && m_nRights == RIGHTS_BACKWARD)
+    // Every period that shows the rights mode says so; minute bars are never adjusted.
+    const BOOL bAdjusted = IsDayBasedPeriod(m_nKType);
+    if (bAdjusted && m_nRights == RIGHTS_BACKWARD)
         strTitle += L"(后复权)";
-    else if (m_nKType == KTYPE_DAY && m_nRights == RIGHTS_FORWARD)
+    else if (bAdjusted && m_nRights == RIGHTS_FORWARD)
         strTitle += L"(前复权)";
     CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
     pDC->SetBkColor(Role(CColorFont::clrBaseBK));
@@ -358,8 +355,7 @@ void CStockGraph::DrawTitleLine(CDC* pDC)
             pDC->SetTextColor(Role(CColorFont::clrText));
             pDC->TextOut(x, y, p.szLabel);
             x += pDC->GetTextExtent(p.szLabel).cx;
-            CString strValue;
-            strValue.Format(L"%0.2f", p.v);
+            const CString strValue = FixedText(p.v, 2);
             pDC->SetTextColor(p.clr);
             pDC->TextOut(x, y, strValue);
             x += pDC->GetTextExtent(strValue).cx + 5;
@@ -502,16 +498,19 @@ void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars
         CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(clrText);
-        if (nSeries == nLowIndex) {
-            pDC->MoveTo(x, yLow);
-            pDC->LineTo(x + 10, yLow);
-            pDC->TextOut(x + 10, yLow - 5, PriceText(bar.m_fLow, 2));
-        }
-        if (nSeries == nHighIndex) {
-            pDC->MoveTo(x, yHigh);
-            pDC->LineTo(x + 10, yHigh + 5);
-            pDC->TextOut(x + 10, yHigh, PriceText(bar.m_fHigh, 2));
-        }
+        // A label goes right of its bar, or left of it where the right frame leaves no room.
+        const auto Label = [&](int y, int nLeaderDy, int nTextDy, float fPrice) {
+            const CString strText = PriceText(fPrice, 2);
+            const int cx = pDC->GetTextExtent(strText).cx;
+            const int nSide = x + 10 + cx < m_rcBars.right ? 1 : -1;
+            pDC->MoveTo(x, y);
+            pDC->LineTo(x + nSide * 10, y + nLeaderDy);
+            pDC->TextOut(nSide > 0 ? x + 10 : x - 10 - cx, y + nTextDy, strText);
+        };
+        if (nSeries == nLowIndex)
+            Label(yLow, 0, -5, bar.m_fLow);
+        if (nSeries == nHighIndex)
+            Label(yHigh, 5, 0, bar.m_fHigh);
         pDC->SetBkMode(nOldMode);
         pDC->SelectObject(pOldFont);
     }
@@ -706,7 +705,7 @@ BOOL CStockGraph::InfoBoxLines(CDC* pDC, RECT rc, CInfoBoxBuffer::lines_t* pLine
     strVolume.Format(L"%.0f", dVolume / 100);
     if (pDC->GetTextExtent(strVolume).cx > nRoom)
         strVolume = FitBigNumber(pDC, dVolume / 100, TRUE, nRoom);
-    strPercent.Format(L"%.2f%%", dPercent);
+    strPercent = FixedText(dPercent, 2) + L"%";
     const COLORREF clrFigure = Role(CColorFont::clrTechTitle);
     *pLines = CInfoBoxBuffer::lines_t{{
         {strTime, Role(CColorFont::clrPlane)},

@@ -301,14 +301,14 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
             return;
         CString strPiece;
         if (style.bShortNamePiece) {
-            strPiece.Format(L"%s  %.2f", strTitle.GetString(), v[0]);
+            strPiece.Format(L"%s  %s", strTitle.GetString(), FixedText(v[0], 2).GetString());
             if (title.Fits())
                 title.Draw(strPiece, style.clr[0]);
             return;
         }
         for (int k = style.nFirstShown; k < style.nLines; ++k) {
             const auto n = static_cast<std::size_t>(k);
-            strPiece.Format(L"%s %.2f", style.labels[n].GetString(), v[n]);
+            strPiece.Format(L"%s %s", style.labels[n].GetString(), FixedText(v[n], 2).GetString());
             if (title.Fits())
                 title.Draw(strPiece, style.clr[n]);
             title.Advance(strPiece);
@@ -451,7 +451,7 @@ void DrawTechPeriodLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState,
             if (!title.Fits(TRUE))
                 break;
             CString strPiece;
-            strPiece.Format(L"%d%s %.2f", nPeriod, strName.GetString(), v);
+            strPiece.Format(L"%d%s %s", nPeriod, strName.GetString(), FixedText(v, 2).GetString());
             title.Draw(strPiece, GetTechLineColor(i));
             title.Advance(strPiece);
         }
@@ -676,4 +676,14 @@ void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, i
     if (drawer == TechDrawer::Bars3)
         style.clr[2] = kTechPureRed;
     DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
+}
+
+CString FixedText(double v, int nDecimals)
+{
+    CString s;
+    s.Format(L"%.*f", nDecimals, v);
+    // "-0.00": a value that rounds to zero carries no sign.
+    if (s.GetLength() > 1 && s[0] == L'-' && s.Mid(1).SpanIncluding(L"0.") == s.Mid(1))
+        s.Delete(0);
+    return s;
 }

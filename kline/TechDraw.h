@@ -20,6 +20,10 @@
 
 #include <array>
 
+// A figure with that many decimals, "0.00" where it rounds to zero from below: no title, label
+// or box of the charts prints a negative zero.
+CString FixedText(double v, int nDecimals);
+
 class CDC;
 class CFont;
 class CPen;

@@ -118,7 +118,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         double v = 0;
         CString strPiece;
         if (volume.ComputeForPeriod(&v, nCursor, 1, FALSE) && title.Fits(TRUE)) {
-            strPiece.Format(L"VOLUME:%.2f", v * 0.01);
+            strPiece.Format(L"VOLUME:%s", FixedText(v * 0.01, 2).GetString());
             title.Draw(strPiece, GetTechLineColor(0));
             title.Advance(strPiece);
         }
@@ -128,7 +128,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
                 continue;
             if (!title.Fits(TRUE))
                 break;
-            strPiece.Format(L"%dMV:%.2f", nPeriod, v * 0.01);
+            strPiece.Format(L"%dMV:%s", nPeriod, FixedText(v * 0.01, 2).GetString());
             title.Draw(strPiece, GetTechLineColor(i));
             title.Advance(strPiece);
         }
@@ -200,10 +200,10 @@ void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL b
             rc.left + 300 > rc.right - 55)
             return;
         CString strPiece;
-        strPiece.Format(L"EMA(%d) EMA(%d) DIF %.2f ", pMacd->m_nShortPeriod, pMacd->m_nLongPeriod, o3);
+        strPiece.Format(L"EMA(%d) EMA(%d) DIF %s ", pMacd->m_nShortPeriod, pMacd->m_nLongPeriod, FixedText(o3, 2).GetString());
         title.Draw(strPiece, Role(CColorFont::clrIndex1));
         title.Advance(strPiece);
-        strPiece.Format(L"DEA(%d) %.2f", pMacd->m_nSignalPeriod, o4);
+        strPiece.Format(L"DEA(%d) %s", pMacd->m_nSignalPeriod, FixedText(o4, 2).GetString());
         title.Draw(strPiece, Role(CColorFont::clrIndex2));
         return;
     }

@@ -3,8 +3,10 @@
 // interval dialog of a minute range and a double click on a stock's news mark.
 #include "core/ModuleMessages.h"
 #include "core/TrellisDlg.h"
+#include "core/StockTime.h"
 #include "kline/ChartInfoDlgs.h"
 #include "platform/gdi/DrawRecorder.h"
+#include "realtime/HisMinDlg.h"
 #include "tests/kline/KLineItemFixture.h"
 #include "tests/support/SpyLog.h"
 #include "tests/support/SpyPanels.h"
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -77,6 +81,67 @@ TEST_F(ItemInputTest, TheCrossHairAndItsBoxFollowAKeyThatScrollsTheView)
                 strLastDate = s;
         EXPECT_EQ(strLastDate, BoxDate(Bars()[nKeyed].m_date)) << k.name << ": the box shows the keyed bar";
     }
+}
+
+// The cross-hair turned on at a bar of the freshly opened chart (three empty slots right of the
+// newest bar), then keyed: it stays on the keyed bar through any repaint, with the box on it.
+class CrossHairKeysTest : public ItemInputTest {
+protected:
+    void StartAt(int nFromFirst)
+    {
+        OpenDays();
+        plat::ScopedModalHook hook([](const plat::ModalRequest&) { return 0; });
+        const POINT pt{Chart().BarScale().Centre(Chart().m_nFirst + nFromFirst), Chart().m_rcBars.top + 40};
+        Mouse(plat::MouseAction::DoubleClick, plat::MouseButton::Left, pt);
+        Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        ASSERT_TRUE(Chart().m_bCrossHair);
+        ASSERT_EQ(Chart().m_nCursor, Chart().m_nFirst + nFromFirst);
+        ASSERT_TRUE(Chart().m_bRightGap);
+    }
+    // A repaint with no input, as the next quote brings; the date the box shows last.
+    std::wstring RepaintedBoxDate()
+    {
+        plat::DrawRecorder recorder;
+        {
+            plat::ScopedDrawRecording recording(recorder);
+            m_pItem->Invalidate();
+            Render();
+        }
+        std::wstring strLastDate;
+        for (const std::wstring& t : recorder.Texts())
+            if (IsBoxDate(t))
+                strLastDate = t;
+        return strLastDate;
+    }
+};
+
+TEST_F(CrossHairKeysTest, AKeyedBarStaysUnderTheCrossHairThroughTheNextRepaint)
+{
+    StartAt(20);
+    PressKey(VK_LEFT);
+    const int nKeyed = Chart().m_nCursor;
+    const DWORD dwKeyed = Bars()[nKeyed].m_date;
+    for (int k = 0; k < 2; ++k) {
+        const std::wstring strDate = RepaintedBoxDate();
+        ASSERT_GE(Chart().m_nCursor, 0) << k;
+        EXPECT_EQ(Bars()[Chart().m_nCursor].m_date, dwKeyed) << "repaint " << k;
+        EXPECT_EQ(Chart().HitTestBar(Chart().m_ptCross), Chart().m_nCursor) << "repaint " << k;
+        EXPECT_EQ(strDate, BoxDate(dwKeyed)) << "repaint " << k;
+    }
+}
+
+TEST_F(CrossHairKeysTest, LeftOntoTheFirstVisibleBarMovesOneBar)
+{
+    StartAt(3);
+    for (int k = 0; k < 2; ++k)
+        PressKey(VK_LEFT);
+    ASSERT_EQ(Chart().m_nCursor, Chart().m_nFirst + 1);
+    const DWORD dwFirst = Bars()[Chart().m_nFirst].m_date;
+    PressKey(VK_LEFT);
+    ASSERT_GE(Chart().m_nCursor, 0);
+    EXPECT_EQ(Bars()[Chart().m_nCursor].m_date, dwFirst);
+    EXPECT_EQ(Chart().HitTestBar(Chart().m_ptCross), Chart().m_nCursor);
+    EXPECT_EQ(RepaintedBoxDate(), BoxDate(dwFirst));
 }
 
 TEST_F(ItemInputTest, DeletingTheCurrentIndicatorOfTheMainChartKeepsTheWindows)
