@@ -144,6 +144,77 @@ TEST_F(CrossHairKeysTest, LeftOntoTheFirstVisibleBarMovesOneBar)
     EXPECT_EQ(RepaintedBoxDate(), BoxDate(dwFirst));
 }
 
+// A double click on a bar's body in any period and rights mode opens the history-minute dialog
+// for a trading day of that bar, against the market's own close of the trading day before.
+TEST_F(ItemInputTest, ADoubleClickedBarOpensTheMinutesOfItsTradingDayAgainstTheDayBefore)
+{
+    OpenDays();
+    const simmarket::CSimMarket& market = m_market.Market();
+    std::map<DWORD, float> rawCloses;
+    for (const kdata_t& bar : market.Bars(market.Find(Sh600000()), SimPeriod::Day, 0, -300, plat::Now()))
+        rawCloses[bar.m_date] = bar.m_fClose;
+    const struct {
+        const char* name;
+        UINT nPeriod;
+        UINT nRights;
+        int nPacket;
+        SimPeriod period;
+    } cases[] = {
+        {"day", ID_KLINE_PERIOD_DAY, ID_KLINE_RIGHTS_NONE, 0, SimPeriod::Day},
+        {"week", ID_KLINE_PERIOD_DAY + 1, ID_KLINE_RIGHTS_NONE, 0, SimPeriod::Day},
+        {"month", ID_KLINE_PERIOD_DAY + 2, ID_KLINE_RIGHTS_NONE, 0, SimPeriod::Day},
+        {"5 minutes", ID_KLINE_PERIOD_MIN1 + 1, ID_KLINE_RIGHTS_NONE, PK_KDATA_5MIN, SimPeriod::Min5},
+        {"day, 后复权", ID_KLINE_PERIOD_DAY, ID_KLINE_RIGHTS_BACKWARD, 0, SimPeriod::Day},
+        {"week, 前复权", ID_KLINE_PERIOD_DAY + 1, ID_KLINE_RIGHTS_FORWARD, 0, SimPeriod::Day},
+    };
+    for (const auto& c : cases) {
+        MenuCommand(c.nPeriod);
+        MenuCommand(c.nRights);
+        if (c.nPacket != 0)
+            DeliverBars(c.nPacket, c.period, Sh600000(), -60);
+        Render();
+        AnswerBarRequests();
+        Render();
+        const int i = Chart().m_nLast - 2;
+        ASSERT_GT(i, Chart().m_nFirst) << c.name;
+        const kdata_t bar = Bars()[i];
+        const RECT& rc = Chart().m_rcBars;
+        const value_scale_t scale{Chart().m_dMin, Chart().m_dMax, rc.bottom, rc.bottom - rc.top};
+        const POINT pt{Chart().BarScale().Centre(i), (scale.Y(bar.m_fOpen) + scale.Y(bar.m_fClose)) / 2};
+        int nDate = 0;
+        float fPrevClose = -1;
+        CString strCaption;
+        {
+            plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+                if (auto* pDlg = dynamic_cast<CHisMinDlg*>(CWnd::FromHandlePermanent(r.hWnd))) {
+                    nDate = pDlg->m_nDate;
+                    fPrevClose = pDlg->m_fPrevClose;
+                    pDlg->GetWindowText(strCaption);
+                }
+                return 0;
+            });
+            Mouse(plat::MouseAction::DoubleClick, plat::MouseButton::Left, pt);
+            Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        }
+        // The bar's trading day: its own, or the last of its week or month.
+        DWORD dwDay = bar.m_date;
+        if (c.nPacket != 0) {
+            time_t t = 0;
+            ASSERT_TRUE(FromStockTimeMin(bar.m_date, &t));
+            dwDay = static_cast<DWORD>(ToStockTimeDay(&t));
+        }
+        const auto it = rawCloses.find(dwDay);
+        ASSERT_NE(it, rawCloses.end()) << c.name << ": " << dwDay << " is a trading day";
+        ASSERT_NE(it, rawCloses.begin());
+        EXPECT_EQ(static_cast<DWORD>(nDate), dwDay) << c.name;
+        EXPECT_FLOAT_EQ(fPrevClose, std::prev(it)->second) << c.name;
+        CString strDate;
+        strDate.Format(L"%u", static_cast<unsigned>(dwDay));
+        EXPECT_EQ(strCaption.Right(8), strDate) << c.name << ": " << CStringA(strCaption).GetString();
+        MenuCommand(ID_KLINE_RIGHTS_NONE);
+    }
+}
+
 TEST_F(ItemInputTest, DeletingTheCurrentIndicatorOfTheMainChartKeepsTheWindows)
 {
     OpenDays({14, 12});
