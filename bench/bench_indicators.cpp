@@ -7,7 +7,10 @@
 // mean of the closes of the same bars into an array. After the runs a table gives each class's
 // fill time per bar and its ratio to the baseline per line, at each size (it must stay flat as the
 // history grows, since no class may look back further than its parameters ask), and its repaint
-// time per bar and line. BM_KLineViewSet fills what a K-line view shows (MA, VOLUME, MACD and KDJ)
+// time per bar and line. The classes with a parameter that chooses how their lines are computed
+// (the moving averages' type, KDJ's J line, SAR's first direction) are measured in their other
+// mode as well, rows "MA:EMA" and so on, with a table of that mode's times over the default's.
+// BM_KLineViewSet fills what a K-line view shows (MA, VOLUME, MACD and KDJ)
 // over 100,000 bars. The classes that read fund-flow or finance data get records made for their
 // bars. CKLine, which has no lines, takes the price range of the 200 bars ending at each bar, as
 // the main chart's scale does; CCW, which has none either, builds the chip page of the last bar
@@ -63,6 +66,29 @@ bool FillsOnFirstWalk(const techtest::TechKind& kind)
         if (std::string(kind.szName) == szName)
             return true;
     return false;
+}
+
+// The classes with a parameter that chooses how their lines are computed, in the other mode: a
+// row of their own in the table, under the class name and the mode.
+struct ModeVariant_t {
+    const char* szKind; // the class as AllKinds names it
+    const char* szMode;
+    void (*pfnSet)(CTechnique& t);
+};
+const ModeVariant_t kModeVariants[] = {
+    {"MA", "EMA", [](CTechnique& t) { static_cast<CMABase&>(t).m_nMAType = 2; }},
+    {"MA2", "EMA", [](CTechnique& t) { static_cast<CMABase&>(t).m_nMAType = 2; }},
+    {"KDJ", "J3D-2K", [](CTechnique& t) { static_cast<CKDJ&>(t).m_nJMode = 0; }},
+    {"SAR", "falling", [](CTechnique& t) { static_cast<CSAR&>(t).m_nInitialTrend = 0; }},
+};
+
+// A class in the mode it is measured in: its defaults, or a variant's mode.
+std::shared_ptr<CTechnique> Create(const techtest::TechKind& kind, const ModeVariant_t* pMode, CKData* pKData)
+{
+    auto t = kind.pfnCreate(pKData);
+    if (pMode)
+        pMode->pfnSet(*t);
+    return t;
 }
 
 // Every line of every bar read upward by the callers' rule. The line computation is chosen once
@@ -143,21 +169,21 @@ void BM_Baseline(benchmark::State& state)
     PerBar(state, nBars);
 }
 
-void BM_Fill(benchmark::State& state, const techtest::TechKind& kind)
+void BM_Fill(benchmark::State& state, const techtest::TechKind& kind, const ModeVariant_t* pMode)
 {
     const int nBars = static_cast<int>(state.range(0));
     CKData kd = Bars(nBars);
-    auto t = kind.pfnCreate(&kd);
+    auto t = Create(kind, pMode, &kd);
     for (auto _ : state)
         Fill(*t, kind, nBars);
     PerBar(state, nBars);
 }
 
-void BM_Repaint(benchmark::State& state, const techtest::TechKind& kind)
+void BM_Repaint(benchmark::State& state, const techtest::TechKind& kind, const ModeVariant_t* pMode)
 {
     const int nBars = static_cast<int>(state.range(0));
     CKData kd = Bars(nBars);
-    auto t = kind.pfnCreate(&kd);
+    auto t = Create(kind, pMode, &kd);
     Fill(*t, kind, nBars);
     for (auto _ : state)
         ReadUpward(*t, kind, nBars);
@@ -218,6 +244,11 @@ private:
     std::map<std::string, double> m_perBar;
 };
 
+std::string VariantName(const ModeVariant_t& mode)
+{
+    return std::string(mode.szKind) + ":" + mode.szMode;
+}
+
 std::string SizedName(const std::string& name, int nBars)
 {
     return name + "/" + std::to_string(nBars);
@@ -232,30 +263,47 @@ void PrintTable(const CPerBarReporter& reporter)
         std::printf("  %d bars %.2f", kSizes[s], adBase[s]);
     }
     std::printf("\nfill (FillCache from empty, or the first walk where it does not walk) and repaint (upward read "
-                "of the filled cache)\n\n%-9s %5s | %10s %10s %10s | %8s %8s %8s | %9s | %s\n",
+                "of the filled cache)\n\n%-11s %3s | %10s %10s %10s | %8s %8s %8s | %9s | %s\n",
                 "class", "lines", "ns/bar 1k", "ns/bar 10k", "ns/bar 100k", "x/line 1k", "x/line 10k", "x/line 100k",
                 "repaint", "fill within 4x");
-    std::printf("%-9s %5s | %10s %10s %10s | %8s %8s %8s | %9s |\n", "", "", "", "", "", "", "", "", "ns/line");
+    std::printf("%-11s %3s | %10s %10s %10s | %8s %8s %8s | %9s |\n", "", "", "", "", "", "", "", "", "ns/line");
     CKData kd = techtest::RandomBars(300, 7);
     int nWithin = 0, nClasses = 0;
-    for (const techtest::TechKind& kind : techtest::AllKinds()) {
+    const auto row = [&](const techtest::TechKind& kind, const std::string& name) {
         const int nLines = LinesOf(kind, kd);
         double adNs[3] = {}, adRatio[3] = {};
         bool bWithin = true, bRan = true;
         for (int s = 0; s < 3; ++s) {
-            adNs[s] = reporter.PerBarNs(SizedName(std::string("BM_Fill/") + kind.szName, kSizes[s]));
+            adNs[s] = reporter.PerBarNs(SizedName("BM_Fill/" + name, kSizes[s]));
             bRan = bRan && adNs[s] >= 0 && adBase[s] > 0;
             adRatio[s] = bRan ? adNs[s] / (adBase[s] * nLines) : 0.0;
             bWithin = bWithin && adRatio[s] <= 4.0;
         }
         if (!bRan)
-            continue;
-        const double dRepaint = reporter.PerBarNs(SizedName(std::string("BM_Repaint/") + kind.szName, kSizes[2]));
+            return;
+        const double dRepaint = reporter.PerBarNs(SizedName("BM_Repaint/" + name, kSizes[2]));
         ++nClasses;
         nWithin += bWithin ? 1 : 0;
-        std::printf("%-9s %5d | %10.1f %10.1f %10.1f | %8.2f %8.2f %8.2f | %9.2f | %s\n", kind.szName, nLines, adNs[0],
+        std::printf("%-11s %3d | %10.1f %10.1f %10.1f | %8.2f %8.2f %8.2f | %9.2f | %s\n", name.c_str(), nLines, adNs[0],
                     adNs[1], adNs[2], adRatio[0], adRatio[1], adRatio[2], dRepaint >= 0 ? dRepaint / nLines : 0.0,
                     bWithin ? "yes" : "no");
+    };
+    for (const techtest::TechKind& kind : techtest::AllKinds())
+        row(kind, kind.szName);
+    for (const ModeVariant_t& mode : kModeVariants)
+        row(KindNamed(mode.szKind), VariantName(mode));
+    // The other mode against the default one, fill and repaint.
+    std::printf("\nother mode / default mode:    fill 1k   fill 10k  fill 100k  repaint 100k\n");
+    for (const ModeVariant_t& mode : kModeVariants) {
+        std::printf("%-28s", VariantName(mode).c_str());
+        for (int s = 0; s < 3; ++s) {
+            const double dMode = reporter.PerBarNs(SizedName("BM_Fill/" + VariantName(mode), kSizes[s]));
+            const double dDefault = reporter.PerBarNs(SizedName(std::string("BM_Fill/") + mode.szKind, kSizes[s]));
+            std::printf(" %9.2f", dMode > 0 && dDefault > 0 ? dMode / dDefault : 0.0);
+        }
+        const double dMode = reporter.PerBarNs(SizedName("BM_Repaint/" + VariantName(mode), kSizes[2]));
+        const double dDefault = reporter.PerBarNs(SizedName(std::string("BM_Repaint/") + mode.szKind, kSizes[2]));
+        std::printf(" %12.2f\n", dMode > 0 && dDefault > 0 ? dMode / dDefault : 0.0);
     }
     std::printf("\nfill within 4x per line at every size: %d of %d classes\n", nWithin, nClasses);
     const double dSet = reporter.PerBarNs(SizedName("BM_KLineViewSet", 100000));
@@ -309,20 +357,25 @@ void BM_ChipPage(benchmark::State& state)
 int main(int argc, char** argv)
 {
     benchmark::RegisterBenchmark("BM_Baseline", BM_Baseline)->Arg(1000)->Arg(10000)->Arg(100000)->MinTime(0.05);
-    for (const techtest::TechKind& kind : techtest::AllKinds())
-        benchmark::RegisterBenchmark((std::string("BM_Fill/") + kind.szName).c_str(),
-                                     [&kind](benchmark::State& state) { BM_Fill(state, kind); })
+    const auto registerKind = [](const techtest::TechKind& kind, const ModeVariant_t* pMode) {
+        const std::string name = pMode ? VariantName(*pMode) : std::string(kind.szName);
+        benchmark::RegisterBenchmark(("BM_Fill/" + name).c_str(),
+                                     [&kind, pMode](benchmark::State& state) { BM_Fill(state, kind, pMode); })
             ->Arg(1000)
             ->Arg(10000)
             ->Arg(100000)
             ->MinTime(0.05)
             ->Unit(benchmark::kMillisecond);
-    for (const techtest::TechKind& kind : techtest::AllKinds())
-        benchmark::RegisterBenchmark((std::string("BM_Repaint/") + kind.szName).c_str(),
-                                     [&kind](benchmark::State& state) { BM_Repaint(state, kind); })
+        benchmark::RegisterBenchmark(("BM_Repaint/" + name).c_str(),
+                                     [&kind, pMode](benchmark::State& state) { BM_Repaint(state, kind, pMode); })
             ->Arg(100000)
             ->MinTime(0.05)
             ->Unit(benchmark::kMillisecond);
+    };
+    for (const techtest::TechKind& kind : techtest::AllKinds())
+        registerKind(kind, nullptr);
+    for (const ModeVariant_t& mode : kModeVariants)
+        registerKind(KindNamed(mode.szKind), &mode);
     benchmark::RegisterBenchmark("BM_KLineViewSet", BM_KLineViewSet)->Arg(100000)->MinTime(0.05)->Unit(
         benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_Walk/KLINE", BM_KLinePriceRange)

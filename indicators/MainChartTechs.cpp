@@ -563,7 +563,8 @@ BOOL CSAR::StateAt(int nIndex, State& st)
         st = m_last;
     } else {
         int i = nStart + 1;
-        if (nIndex - 1 == m_nLastBar) {
+        // The state of the bar before, when one was kept: bar 0 has none to step from.
+        if (m_nLastBar >= nStart && nIndex - 1 == m_nLastBar) {
             st = m_last;
             i = nIndex;
         } else if (const int nFrom = std::min(nIndex - 1, m_nWalked); nFrom >= nStart) {

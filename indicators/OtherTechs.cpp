@@ -767,8 +767,11 @@ private:
             const std::size_t uMask = adRing.size() - 1;
             const double dOut = adRing[(nMet - nOver) & uMask];
             adRing[nMet++ & uMask] = d;
+            nNonZero += int(d != 0.0) - int(dOut != 0.0);
             if (++nSteps < 512) {
                 dSum += d - dOut;
+                // Values that are all 0 sum to 0, not to what the steps left over.
+                dSum = nNonZero > 0 ? dSum : 0.0;
             } else {
                 dSum = 0.0;
                 for (std::size_t q = nMet - nOver; q != nMet; ++q)
@@ -782,6 +785,7 @@ private:
         std::size_t nOver;
         std::size_t nMet = 0;
         int nSteps = 0;
+        int nNonZero = 0; // values in the ring that are not 0
         double dSum = 0.0;
     };
 };

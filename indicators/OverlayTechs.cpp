@@ -264,12 +264,13 @@ const double* CMABase::LineOf(int nPeriod, int nFirst, int nLast)
 {
     const kdata_t* pBars = m_pKData->GetData();
     const int nBars = BarCount();
+    const auto fill = [&](double* pd, int nFrom, int nTo) {
+        FillAverages(pd, pBars, nBars, m_nMAType, nPeriod, nFrom, nTo);
+    };
     // The exponential average steps from bar 0: its line is made whole at once.
     if (m_nMAType != 1)
-        nFirst = 0, nLast = nBars - 1;
-    return m_lines.Of(nPeriod, m_nMAType, nBars, nFirst, nLast, [&](double* pd, int nFrom, int nTo) {
-        FillAverages(pd, pBars, nBars, m_nMAType, nPeriod, nFrom, nTo);
-    });
+        return m_lines.Whole(nPeriod, m_nMAType, nBars, fill);
+    return m_lines.Of(nPeriod, m_nMAType, nBars, nFirst, nLast, fill);
 }
 
 BOOL CMABase::GetMAArrangement(int nIndex, int* pnState)

@@ -44,6 +44,18 @@ public:
         }
         return l.adValues.data();
     }
+    // The same for a line whose every value steps from the one before (an exponential average):
+    // fill(pdValues, 0, nBars - 1) makes it whole in one walk the first time it is asked for.
+    template <typename Fill>
+    const double* Whole(int nPeriod, int nKind, int nBars, Fill&& fill)
+    {
+        Line& l = Find(nPeriod, nKind, nBars);
+        if (l.nBars > 0 && !std::all_of(l.abMade.begin(), l.abMade.end(), [](unsigned char b) { return b != 0; })) {
+            fill(l.adValues.data(), 0, l.nBars - 1);
+            std::fill(l.abMade.begin(), l.abMade.end(), 1);
+        }
+        return l.adValues.data();
+    }
     void Clear() { m_aLines.clear(); }
 
 private:

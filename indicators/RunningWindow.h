@@ -23,7 +23,8 @@ namespace tech {
 // else they sum the window afresh, oldest bar first, as a direct sum does; so they do every 512
 // steps, so that rounding cannot build up along a long walk, and at a step where a term coming in
 // or leaving is not finite, so that while the window holds one the sums are what a direct sum
-// gives (infinite or not a number).
+// gives (infinite or not a number). A sum whose terms in the window are all 0 is 0, as a direct
+// sum gives it, not the rounding the steps left over.
 //
 // The leaving terms are computed again (At), or read back from a ring of the window's terms that
 // the owner keeps (At and Walk with a ring), where a term costs more than a load. The state is a
@@ -47,7 +48,11 @@ public:
     {
         m_nLast = nLast;
         m_nWindow = n;
-        Start(adSum);
+        // Which terms are 0 is not known: every term counts as one that is not, until the window
+        // is summed afresh (a sum is then never taken for 0 wrongly).
+        Fresh_t fresh{adSum, {}};
+        fresh.anNonZero.fill(n);
+        Start(fresh);
     }
     // The newest bar summed (-1 for none) and the sums of the window ending there.
     int Last() const { return m_nLast; }
@@ -114,6 +119,11 @@ public:
 
 private:
     static constexpr int kStepsBeforeResum = 512;
+    // The sums of a window summed afresh, and how many of its terms are not 0.
+    struct Fresh_t {
+        Terms adSum;
+        std::array<int, K> anNonZero;
+    };
 
     // A number where the terms of a bar are one number (T), else the K sums.
     template <typename T>
@@ -124,9 +134,10 @@ private:
         else
             return Sums(m_adSum, kEach);
     }
-    [[gnu::always_inline]] void Start(const Terms& adSum)
+    [[gnu::always_inline]] void Start(const Fresh_t& fresh)
     {
-        Set(m_adSum, adSum, kEach);
+        Set(m_adSum, fresh.adSum, kEach);
+        Count(m_anNonZero, fresh.anNonZero, kEach);
         m_nSteps = 0;
     }
     // One step, the terms in less the terms out on each sum; false, leaving the sums as they
@@ -134,7 +145,7 @@ private:
     template <typename T>
     [[gnu::always_inline]] bool Step(const T& in, const T& out)
     {
-        return Stepped(m_adSum, m_nSteps, in, out, kEach);
+        return Stepped(m_adSum, m_anNonZero, m_nSteps, in, out, kEach);
     }
     // The step to bar nLast on the ring at pRing (nMask: its size less one).
     template <typename F>
@@ -162,22 +173,32 @@ private:
         }
     }
     template <typename T, std::size_t... k>
-    [[gnu::always_inline]] static bool Stepped(double (&adSum)[K], int& nSteps, const T& in, const T& out,
-                                               std::index_sequence<k...>)
+    [[gnu::always_inline]] static bool Stepped(double (&adSum)[K], int (&anNonZero)[K], int& nSteps, const T& in,
+                                               const T& out, std::index_sequence<k...>)
     {
         const double adStep[K] = {(Term<k>(in) - Term<k>(out))...};
         // One test for every term: a difference that is not finite makes their sum not finite.
         if (nSteps >= kStepsBeforeResum || !std::isfinite((adStep[k] + ...)))
             return false;
-        // One addition on each running sum per step: the walk waits on it from bar to bar.
-        ((adSum[k] += adStep[k]), ...);
+        // One addition on each running sum per step: the walk waits on it from bar to bar. The
+        // count of terms that are not 0 follows beside it, and a sum of none is 0.
+        ((anNonZero[k] += int(Term<k>(in) != 0.0) - int(Term<k>(out) != 0.0)), ...);
+        ((adSum[k] = anNonZero[k] > 0 ? adSum[k] + adStep[k] : 0.0), ...);
         ++nSteps;
         return true;
     }
     template <typename T, std::size_t... k>
-    [[gnu::always_inline]] static void Add(double (&adSum)[K], const T& ad, std::index_sequence<k...>)
+    [[gnu::always_inline]] static void Add(double (&adSum)[K], int (&anNonZero)[K], const T& ad,
+                                           std::index_sequence<k...>)
     {
         ((adSum[k] += Term<k>(ad)), ...);
+        ((anNonZero[k] += int(Term<k>(ad) != 0.0)), ...);
+    }
+    template <std::size_t... k>
+    [[gnu::always_inline]] static void Count(int (&anNonZero)[K], const std::array<int, K>& an,
+                                             std::index_sequence<k...>)
+    {
+        ((anNonZero[k] = an[k]), ...);
     }
     template <std::size_t... k>
     [[gnu::always_inline]] static void Set(double (&adSum)[K], const Terms& ad, std::index_sequence<k...>)
@@ -197,25 +218,34 @@ private:
     // Out of the steps' way. The terms are taken by value (a few pointers), so that no address of
     // the caller's goes out.
     template <typename F>
-    [[gnu::noinline]] static Terms FreshSums(int nLast, int n, F terms)
+    [[gnu::noinline]] static Fresh_t FreshSums(int nLast, int n, F terms)
     {
         double adSum[K] = {};
+        int anNonZero[K] = {};
         for (int b = nLast - n + 1; b <= nLast; ++b)
-            Add(adSum, terms(b), kEach);
-        return Sums(adSum, kEach);
+            Add(adSum, anNonZero, terms(b), kEach);
+        return Fresh(adSum, anNonZero, kEach);
     }
-    [[gnu::always_inline]] static Terms RingSums(const Terms* pRing, std::size_t nMask, int nLast, int n)
+    [[gnu::always_inline]] static Fresh_t RingSums(const Terms* pRing, std::size_t nMask, int nLast, int n)
     {
         double adSum[K] = {};
+        int anNonZero[K] = {};
         for (int b = nLast - n + 1; b <= nLast; ++b)
-            Add(adSum, pRing[static_cast<std::size_t>(b) & nMask], kEach);
-        return Sums(adSum, kEach);
+            Add(adSum, anNonZero, pRing[static_cast<std::size_t>(b) & nMask], kEach);
+        return Fresh(adSum, anNonZero, kEach);
+    }
+    template <std::size_t... k>
+    [[gnu::always_inline]] static Fresh_t Fresh(const double (&adSum)[K], const int (&anNonZero)[K],
+                                                std::index_sequence<k...>)
+    {
+        return Fresh_t{Terms{adSum[k]...}, std::array<int, K>{anNonZero[k]...}};
     }
 
     int m_nLast = -1; // the newest bar summed, -1 for none
     int m_nWindow = 0;
     int m_nSteps = 0;
     double m_adSum[K] = {};
+    int m_anNonZero[K] = {}; // terms of the window that are not 0, a count for each sum
 };
 
 // One sum of one term.

@@ -129,8 +129,19 @@ void CKLineItem::Reload()
             m_graph.BindData();
     }
     RequestData();
+    ApplyRightsOfPeriod();
     if (m_hWnd)
         Invalidate(TRUE);
+}
+
+void CKLineItem::ApplyRightsOfPeriod()
+{
+    // A week, month or year in a rights mode is built from the adjusted day bars (asked for when
+    // missing), whatever the period or stock before.
+    const int nPeriod = m_graph.m_nKType;
+    if (m_graph.m_nRights != RIGHTS_NONE && nPeriod != KTYPE_DAY && IsLongPeriod(nPeriod) &&
+        m_graph.m_stock.m_szCode[0] != '\0')
+        m_graph.ApplyRights();
 }
 
 void CKLineItem::RequestData()
@@ -312,6 +323,7 @@ void CKLineItem::SetPeriod(int nPeriod)
             Repaint();
         }
     }
+    ApplyRightsOfPeriod();
     NotifyParent(WM_KLINE_PERIOD_CHANGED, static_cast<WPARAM>(nPeriod), 0);
 }
 
@@ -346,7 +358,7 @@ BOOL CKLineItem::OnTabClick(CTSKTabManagerItem* pTab)
     if (!pTab)
         return FALSE;
     const int nIndex = pTab->m_nIndex;
-    if (nIndex > 0 && nIndex < static_cast<int>(std::size(kTechTabs))) {
+    if (nIndex > 0 && nIndex < static_cast<int>(std::size(kTechTabs)) && PutsIntoSelection(kTechTabs[nIndex].nTechId)) {
         const bool bWasEmpty = NoWindows();
         GetStockProfile()->PutTech(m_graph.m_nSelWindow, kTechTabs[nIndex].nTechId);
         if (bWasEmpty)
@@ -367,7 +379,8 @@ BOOL CKLineItem::OnTab2Click(CTSKTab2ManagerItem* pTab)
         GetStockProfile()->ResetTechs();
         m_graph.m_techSet.ReleaseAllCaches();
         m_graph.m_bRelayout = TRUE;
-    } else if (nIndex > 1 && nIndex < static_cast<int>(std::size(kFeatureTabs))) {
+    } else if (nIndex > 1 && nIndex < static_cast<int>(std::size(kFeatureTabs)) &&
+               PutsIntoSelection(kFeatureTabs[nIndex].nTechId)) {
         if (nIndex < kFirstIndexOnlyTab || IsIndexChart())
             GetStockProfile()->PutTech(m_graph.m_nSelWindow, kFeatureTabs[nIndex].nTechId);
     }
@@ -653,7 +666,7 @@ void CKLineItem::OnTechAdd()
 
 void CKLineItem::OnTechSelect()
 {
-    if (m_graph.m_nSelWindow == -1)
+    if (m_graph.m_nSelWindow == -1 || MainChartSelected())
         return;
     tech_chooser_t chooser;
     chooser.nReplaceIndex = m_graph.m_nSelWindow;
@@ -696,11 +709,22 @@ void CKLineItem::OnTechParam()
     IndicatorsChanged(FALSE);
 }
 
+BOOL CKLineItem::MainChartSelected() const
+{
+    // With the main chart selected the selection names its indicator, not a window.
+    return IsMainChartTech(m_graph.m_nSelTech);
+}
+
+BOOL CKLineItem::PutsIntoSelection(int nTechId) const
+{
+    // With the main chart selected no window is: only a main-chart indicator has a place there.
+    return !MainChartSelected() || IsMainChartTech(nTechId);
+}
+
 void CKLineItem::OnTechDelete()
 {
-    // With the main chart selected the selection names its indicator, not a window: there is no
-    // window to delete.
-    if (IsMainChartTech(m_graph.m_nSelTech))
+    // There is no window to delete.
+    if (MainChartSelected())
         return;
     GetStockProfile()->RemoveTech(m_graph.m_nSelWindow);
     IndicatorsChanged(TRUE);

@@ -90,6 +90,8 @@ protected:
 
 private:
     void RequestData();
+    // The rights mode applied to a long period just shown.
+    void ApplyRightsOfPeriod();
     // The strips' rectangles from the client rectangle, laid out without a DC.
     void PlaceTabStrips();
     void LayoutTabStrips(CDC* pDC);
@@ -98,4 +100,8 @@ private:
     void IndicatorsChanged(BOOL bRelayout);
     void NotifyParent(UINT nMsg, WPARAM wParam, LPARAM lParam);
     BOOL IsIndexChart() const;
+    // The main chart was clicked last: the selection names its indicator, no window.
+    BOOL MainChartSelected() const;
+    // Whether a tab's indicator goes where the selection is.
+    BOOL PutsIntoSelection(int nTechId) const;
 };

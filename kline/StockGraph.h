@@ -286,6 +286,9 @@ public:
     CAnyData<newsindex_t> m_news;
     CFundFlowData m_fundFlow;
     BOOL m_bCrossHair = FALSE;
+    // The cursor was put on its bar by a key (not under the mouse): the cross-hair follows that
+    // bar through the next draws.
+    BOOL m_bKeyedCursor = FALSE;
     POINT m_ptCross{0, 0};
     POINT m_ptMouse{0, 0};
     BOOL m_bCompact = FALSE;
@@ -312,15 +315,24 @@ private:
     void KeepViewOn(const CKData& series, DWORD dwRightEdge, DWORD dwCursor);
     // After the current series changed: stale indicator values dropped.
     void SeriesChanged();
-    BOOL RequestDayPage(DWORD dwDate, BOOL bInit, int nCount);
-    BOOL RequestWeekPage(DWORD dwDate, BOOL bInit, int nCount);
-    BOOL RequestPage(DWORD dwDate, BOOL bInit, int nCount, BOOL bWeek);
+    // A page of day (week) bars older than dwOldest, the date of the oldest bar held; 0 when none
+    // is held, for a page that reaches today.
+    BOOL RequestDayPage(DWORD dwOldest, BOOL bInit, int nCount);
+    BOOL RequestWeekPage(DWORD dwOldest, BOOL bInit, int nCount);
+    BOOL RequestPage(DWORD dwOldest, BOOL bInit, int nCount, BOOL bWeek);
     // Whether the day bars cover the current long series, so that it may be rebuilt from them.
     BOOL DayHistoryCovers(const CKData& longSeries);
+    // A long period in a rights mode is built from the whole day history, adjusted: a server's
+    // week, month or year bar that holds an ex-date cannot be adjusted by one factor.
+    BOOL BuildsFromWholeDays() const;
+    // Asks once per stock for the whole day history such a period is built from.
+    void RequestWholeDays();
     BOOL BelongsToChart(DWORD dwMarket, const char* szCode) const;
     BOOL IsIndexMarket() const { return m_stock.m_dwMarket == MARKET_CNBI; }
     BOOL HasStock() const { return m_stock.m_szCode[0] != '\0'; }
 
+    // The history-minute dialog of a bar's trading day.
+    void OpenHistoryMinutesOf(DWORD dwBarDate);
     // View. Both answer whether the view scrolled to show the new cursor (and was repainted).
     BOOL StepCursor(int nStep, BOOL bExtend);
     // The cursor keys' move: one bar, the right gap closed, the titles redrawn.
@@ -376,5 +388,7 @@ private:
     CKData m_overlayScaled;           // aligned, scaled copy: bar 0 is overlay bar m_nOverlayFirst
     BOOL m_bOverlayShown = FALSE;     // AlignOverlay succeeded for the current draw
     BOOL m_bFreshBackground = FALSE;  // during Draw: the whole rectangle was just filled with clrBaseBK
-    UINT m_nBuiltPeriods = 0;         // a bit per series (1 << its slot): the long series built from the day bars
+    // The whole day history was asked for (for a long period in a rights mode); drops at a stock
+    // switch.
+    BOOL m_bWholeDaysAsked = FALSE;
 };

@@ -43,8 +43,6 @@ constexpr int kSlotKTypes[9] = {KTYPE_DAY,   KTYPE_WEEK,  KTYPE_MONTH, KTYPE_YEA
 
 BOOL IsLongPeriod(int nKType) { return nKType == KTYPE_WEEK || nKType == KTYPE_MONTH || nKType == KTYPE_YEAR; }
 
-// The bit of a period in CStockGraph::m_nBuiltPeriods.
-UINT PeriodBit(int nKType) { return 1u << SeriesSlot(nKType); }
 
 // Fund-flow indicators, which read the daily fund-flow records as well as the bars.
 BOOL ReadsFundFlow(int nTechId) { return (nTechId >= 61 && nTechId <= 73) || nTechId == 75; }
@@ -112,6 +110,7 @@ BOOL CStockGraph::SetStock(stockkey_t key)
     m_fPitch = std::clamp(m_fPitch, 3.0f, 30.0f);
     m_nPagesLeft = 0;
     m_bDayMore = m_bWeekMore = TRUE;
+    m_bWholeDaysAsked = FALSE;
     return TRUE;
 }
 
@@ -144,7 +143,6 @@ void CStockGraph::ClearData()
     m_drData.SetSize(0);
     m_fundFlow.SetSize(0);
     m_news.SetSize(0);
-    m_nBuiltPeriods = 0;
     SetKTypes();
     m_techSet.ReleaseAllCaches();
     m_report = report_t{};
@@ -213,7 +211,9 @@ void CStockGraph::ReceiveDayBars(const quote_packet_t* pPacket)
 
     if (!BelongsToChart(bars[0].m_dwMarket, bars[0].m_szCode))
         return;
-    if (m_nKType != KTYPE_DAY && !(IsLongPeriod(m_nKType) && IsIndexMarket()))
+    // A long period takes day bars when it is built from them: an index's always, a stock's in a
+    // rights mode once the whole history was asked for.
+    if (m_nKType != KTYPE_DAY && !(IsLongPeriod(m_nKType) && (IsIndexMarket() || m_bWholeDaysAsked)))
         return;
     m_bDayLoaded = TRUE;
     TRACE(L"-----CStockGraph ReceiveData dataK:code:%s, nCount:%d, firstDay:%d-----\n",
@@ -261,9 +261,11 @@ void CStockGraph::ReceiveLongBars(const quote_packet_t* pPacket, int nKType)
     } else {
         m_bYearLoaded = TRUE;
     }
-    // A series built from rights-adjusted day bars holds every period the day bars cover, in the
-    // prices of the mode; the server's bars are not adjusted and would show other prices.
-    const BOOL bAdjustedBuild = (m_nBuiltPeriods & PeriodBit(nKType)) && m_nRights != RIGHTS_NONE;
+    // In a rights mode the series is built from the adjusted day bars; the server's bars are not
+    // adjusted and would show other prices.
+    const BOOL bAdjustedBuild = BuildsFromWholeDays();
+    if (bAdjustedBuild)
+        RequestWholeDays();
     int nTaken = 0;
     for (const kdata_t& bar : bars)
         if (!bAdjustedBuild && BelongsToChart(bar.m_dwMarket, bar.m_szCode) && InsertPeriodBar(series, bar, nKType) >= 0)
@@ -412,18 +414,34 @@ void CStockGraph::ApplyRights()
     day.SetDRData(m_drData);
     day.ChangeCurFormat(m_nRights, kRightsDateLimit, kRightsRatioLimit);
     if (IsLongPeriod(m_nKType)) {
-        if (DayHistoryCovers(shown)) {
+        if (BuildsFromWholeDays()) {
+            // Built from the adjusted day bars held, and again once the whole history is there;
+            // never the server's bars, which cannot be adjusted.
+            RequestWholeDays();
             RebuildLongPeriods(&day);
-        } else {
-            // Too few day bars to rebuild from: the server's bars stay and are adjusted themselves.
-            m_nBuiltPeriods &= ~PeriodBit(m_nKType);
-            shown.SetDRData(m_drData);
-            shown.ChangeCurFormat(m_nRights, kRightsDateLimit, kRightsRatioLimit);
+        } else if (DayHistoryCovers(shown)) {
+            // Unadjusted: rebuilt from the day bars where they reach, else the server's bars,
+            // which need no adjustment, stay.
+            RebuildLongPeriods(&day);
         }
     }
     if (dwRightEdge != 0)
         KeepViewOn(shown, dwRightEdge, dwCursor);
     SeriesChanged();
+}
+
+BOOL CStockGraph::BuildsFromWholeDays() const
+{
+    return m_nRights != RIGHTS_NONE && IsLongPeriod(m_nKType) && !IsIndexMarket();
+}
+
+void CStockGraph::RequestWholeDays()
+{
+    if (m_bWholeDaysAsked || !m_pDataRequest || !HasStock())
+        return;
+    m_bWholeDaysAsked = TRUE;
+    const int nPaging = ProfilePaging();
+    m_pDataRequest->RequestKDataDay(&m_stock, GetTodayDate(), -10000, nPaging);
 }
 
 void CStockGraph::KeepViewOn(const CKData& series, DWORD dwRightEdge, DWORD dwCursor)
@@ -455,7 +473,6 @@ void CStockGraph::RebuildLongPeriods(CKData* pDay)
     series.SetSize(0);
     SetKTypes();
     BuildLongPeriod(*pDay, m_nKType, &series);
-    m_nBuiltPeriods |= PeriodBit(m_nKType);
     SeriesChanged();
 }
 
@@ -486,7 +503,7 @@ BOOL CStockGraph::RequestHistory()
     DWORD dwDate = 0;
     int nCount = 0;
     if (series.IsEmpty()) {
-        dwDate = static_cast<DWORD>(GetTodayDate());
+        dwDate = 0; // the first page reaches today
         m_dwAnchorDate = 0;
         nCount = n;
     } else {
@@ -524,7 +541,7 @@ BOOL CStockGraph::ContinueHistory()
     if (!m_bHistory || !m_pDataRequest || m_nPagesLeft < 1 || !HasStock() || !(bDay || bWeek))
         return FALSE;
     const CKData& series = *GetKData(m_nKType);
-    const DWORD dwDate = series.IsEmpty() ? static_cast<DWORD>(GetTodayDate()) : series[0].m_date;
+    const DWORD dwDate = series.IsEmpty() ? 0 : series[0].m_date;
     if (bDay)
         return RequestDayPage(dwDate, FALSE, 0);
     if (IsIndexMarket())
@@ -536,15 +553,21 @@ BOOL CStockGraph::RequestDayPage(DWORD dwDate, BOOL bInit, int nCount) { return 
 
 BOOL CStockGraph::RequestWeekPage(DWORD dwDate, BOOL bInit, int nCount) { return RequestPage(dwDate, bInit, nCount, TRUE); }
 
-BOOL CStockGraph::RequestPage(DWORD dwDate, BOOL bInit, int nCount, BOOL bWeek)
+BOOL CStockGraph::RequestPage(DWORD dwOldest, BOOL bInit, int nCount, BOOL bWeek)
 {
     if (bInit)
         m_nPagesLeft = nCount / 250 + 1;
-    time_t t = 0;
-    if (!FromStockTimeDay(dwDate, &t))
-        return FALSE;
-    t -= bWeek ? 604800 : 86400;
-    const int nDate = ToStockTimeDay(&t);
+    // A page ends today when nothing is held yet, else on the day before the oldest bar held, in
+    // weeks as in days: a period's bar carries the date of its last trading day, so today's week
+    // is dated today and a week cut short by holidays may end on any weekday.
+    int nDate = GetTodayDate();
+    if (dwOldest != 0) {
+        time_t t = 0;
+        if (!FromStockTimeDay(dwOldest, &t))
+            return FALSE;
+        t -= 86400;
+        nDate = ToStockTimeDay(&t);
+    }
     if (nDate <= 0)
         return FALSE;
     int nPage = 250;

@@ -329,9 +329,11 @@ void CStockGraph::DrawTimeAxis(CDC* pDC)
 void CStockGraph::DrawTitleLine(CDC* pDC)
 {
     CString strTitle = GetStockName(m_stock) + GetPeriodName(m_nKType);
-    if (m_nKType == KTYPE_DAY && m_nRights == RIGHTS_BACKWARD)
+    // Every period that shows the rights mode says so; minute bars are never adjusted.
+    const BOOL bAdjusted = IsDayBasedPeriod(m_nKType);
+    if (bAdjusted && m_nRights == RIGHTS_BACKWARD)
         strTitle += L"(后复权)";
-    else if (m_nKType == KTYPE_DAY && m_nRights == RIGHTS_FORWARD)
+    else if (bAdjusted && m_nRights == RIGHTS_FORWARD)
         strTitle += L"(前复权)";
     CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
     pDC->SetBkColor(Role(CColorFont::clrBaseBK));
@@ -503,16 +505,19 @@ void CStockGraph::DrawBar(CDC* pDC, int nView, int nSeries, const kdata_t* pBars
         CFont* pOldFont = GetColorFont()->SelectFont(pDC, CColorFont::lfGraphSmall, m_bBigFont);
         const int nOldMode = pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(clrText);
-        if (nSeries == nLowIndex) {
-            pDC->MoveTo(x, yLow);
-            pDC->LineTo(x + 10, yLow);
-            pDC->TextOut(x + 10, yLow - 5, PriceText(bar.m_fLow, 2));
-        }
-        if (nSeries == nHighIndex) {
-            pDC->MoveTo(x, yHigh);
-            pDC->LineTo(x + 10, yHigh + 5);
-            pDC->TextOut(x + 10, yHigh, PriceText(bar.m_fHigh, 2));
-        }
+        // A label goes right of its bar, or left of it where the right frame leaves no room.
+        const auto Label = [&](int y, int nLeaderDy, int nTextDy, float fPrice) {
+            const CString strText = PriceText(fPrice, 2);
+            const int cx = pDC->GetTextExtent(strText).cx;
+            const int nSide = x + 10 + cx < m_rcBars.right ? 1 : -1;
+            pDC->MoveTo(x, y);
+            pDC->LineTo(x + nSide * 10, y + nLeaderDy);
+            pDC->TextOut(nSide > 0 ? x + 10 : x - 10 - cx, y + nTextDy, strText);
+        };
+        if (nSeries == nLowIndex)
+            Label(yLow, 0, -5, bar.m_fLow);
+        if (nSeries == nHighIndex)
+            Label(yHigh, 5, 0, bar.m_fHigh);
         pDC->SetBkMode(nOldMode);
         pDC->SelectObject(pOldFont);
     }

@@ -8,6 +8,7 @@
 #include "core/CurrentView.h"
 #include "core/StockClass.h"
 #include "core/StockHelpers.h"
+#include "core/StockTime.h"
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineCursor.h"
@@ -182,7 +183,17 @@ void CStockGraph::RedrawCursor()
 {
     if (!m_bCrossHair || !HasOwnerWindow())
         return;
-    m_nCursor = HitTestBar(m_ptCross);
+    // The cross-hair stays on the bar the user chose, wherever the draw put that bar (a closed
+    // right gap or a scroll moves the bars under a fixed point); without one in view it marks
+    // the bar under its point.
+    RECT rcColumn{};
+    if (m_bKeyedCursor && m_nCursor >= m_nFirst && m_nCursor <= m_nLast &&
+        GetBarRect(m_nCursor, &rcColumn, nullptr, nullptr, nullptr)) {
+        if (HitTestBar(m_ptCross) != m_nCursor)
+            m_ptCross.x = (rcColumn.left + rcColumn.right) / 2;
+    } else {
+        m_nCursor = HitTestBar(m_ptCross);
+    }
     DrawInfoBoxBuffered();
     CClientDC dc(m_pOwner);
     DrawCrossHair(&dc, m_ptCross);
@@ -284,6 +295,7 @@ void CStockGraph::OnLButtonDown(POINT pt)
 
 void CStockGraph::OnMouseMove(POINT pt)
 {
+    m_bKeyedCursor = FALSE;
     const int nBar = HitTestBar(pt);
     const BOOL bCursorChanged = nBar != m_nCursor;
     m_nCursor = nBar;
@@ -505,6 +517,26 @@ void CStockGraph::OnRButtonUp(POINT pt)
     ShowContextMenu(pt);
 }
 
+void CStockGraph::OpenHistoryMinutesOf(DWORD dwBarDate)
+{
+    // A trading day of the bar: a minute bar's own day, a long bar's last trading day (the date it
+    // carries), against the close of the trading day before in the unadjusted day bars, which
+    // Page Up and Page Down then step through.
+    DWORD dwDay = dwBarDate;
+    if (!IsDayBasedPeriod(m_nKType)) {
+        time_t t = 0;
+        if (!FromStockTimeMin(dwBarDate, &t))
+            return;
+        dwDay = static_cast<DWORD>(ToStockTimeDay(&t));
+    }
+    CKData days = m_kdata[0];
+    days.ChangeCurFormat(RIGHTS_NONE, 0, 0.0);
+    const int i = days.GetIndexByDate(dwDay);
+    // A day the day bars do not hold opens without a reference price.
+    const float fPrevClose = i > 0 ? days[i - 1].m_fClose : 0.0f;
+    OpenHistoryMinutes(m_pDataRequest, m_stock, dwDay, fPrevClose, &days);
+}
+
 void CStockGraph::OnLButtonDblClk(POINT pt)
 {
     if (pt.y >= m_rcBars.top && pt.y < m_rcBars.top + 30) {
@@ -531,14 +563,13 @@ void CStockGraph::OnLButtonDblClk(POINT pt)
         const auto Between = [](int y, int a, int b) { return y >= std::min(a, b) && y <= std::max(a, b); };
         const BOOL bBody = pt.x >= nBodyLeft && pt.x <= nBodyRight && Between(pt.y, PriceY(bar.m_fOpen), PriceY(bar.m_fClose));
         const BOOL bWick = pt.x == nCentre && Between(pt.y, PriceY(bar.m_fHigh), PriceY(bar.m_fLow));
-        if (bBody || bWick) {
-            const float fPrevClose = nBar > 0 ? (*pKData)[nBar - 1].m_fClose : 0.0f;
-            OpenHistoryMinutes(m_pDataRequest, m_stock, bar.m_date, fPrevClose, pKData);
-        }
+        if (bBody || bWick)
+            OpenHistoryMinutesOf(bar.m_date);
     }
     if (!PtInRect(&m_rcChart, pt))
         return;
     m_bCrossHair = !m_bCrossHair;
+    m_bKeyedCursor = FALSE;
     if (!m_bCrossHair) {
         // The box and the cross-hair go with a full draw.
         RepaintOwner();

@@ -178,6 +178,7 @@ void CStockGraph::MoveCursorRight(BOOL bExtend) { MoveCursorOneBar(1, bExtend); 
 void CStockGraph::MoveCursorOneBar(int nStep, BOOL bExtend)
 {
     m_bRightGap = FALSE;
+    m_bKeyedCursor = m_bCrossHair;
     // At the view's edge the view may scroll: a repaint shows it.
     if (!StepCursor(nStep, bExtend) && m_nCursor >= 0 && (nStep < 0 ? m_nCursor <= m_nFirst : m_nCursor >= m_nLast))
         RepaintOwner();
@@ -194,6 +195,7 @@ BOOL CStockGraph::OnKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
     case VK_LEFT:
         if (bCtrl) {
             m_bRightGap = FALSE;
+            m_bKeyedCursor = m_bCrossHair;
             MoveCursor(nPage > 0 ? -nPage : -1, bShift);
         } else {
             MoveCursorLeft(bShift);
@@ -202,6 +204,7 @@ BOOL CStockGraph::OnKeyDown(UINT nChar, BOOL bShift, BOOL bCtrl)
     case VK_RIGHT:
         if (bCtrl) {
             m_bRightGap = FALSE;
+            m_bKeyedCursor = m_bCrossHair;
             MoveCursor(nPage > 0 ? nPage : 1, bShift);
         } else {
             MoveCursorRight(bShift);

@@ -679,3 +679,4 @@ void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, i
         style.clr[2] = kTechPureRed;
     DrawTechLines(pDC, pGraph, bTitle, nState, bMaximised, pTech, style, rc, dMin, dMax);
 }
+

@@ -119,7 +119,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         double v = 0;
         CString strPiece;
         if (volume.ComputeForPeriod(&v, nCursor, 1, FALSE) && title.Fits(TRUE)) {
-            strPiece.Format(L"VOLUME:%.2f", v * 0.01);
+            strPiece.Format(L"VOLUME:%s", FormatFigure(v * 0.01, 2).GetString());
             title.Draw(strPiece, GetTechLineColor(0));
             title.Advance(strPiece);
         }
@@ -129,7 +129,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
                 continue;
             if (!title.Fits(TRUE))
                 break;
-            strPiece.Format(L"%dMV:%.2f", nPeriod, v * 0.01);
+            strPiece.Format(L"%dMV:%s", nPeriod, FormatFigure(v * 0.01, 2).GetString());
             title.Draw(strPiece, GetTechLineColor(i));
             title.Advance(strPiece);
         }

@@ -17,6 +17,8 @@
 #include "panels/WebBrowserPanel.h"
 #include "realtime/VolChartItem.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CKLinePanel, CPanel)
 
 BEGIN_MESSAGE_MAP(CKLinePanel, CPanel)
@@ -102,6 +104,13 @@ void CKLinePanel::OnSize(UINT nType, int cx, int cy)
     PlaceWindow(m_pDetailItem, cx - 200, 0, 200, cy);
 }
 
+namespace {
+
+// The narrowest K-line chart the page makes room for before it folds its middle column.
+constexpr int kMinChartWidth = 240;
+
+} // namespace
+
 void CKLinePanel::LayoutRightColumn()
 {
     CRect rc;
@@ -113,11 +122,13 @@ void CKLinePanel::LayoutRightColumn()
     PlaceWindow(m_pWebPanel, W - 500, H / 2, 300, H / 2);
     if (!HasColumnToggle())
         return;
-    const BOOL bShown = IsColumnShown();
+    // The chart keeps a usable width: on a narrower page the column folds, whatever the toggle
+    // says (the user's choice stays for a wider page).
+    const BOOL bShown = IsColumnShown() && W - 500 >= kMinChartWidth;
     ShowWindowIf(m_pBarChartItem, bShown);
     ShowWindowIf(m_pVolChartItem, bShown);
     ShowWindowIf(m_pWebPanel, bShown);
-    PlaceWindow(m_pKLineItem, 0, 0, bShown ? W - 500 : W - 200, H);
+    PlaceWindow(m_pKLineItem, 0, 0, std::max(bShown ? W - 500 : W - 200, 0), H);
 }
 
 BOOL CKLinePanel::OnEraseBkgnd(CDC*) { return TRUE; }

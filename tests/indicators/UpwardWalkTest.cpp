@@ -208,6 +208,48 @@ TEST(UpwardWalk, EveryClassEveryWayGivesTheDirectValues)
     }
 }
 
+// Bars whose windows hold only terms of 0: a stretch of bars that close where they open, and a
+// stretch of falling bars. A walk up the bars of the classes whose lines are window sums (MFI's
+// flows, WVAD's terms, DPER's average) gives exactly the cold value where that is 0, not the
+// rounding its running sums left over (a title would print "-0.00", a cross at a tie would go
+// missing).
+TEST(UpwardWalk, AWalkedLineIsExactlyZeroWhereTheColdValueIs)
+{
+    CKData kd = RandomBars(420, 5);
+    for (int i = 1; i < kd.GetSize(); ++i) {
+        kdata_t& bar = kd.ElementAt(i);
+        const float fPrev = kd[i - 1].m_fClose;
+        if (i >= 150 && i < 190) { // closes at its open
+            bar.m_fOpen = bar.m_fClose = fPrev;
+            bar.m_fHigh = fPrev * 1.01f;
+            bar.m_fLow = fPrev * 0.99f;
+        } else if (i >= 250 && i < 300) { // falls all day, every day
+            bar.m_fOpen = fPrev * 0.995f;
+            bar.m_fHigh = bar.m_fOpen * 1.001f;
+            bar.m_fClose = fPrev * 0.985f;
+            bar.m_fLow = bar.m_fClose * 0.999f;
+        }
+    }
+    for (const TechKind& kind : AllKinds()) {
+        // The classes whose lines are window sums of terms that are 0 there.
+        if (std::string(kind.szName) != "MFI" && std::string(kind.szName) != "WVAD" &&
+            std::string(kind.szName) != "DPER")
+            continue;
+        SCOPED_TRACE(kind.szName);
+        int nZeros = 0;
+        const std::vector<LineValues> cold = Walk(kind, kd, Way::Cold, [](CTechnique&) {});
+        const std::vector<LineValues> walked = Walk(kind, kd, Way::CallerRule, [](CTechnique&) {});
+        for (std::size_t i = 0; i < cold.size(); ++i)
+            for (std::size_t k = 0; k < static_cast<std::size_t>(cold[i].nLines); ++k) {
+                if (!cold[i].abHave[k] || cold[i].adValue[k] != 0.0 || !walked[i].abHave[k])
+                    continue;
+                ++nZeros;
+                EXPECT_EQ(walked[i].adValue[k], 0.0) << "bar " << i << " line " << k + 1;
+            }
+        EXPECT_GT(nZeros, 5);
+    }
+}
+
 template <typename T>
 ParamSetter Params(std::function<void(T&)> set)
 {

@@ -83,6 +83,35 @@ protected:
         packet_t p = Packet(nType, market.Bars(market.Find(key), period, GetTodayDate(), nCount, plat::Now()));
         m_requests.Deliver(&p);
     }
+    // The market's answers to the bar requests of day, week, month and year made since the last
+    // call, in order; the number of answers delivered.
+    int AnswerBarRequests()
+    {
+        const simmarket::CSimMarket& market = m_market.Market();
+        const auto calls = m_requests.HistoryRequests();
+        if (calls.size() < m_nBarRequestsAnswered) // the record was cleared
+            m_nBarRequestsAnswered = 0;
+        int nAnswered = 0;
+        for (std::size_t i = m_nBarRequestsAnswered; i < calls.size(); ++i) {
+            const auto& c = calls[i];
+            const struct {
+                const char* szKind;
+                int nType;
+                simmarket::SimPeriod period;
+            } kinds[] = {{"kday", PK_KDATA_DAY, simmarket::SimPeriod::Day},
+                         {"kweek", PK_KDATA_WEEK, simmarket::SimPeriod::Week},
+                         {"kmonth", PK_KDATA_MONTH, simmarket::SimPeriod::Month},
+                         {"kyear", PK_KDATA_YEAR, simmarket::SimPeriod::Year}};
+            for (const auto& k : kinds)
+                if (c.strKind == k.szKind) {
+                    packet_t p = Packet(k.nType, market.Bars(market.Find(c.key), k.period, c.nDate, c.nCount, plat::Now()));
+                    m_requests.Deliver(&p);
+                    ++nAnswered;
+                }
+        }
+        m_nBarRequestsAnswered = calls.size();
+        return nAnswered;
+    }
     template <typename T>
     void DeliverRecords(int nType, const std::vector<T>& records)
     {
@@ -135,6 +164,7 @@ protected:
     testsupport::CRecordingDataRequest m_requests{&m_market};
     CKLinePanelWnd m_panel;
     CKLineItem* m_pItem = nullptr;
+    std::size_t m_nBarRequestsAnswered = 0;
 };
 
 // The week (Monday of it), month or year a day code falls in; the day itself in the other periods.

@@ -3,8 +3,10 @@
 // interval dialog of a minute range and a double click on a stock's news mark.
 #include "core/ModuleMessages.h"
 #include "core/TrellisDlg.h"
+#include "core/StockTime.h"
 #include "kline/ChartInfoDlgs.h"
 #include "platform/gdi/DrawRecorder.h"
+#include "realtime/HisMinDlg.h"
 #include "tests/kline/KLineItemFixture.h"
 #include "tests/support/SpyLog.h"
 #include "tests/support/SpyPanels.h"
@@ -13,6 +15,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwctype>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -76,6 +80,138 @@ TEST_F(ItemInputTest, TheCrossHairAndItsBoxFollowAKeyThatScrollsTheView)
             if (IsBoxDate(s))
                 strLastDate = s;
         EXPECT_EQ(strLastDate, BoxDate(Bars()[nKeyed].m_date)) << k.name << ": the box shows the keyed bar";
+    }
+}
+
+// The cross-hair turned on at a bar of the freshly opened chart (three empty slots right of the
+// newest bar), then keyed: it stays on the keyed bar through any repaint, with the box on it.
+class CrossHairKeysTest : public ItemInputTest {
+protected:
+    void StartAt(int nFromFirst)
+    {
+        OpenDays();
+        plat::ScopedModalHook hook([](const plat::ModalRequest&) { return 0; });
+        const POINT pt{Chart().BarScale().Centre(Chart().m_nFirst + nFromFirst), Chart().m_rcBars.top + 40};
+        Mouse(plat::MouseAction::DoubleClick, plat::MouseButton::Left, pt);
+        Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        ASSERT_TRUE(Chart().m_bCrossHair);
+        ASSERT_EQ(Chart().m_nCursor, Chart().m_nFirst + nFromFirst);
+        ASSERT_TRUE(Chart().m_bRightGap);
+    }
+    // A repaint with no input, as the next quote brings; the date the box shows last.
+    std::wstring RepaintedBoxDate()
+    {
+        plat::DrawRecorder recorder;
+        {
+            plat::ScopedDrawRecording recording(recorder);
+            m_pItem->Invalidate();
+            Render();
+        }
+        std::wstring strLastDate;
+        for (const std::wstring& t : recorder.Texts())
+            if (IsBoxDate(t))
+                strLastDate = t;
+        return strLastDate;
+    }
+};
+
+TEST_F(CrossHairKeysTest, AKeyedBarStaysUnderTheCrossHairThroughTheNextRepaint)
+{
+    StartAt(20);
+    PressKey(VK_LEFT);
+    const int nKeyed = Chart().m_nCursor;
+    const DWORD dwKeyed = Bars()[nKeyed].m_date;
+    for (int k = 0; k < 2; ++k) {
+        const std::wstring strDate = RepaintedBoxDate();
+        ASSERT_GE(Chart().m_nCursor, 0) << k;
+        EXPECT_EQ(Bars()[Chart().m_nCursor].m_date, dwKeyed) << "repaint " << k;
+        EXPECT_EQ(Chart().HitTestBar(Chart().m_ptCross), Chart().m_nCursor) << "repaint " << k;
+        EXPECT_EQ(strDate, BoxDate(dwKeyed)) << "repaint " << k;
+    }
+}
+
+TEST_F(CrossHairKeysTest, LeftOntoTheFirstVisibleBarMovesOneBar)
+{
+    StartAt(3);
+    for (int k = 0; k < 2; ++k)
+        PressKey(VK_LEFT);
+    ASSERT_EQ(Chart().m_nCursor, Chart().m_nFirst + 1);
+    const DWORD dwFirst = Bars()[Chart().m_nFirst].m_date;
+    PressKey(VK_LEFT);
+    ASSERT_GE(Chart().m_nCursor, 0);
+    EXPECT_EQ(Bars()[Chart().m_nCursor].m_date, dwFirst);
+    EXPECT_EQ(Chart().HitTestBar(Chart().m_ptCross), Chart().m_nCursor);
+    EXPECT_EQ(RepaintedBoxDate(), BoxDate(dwFirst));
+}
+
+// A double click on a bar's body in any period and rights mode opens the history-minute dialog
+// for a trading day of that bar, against the market's own close of the trading day before.
+TEST_F(ItemInputTest, ADoubleClickedBarOpensTheMinutesOfItsTradingDayAgainstTheDayBefore)
+{
+    OpenDays();
+    const simmarket::CSimMarket& market = m_market.Market();
+    std::map<DWORD, float> rawCloses;
+    for (const kdata_t& bar : market.Bars(market.Find(Sh600000()), SimPeriod::Day, 0, -300, plat::Now()))
+        rawCloses[bar.m_date] = bar.m_fClose;
+    const struct {
+        const char* name;
+        UINT nPeriod;
+        UINT nRights;
+        int nPacket;
+        SimPeriod period;
+    } cases[] = {
+        {"day", ID_KLINE_PERIOD_DAY, ID_KLINE_RIGHTS_NONE, 0, SimPeriod::Day},
+        {"week", ID_KLINE_PERIOD_DAY + 1, ID_KLINE_RIGHTS_NONE, 0, SimPeriod::Day},
+        {"month", ID_KLINE_PERIOD_DAY + 2, ID_KLINE_RIGHTS_NONE, 0, SimPeriod::Day},
+        {"5 minutes", ID_KLINE_PERIOD_MIN1 + 1, ID_KLINE_RIGHTS_NONE, PK_KDATA_5MIN, SimPeriod::Min5},
+        {"day, 后复权", ID_KLINE_PERIOD_DAY, ID_KLINE_RIGHTS_BACKWARD, 0, SimPeriod::Day},
+        {"week, 前复权", ID_KLINE_PERIOD_DAY + 1, ID_KLINE_RIGHTS_FORWARD, 0, SimPeriod::Day},
+    };
+    for (const auto& c : cases) {
+        MenuCommand(c.nPeriod);
+        MenuCommand(c.nRights);
+        if (c.nPacket != 0)
+            DeliverBars(c.nPacket, c.period, Sh600000(), -60);
+        Render();
+        AnswerBarRequests();
+        Render();
+        const int i = Chart().m_nLast - 2;
+        ASSERT_GT(i, Chart().m_nFirst) << c.name;
+        const kdata_t bar = Bars()[i];
+        const RECT& rc = Chart().m_rcBars;
+        const value_scale_t scale{Chart().m_dMin, Chart().m_dMax, rc.bottom, rc.bottom - rc.top};
+        const POINT pt{Chart().BarScale().Centre(i), (scale.Y(bar.m_fOpen) + scale.Y(bar.m_fClose)) / 2};
+        int nDate = 0;
+        float fPrevClose = -1;
+        CString strCaption;
+        {
+            plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+                if (auto* pDlg = dynamic_cast<CHisMinDlg*>(CWnd::FromHandlePermanent(r.hWnd))) {
+                    nDate = pDlg->m_nDate;
+                    fPrevClose = pDlg->m_fPrevClose;
+                    pDlg->GetWindowText(strCaption);
+                }
+                return 0;
+            });
+            Mouse(plat::MouseAction::DoubleClick, plat::MouseButton::Left, pt);
+            Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        }
+        // The bar's trading day: its own, or the last of its week or month.
+        DWORD dwDay = bar.m_date;
+        if (c.nPacket != 0) {
+            time_t t = 0;
+            ASSERT_TRUE(FromStockTimeMin(bar.m_date, &t));
+            dwDay = static_cast<DWORD>(ToStockTimeDay(&t));
+        }
+        const auto it = rawCloses.find(dwDay);
+        ASSERT_NE(it, rawCloses.end()) << c.name << ": " << dwDay << " is a trading day";
+        ASSERT_NE(it, rawCloses.begin());
+        EXPECT_EQ(static_cast<DWORD>(nDate), dwDay) << c.name;
+        EXPECT_FLOAT_EQ(fPrevClose, std::prev(it)->second) << c.name;
+        CString strDate;
+        strDate.Format(L"%u", static_cast<unsigned>(dwDay));
+        EXPECT_EQ(strCaption.Right(8), strDate) << c.name << ": " << CStringA(strCaption).GetString();
+        MenuCommand(ID_KLINE_RIGHTS_NONE);
     }
 }
 

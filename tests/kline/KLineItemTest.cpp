@@ -294,6 +294,35 @@ TEST_F(KLineItemTest, TabClicksPutTheirIndicatorsAndIndexOnlyTabsChangeNothingEl
     EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12, 61, 63}));
 }
 
+// With the main chart clicked last no window is selected: an indicator tab of a window indicator
+// and 选择指标 leave the windows alone, a main-chart indicator's tab changes the main chart.
+TEST_F(KLineItemTest, WithTheMainChartSelectedTabsAndTheChooserLeaveTheWindowsAlone)
+{
+    ResetProfile({14, 12}, {1});
+    Open(Sh600000());
+    FeedDays(Sh600000());
+    Render();
+    const RECT rc = m_pItem->m_graph.m_rcBars;
+    Click(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2)); // the main chart selected
+    Click(TechTab(2)); // KDJ
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12}));
+    Click(FeatureTab(2)); // 资金净流
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12}));
+    {
+        // 选择指标, its chooser confirmed as it opens.
+        plat::ScopedModalHook hook([](const plat::ModalRequest& r) {
+            if (r.kind == plat::ModalKind::PopupMenu)
+                return static_cast<int>(ID_KLINE_TECH_CHOOSE);
+            return r.kind == plat::ModalKind::Dialog ? static_cast<int>(IDOK) : 0;
+        });
+        Click(CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2), plat::MouseButton::Right);
+    }
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12}));
+    Click(TechTab(17)); // BOLL, a main-chart indicator
+    EXPECT_EQ(GetStockProfile()->GetKLineTechs()[0], 4u);
+    EXPECT_EQ(ProfileWindows(), (std::vector<DWORD>{14, 12}));
+}
+
 TEST_F(KLineItemTest, WindowCommandsRemoveAndCountTheIndicatorWindows)
 {
     ResetProfile({14, 12, 30}, {1});

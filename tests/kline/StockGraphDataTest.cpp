@@ -4,6 +4,7 @@
 #include "core/StockTime.h"
 #include "kline/LongPeriods.h"
 #include "tests/kline/KLineFixture.h"
+#include "tests/support/RecordingDataRequest.h"
 
 namespace {
 
@@ -208,36 +209,56 @@ TEST(YearBarsTest, OneBarPerCalendarYear)
     EXPECT_EQ(year.GetKType(), KTYPE_YEAR);
 }
 
-TEST_F(KLineTest, ARightsChangeRebuildsAWeekChartOnlyFromDaysThatCoverIt)
+// A week that holds an ex-date cannot be adjusted by one factor: in a rights mode the weeks are
+// built from the adjusted day bars, the whole day history asked for once, and the server's own
+// week bars are not shown.
+TEST_F(KLineTest, ARightsModeBuildsTheWeeksFromTheWholeAdjustedDayHistory)
 {
     const stockkey_t key = Sh600000();
+    testsupport::CRecordingDataRequest requests;
+    G().m_pDataRequest = &requests;
     drdata_t split{};
     split.m_dwMarket = MARKET_SHSE;
     std::strncpy(split.m_szCode, "600000", sizeof split.m_szCode);
-    split.m_date = 20240311;
-    split.m_fBonus = 1.0f; // one bonus share per share: prices halve
+    split.m_date = 20240313; // a Wednesday: one bonus share per share, prices halve
+    split.m_fBonus = 1.0f;
     drdata_t* pSplit = &split;
     G().SetDRData({pSplit});
-    // The server's week bars, and no day bars: a rights change adjusts them in place.
     G().m_nKType = KTYPE_WEEK;
     std::vector<kdata_t> weeks;
-    for (DWORD d : {20240219u, 20240226u, 20240304u, 20240311u})
+    for (DWORD d : {20240223u, 20240301u, 20240308u, 20240315u})
         weeks.push_back(Bar(key, d, 20, 21, 19, 20));
     Feed(PK_KDATA_WEEK, weeks);
     G().m_nRights = RIGHTS_FORWARD;
     G().ApplyRights();
+    const auto wholeDays = [&] {
+        int n = 0;
+        for (const auto& c : requests.HistoryRequests())
+            n += c.strKind == "kday" && c.nCount == -10000 ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(wholeDays(), 1);
     const CKData& week = *G().GetKData(KTYPE_WEEK);
-    ASSERT_EQ(week.GetSize(), 4);
-    EXPECT_NEAR(week[0].m_fClose, 10, 0.01);
-    EXPECT_NEAR(week[3].m_fClose, 20, 0.01);
+    EXPECT_EQ(week.GetSize(), 0) << "the server's weeks, unadjustable, are not shown";
+    Feed(PK_KDATA_WEEK, weeks);
+    EXPECT_EQ(week.GetSize(), 0);
 
-    // Day bars that reach back as far: the weeks are built from them.
-    G().m_nKType = KTYPE_DAY;
-    Feed(PK_KDATA_DAY, WalkBars(key, 20240212, 25));
-    G().m_nKType = KTYPE_WEEK;
+    // The day history arrives: 20 before the split, 10 after; the week of the split opens at
+    // the adjusted 10 and closes at 10, as its days do.
+    std::vector<kdata_t> days;
+    for (DWORD d : TradingDays(20240219, 20))
+        days.push_back(Bar(key, d, d < 20240313 ? 20 : 10, d < 20240313 ? 21 : 10.5, d < 20240313 ? 19 : 9.5,
+                           d < 20240313 ? 20 : 10));
+    Feed(PK_KDATA_DAY, days);
+    ASSERT_EQ(week.GetSize(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(week[i].m_fOpen, 10, 0.01) << i;
+        EXPECT_NEAR(week[i].m_fClose, 10, 0.01) << i;
+    }
+    EXPECT_EQ(week[2].m_date, 20240308u);
     G().ApplyRights();
-    EXPECT_EQ(week.GetSize(), 5);
-    EXPECT_EQ(week[0].m_date, 20240216u); // the Friday that ends the first week
+    EXPECT_EQ(wholeDays(), 1) << "asked for once";
+    G().m_pDataRequest = nullptr;
 }
 
 TEST_F(KLineTest, AnOverlayPacketFillsTheOverlayWhateverComesFirst)

@@ -11,6 +11,7 @@
 #include "tests/support/RecordingDataRequest.h"
 #include "tests/support/TechStockData.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -108,6 +109,29 @@ TEST_F(DrawTest, TheExtremesOfTheViewAreLabelled)
     EXPECT_TRUE(recorder.FindText(L"12.00"));
 }
 
+// The newest bar holding both extremes of the view: its labels fit inside the bars area, on the
+// left of the bar where the right frame leaves no room.
+TEST_F(DrawTest, ExtremeLabelsOfTheNewestBarStayInsideTheFrame)
+{
+    std::vector<kdata_t> bars = PricesTimes(WalkBars(Sh600000(), 20240101, 40), 200.0);
+    kdata_t& last = bars.back();
+    last.m_fHigh = 2372.78f;
+    last.m_fLow = 1000.01f;
+    Feed(PK_KDATA_DAY, bars);
+    plat::DrawRecorder recorder;
+    {
+        plat::ScopedDrawRecording recording(recorder);
+        Paint();
+    }
+    ASSERT_EQ(G().m_nLast, static_cast<int>(bars.size()) - 1);
+    for (const wchar_t* szLabel : {L"2372.78", L"1000.01"}) {
+        DrawRecord r;
+        ASSERT_TRUE(recorder.FindText(szLabel, &r)) << CStringA(szLabel).GetString();
+        EXPECT_LE(r.rect.right, G().m_rcBars.right) << CStringA(szLabel).GetString();
+        EXPECT_GE(r.rect.left, G().m_rcBars.left) << CStringA(szLabel).GetString();
+    }
+}
+
 TEST_F(DrawTest, MovingAveragesPassThroughThePixelsOfTheirValues)
 {
     ResetProfile({}, {1});
@@ -126,6 +150,23 @@ TEST_F(DrawTest, MovingAveragesPassThroughThePixelsOfTheirValues)
         ++nChecked;
     }
     EXPECT_GT(nChecked, 10);
+}
+
+// SAR over one bar starts at the first bar's low: the price scale stays with the bars.
+TEST_F(DrawTest, ASarOfPeriodOneKeepsThePriceScaleOnTheBars)
+{
+    ResetProfile({}, {6});
+    ProfileTechSet().m_sar.m_nPeriod = 1;
+    const std::vector<kdata_t> bars = WalkBars(Sh600000(), 20240301, 8);
+    Feed(PK_KDATA_DAY, bars);
+    Paint();
+    float fLow = bars[0].m_fLow;
+    for (const kdata_t& bar : bars)
+        fLow = std::min(fLow, bar.m_fLow);
+    EXPECT_GT(G().m_dMin, fLow * 0.95);
+    double v = 0;
+    ASSERT_TRUE(G().m_techSet.m_sar.ComputeLines1(&v, 0, FALSE));
+    EXPECT_DOUBLE_EQ(v, bars[0].m_fLow);
 }
 
 TEST_F(DrawTest, CandlesAndCurvesFollowAColourReload)

@@ -35,17 +35,17 @@ protected:
     const std::vector<kdata_t> m_all = WalkBars(Sh600000(), 20200102, 1000);
 };
 
-TEST_F(HistoryTest, AnEmptyChartAsksForOnePageBeforeToday)
+TEST_F(HistoryTest, AnEmptyChartAsksForOnePageThroughToday)
 {
     Paint(); // 60 bars fit
     const auto days = Requests("kday");
     ASSERT_EQ(days.size(), 1u);
     EXPECT_STREQ(days[0].key.m_szCode, "600000");
-    EXPECT_EQ(days[0].nDate, 20240314);
+    EXPECT_EQ(days[0].nDate, 20240315);
     EXPECT_EQ(days[0].nCount, -250);
     const auto flows = Requests("ffday");
     ASSERT_EQ(flows.size(), 1u);
-    EXPECT_EQ(flows[0].nDate, 20240314);
+    EXPECT_EQ(flows[0].nDate, 20240315);
     EXPECT_EQ(flows[0].nCount, -250);
     Paint(); // the answer has not come: nothing more
     EXPECT_EQ(Requests("kday").size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(HistoryTest, WeeksPageByThemselvesButNotForSectors)
     Paint();
     const auto weeks = Requests("kweek");
     ASSERT_EQ(weeks.size(), 1u);
-    EXPECT_EQ(weeks[0].nDate, 20240308); // a week before today
+    EXPECT_EQ(weeks[0].nDate, 20240315); // the current week, which ends today
     EXPECT_EQ(weeks[0].nCount, -250);
     EXPECT_TRUE(Requests("kday").empty());
 

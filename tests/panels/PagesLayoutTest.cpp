@@ -179,6 +179,28 @@ TEST_F(PagesLayoutTest, TheKLineColumnStandsOnlyOnTheStockPage)
     EXPECT_FALSE(Visible(pIndex->m_pBarChartItem) && !PlaceOf(pIndex->m_pBarChartItem).IsRectEmpty());
 }
 
+// A narrow K-line page keeps a usable chart: the middle column folds, and stands again on a
+// wider page.
+TEST_F(PagesLayoutTest, ANarrowKLinePageFoldsItsColumnForTheChart)
+{
+    auto* pPage = Page<CKLinePanel>(VIEW_STOCK_KLINE, "SH600000");
+    ASSERT_NE(pPage, nullptr);
+    const CSize sz = ClientOf(pPage);
+    ASSERT_GT(sz.cx - 500, 240);
+    ASSERT_TRUE(pPage->m_pKLineItem->m_graph.m_bToggleState);
+    for (const int W : {520, 600, 700}) {
+        pPage->MoveWindow(0, 0, W, sz.cy);
+        EXPECT_EQ(Text(PlaceOf(pPage->m_pKLineItem)), Text(CRect(0, 0, W - 200, sz.cy))) << W;
+        EXPECT_FALSE(Visible(pPage->m_pBarChartItem)) << W;
+        EXPECT_FALSE(Visible(pPage->m_pVolChartItem)) << W;
+        EXPECT_EQ(Text(PlaceOf(pPage->m_pDetailItem)), Text(CRect(W - 200, 0, W, sz.cy))) << W;
+    }
+    pPage->MoveWindow(0, 0, sz.cx, sz.cy);
+    EXPECT_EQ(Text(PlaceOf(pPage->m_pKLineItem)), Text(CRect(0, 0, sz.cx - 500, sz.cy)));
+    EXPECT_TRUE(Visible(pPage->m_pBarChartItem));
+    EXPECT_TRUE(pPage->m_pKLineItem->m_graph.m_bToggleState);
+}
+
 TEST_F(PagesLayoutTest, BottomTabsTakeTheirCaptionsWidthOnceDrawnAndSwitchTheStrip)
 {
     auto* pPage = Page<CRealTimePanel>(VIEW_STOCK_REALTIME, "SH600000");
