@@ -17,13 +17,17 @@ void CGridCtrl::SetCell(int nRow, int nCol, CGridCell* pCell)
     if (static_cast<std::size_t>(nCol) >= row.size())
         return;
     row[static_cast<std::size_t>(nCol)] = pCell;
-    if (nCol != 0 || nRow < m_nFixedRows)
-        return;
+    if (nCol == 0 && nRow >= m_nFixedRows)
+        ReportRowPlaced(nRow, GetParent());
+}
+
+void CGridCtrl::ReportRowPlaced(int nRow, CWnd* pParent)
+{
+    const CGridCell* pCell = GetCell(nRow, 0);
     if (pCell && pCell->m_lParam && m_pRowOwner)
         m_pRowOwner->OnRowPlaced(pCell->m_lParam, nRow);
-    if (::IsWindow(m_hWnd))
-        if (CWnd* pParent = GetParent())
-            pParent->SendMessage(WM_GRID_ROWCHANGED, static_cast<WPARAM>(nRow), 0);
+    if (pParent)
+        pParent->SendMessage(WM_GRID_ROWCHANGED, static_cast<WPARAM>(nRow), 0);
 }
 
 BOOL CGridCtrl::SetItemText(int nRow, int nCol, LPCTSTR lpszText)

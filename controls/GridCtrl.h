@@ -285,9 +285,11 @@ private:
     void DestroyRowCells(int nRow);
     BOOL AddRows(int nCount);
     BOOL AddColumns(int nCount);
-    void ExchangeRows(int nRow1, int nRow2);
     template <class Sorter>
     void QuickSortRows(int nLow, int nHigh, const Sorter& sorter);
+    // What SetCell tells of a cell put into column 0 of a non-fixed row, told of the row's cell
+    // there: the row owner, and pParent when there is one.
+    void ReportRowPlaced(int nRow, CWnd* pParent);
     void RepaintFixedOfColumn(int nCol);
     void RepaintFixedOfRow(int nRow);
     // Clears the focus cell, and its focus mark with it, without telling the owner.

@@ -1,23 +1,189 @@
+// The memory-DC kit's back buffers.
+//
+// A view's paints reuse one bitmap while the rectangle they cover holds: the first memory DC over
+// a rectangle of a window (or of a memory DC's bitmap) makes it and reads the target's pixels into
+// it; later ones draw into it as it was left, clipped to what the paint was asked for, and copy
+// that part back. Where a view draws nothing its buffer shows what its last paint left there,
+// which is what the target shows unless something else drew there since. Printers and other
+// targets draw through a bitmap of the memory DC's own, read from the target, as do two memory
+// DCs open over the same rectangle at once.
 #include "platform/kit/CMemDC.h"
 
 #include "platform/base/debug.h"
+#include "platform/wnd/winuser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+// A back buffer kept for the memory DCs over one rectangle of one window or bitmap. Window and
+// GDI handles are never used again once gone, so an owner's handle names it for good.
+struct KeptBuffer {
+    HANDLE hOwner = nullptr; // the target's window, or else the bitmap it draws into
+    bool bWindow = false;
+    CRect rect;              // in the target's logical coordinates
+    POINT ptDevice{0, 0};    // rect's top-left corner in the target's device coordinates
+    CBitmap bitmap;
+    std::uint64_t nLastUse = 0;
+    bool bInUse = false;
+
+    std::int64_t Pixels() const { return static_cast<std::int64_t>(rect.Width()) * rect.Height(); }
+    bool OwnerAlive() const
+    {
+        return bWindow ? ::IsWindow(static_cast<HWND>(hOwner)) != FALSE : ::GetObjectType(hOwner) == OBJ_BITMAP;
+    }
+};
+
+// What the buffers of one thread may hold together (about eight full-HD frames); the buffers
+// used longest ago go first. A window keeps at most a few rectangles.
+constexpr std::int64_t kKeptPixelsMax = 16 * 1024 * 1024;
+constexpr int kKeptPerOwner = 4;
+
+// Each thread paints its own windows: its buffers are its own.
+struct KeptBuffers {
+    std::vector<std::unique_ptr<KeptBuffer>> buffers;
+    std::uint64_t nUses = 0;
+
+    // The buffer whose bitmap a memory DC drew into is free again.
+    void Release(HGDIOBJ hBitmap)
+    {
+        for (const auto& p : buffers)
+            if (p->bitmap.GetSafeHandle() == hBitmap)
+                p->bInUse = false;
+    }
+    KeptBuffer* Find(HANDLE hOwner, const CRect& rect, POINT ptDevice)
+    {
+        for (const auto& p : buffers)
+            if (p->hOwner == hOwner && p->rect == rect && p->ptDevice.x == ptDevice.x && p->ptDevice.y == ptDevice.y)
+                return p.get();
+        return nullptr;
+    }
+    // Room for one more buffer of the owner: the buffers of owners gone, then the oldest of the
+    // owner's beyond its share and the oldest of all beyond the total, are dropped.
+    void MakeRoom(HANDLE hOwner, std::int64_t nPixels)
+    {
+        std::erase_if(buffers, [](const auto& p) { return !p->bInUse && !p->OwnerAlive(); });
+        const auto oldest = [&](auto&& pred) {
+            KeptBuffer* pOldest = nullptr;
+            for (const auto& p : buffers)
+                if (!p->bInUse && pred(*p) && (!pOldest || p->nLastUse < pOldest->nLastUse))
+                    pOldest = p.get();
+            return pOldest;
+        };
+        const auto drop = [&](KeptBuffer* pGone) {
+            std::erase_if(buffers, [pGone](const auto& p) { return p.get() == pGone; });
+        };
+        while (std::count_if(buffers.begin(), buffers.end(), [&](const auto& p) { return p->hOwner == hOwner; }) >=
+               kKeptPerOwner) {
+            KeptBuffer* pGone = oldest([&](const KeptBuffer& b) { return b.hOwner == hOwner; });
+            if (!pGone)
+                break;
+            drop(pGone);
+        }
+        for (;;) {
+            std::int64_t nTotal = nPixels;
+            for (const auto& p : buffers)
+                nTotal += p->Pixels();
+            KeptBuffer* pGone = nTotal > kKeptPixelsMax ? oldest([](const KeptBuffer&) { return true; }) : nullptr;
+            if (!pGone)
+                break;
+            drop(pGone);
+        }
+    }
+};
+
+thread_local KeptBuffers t_kept;
+
+// Device rectangle to the DC's logical coordinates.
+CRect DeviceToLogical(HDC hdc, RECT rc)
+{
+    POINT pts[2] = {{rc.left, rc.top}, {rc.right, rc.bottom}};
+    ::DPtoLP(hdc, pts, 2);
+    CRect logical(pts[0].x, pts[0].y, pts[1].x, pts[1].y);
+    logical.NormalizeRect();
+    return logical;
+}
+
+// The whole of what the target draws into, logical: a window DC's client area, a memory DC's
+// bitmap. Empty when it draws into neither.
+CRect DrawingArea(HDC hdc, HWND hWnd)
+{
+    RECT rc{};
+    if (hWnd) {
+        ::GetClientRect(hWnd, &rc);
+    } else {
+        BITMAP bm{};
+        if (::GetObject(::GetCurrentObject(hdc, OBJ_BITMAP), sizeof bm, &bm) == 0)
+            return CRect();
+        rc = RECT{0, 0, bm.bmWidth, bm.bmHeight};
+    }
+    return DeviceToLogical(hdc, rc);
+}
+
+} // namespace
 
 CMemDC::CMemDC(CDC* pDC, const RECT* pRect) : m_pTarget(pDC)
 {
     ASSERT(pDC && pDC->GetSafeHdc());
-    if (pRect && !::IsRectEmpty(pRect))
-        m_rect = *pRect;
-    else
-        pDC->GetClipBox(&m_rect);
-    m_rect.NormalizeRect();
+    const HDC hTarget = pDC->GetSafeHdc();
+    CRect rcClip;
+    pDC->GetClipBox(&rcClip);
+    // The owner of a kept buffer: the target's window, or the bitmap a memory DC draws into.
+    // Printers and the like draw through a bitmap of this memory DC alone.
+    const HWND hWnd = ::WindowFromDC(hTarget);
+    HANDLE hOwner = hWnd;
+    if (!hWnd && ::GetObjectType(hTarget) == OBJ_MEMDC)
+        hOwner = ::GetCurrentObject(hTarget, OBJ_BITMAP);
+    CRect rect;
+    if (pRect && !::IsRectEmpty(pRect)) {
+        rect = *pRect;
+    } else {
+        rect = hOwner ? DrawingArea(hTarget, hWnd) : CRect();
+        rect.UnionRect(&rect, &rcClip);
+    }
+    rect.NormalizeRect();
+    m_rect.IntersectRect(&rect, &rcClip);
     CreateCompatibleDC(pDC);
     if (m_rect.IsRectEmpty())
         return; // nothing can be drawn: the DC keeps its 1 x 1 bitmap and nothing is copied back
-    m_bitmap.CreateCompatibleBitmap(pDC, m_rect.Width(), m_rect.Height());
-    m_pOldBitmap = SelectObject(&m_bitmap);
+
+    POINT ptDevice{rect.left, rect.top};
+    ::LPtoDP(hTarget, &ptDevice, 1);
+    KeptBuffer* pKept = hOwner ? t_kept.Find(hOwner, rect, ptDevice) : nullptr;
+    bool bNew = false;
+    if (pKept && pKept->bInUse)
+        pKept = nullptr; // a memory DC over it is open already: this one draws apart
+    else if (!pKept && hOwner) {
+        t_kept.MakeRoom(hOwner, static_cast<std::int64_t>(rect.Width()) * rect.Height());
+        auto p = std::make_unique<KeptBuffer>();
+        p->hOwner = hOwner;
+        p->bWindow = hWnd != nullptr;
+        p->rect = rect;
+        p->ptDevice = ptDevice;
+        if (p->bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height())) {
+            pKept = p.get();
+            t_kept.buffers.push_back(std::move(p));
+            bNew = true;
+        }
+    }
+    CBitmap* pBitmap = &m_bitmap;
+    if (pKept) {
+        pKept->bInUse = true;
+        pKept->nLastUse = ++t_kept.nUses;
+        pBitmap = &pKept->bitmap;
+    } else {
+        m_bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height());
+        bNew = true;
+    }
+    m_pOldBitmap = SelectObject(pBitmap);
     // Device (0, 0) of the bitmap is the rectangle's top-left corner in the target's coordinates.
-    SetWindowOrg(m_rect.left, m_rect.top);
-    BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), pDC, m_rect.left, m_rect.top, SRCCOPY);
+    SetWindowOrg(rect.left, rect.top);
+    // A new buffer starts as the target is; a kept one already is what the target shows.
+    if (bNew)
+        BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), pDC, rect.left, rect.top, SRCCOPY);
+    IntersectClipRect(&m_rect);
 }
 
 CMemDC::~CMemDC()
@@ -25,7 +191,9 @@ CMemDC::~CMemDC()
     if (m_pOldBitmap) {
         m_pTarget->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), this, m_rect.left, m_rect.top,
                           SRCCOPY);
-        SelectObject(m_pOldBitmap);
+        const HGDIOBJ hDrawn = ::SelectObject(m_hDC, m_pOldBitmap->GetSafeHandle());
+        if (!m_bitmap.GetSafeHandle())
+            t_kept.Release(hDrawn);
     }
     DeleteDC();
 }

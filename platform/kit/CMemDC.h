@@ -1,18 +1,18 @@
 // The memory-DC kit: flicker-free drawing through an off-screen bitmap.
 //
-// A CMemDC is a memory device context over a rectangle of a target DC: the target's clip box, or
-// the rectangle given (in the target's logical coordinates). It starts with the target's pixels
-// of that rectangle and uses the same logical coordinates, so a view draws into it exactly as it
-// would into the target; when it goes out of scope the rectangle is copied back in one blit.
+// A CMemDC is a memory device context in the target's logical coordinates over the rectangle given
+// or the target's whole area (client area, bitmap), clipped to the target's clip box, which alone
+// is copied back in one blit when it goes out of scope. Its bitmap is the back buffer kept for the
+// rectangle of the window or bitmap (CMemDC.cpp), read from the target only when it is new.
 #pragma once
 
 #include "platform/gdi/CDC.h"
 
 class CMemDC : public CDC {
 public:
-    // pRect NULL or empty: the target's clip box. The target must outlive the memory DC.
+    // pRect NULL or empty: the target's whole area. The target must outlive the memory DC.
     explicit CMemDC(CDC* pDC, const RECT* pRect = nullptr);
-    // Copies the drawing to the target.
+    // Copies the drawing within the target's clip box to the target.
     ~CMemDC() override;
     CMemDC(const CMemDC&) = delete;
     CMemDC& operator=(const CMemDC&) = delete;
@@ -20,7 +20,7 @@ public:
     CMemDC* operator->() { return this; }
     operator CMemDC*() { return this; }
 
-    // The rectangle covered, in the target's logical coordinates (empty: nothing is copied back).
+    // The rectangle copied back (within the clip box), logical (empty: nothing is copied back).
     const CRect& GetRect() const { return m_rect; }
 
 private:

@@ -94,6 +94,85 @@ TEST_F(MemDcTest, NothingIsCopiedBackWhenNothingCanBeDrawn)
     EXPECT_EQ(At(0, 0), 0xFFFFFFu);
 }
 
+TEST_F(MemDcTest, EachBitmapHasABufferOfItsOwn)
+{
+    // Two targets of the same size drawn over the same rectangle: what one drew never shows in
+    // the other, whose own pixels show where it draws nothing.
+    CDC other;
+    CBitmap otherBitmap;
+    ASSERT_TRUE(other.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(otherBitmap.CreateCompatibleBitmap(&other, 12, 8));
+    CBitmap* pOld = other.SelectObject(&otherBitmap);
+    other.FillSolidRect(0, 0, 12, 8, kBlue);
+    const CRect rc(0, 0, 12, 8);
+    for (int i = 0; i < 2; ++i) {
+        {
+            CMemDC mem(&m_dc, &rc);
+            mem->FillSolidRect(0, 0, 6, 8, kRed);
+        }
+        {
+            CMemDC mem(&other, &rc);
+            mem->FillSolidRect(6, 0, 6, 8, kRed);
+        }
+    }
+    EXPECT_EQ(At(9, 3), 0xFFFFFFu);
+    EXPECT_EQ(plat::DcSurface(other)->At(3, 3), 0x0000FFu);
+    EXPECT_EQ(plat::DcSurface(other)->At(9, 3), 0xFF0000u);
+    other.SelectObject(pOld);
+}
+
+// A view that paints its whole client area in one colour through a memory DC.
+class MemDcView : public CWnd {
+public:
+    COLORREF m_clr = kBlue;
+    int m_nPaints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_ERASEBKGND)
+            return TRUE;
+        if (message != WM_PAINT)
+            return CWnd::WindowProc(message, wParam, lParam);
+        CPaintDC dc(this);
+        CRect rc;
+        GetClientRect(&rc);
+        CMemDC mem(&dc, &rc);
+        mem->FillSolidRect(&rc, m_clr);
+        ++m_nPaints;
+        return 0;
+    }
+};
+
+TEST(MemDcWindow, ARepaintChangesWhatWasInvalidatedAndANewSizeIsDrawnWhole)
+{
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, L"top", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr));
+    MemDcView view;
+    ASSERT_TRUE(view.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 20, 10), &top, 1));
+    plat::RenderWindow(top.m_hWnd);
+    const plat::Surface& screen = *plat::GetWindowSurface(top.m_hWnd);
+    EXPECT_EQ(screen.At(10, 5), 0x0000FFu);
+
+    view.m_clr = kRed;
+    const CRect part(4, 2, 8, 6);
+    view.InvalidateRect(&part, FALSE);
+    plat::RenderWindow(top.m_hWnd);
+    EXPECT_EQ(screen.At(5, 3), 0xFF0000u) << "the invalidated part shows the new drawing";
+    EXPECT_EQ(screen.At(10, 5), 0x0000FFu) << "the rest is left as it was";
+    EXPECT_EQ(screen.At(0, 0), 0x0000FFu);
+
+    view.m_clr = RGB(0, 255, 0);
+    view.MoveWindow(0, 0, 30, 20, FALSE);
+    view.Invalidate(FALSE);
+    plat::RenderWindow(top.m_hWnd);
+    for (const POINT pt : {POINT{0, 0}, POINT{29, 19}, POINT{25, 15}, POINT{5, 3}})
+        EXPECT_EQ(screen.At(pt.x, pt.y), 0x00FF00u) << pt.x << "," << pt.y;
+    EXPECT_GE(view.m_nPaints, 3);
+    view.DestroyWindow();
+    top.DestroyWindow();
+}
+
 // A view on the kit's frame whose context menu is a kit menu with a submenu.
 class KitView : public CNewFrame<CView> {
 public:
