@@ -84,7 +84,7 @@ class MarketFigures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        At(China(2024, 3, 15, 10, 30));
+        SetClockTo(China(2024, 3, 15, 10, 30));
         m_data.AddCallBack(&m_sink);
         m_data.Start();
         SetHostDataRequest(&m_data);
@@ -98,7 +98,15 @@ protected:
         SetHostDataRequest(nullptr);
         SetHostCategoryMgr(nullptr);
     }
-    static void At(std::int64_t t) { plat::SetClock(plat::ClockMode::Stepped, t * 1000); }
+    static void SetClockTo(std::int64_t t) { plat::SetClock(plat::ClockMode::Stepped, t * 1000); }
+    // Sets the clock, then lets the data thread finish the round it may have begun at the time
+    // before: an answer to a request of its next round comes after any push of that time.
+    void At(std::int64_t t)
+    {
+        SetClockTo(t);
+        const stockkey_t key = MakeStockKey(MARKET_SHSE, "600000");
+        m_sink.Ask(PK_MINUTE, [&] { m_data.RequestMinute(&key, 0, 0); });
+    }
 
     std::vector<stockkey_t> Category(int nCategory)
     {

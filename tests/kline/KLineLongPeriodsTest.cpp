@@ -155,7 +155,9 @@ TEST_F(WeekPagesTest, TheFirstPageEndsWithTheCurrentWeekOnEveryDayOfIt)
 TEST_F(WeekPagesTest, AFurtherPageHoldsTheWeekBeforeTheOldestOneHeld)
 {
     // A day on which the first page's oldest week is the one cut short by the May holidays of
-    // 2019 (dated Tuesday 2019-04-30), from the market's own weeks.
+    // 2019 (dated Tuesday 2019-04-30), from the market's own weeks up to a day late enough to hold
+    // a whole page after it.
+    SetClockOn(20240628);
     const std::vector<DWORD> all = MarketWeeks(1000);
     const auto it = std::find(all.begin(), all.end(), 20190430u);
     ASSERT_NE(it, all.end());
