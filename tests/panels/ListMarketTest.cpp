@@ -18,11 +18,13 @@
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/MarketHost.h"
+#include "tests/support/MenuChoice.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/SpyPanels.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -357,22 +359,40 @@ TEST_F(ListPanelTest, TheRowMenusColumnSetKeepsTheSortColumnWhereItCan)
 {
     CListItem& list = *List();
     ASSERT_TRUE(WaitForSortAnswer());
-    list.SendMessage(WM_COMMAND, 65020, 0); // 实时行情
+    const auto switchSet = [&](const wchar_t* szSet) {
+        testsupport::ScopedMenuChoice choice(szSet);
+        ClickGrid(CellCentre(2, 1), plat::MouseButton::Right);
+        PumpUntil([] { return false; }, 20);
+        ASSERT_EQ(choice.m_nChosen, 1) << "栏目切换 offers " << plat::WideToUtf8(szSet);
+        ASSERT_TRUE(WaitForSortAnswer());
+    };
+    const auto clickTitle = [&](int nColumnId) {
+        const int nCol = ColumnOf(nColumnId);
+        ASSERT_GT(nCol, 0) << nColumnId;
+        list.m_Grid.EnsureVisible(1, nCol);
+        ClickGrid(CellCentre(0, nCol));
+        ASSERT_TRUE(WaitForSortAnswer());
+    };
+    switchSet(L"实时行情");
     ASSERT_EQ(list.ListType, 1);
-    list.SetSortColumnById(6);
-    list.m_bSortAscending = TRUE;
-    list.RequestSort();
-    list.SendMessage(WM_COMMAND, 65022, 0); // 资金流, which has 涨幅% elsewhere
+    ASSERT_EQ(list.GetSortColumnId(), 6);
+    ASSERT_FALSE(list.m_bSortAscending);
+    clickTitle(6); // 涨幅% once more: ascending
+    ASSERT_EQ(list.GetSortColumnId(), 6);
+    ASSERT_TRUE(list.m_bSortAscending);
+
+    switchSet(L"资金流"); // which has 涨幅% elsewhere
     EXPECT_EQ(list.ListType, 2);
     EXPECT_EQ(Panel()->m_nCurTab, 1);
     EXPECT_EQ(list.GetSortColumnId(), 6);
     EXPECT_TRUE(list.m_bSortAscending);
     EXPECT_EQ(list.m_Grid.GetItemText(0, ColumnOf(6)).Left(1), CString(L"↑"));
+
     // 资金净流 is no quote column: the quotes sort as they were left.
-    list.SetSortColumnById(41);
-    list.m_bSortAscending = FALSE;
-    list.RequestSort();
-    list.SendMessage(WM_COMMAND, 65020, 0);
+    clickTitle(41);
+    ASSERT_EQ(list.GetSortColumnId(), 41);
+    ASSERT_FALSE(list.m_bSortAscending);
+    switchSet(L"实时行情");
     EXPECT_EQ(list.ListType, 1);
     EXPECT_EQ(list.GetSortColumnId(), 6);
     EXPECT_TRUE(list.m_bSortAscending);
@@ -525,16 +545,29 @@ TEST_F(ListMarketTest, ADividerGestureSizesAndNeverSorts)
     EXPECT_EQ(sorts(), nSorts) << "nothing was asked of the server";
 }
 
-// From the top, one line step shows the next row first, and one notch of the wheel three rows on.
+// From the top, a click on the bar's lower arrow shows the next row first, the upper arrow the
+// first row again, and one notch of the wheel shows the fourth row first.
 TEST_F(ListMarketTest, OneLineStepFromTheTopMovesOneRow)
 {
     ASSERT_TRUE(WaitForSortAnswer());
     CListItem& list = *List();
-    ASSERT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1);
-    list.m_Grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
-    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 2);
-    list.m_Grid.SendMessage(WM_VSCROLL, SB_LINEUP, 0);
-    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1);
+    const auto firstShown = [&] { return list.m_Grid.GetShownBodyRange().nMinRow; };
+    ASSERT_EQ(firstShown(), 1);
+    CRect rcBar;
+    list.m_VScroll.GetWindowRect(&rcBar);
+    m_host.Parent().ScreenToClient(&rcBar);
+    const auto clickBar = [&](CPoint pt) {
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Down, plat::MouseButton::Left, pt);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Up, plat::MouseButton::Left, pt);
+        PumpUntil([] { return false; }, 20);
+    };
+    const int xBar = rcBar.left + std::min(5, rcBar.Width() / 2);
+    clickBar(CPoint(xBar, rcBar.bottom - 5));
+    EXPECT_EQ(firstShown(), 2) << "the lower arrow: one row on";
+    clickBar(CPoint(xBar, rcBar.top + 5));
+    EXPECT_EQ(firstShown(), 1) << "the upper arrow: one row back";
+    list.m_Grid.SendMessage(WM_VSCROLL, SB_TOP, 0); // the top, whatever the arrows left
+    ASSERT_EQ(firstShown(), 1);
 
     ClickGrid(CellCentre(1, 1));
     CPoint pt = CellCentre(3, 4);
@@ -542,7 +575,7 @@ TEST_F(ListMarketTest, OneLineStepFromTheTopMovesOneRow)
     m_host.Parent().ScreenToClient(&pt);
     plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), plat::MouseAction::Wheel, plat::MouseButton::None, pt, 0, -WHEEL_DELTA);
     PumpUntil([] { return false; }, 20);
-    EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 4) << "three lines a notch";
+    EXPECT_EQ(firstShown(), 4) << "three lines a notch";
 }
 
 // End, and 自动翻页 to the last page, show a full last page ending with the last row.

@@ -1,6 +1,10 @@
 // The sector monitor through the host's bus: the plate panel's pages, the monitor page laid out
 // from its splitter file (or a single frame without one), its first sector, its two list tabs and
 // the chart that switches between K-line and minutes.
+#include "core/DataRequest.h"
+#include "core/HostInterfaces.h"
+#include "core/StockKey.h"
+#include "core/StockRow.h"
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineItem.h"
@@ -13,12 +17,18 @@
 #include "platform/wnd/Input.h"
 #include "realtime/RealtimeItem.h"
 #include "tests/panels/MonitorFixture.h"
+#include "tests/support/MenuChoice.h"
 #include "tests/support/Snapshot.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
-#include <utility>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -275,6 +285,37 @@ TEST_F(MonitorListPanelTest, TabsRowsAndChartSwitches)
     EXPECT_EQ(StockOfItem(pKLine), "SZ000002");
 }
 
+// The codes a sector of the market's sector tree holds ("SH600000"...), in their order.
+std::vector<std::string> SectorMembers(IDataRequest& request, const std::string& strSector)
+{
+    ICategoryMgr* pRoot = request.GetBlockRoot();
+    ICategoryNode* pNode = pRoot ? pRoot->GetCategory(std::atoi(strSector.c_str() + 2)) : nullptr;
+    std::vector<std::string> codes;
+    if (!pNode || !pNode->HasStocks())
+        return codes;
+    int nLength = 0;
+    pNode->GetStockList(nullptr, &nLength);
+    std::string text(static_cast<std::size_t>(nLength), '\0');
+    pNode->GetStockList(text.data(), &nLength);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty())
+            codes.push_back(line);
+    return codes;
+}
+
+// The stocks a list shows, row by row, in the form "SH600000".
+std::vector<std::string> ListedStocks(CListItem& list)
+{
+    std::vector<std::string> codes;
+    for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
+        const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+        if (pLink && pLink->pRow)
+            codes.push_back(TextOf(MakeStockKey(pLink->pRow->m_report.m_dwMarket, pLink->pRow->m_report.m_szCode)));
+    }
+    return codes;
+}
+
 // A sector asked for, with the view request or by showing another page of it first, is the one
 // whose row is marked and whose stocks are listed, beside its chart.
 TEST_F(MonitorListPanelTest, ASectorRequestChoosesThatSectorsRowAndStocks)
@@ -286,6 +327,12 @@ TEST_F(MonitorListPanelTest, ASectorRequestChoosesThatSectorsRowAndStocks)
         auto* pStocks = dynamic_cast<CListItem*>(ViewOf(MONITOR_STOCKS));
         ASSERT_TRUE(pSectors && pStocks);
         EXPECT_EQ(StockOfItem(pStocks), strSector);
+        std::vector<std::string> members = SectorMembers(m_data, strSector);
+        ASSERT_FALSE(members.empty()) << strSector << " has stocks";
+        std::vector<std::string> listed = ListedStocks(*pStocks);
+        std::sort(members.begin(), members.end());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, members) << "the stock list shows the stocks of " << strSector;
         EXPECT_EQ(StockOfItem(ViewOf(MONITOR_KLINE)), strSector);
         const int nRow = pSectors->FindGridRow(StockOf(strSector.c_str()));
         ASSERT_GT(nRow, 0) << strSector << " is listed";
@@ -295,28 +342,50 @@ TEST_F(MonitorListPanelTest, ASectorRequestChoosesThatSectorsRowAndStocks)
     Show(VIEW_PLATE_MONITOR, strOther.c_str());
     ASSERT_NE(Monitor(), nullptr);
     expectChosen(strOther);
-    // The minute page of another sector, then the monitor's tab.
-    Show(VIEW_PLATE_REALTIME, "BI500475");
+    // The minute page of another sector (neither the first of BlockDef.xml), then the monitor's tab.
+    Show(VIEW_PLATE_REALTIME, "BI500470");
     ASSERT_EQ(Plate()->m_nViewId, VIEW_PLATE_REALTIME);
     Show(VIEW_PLATE_MONITOR);
-    expectChosen("BI500475");
+    expectChosen("BI500470");
 }
 
-// 基本资料 in the chart's menu opens the basic information of the stock chosen in the stock list.
+// 基本资料 in the chart's right-button menu opens the basic information of the stock clicked in
+// the stock list.
 TEST_F(MonitorListPanelTest, BasicInformationInTheChartOpensTheStocksPage)
 {
     Show(VIEW_PLATE_MONITOR);
     ASSERT_NE(Monitor(), nullptr);
-    stockkey_t key = StockOf("SH600000");
-    Monitor()->SendMessage(WM_LIST_ROW_SELECTED, 1, reinterpret_cast<LPARAM>(&key));
+    Settle();
+    auto* pStocks = dynamic_cast<CListItem*>(ViewOf(MONITOR_STOCKS));
+    ASSERT_NE(pStocks, nullptr);
+    const std::vector<std::string> listed = ListedStocks(*pStocks);
+    ASSERT_GT(listed.size(), 2u);
+    const auto mouse = [&](CWnd& wnd, CPoint pt, plat::MouseAction action, plat::MouseButton button) {
+        wnd.ClientToScreen(&pt);
+        m_host.Parent().ScreenToClient(&pt);
+        plat::SendMouseInput(m_host.Parent().GetSafeHwnd(), action, button, pt);
+    };
+    CRect rcCell;
+    ASSERT_TRUE(pStocks->m_Grid.GetCellRect(2, 1, &rcCell));
+    mouse(pStocks->m_Grid, rcCell.CenterPoint(), plat::MouseAction::Down, plat::MouseButton::Left);
+    mouse(pStocks->m_Grid, rcCell.CenterPoint(), plat::MouseAction::Up, plat::MouseButton::Left);
+    Settle();
     CItem* pChart = ViewOf(MONITOR_KLINE);
     ASSERT_NE(pChart, nullptr);
-    pChart->SendMessage(WM_COMMAND, ID_KLINE_BASE_INFO, 0);
+    ASSERT_EQ(StockOfItem(pChart), listed[1]) << "the chart shows the stock clicked";
+
+    testsupport::ScopedMenuChoice choice(L"基本资料");
+    CRect rcChart;
+    pChart->GetClientRect(&rcChart);
+    mouse(*pChart, rcChart.CenterPoint(), plat::MouseAction::Down, plat::MouseButton::Right);
+    mouse(*pChart, rcChart.CenterPoint(), plat::MouseAction::Up, plat::MouseButton::Right);
+    Settle();
+    ASSERT_EQ(choice.m_nChosen, 1) << "the chart's menu offers 基本资料";
     ASSERT_NE(Active(), nullptr);
     EXPECT_EQ(Active()->m_nViewId, 3035);
     stockkey_t shown{};
     ASSERT_TRUE(Active()->GetStockKey(&shown));
-    EXPECT_EQ(TextOf(shown), "SH600000");
+    EXPECT_EQ(TextOf(shown), listed[1]);
 }
 
 TEST_F(MonitorListPanelTest, Snapshot)

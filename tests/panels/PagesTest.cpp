@@ -10,12 +10,14 @@
 #include "panels/IndividualSharePanel.h"
 #include "panels/KLinePanel.h"
 #include "panels/MarketIndexRealtimePanel.h"
+#include "panels/MultiStockPanel.h"
 #include "panels/RealTimePanel.h"
 #include "panels/SingleViewPanels.h"
 #include "panels/WebBrowserPanel.h"
 #include "platform/base/textcodec.h"
 #include "platform/browser/webbrowser.h"
 #include "realtime/DetailItem.h"
+#include "realtime/MultiRealTimeItem.h"
 #include "realtime/RealtimeItem.h"
 #include "tests/panels/PagesFixture.h"
 #include "tests/support/SpyLog.h"
@@ -352,6 +354,17 @@ TEST_F(PageKeysTest, TheStockPagedToIsTheCurrentStock)
     ASSERT_EQ(PageStock(pBase), TextOf(next));
     Show(VIEW_PERIOD_KLINE);
     EXPECT_EQ(PanelStock(), TextOf(next));
+
+    // Page Down on the minute page, then the nine minute charts: the first is the stock paged to.
+    Show(VIEW_STOCK_REALTIME, "SH600000");
+    Key(VK_NEXT);
+    Settle(150);
+    ASSERT_EQ(PanelStock(), TextOf(next));
+    Show(3051);
+    auto* pMulti = dynamic_cast<CMultiStockPanel*>(Active());
+    ASSERT_TRUE(pMulti && pMulti->m_pRealtimePage && pMulti->m_pRealtimePage->m_pItem);
+    ASSERT_FALSE(pMulti->m_pRealtimePage->m_pItem->m_cells.empty());
+    EXPECT_EQ(TextOf(pMulti->m_pRealtimePage->m_pItem->m_cells[0].m_key), TextOf(next));
 }
 
 TEST_F(PageKeysTest, F8CyclesThePeriodOnlyOnTheKLinePage)
@@ -446,6 +459,18 @@ TEST_F(PagesWebTest, TheShareholderPageShownAgainFollowsTheStock)
     toggle();
     ASSERT_TRUE(pKLine->m_pKLineItem->m_graph.m_bToggleState);
     EXPECT_NE(Location(hBrowser).find("StockNo=600036"), std::string::npos) << Location(hBrowser);
+
+    // Folded again, Page Down to the next stock, and shown again.
+    stockkey_t next{};
+    ASSERT_TRUE(GetStockProfile()->GetNextStock(pagestest::StockOf("SH600036"), next));
+    toggle();
+    ASSERT_FALSE(pKLine->m_pKLineItem->m_graph.m_bToggleState) << "folded";
+    Key(VK_NEXT);
+    Settle(150);
+    ASSERT_EQ(PanelStock(), TextOf(next));
+    toggle();
+    ASSERT_TRUE(pKLine->m_pKLineItem->m_graph.m_bToggleState);
+    EXPECT_NE(Location(hBrowser).find(std::string("StockNo=") + next.m_szCode), std::string::npos) << Location(hBrowser);
 }
 
 // The index page's 大宗交易 follows Page Down to the other exchange's index.

@@ -1,6 +1,8 @@
 // The panorama through the host's bus and the mouse: its layout, the quadrant a click focuses,
 // the charts switched and re-targeted by their commands, the top-ten category of an index, the
 // full views a double click opens, and its look.
+#include "core/StockKey.h"
+#include "core/StockRow.h"
 #include "core/ViewIds.h"
 #include "core/ViewMessages.h"
 #include "kline/KLineItem.h"
@@ -12,6 +14,7 @@
 #include "realtime/RealTimeIds.h"
 #include "realtime/RealtimeItem.h"
 #include "tests/panels/MonitorFixture.h"
+#include "tests/support/MenuChoice.h"
 #include "tests/support/Snapshot.h"
 
 #include <algorithm>
@@ -155,23 +158,71 @@ TEST_F(PanoramaPanelTest, ChoosingAnIndexRetargetsTheChartAndItsTopTenList)
     EXPECT_EQ(StockOfItem(Panel()->m_pKLine[2]), "SZ000002");
 }
 
-// 基本资料 in the stock quadrant's menu, in either chart, opens the basic information of its stock.
+// 基本资料 in the right-button menu of the stock quadrant's chart, minutes or K-line (chosen by the
+// same menu's 切换K线/分时), opens the basic information of its stock.
 TEST_F(PanoramaPanelTest, BasicInformationInTheStockQuadrantOpensThatStocksPage)
 {
+    const auto rightClick = [&](const wchar_t* szItem) {
+        testsupport::ScopedMenuChoice choice(szItem);
+        Mouse(plat::MouseAction::Down, plat::MouseButton::Right, Centre(2));
+        Mouse(plat::MouseAction::Up, plat::MouseButton::Right, Centre(2));
+        Settle();
+        return choice.m_nChosen;
+    };
     for (const bool bKLine : {false, true}) {
+        SCOPED_TRACE(bKLine ? "K-line" : "minutes");
         Show(VIEW_PANORAMA);
         ASSERT_NE(Panel(), nullptr);
+        Settle();
+        if (bKLine != (Panel()->m_pKLine[2]->IsWindowVisible() != FALSE)) {
+            ASSERT_EQ(rightClick(L"切换K线/分时"), 1);
+        }
         CItem* pChart = bKLine ? static_cast<CItem*>(Panel()->m_pKLine[2]) : static_cast<CItem*>(Panel()->m_pRealtime[2]);
-        ASSERT_NE(pChart, nullptr);
-        const std::string strStock = StockOfItem(Panel()->m_pRealtime[2]);
-        pChart->SetStock(StockOf(strStock.c_str()), 0);
-        pChart->SendMessage(WM_COMMAND, bKLine ? ID_KLINE_BASE_INFO : ID_CHART_BASEINFO, 0);
+        ASSERT_TRUE(pChart->IsWindowVisible());
+        const std::string strStock = StockOfItem(pChart);
+        ASSERT_FALSE(strStock.empty());
+        ASSERT_EQ(rightClick(L"基本资料"), 1) << "the chart's menu offers 基本资料";
         ASSERT_NE(Active(), nullptr);
-        EXPECT_TRUE(Active()->IsKindOf(RUNTIME_CLASS(CIndividualSharePanel))) << bKLine;
-        EXPECT_EQ(Active()->m_nViewId, 3035) << bKLine;
+        EXPECT_TRUE(Active()->IsKindOf(RUNTIME_CLASS(CIndividualSharePanel)));
+        EXPECT_EQ(Active()->m_nViewId, 3035);
         stockkey_t key{};
         ASSERT_TRUE(Active()->GetStockKey(&key));
-        EXPECT_EQ(TextOf(key), strStock) << bKLine;
+        EXPECT_EQ(TextOf(key), strStock);
+    }
+}
+
+// A row of a top-ten list marked by a click keeps its mark on its stock through the new ten the
+// market sends at each refresh of the session.
+TEST_F(PanoramaPanelTest, AMarkedTopTenRowKeepsItsMarkThroughTheRefresh)
+{
+    Settle();
+    CListItem& list = *Panel()->m_pTopList[0];
+    ASSERT_GT(list.m_Grid.GetRowCount(), 4);
+    CRect rcCell;
+    ASSERT_TRUE(list.m_Grid.GetCellRect(3, 1, &rcCell));
+    CPoint pt = rcCell.CenterPoint();
+    list.m_Grid.ClientToScreen(&pt);
+    Panel()->ScreenToClient(&pt);
+    Mouse(plat::MouseAction::Down, plat::MouseButton::Left, pt);
+    Mouse(plat::MouseAction::Up, plat::MouseButton::Left, pt);
+    const int nMarked = list.m_Grid.GetFocusCell().row;
+    ASSERT_EQ(nMarked, 3);
+    const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(3, 0));
+    ASSERT_TRUE(pLink && pLink->pRow);
+    const stockkey_t marked = MakeStockKey(pLink->pRow->m_report.m_dwMarket, pLink->pRow->m_report.m_szCode);
+    const std::size_t nAnswers = m_data.RequestsOf("RequestSort").size() + m_data.RequestsOf("RequestSortEx").size();
+    for (int i = 0; i < 2; ++i)
+        Settle(LIST_REFRESH_MS + 100);
+    ASSERT_GT(m_data.RequestsOf("RequestSort").size() + m_data.RequestsOf("RequestSortEx").size(), nAnswers)
+        << "the refresh asked for a new ten";
+    const int nRow = list.FindGridRow(marked);
+    ASSERT_GT(nRow, 0) << TextOf(marked) << " is still among the ten";
+    EXPECT_EQ(list.m_Grid.GetFocusCell().row, nRow);
+    EXPECT_TRUE(list.m_Grid.GetItemState(nRow, 1) & GCS_SELECTED);
+    for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
+        if (r != nRow) {
+            EXPECT_FALSE(list.m_Grid.GetItemState(r, 1) & GCS_SELECTED) << "row " << r;
+        }
     }
 }
 
