@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 
 CString GetExeDir()
 {
@@ -33,6 +34,14 @@ BOOL IsPlainFileName(const CString& strName)
     // character from bytes that did not decode) would name another file on disk.
     const std::string utf8 = plat::WideToUtf8(strName.str());
     return plat::Utf8ToWide(utf8) == strName.str() && strName.Find(L'\xFFFD') < 0;
+}
+
+std::wstring FoldedName(const CString& strName)
+{
+    std::wstring folded = strName.str();
+    for (wchar_t& c : folded)
+        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+    return folded;
 }
 
 void ReportUpdate(const CString& strText)

@@ -3,6 +3,8 @@
 
 #include "platform/base/cstring.h"
 
+#include <string>
+
 // The full path of the running executable up to, not including, its last backslash; the whole
 // path when it has none.
 CString GetExeDir();
@@ -12,6 +14,9 @@ CString GetExeDir();
 // spelled in characters that a file name on disk can hold. Names from the control file and from
 // the folder's listing are joined to the folder only when they pass.
 BOOL IsPlainFileName(const CString& strName);
+
+// A file name folded for comparing without regard to case.
+std::wstring FoldedName(const CString& strName);
 
 // A value of the control file, read into 260 characters as the profile functions read it ("" when
 // missing).

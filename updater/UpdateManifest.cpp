@@ -1,38 +1,21 @@
 #include "updater/UpdateManifest.h"
 
-#include "platform/base/files.h"
 #include "platform/base/profile.h"
 #include "platform/base/textcodec.h"
+#include "updater/FolderFiles.h"
 #include "updater/UpdateFolder.h"
 
 #include <sodium.h>
 
-#include <cstdio>
 #include <cwctype>
 
 namespace {
 
-// The key names of a section, in the order of the file, however many there are.
-std::vector<CString> ReadKeys(LPCWSTR lpSection, const CString& strPath)
+// A value as the profile functions read it, into a buffer of 260 characters ("" when missing).
+CString ValueOf(const plat::ProfileText& text, LPCWSTR lpSection, LPCWSTR lpKey)
 {
-    std::vector<wchar_t> buffer(65536);
-    DWORD n = 0;
-    // A list that does not fit answers the buffer's size less two: it is read again in one twice
-    // as large.
-    while ((n = GetPrivateProfileStringW(lpSection, nullptr, L"", buffer.data(), static_cast<DWORD>(buffer.size()),
-                                         strPath)) +
-               2 ==
-           buffer.size())
-        buffer.resize(buffer.size() * 2);
-    std::vector<CString> keys;
-    for (DWORD i = 0; i < n;) {
-        const CString key(buffer.data() + i);
-        if (key.IsEmpty())
-            break;
-        keys.push_back(key);
-        i += static_cast<DWORD>(key.GetLength()) + 1;
-    }
-    return keys;
+    const auto value = text.Value(lpSection, lpKey);
+    return value ? CString(value->substr(0, 259)) : CString();
 }
 
 std::string Hex(const unsigned char* bytes, std::size_t n)
@@ -54,22 +37,29 @@ bool SodiumReady()
 
 } // namespace
 
-std::optional<sha256_t> HashFile(const CString& strPath)
+std::optional<sha256_t> HashEntry(const CFolderFiles& files, const CString& strName)
 {
-    std::FILE* fp = plat::OpenRegularFile(strPath);
-    if (!fp)
+    CSha256 hasher;
+    if (!files.ReadThrough(strName, hasher.Block()))
         return std::nullopt;
-    crypto_hash_sha256_state state;
-    crypto_hash_sha256_init(&state);
-    unsigned char buf[65536];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)
-        crypto_hash_sha256_update(&state, buf, n);
-    const bool failed = std::ferror(fp) != 0;
-    std::fclose(fp);
-    if (failed)
-        return std::nullopt;
+    return hasher.Digest();
+}
+
+CSha256::CSha256() { crypto_hash_sha256_init(&m_state); }
+
+std::function<BOOL(const char*, std::size_t)> CSha256::Block()
+{
+    return [this](const char* p, std::size_t n) {
+        crypto_hash_sha256_update(&m_state,
+                                  reinterpret_cast<const unsigned char*>(p), static_cast<unsigned long long>(n));
+        return TRUE;
+    };
+}
+
+sha256_t CSha256::Digest()
+{
     sha256_t digest;
-    crypto_hash_sha256_final(&state, digest.data());
+    crypto_hash_sha256_final(&m_state, digest.data());
     return digest;
 }
 
@@ -107,42 +97,36 @@ std::optional<unsigned long long> ParseReleaseNumber(const CString& strText)
     return n;
 }
 
-BOOL CUpdateManifest::Load(const CString& strPath, CString& strError)
+BOOL CUpdateManifest::Load(const std::string& bytes, CString& strError)
 {
-    m_strUpdateName = ReadProfileValue(L"UPDATEINFO", L"UPDATENAME", strPath);
-    m_strMainName = ReadProfileValue(L"UPDATEINFO", L"MAINNAME", strPath);
-    m_strPublicKey = ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", strPath);
-    m_strVersion = ReadProfileValue(L"UPDATEINFO", L"VERSION", strPath);
-    m_strSignature = ReadProfileValue(L"UPDATEINFO", L"SIGNATURE", strPath);
+    const plat::ProfileText text(bytes);
+    m_strUpdateName = ValueOf(text, L"UPDATEINFO", L"UPDATENAME");
+    m_strMainName = ValueOf(text, L"UPDATEINFO", L"MAINNAME");
+    m_strPublicKey = ValueOf(text, L"UPDATEINFO", L"PUBLICKEY");
+    m_strVersion = ValueOf(text, L"UPDATEINFO", L"VERSION");
+    m_strSignature = ValueOf(text, L"UPDATEINFO", L"SIGNATURE");
     m_vecFiles.clear();
     m_mapIndex.clear();
-    for (const CString& strName : ReadKeys(L"UPDATEFILES", strPath)) {
+    for (const std::wstring& key : text.Keys(L"UPDATEFILES")) {
+        const CString strName(key);
         if (!IsPlainFileName(strName)) {
             strError.Format(L"UpdateInfo.ini.upd lists \"%s\", which is not a file name of the folder", strName.GetString());
             return FALSE;
         }
-        const CString strDigest = ReadProfileValue(L"UPDATEFILES", strName, strPath);
-        const auto bytes = ParseHex(strDigest, 32);
-        if (!bytes) {
+        const CString strDigest = ValueOf(text, L"UPDATEFILES", strName);
+        const auto digest = ParseHex(strDigest, 32);
+        if (!digest) {
             strError.Format(L"UpdateInfo.ini.upd gives %s a digest that is not 64 hex digits", strName.GetString());
             return FALSE;
         }
         file_t file;
         file.strName = strName;
-        std::copy(bytes->begin(), bytes->end(), file.digest.begin());
+        std::copy(digest->begin(), digest->end(), file.digest.begin());
         // The first of two keys that differ only in case is the one looked up, as before.
         m_mapIndex.try_emplace(FoldedName(strName), m_vecFiles.size());
         m_vecFiles.push_back(file);
     }
     return TRUE;
-}
-
-std::wstring FoldedName(const CString& strName)
-{
-    std::wstring folded = strName.str();
-    for (wchar_t& c : folded)
-        c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-    return folded;
 }
 
 const sha256_t* CUpdateManifest::FindDigest(const CString& strName) const

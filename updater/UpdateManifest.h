@@ -21,26 +21,41 @@
 
 #include "platform/base/cstring.h"
 
+#include <sodium.h>
+
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+class CFolderFiles;
+
 using sha256_t = std::array<unsigned char, 32>;
 
-// SHA-256 of a file's bytes; nullopt when it is not a regular file (a link, a pipe, a device)
-// or cannot be read.
-std::optional<sha256_t> HashFile(const CString& strPath);
+// SHA-256 of bytes handed in block by block (a read's onBlock).
+struct CSha256 {
+    CSha256();
+    // The function that takes each block.
+    std::function<BOOL(const char*, std::size_t)> Block();
+    // The digest of every block taken; once.
+    sha256_t Digest();
+
+private:
+    crypto_hash_sha256_state m_state;
+};
+
+// SHA-256 of the bytes of a regular file of the folder, read through one descriptor
+// (CFolderFiles::ReadThrough: no link followed, no pipe or device waited on); nullopt with errno
+// set when it is no regular file or cannot be read.
+std::optional<sha256_t> HashEntry(const CFolderFiles& files, const CString& strName);
 
 // Hex text of exactly 2 × size digits (either case) as bytes; nullopt for anything else.
 std::optional<std::vector<unsigned char>> ParseHex(const CString& strText, std::size_t nBytes);
 
 // A release number: 1 to 18 decimal digits and nothing else; nullopt for anything else.
 std::optional<unsigned long long> ParseReleaseNumber(const CString& strText);
-
-// A file name folded for comparing without regard to case.
-std::wstring FoldedName(const CString& strName);
 
 class CUpdateManifest {
 public:
@@ -49,9 +64,9 @@ public:
         sha256_t digest{};
     };
 
-    // Reads the control file at strPath. FALSE with strError when a digest is not 64 hex
-    // digits or a listed name is not a plain file name.
-    BOOL Load(const CString& strPath, CString& strError);
+    // Reads the control file's text (its bytes as read once). FALSE with strError when a digest
+    // is not 64 hex digits or a listed name is not a plain file name.
+    BOOL Load(const std::string& bytes, CString& strError);
 
     // The digest listed for the file (names compared without regard to case); NULL when none.
     const sha256_t* FindDigest(const CString& strName) const;

@@ -1,13 +1,11 @@
 #include "updater/UpdateTransaction.h"
 
 #include "platform/base/debug.h"
-#include "platform/base/files.h"
-#include "platform/base/filesync.h"
 #include "platform/base/textcodec.h"
-#include "platform/base/findfile.h"
 #include "updater/UpdateFolder.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <cwchar>
 #include <optional>
 #include <sstream>
 
@@ -17,8 +15,6 @@ void (*g_pfnInJournalWrite)(int nWrite) = nullptr;
 namespace {
 
 constexpr const char* kJournalHeader = "qnUpdate journal 1";
-
-BOOL Exists(const CString& strPath) { return GetFileAttributesW(strPath) != INVALID_FILE_ATTRIBUTES; }
 
 // Appends one failure to a list of them.
 void AddError(CString& strErrors, const CString& strError)
@@ -30,7 +26,7 @@ void AddError(CString& strErrors, const CString& strError)
 
 } // namespace
 
-BOOL CUpdateTransaction::HasJournal() const { return plat::GetEntryKind(PathOf(kJournalName)) != plat::EntryKind::None; }
+BOOL CUpdateTransaction::HasJournal() const { return m_files.KindOf(kJournalName) != plat::EntryKind::None; }
 
 BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BOOL bCommitted, CString& strError) const
 {
@@ -39,13 +35,12 @@ BOOL CUpdateTransaction::WriteJournal(const std::vector<entry_t>& vecEntries, BO
     for (const entry_t& e : vecEntries)
         text += (e.bHadOriginal ? "1 " : "0 ") + plat::WideToUtf8(e.strName.str()) + "\n";
     static int s_nWrites = 0;
-    const CString strTemp = PathOf(kJournalTempName);
-    if (plat::WriteNewFile(strTemp, text)) {
+    const auto inWrite = [] {
         if (g_pfnInJournalWrite)
             g_pfnInJournalWrite(++s_nWrites);
-        if (plat::ReplaceFileWith(PathOf(kJournalName), strTemp))
-            return TRUE;
-    }
+    };
+    if (m_files.WriteWhole(kJournalName, kJournalTempName, text, inWrite))
+        return TRUE;
     strError.Format(L"cannot write %s: %s", kJournalName, LastErrorText().GetString());
     return FALSE;
 }
@@ -55,16 +50,7 @@ BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCo
 {
     vecEntries.clear();
     bDamaged = FALSE;
-    std::optional<std::string> bytes;
-    if (std::FILE* fp = plat::OpenRegularFile(PathOf(kJournalName))) {
-        bytes.emplace();
-        char buf[4096];
-        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, fp)) > 0;)
-            bytes->append(buf, n);
-        if (std::ferror(fp))
-            bytes.reset();
-        std::fclose(fp);
-    }
+    const std::optional<std::string> bytes = m_files.ReadWhole(kJournalName);
     std::istringstream in(bytes ? *bytes : std::string());
     std::string header, state, line;
     bool bGood = bytes && std::getline(in, header) && header == kJournalHeader && std::getline(in, state) &&
@@ -93,12 +79,18 @@ BOOL CUpdateTransaction::ReadJournal(std::vector<entry_t>& vecEntries, BOOL& bCo
 
 BOOL CUpdateTransaction::Recover(CString& strError)
 {
-    // What a run stopped while writing the journal left: the journal's next text, never in use.
-    const CString strTemp = PathOf(kJournalTempName);
-    if (plat::GetEntryKind(strTemp) != plat::EntryKind::None && !DeleteFileW(strTemp))
-        ReportUpdate(CString(L"cannot remove ") + kJournalTempName + L", left by an interrupted update: " + LastErrorText());
+    // What a run stopped while writing the journal or a download's copy left: the journal's next
+    // text, a copy that had not yet taken its download's name; neither is ever in use.
+    std::vector<CString> vecLeftovers = m_files.NamesEndingIn(kCopySuffix);
+    vecLeftovers.insert(vecLeftovers.begin(), kJournalTempName);
+    for (const CString& strLeftover : vecLeftovers) {
+        const plat::EntryKind kind = m_files.KindOf(strLeftover);
+        if ((kind == plat::EntryKind::File || kind == plat::EntryKind::Link || kind == plat::EntryKind::Other) &&
+            !m_files.Remove(strLeftover))
+            ReportUpdate(L"cannot remove " + strLeftover + L", left by an interrupted update: " + LastErrorText());
+    }
 
-    switch (plat::GetEntryKind(PathOf(kJournalName))) {
+    switch (m_files.KindOf(kJournalName)) {
     case plat::EntryKind::None:
         return TRUE;
     case plat::EntryKind::File:
@@ -123,19 +115,15 @@ BOOL CUpdateTransaction::Recover(CString& strError)
 std::vector<CUpdateTransaction::entry_t> CUpdateTransaction::EntriesFromFolder() const
 {
     std::vector<entry_t> vecEntries;
-    WIN32_FIND_DATAW data;
-    const HANDLE hFind = FindFirstFileW(PathOf(CString(L"*") + kBackupSuffix), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return vecEntries;
     const int nSuffix = static_cast<int>(std::wcslen(kBackupSuffix));
-    do {
-        const CString strFile(data.cFileName);
+    for (const CString& strFile : m_files.NamesEndingIn(kBackupSuffix)) {
         const CString strName = strFile.Left(strFile.GetLength() - nSuffix);
-        if (IsBackupName(strFile) && IsPlainFileName(strName) && !IsJournalName(strName) &&
-            plat::GetEntryKind(PathOf(strFile)) == plat::EntryKind::File)
-            vecEntries.push_back({strName, TRUE});
-    } while (FindNextFileW(hFind, &data));
-    FindClose(hFind);
+        if (IsPlainFileName(strName) && !IsJournalName(strName) && m_files.KindOf(strFile) == plat::EntryKind::File)
+            vecEntries.push_back({strName, TRUE, {}});
+    }
+    // In the order of their names, so that what is said is the same in every run.
+    std::sort(vecEntries.begin(), vecEntries.end(),
+              [](const entry_t& a, const entry_t& b) { return a.strName.Compare(b.strName) < 0; });
     return vecEntries;
 }
 
@@ -147,7 +135,7 @@ BOOL CUpdateTransaction::RecoverWithoutJournal(CString& strError) const
     const std::vector<entry_t> vecEntries = EntriesFromFolder();
     CString strRestored, strUntouched;
     for (const entry_t& e : vecEntries)
-        AddError(Exists(PathOf(e.strName + L".upd")) ? strUntouched : strRestored, e.strName);
+        AddError(m_files.Exists(e.strName + L".upd") ? strUntouched : strRestored, e.strName);
     CString strRollback;
     if (!RollBack(vecEntries, strRollback)) {
         AddError(strError, L"and undoing the change from the backups in the folder failed: " + strRollback);
@@ -163,31 +151,33 @@ BOOL CUpdateTransaction::RecoverWithoutJournal(CString& strError) const
     return TRUE;
 }
 
-BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& strError)
+BOOL CUpdateTransaction::Begin(const std::vector<change_t>& vecChanges, CString& strError)
 {
+    m_vecEntries.clear();
     if (HasJournal()) {
         strError.Format(L"%s of an interrupted update is still there", kJournalName);
         return FALSE;
     }
     std::vector<entry_t> vecEntries;
-    for (const CString& strName : vecNames) {
-        ASSERT(IsPlainFileName(strName));
-        if (!Exists(PathOf(strName + L".upd"))) {
-            strError.Format(L"cannot replace %s: %s.upd is gone", strName.GetString(), strName.GetString());
+    for (const change_t& change : vecChanges) {
+        ASSERT(IsPlainFileName(change.strName));
+        if (!m_files.Exists(change.strName + L".upd")) {
+            strError.Format(L"cannot replace %s: %s.upd is gone", change.strName.GetString(), change.strName.GetString());
             return FALSE;
         }
         // A folder in the way has no original to keep: its rename fails and rolls the change back.
-        const DWORD dwAttributes = GetFileAttributesW(PathOf(strName));
-        vecEntries.push_back(
-            {strName, dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY)});
+        const DWORD dwAttributes = m_files.AttributesOf(change.strName);
+        vecEntries.push_back({change.strName,
+                              dwAttributes != INVALID_FILE_ATTRIBUTES && !(dwAttributes & FILE_ATTRIBUTE_DIRECTORY),
+                              change.download});
     }
     if (vecEntries.empty())
         return TRUE;
     // A backup's name must be free before the change begins: a leftover that stays would stand
     // where a rollback looks for the original, and the change could not be undone.
     for (const entry_t& e : vecEntries) {
-        const CString strBackup = PathOf(e.strName + kBackupSuffix);
-        if (e.bHadOriginal && plat::GetEntryKind(strBackup) != plat::EntryKind::None && !DeleteFileW(strBackup)) {
+        const CString strBackup = e.strName + kBackupSuffix;
+        if (e.bHadOriginal && m_files.KindOf(strBackup) != plat::EntryKind::None && !m_files.Remove(strBackup)) {
             strError.Format(L"%s%s, left from an earlier update, cannot be removed: %s; remove it and run qnUpdate "
                             L"again",
                             e.strName.GetString(), kBackupSuffix, LastErrorText().GetString());
@@ -196,72 +186,100 @@ BOOL CUpdateTransaction::Replace(const std::vector<CString>& vecNames, CString& 
     }
     if (!WriteJournal(vecEntries, FALSE, strError))
         return FALSE;
+    m_vecEntries = vecEntries;
 
-    const auto fail = [&](const CString& strStep) {
-        strError = strStep;
-        CString strRollback;
-        if (!RollBack(vecEntries, strRollback))
-            AddError(strError, L"and the rollback failed too: " + strRollback);
-        return FALSE;
-    };
-
-    for (const entry_t& e : vecEntries) {
+    for (const entry_t& e : m_vecEntries) {
         if (!e.bHadOriginal)
             continue;
-        const CString strBackup = PathOf(e.strName + kBackupSuffix);
-        if (!CreateHardLinkW(strBackup, PathOf(e.strName), nullptr) && !CopyFileW(PathOf(e.strName), strBackup, TRUE))
-            return fail(L"cannot keep the original of " + e.strName + L": " + LastErrorText());
+        const CString strBackup = e.strName + kBackupSuffix;
+        if (!m_files.Link(e.strName, strBackup) && !m_files.Copy(e.strName, strBackup, strBackup + kCopySuffix))
+            return Failed(L"cannot keep the original of " + e.strName + L": " + LastErrorText(), strError);
     }
     // What a power cut leaves must be recoverable at every point: the originals' second names
-    // are on the disk before any file is replaced, each download's bytes before its new name
-    // (MOVEFILE_WRITE_THROUGH), and every new name before the journal says the change is done.
-    if (!plat::SyncFolderOf(PathOf(kJournalName)))
-        return fail(L"cannot flush the folder to the disk: " + LastErrorText());
+    // (and the checked copies under the downloads' names) are on the disk before any file is
+    // replaced, and every new name before the journal says the change is done.
+    if (!m_files.SyncFolder())
+        return Failed(L"cannot flush the folder to the disk: " + LastErrorText(), strError);
+    return TRUE;
+}
 
+BOOL CUpdateTransaction::Failed(const CString& strStep, CString& strError)
+{
+    strError = strStep;
+    CString strRollback;
+    if (!RollBack(m_vecEntries, strRollback))
+        AddError(strError, L"and the rollback failed too: " + strRollback);
+    m_vecEntries.clear();
+    return FALSE;
+}
+
+BOOL CUpdateTransaction::Install(CString& strError)
+{
+    if (m_vecEntries.empty())
+        return TRUE;
     int nRenamed = 0;
-    for (const entry_t& e : vecEntries) {
-        const CString strTarget = PathOf(e.strName), strDownload = PathOf(e.strName + L".upd");
-        // A replaced program must stay executable: the download takes the original's permissions.
-        if (e.bHadOriginal && !plat::CopyFileMode(strTarget, strDownload))
-            return fail(L"cannot replace " + e.strName + L": " + LastErrorText());
-        if (!MoveFileExW(strDownload, strTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            return fail(L"cannot replace " + e.strName + L": " + LastErrorText());
+    for (const entry_t& e : m_vecEntries) {
+        const CString strDownload = e.strName + L".upd";
+        if (!m_files.Move(strDownload, e.strName, TRUE))
+            return Failed(L"cannot replace " + e.strName + L": " + LastErrorText(), strError);
+        // The name is in place now: it must lead to the copy that was checked, not to a file or
+        // a link someone renamed over the download since.
+        if (m_files.IdOf(e.strName) != std::optional<file_id_t>(e.download))
+            return Failed(strDownload + L" was replaced by another file after it was checked; it is not installed",
+                          strError);
         ++nRenamed;
         if (g_pfnAfterUpdateRename)
             g_pfnAfterUpdateRename(nRenamed);
     }
-    if (!plat::SyncFolderOf(PathOf(kJournalName)))
-        return fail(L"cannot flush the folder to the disk: " + LastErrorText());
-
-    if (!WriteJournal(vecEntries, TRUE, strError))
-        return fail(strError);
-    CString strFinish;
-    if (!Finish(vecEntries, strFinish))
-        ReportUpdate(L"the update is in place, but " + strFinish + L"; the next run of qnUpdate removes it");
+    if (!m_files.SyncFolder())
+        return Failed(L"cannot flush the folder to the disk: " + LastErrorText(), strError);
+    CString strJournal;
+    if (!WriteJournal(m_vecEntries, TRUE, strJournal))
+        return Failed(strJournal, strError);
     return TRUE;
+}
+
+BOOL CUpdateTransaction::Abandon(CString& strError)
+{
+    if (m_vecEntries.empty())
+        return TRUE;
+    CString strRollback;
+    const BOOL bUndone = RollBack(m_vecEntries, strRollback);
+    m_vecEntries.clear();
+    if (!bUndone)
+        strError = L"undoing the change begun failed: " + strRollback;
+    return bUndone;
+}
+
+void CUpdateTransaction::Tidy()
+{
+    CString strFinish;
+    if (!m_vecEntries.empty() && !Finish(m_vecEntries, strFinish))
+        ReportUpdate(L"the update is in place, but " + strFinish + L"; the next run of qnUpdate removes it");
+    m_vecEntries.clear();
 }
 
 BOOL CUpdateTransaction::RollBack(const std::vector<entry_t>& vecEntries, CString& strError) const
 {
     CString strErrors;
     for (auto it = vecEntries.rbegin(); it != vecEntries.rend(); ++it) {
-        const CString strTarget = PathOf(it->strName), strDownload = PathOf(it->strName + L".upd");
-        const CString strBackup = PathOf(it->strName + kBackupSuffix);
+        const CString strDownload = it->strName + L".upd";
+        const CString strBackup = it->strName + kBackupSuffix;
         // While the download is there, the file has not been replaced: renames move it away.
-        if (!Exists(strDownload)) {
-            if (!Exists(strTarget))
+        if (!m_files.Exists(strDownload)) {
+            if (!m_files.Exists(it->strName))
                 AddError(strErrors, L"both " + it->strName + L" and its download are gone");
-            else if (it->bHadOriginal && !Exists(strBackup))
+            else if (it->bHadOriginal && !m_files.Exists(strBackup))
                 AddError(strErrors, L"the original of " + it->strName + L" is gone; the new file stays");
-            else if (!MoveFileExW(strTarget, strDownload, 0))
+            else if (!m_files.Move(it->strName, strDownload, FALSE))
                 AddError(strErrors, L"cannot move " + it->strName + L" back to its download: " + LastErrorText());
         }
-        if (it->bHadOriginal && Exists(strBackup)) {
-            if (Exists(strTarget)) {
+        if (it->bHadOriginal && m_files.Exists(strBackup)) {
+            if (m_files.Exists(it->strName)) {
                 // The file is still the original, of which the backup is a second name.
-                if (!Exists(strDownload) || !DeleteFileW(strBackup))
+                if (!m_files.Exists(strDownload) || !m_files.Remove(strBackup))
                     AddError(strErrors, L"cannot remove " + it->strName + kBackupSuffix);
-            } else if (!MoveFileExW(strBackup, strTarget, 0)) {
+            } else if (!m_files.Move(strBackup, it->strName, FALSE)) {
                 AddError(strErrors, L"cannot restore " + it->strName + L": " + LastErrorText());
             }
         }
@@ -271,11 +289,11 @@ BOOL CUpdateTransaction::RollBack(const std::vector<entry_t>& vecEntries, CStrin
         return FALSE;
     }
     // The files are back on the disk before the record of the change goes.
-    if (!plat::SyncFolderOf(PathOf(kJournalName))) {
+    if (!m_files.SyncFolder()) {
         strError.Format(L"cannot flush the folder to the disk: %s", LastErrorText().GetString());
         return FALSE;
     }
-    if (!DeleteFileW(PathOf(kJournalName))) {
+    if (!m_files.Remove(kJournalName)) {
         strError.Format(L"cannot remove %s: %s", kJournalName, LastErrorText().GetString());
         return FALSE;
     }
@@ -287,12 +305,12 @@ BOOL CUpdateTransaction::Finish(const std::vector<entry_t>& vecEntries, CString&
     // The change is complete whatever becomes of the originals: one that stays is in nobody's
     // way until an update replaces its file again, which then says so before it begins.
     for (const entry_t& e : vecEntries) {
-        const CString strBackup = PathOf(e.strName + kBackupSuffix);
-        if (plat::GetEntryKind(strBackup) != plat::EntryKind::None && !DeleteFileW(strBackup))
+        const CString strBackup = e.strName + kBackupSuffix;
+        if (m_files.KindOf(strBackup) != plat::EntryKind::None && !m_files.Remove(strBackup))
             ReportUpdate(e.strName + kBackupSuffix + L", the old copy of " + e.strName + L", cannot be removed: " +
                          LastErrorText() + L"; the update is in place, remove it by hand");
     }
-    if (!DeleteFileW(PathOf(kJournalName))) {
+    if (!m_files.Remove(kJournalName)) {
         strError.Format(L"cannot remove %s: %s", kJournalName, LastErrorText().GetString());
         return FALSE;
     }

@@ -1,12 +1,17 @@
 // Replaces files of one folder by their downloaded copies as one change.
 //
 // Each file <name> is replaced by <name>.upd with one rename, so that at every moment the file
-// is either the old one or the new one. Before the first rename the journal "qnUpdate.journal"
-// names every file of the change, and each existing file keeps a second name <name>.qnbak (a
-// hard link, or a copy where the file system has none). A failure rolls back: every file already
-// replaced gets its original back and its download is <name>.upd again. A run stopped at any
-// moment leaves the journal behind, and Recover puts the folder back as it was before that run,
-// from where the update can simply run again.
+// is either the old one or the new one. The change is begun (Begin) while the client still runs:
+// the journal "qnUpdate.journal" names every file of the change, and each existing file keeps a
+// second name <name>.qnbak (a hard link, or a copy where the file system has none). Installing
+// it (Install) is then the renames alone, once the client has ended. A failure rolls back: every
+// file already replaced gets its original back and its download is <name>.upd again. A run
+// stopped at any moment leaves the journal behind, and Recover puts the folder back as it was
+// before that run, from where the update can simply run again.
+//
+// Each download must still be the file the updater checked when it is installed: the change is
+// given the id of each, and a download that another file took the place of in the meantime (a
+// file or a link renamed over it) stops the change and rolls it back.
 //
 // The journal is written whole to "qnUpdate.journal.tmp" and renamed over the journal, so that it
 // is never seen half-written; the temporary file is made anew each time, never through a link
@@ -19,6 +24,7 @@
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "updater/FolderFiles.h"
 
 #include <cwchar>
 #include <vector>
@@ -36,44 +42,68 @@ public:
     static constexpr const wchar_t* kJournalName = L"qnUpdate.journal";
     static constexpr const wchar_t* kJournalTempName = L"qnUpdate.journal.tmp";
     static constexpr const wchar_t* kBackupSuffix = L".qnbak";
+    // The name a download's checked copy is written under before it takes the download's name.
+    static constexpr const wchar_t* kCopySuffix = L".qnnew";
     // Whether a file name is the journal's or that of the file it is written through.
     static BOOL IsJournalName(const CString& strName)
     {
         return strName.CompareNoCase(kJournalName) == 0 || strName.CompareNoCase(kJournalTempName) == 0;
     }
     // Whether a file name is one the change gives the old copy of a file it replaces.
-    static BOOL IsBackupName(const CString& strName)
-    {
-        const int nSuffix = static_cast<int>(std::wcslen(kBackupSuffix));
-        return strName.GetLength() > nSuffix && strName.Right(nSuffix).CompareNoCase(kBackupSuffix) == 0;
-    }
+    static BOOL IsBackupName(const CString& strName) { return EndsWith(strName, kBackupSuffix); }
+    // Whether a file name is one a download's checked copy is written under.
+    static BOOL IsCopyName(const CString& strName) { return EndsWith(strName, kCopySuffix); }
 
-    // The folder is a Windows-style path; every name handed in is a plain file name of it.
-    explicit CUpdateTransaction(const CString& strFolder) : m_strFolder(strFolder) {}
+    // A file of the change, and which file its download is: the copy the updater checked.
+    struct change_t {
+        CString strName;
+        file_id_t download;
+    };
+
+    // The folder, listed; every name handed in is a plain file name of it.
+    explicit CUpdateTransaction(CFolderFiles& files) : m_files(files) {}
 
     // Whether an interrupted run left its journal (or anything under its name).
     BOOL HasJournal() const;
     // Finishes what an interrupted run left: rolls a change back that was under way, or removes
-    // the originals of one that had completed; removes a journal's temporary file left by a run
-    // stopped while writing it. A journal a power cut damaged (empty, cut short) is undone from
+    // the originals of one that had completed; removes a journal's temporary file and the
+    // downloads' copies left by a run stopped while writing them. A journal a power cut damaged (empty, cut short) is undone from
     // the backups the folder holds, and the report says what was done. TRUE when there was nothing to do or
     // the folder is consistent again; FALSE with strError when it is not (the journal then stays
     // for the next run), or when the journal is not a regular file. An original that cannot be removed once its
     // change had completed is reported and left; it does not hold up the run.
     BOOL Recover(CString& strError);
-    // Replaces each file by its ".upd" copy, in the given order. FALSE with strError when a step
-    // failed; every file is then as it was and the downloads are in place again (unless the
-    // rollback itself failed, which strError says; the journal then stays for Recover). A
-    // leftover under a backup's name that cannot be removed stops it before anything changed.
-    BOOL Replace(const std::vector<CString>& vecNames, CString& strError);
+    // Begins the change of the files, in the given order: writes the journal and keeps each
+    // original's second name, all on the disk. FALSE with strError when a step failed; nothing
+    // is changed then (unless undoing the steps failed too, which strError says; the journal
+    // then stays for Recover). A leftover under a backup's name that cannot be removed stops it
+    // before anything changed.
+    BOOL Begin(const std::vector<change_t>& vecChanges, CString& strError);
+    // Replaces each file of the begun change by its download, in order, and records on the disk
+    // that the change is complete. FALSE with strError when a step failed, or a download is no
+    // longer the file checked; every file is then as it was and the downloads are in place again
+    // (unless the rollback failed, as Begin says).
+    BOOL Install(CString& strError);
+    // Undoes a begun change that is not to be installed. FALSE with strError as Begin.
+    BOOL Abandon(CString& strError);
+    // Removes the originals' second names and the journal of an installed change; what cannot be
+    // removed is reported and left for the next run.
+    void Tidy();
 
 private:
     struct entry_t {
         CString strName;
         BOOL bHadOriginal = FALSE;
+        file_id_t download; // unknown (zero) for the entries of a journal read back
     };
 
-    CString PathOf(const CString& strName) const { return m_strFolder + L"\\" + strName; }
+    static BOOL EndsWith(const CString& strName, const wchar_t* szSuffix)
+    {
+        const int nSuffix = static_cast<int>(std::wcslen(szSuffix));
+        return strName.GetLength() > nSuffix && strName.Right(nSuffix).CompareNoCase(szSuffix) == 0;
+    }
+    // Rolls the begun change back after the step that failed, and answers FALSE with strError.
+    BOOL Failed(const CString& strStep, CString& strError);
     BOOL WriteJournal(const std::vector<entry_t>& vecEntries, BOOL bCommitted, CString& strError) const;
     // FALSE with strError when the journal cannot be read; bDamaged then tells whether it is one
     // a power cut damaged (empty, cut short, zeros) rather than a text no run writes.
@@ -91,5 +121,6 @@ private:
     // what it did. FALSE with strError (the journal's fault added to) when that fails.
     BOOL RecoverWithoutJournal(CString& strError) const;
 
-    CString m_strFolder;
+    CFolderFiles& m_files;              // the folder's entries (not owned)
+    std::vector<entry_t> m_vecEntries;  // the change begun
 };

@@ -1,19 +1,17 @@
 #include "updater/qnUpdateDlg.h"
 
 #include "platform/base/files.h"
-#include "platform/base/findfile.h"
 #include "platform/base/folderlock.h"
-#include "platform/base/process.h"
-#include "platform/base/profile.h"
 #include "platform/base/textcodec.h"
 #include "updater/AboutDlg.h"
+#include "updater/DesktopBox.h"
 #include "updater/KillProcess.h"
 #include "updater/UpdateFolder.h"
-#include "updater/UpdateManifest.h"
-#include "updater/UpdateTransaction.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sys/stat.h>
 #include <system_error>
 #include <unordered_set>
 
@@ -46,6 +44,8 @@ BOOL CqnUpdateDlg::OnInitDialog()
     SetIcon(m_hIcon, FALSE);
 
     m_nExitCode = RunUpdate();
+    if (m_nExitCode != EXIT_DONE)
+        ShowFailure();
     OnCancel();
     return TRUE;
 }
@@ -72,11 +72,18 @@ void CqnUpdateDlg::OnPaint()
 
 HCURSOR CqnUpdateDlg::OnQueryDragIcon() { return static_cast<HCURSOR>(m_hIcon); }
 
+void CqnUpdateDlg::Fail(const CString& strText)
+{
+    ReportUpdate(strText);
+    m_vecFailures.push_back(strText);
+}
+
 int CqnUpdateDlg::RunUpdate()
 {
     m_strFolder = GetExeDir();
     if (m_strFolder.IsEmpty()) {
-        ReportUpdate(L"cannot tell the folder of its own executable; nothing was done");
+        Fail(L"cannot tell the folder of its own executable; nothing was done");
+        m_bAsItWas = FALSE;
         return EXIT_FAILED;
     }
     m_strIniName = L"UpdateInfo.ini";
@@ -93,56 +100,95 @@ int CqnUpdateDlg::RunUpdate()
     const auto result = lock.Take(plat::ToNativePath(m_strFolder), std::chrono::milliseconds(m_nLockWaitMs), [&] {
         ReportUpdate(L"another qnUpdate is updating this folder; waiting for it to finish (up to " + strSeconds + L")");
     });
+    // The run that holds the folder starts the client once it is done.
+    m_bAsItWas = result == plat::FolderLock::Result::Taken;
     if (result == plat::FolderLock::Result::Busy) {
-        ReportUpdate(L"another qnUpdate is still updating " + NativePathText(m_strFolder) + L" after " + strSeconds +
-                     L"; nothing was done");
+        Fail(L"another qnUpdate is still updating " + NativePathText(m_strFolder) + L" after " + strSeconds +
+             L"; nothing was done");
         return EXIT_FAILED;
     }
     if (result == plat::FolderLock::Result::Failed) {
-        ReportUpdate(L"cannot lock the folder " + NativePathText(m_strFolder) + L" for the update: " + LastErrorText() +
-                     L"; nothing was done");
+        Fail(L"cannot lock the folder " + NativePathText(m_strFolder) + L" for the update: " + LastErrorText() +
+             L"; nothing was done");
         return EXIT_FAILED;
     }
+    const int nExit = UpdateFolder();
+    if (nExit != EXIT_DONE && m_bAsItWas)
+        StartClientAgain();
+    return nExit;
+}
 
+int CqnUpdateDlg::UpdateFolder()
+{
+    if (!m_files.Open(m_strFolder)) {
+        Fail(L"cannot read the folder " + NativePathText(m_strFolder) + L": " + LastErrorText() + L"; nothing was done");
+        return EXIT_FAILED;
+    }
     CString strError;
-    CUpdateTransaction transaction(m_strFolder);
-    if (!transaction.Recover(strError)) {
-        ReportUpdate(L"an interrupted update cannot be undone: " + strError + L"; nothing is started");
+    if (!m_transaction.Recover(strError)) {
+        Fail(L"an interrupted update cannot be undone: " + strError + L"; nothing is started");
+        m_bAsItWas = FALSE;
         return EXIT_FAILED;
     }
 
     m_strUpdateName = ReadProfileValue(L"UPDATEINFO", L"UPDATENAME", m_strIniPath);
     if (m_strUpdateName.IsEmpty()) {
         ReportUpdate(L"找不到升级程序名");
-        AfxMessageBox(L"找不到升级程序名", MB_OK);
+        UpdaterMessageBox(L"找不到升级程序名", MB_OK);
     } else if (!IsPlainFileName(m_strUpdateName)) {
-        ReportUpdate(L"UPDATENAME \"" + m_strUpdateName +
-                     L"\" is not the name of a file in the updater's folder; nothing was replaced");
+        Fail(L"UPDATENAME \"" + m_strUpdateName + L"\" is not the name of a file in the updater's folder; nothing was replaced");
         return EXIT_FAILED;
     }
 
-    if (!FindUpdFiles() || !VerifyUpdFiles() || !StopUpdatedProgram() || !ReplaceUpdFiles())
+    if (!FindUpdFiles() || !VerifyUpdFiles())
         return EXIT_FAILED;
-    return StartMainProgram();
+    // Begun while the client still runs: what a power cut or a failure leaves is undone from
+    // the journal and the originals' second names, which are on the disk before the wait.
+    if (!m_transaction.Begin(m_vecChanges, strError)) {
+        m_bAsItWas = !m_transaction.HasJournal();
+        Fail(strError + (m_bAsItWas ? L"; every file is as it was" : L"; the next run of qnUpdate puts the files back"));
+        return EXIT_FAILED;
+    }
+    if (!StopUpdatedProgram()) {
+        if (!m_transaction.Abandon(strError)) {
+            m_bAsItWas = FALSE;
+            Fail(strError + L"; the next run of qnUpdate puts the files back");
+        }
+        return EXIT_FAILED;
+    }
+    if (!ReplaceUpdFiles())
+        return EXIT_FAILED;
+    m_bInstalled = TRUE;
+    m_bAsItWas = FALSE;
+    // The client is down only for the renames: the old copies go once it runs again.
+    const int nExit = StartMainProgram();
+    m_transaction.Tidy();
+    return nExit;
+}
+
+BOOL CqnUpdateDlg::ReplaceUpdFiles()
+{
+    CString strError;
+    if (m_transaction.Install(strError))
+        return TRUE;
+    m_bAsItWas = !m_transaction.HasJournal();
+    Fail(strError + (m_bAsItWas ? L"; every file is as it was" : L"; the next run of qnUpdate puts the files back"));
+    return FALSE;
 }
 
 BOOL CqnUpdateDlg::FindUpdFiles()
 {
     m_vecUpdNames.clear();
     m_bControlUpd = FALSE;
-    WIN32_FIND_DATAW data;
-    const HANDLE hFind = FindFirstFileW(PathOf(L"*.upd"), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return TRUE;
-    BOOL bGood = TRUE;
+    std::vector<CString> vecFiles = m_files.NamesEndingIn(L".upd");
+    // In name order, so that every run reports and replaces alike.
+    std::sort(vecFiles.begin(), vecFiles.end(), [](const CString& a, const CString& b) { return a.CompareNoCase(b) < 0; });
     std::unordered_set<std::wstring> seen; // folded names of the downloads listed
-    do {
-        const CString strFile(data.cFileName);
+    for (const CString& strFile : vecFiles) {
         const CString strStem = strFile.Left(strFile.GetLength() - 4);
         if (!IsPlainFileName(strStem)) {
-            ReportUpdate(L"\"" + strFile + L"\" cannot be installed: \"" + strStem +
-                         L"\" is not a file name; nothing was replaced");
-            bGood = FALSE;
+            Fail(L"\"" + strFile + L"\" cannot be installed: \"" + strStem + L"\" is not a file name; nothing was replaced");
+            return FALSE;
         } else if (CUpdateTransaction::IsJournalName(strStem)) {
             // The journal's names are the updater's own: a download under one would replace the
             // record of the change while the change runs. It is left where it lies.
@@ -151,82 +197,99 @@ BOOL CqnUpdateDlg::FindUpdFiles()
             // The same for the second name a replaced file keeps until the change is done: a
             // download under it would stand where a rollback looks for the old file.
             ReportUpdate(strFile + L" is not installed: " + strStem + L" is the name of one of the updater's backups");
-        } else if (const plat::EntryKind kind = plat::GetEntryKind(PathOf(strFile)); kind == plat::EntryKind::Folder) {
-            ReportUpdate(strFile + L" is a folder, not a downloaded file; nothing was replaced");
-            bGood = FALSE;
+        } else if (CUpdateTransaction::IsCopyName(strStem)) {
+            // And for the name a download's checked copy is written under.
+            ReportUpdate(strFile + L" is not installed: " + strStem + L" is the name of one of the updater's copies");
+        } else if (const plat::EntryKind kind = m_files.KindOf(strFile); kind == plat::EntryKind::Folder) {
+            Fail(strFile + L" is a folder, not a downloaded file; nothing was replaced");
+            return FALSE;
         } else if (kind != plat::EntryKind::File) {
             // A pipe or a device would keep the reader waiting or reading for ever, and a link
             // installed would be a file outside the folder, checked once but changeable later.
-            ReportUpdate(strFile + L" is not a regular file (a link, a pipe or a device), so not a download; "
-                                   L"nothing was replaced");
-            bGood = FALSE;
+            Fail(strFile + L" is not a regular file (a link, a pipe or a device), so not a download; nothing was replaced");
+            return FALSE;
         } else if (strStem.CompareNoCase(m_strIniName) == 0) {
             m_bControlUpd = TRUE;
         } else if (!seen.insert(FoldedName(strStem)).second) {
-            ReportUpdate(L"two downloads replace " + strStem + L"; nothing was replaced");
-            bGood = FALSE;
+            Fail(L"two downloads replace " + strStem + L"; nothing was replaced");
+            return FALSE;
         } else {
             m_vecUpdNames.push_back(strStem);
         }
-    } while (bGood && FindNextFileW(hFind, &data));
-    FindClose(hFind);
+    }
+    // The named program first, as the one the running client holds; the rest in name order.
+    std::stable_partition(m_vecUpdNames.begin(), m_vecUpdNames.end(),
+                          [&](const CString& s) { return s.CompareNoCase(m_strUpdateName) == 0; });
+    return TRUE;
+}
 
-    // The named program first, as the one the running client holds; the rest in name order, so
-    // that every run replaces them alike.
-    std::sort(m_vecUpdNames.begin(), m_vecUpdNames.end(), [&](const CString& a, const CString& b) {
-        const bool bA = a.CompareNoCase(m_strUpdateName) == 0, bB = b.CompareNoCase(m_strUpdateName) == 0;
-        if (bA != bB)
-            return bA;
-        return a.CompareNoCase(b) < 0;
-    });
-    return bGood;
+std::optional<mode_t> CqnUpdateDlg::ModeFor(const CString& strName) const
+{
+    struct stat st{};
+    if (::stat(m_files.NativePath(strName).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    // A file the update adds keeps the download's own bits, as a rename of the download would.
+    return std::nullopt;
 }
 
 BOOL CqnUpdateDlg::VerifyUpdFiles()
 {
+    m_vecChanges.clear();
     if (m_vecUpdNames.empty() && !m_bControlUpd)
         return TRUE;
     if (!m_bControlUpd) {
-        ReportUpdate(L"the downloaded files come without UpdateInfo.ini.upd, which lists their digests; "
-                     L"nothing was replaced");
+        Fail(L"the downloaded files come without UpdateInfo.ini.upd, which lists their digests; nothing was replaced");
         return FALSE;
     }
+    // Each checked copy, kept under its own name until every check has passed; the downloads
+    // are then as they were if the update is refused.
+    std::map<CString, file_id_t> copies;
+    const auto refuse = [&](const CString& strText) {
+        for (const auto& [strName, id] : copies)
+            m_files.Remove(strName + CUpdateTransaction::kCopySuffix);
+        Fail(strText + L"; nothing was replaced");
+        return FALSE;
+    };
+    const auto copyOf = [&](const CString& strName, const CFolderFiles::block_fn& onBlock) {
+        const auto id = m_files.CopyThrough(strName + L".upd", strName + CUpdateTransaction::kCopySuffix,
+                                            ModeFor(strName), onBlock);
+        if (id)
+            copies.emplace(strName, *id);
+        return id;
+    };
+
+    // The list, read once: what its signature covers is what is installed.
+    std::string bytes;
+    if (!copyOf(m_strIniName, [&](const char* p, std::size_t n) {
+            bytes.append(p, n);
+            return TRUE;
+        }))
+        return refuse(L"cannot read UpdateInfo.ini.upd: " + LastErrorText());
     CUpdateManifest manifest;
     CString strError;
-    if (!manifest.Load(m_strIniPath + L".upd", strError)) {
-        ReportUpdate(strError + L"; nothing was replaced");
-        return FALSE;
-    }
+    if (!manifest.Load(bytes, strError))
+        return refuse(strError);
     const CString strPublicKey = ReadProfileValue(L"UPDATEINFO", L"PUBLICKEY", m_strIniPath);
     if (strPublicKey.IsEmpty()) {
         ReportUpdate(L"updates are not signed: digests checked only");
     } else {
-        if (!manifest.VerifySignature(strPublicKey, strError)) {
-            ReportUpdate(strError + L"; nothing was replaced");
-            return FALSE;
-        }
+        if (!manifest.VerifySignature(strPublicKey, strError))
+            return refuse(strError);
         // A list signed once stays signed: without a number that only rises, an older update
         // could be put back and installed again over a newer one.
-        if (!IsNewerRelease(manifest.m_strVersion))
-            return FALSE;
+        if (const CString strWhy = NotNewerRelease(manifest.m_strVersion); !strWhy.IsEmpty())
+            return refuse(strWhy);
     }
 
     for (const CString& strName : m_vecUpdNames) {
         const sha256_t* pDigest = manifest.FindDigest(strName);
-        if (!pDigest) {
-            ReportUpdate(strName + L".upd is not listed in UpdateInfo.ini.upd; nothing was replaced");
-            return FALSE;
-        }
-        const auto digest = HashFile(PathOf(strName + L".upd"));
-        if (!digest) {
-            ReportUpdate(L"cannot read " + strName + L".upd: " + LastErrorText() + L"; nothing was replaced");
-            return FALSE;
-        }
-        if (*digest != *pDigest) {
-            ReportUpdate(strName + L".upd does not match the SHA-256 digest that UpdateInfo.ini.upd lists for it; "
-                                   L"nothing was replaced");
-            return FALSE;
-        }
+        if (!pDigest)
+            return refuse(strName + L".upd is not listed in UpdateInfo.ini.upd");
+        CSha256 hash;
+        if (!copyOf(strName, hash.Block()))
+            return refuse(L"cannot copy " + strName + L".upd: " + LastErrorText());
+        if (hash.Digest() != *pDigest)
+            return refuse(strName + L".upd does not match the SHA-256 digest that UpdateInfo.ini.upd lists for it");
     }
     // A listed file without its download must already be what the update describes: otherwise
     // the download is incomplete, and installing the rest would mix two versions.
@@ -236,59 +299,53 @@ BOOL CqnUpdateDlg::VerifyUpdFiles()
     for (const CUpdateManifest::file_t& file : manifest.m_vecFiles) {
         const BOOL bOwnFile = file.strName.CompareNoCase(m_strIniName) == 0 ||
                               CUpdateTransaction::IsJournalName(file.strName) ||
-                              CUpdateTransaction::IsBackupName(file.strName);
+                              CUpdateTransaction::IsBackupName(file.strName) || CUpdateTransaction::IsCopyName(file.strName);
         if (bOwnFile || downloads.contains(FoldedName(file.strName)))
             continue;
-        const auto installed = HashFile(PathOf(file.strName));
-        if (!installed || *installed != file.digest) {
-            ReportUpdate(L"UpdateInfo.ini.upd lists " + file.strName + L", but " + file.strName +
-                         L".upd is missing; nothing was replaced");
-            return FALSE;
-        }
+        const auto installed = HashEntry(m_files, file.strName);
+        if (!installed || *installed != file.digest)
+            return refuse(L"UpdateInfo.ini.upd lists " + file.strName + L", but " + file.strName + L".upd is missing");
     }
-    if (!manifest.m_strMainName.IsEmpty() && !IsPlainFileName(manifest.m_strMainName)) {
-        ReportUpdate(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd is not the name of a file "
-                     L"in the updater's folder; nothing was replaced");
-        return FALSE;
-    }
+    if (!manifest.m_strMainName.IsEmpty() && !IsPlainFileName(manifest.m_strMainName))
+        return refuse(L"MAINNAME \"" + manifest.m_strMainName +
+                      L"\" of UpdateInfo.ini.upd is not the name of a file in the updater's folder");
     if (!manifest.m_strMainName.IsEmpty()) {
         const CString strWhy = NotTheClient(manifest.m_strMainName, manifest.m_strUpdateName);
-        if (!strWhy.IsEmpty()) {
-            ReportUpdate(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd " + strWhy +
-                         L"; nothing was replaced");
-            return FALSE;
-        }
+        if (!strWhy.IsEmpty())
+            return refuse(L"MAINNAME \"" + manifest.m_strMainName + L"\" of UpdateInfo.ini.upd " + strWhy);
     }
+
+    // Every check passed: each copy takes its download's name, and is the file installed there.
+    for (const auto& [strName, id] : copies)
+        if (!m_files.TakeName(strName + CUpdateTransaction::kCopySuffix, strName + L".upd"))
+            return refuse(L"cannot put the checked copy of " + strName + L".upd in its place: " + LastErrorText());
+    for (const CString& strName : m_vecUpdNames)
+        m_vecChanges.push_back({strName, copies.at(strName)});
+    m_vecChanges.push_back({m_strIniName, copies.at(m_strIniName)});
     return TRUE;
 }
 
-BOOL CqnUpdateDlg::IsNewerRelease(const CString& strOffered) const
+CString CqnUpdateDlg::NotNewerRelease(const CString& strOffered) const
 {
     const auto offered = ParseReleaseNumber(strOffered);
     if (!offered) {
         if (strOffered.IsEmpty())
-            ReportUpdate(L"UpdateInfo.ini.upd carries no VERSION, which a signed update must; nothing was replaced");
-        else
-            ReportUpdate(L"the VERSION of UpdateInfo.ini.upd, \"" + strOffered +
-                         L"\", is not a release number; nothing was replaced");
-        return FALSE;
+            return L"UpdateInfo.ini.upd carries no VERSION, which a signed update must";
+        return L"the VERSION of UpdateInfo.ini.upd, \"" + strOffered + L"\", is not a release number";
     }
     const CString strInstalled = ReadProfileValue(L"UPDATEINFO", L"VERSION", m_strIniPath);
     const auto installed = strInstalled.IsEmpty() ? std::optional<unsigned long long>(0) : ParseReleaseNumber(strInstalled);
-    if (!installed) {
-        ReportUpdate(L"the VERSION of UpdateInfo.ini, \"" + strInstalled +
-                     L"\", is not a release number, so the release installed last is unknown; nothing was replaced");
-        return FALSE;
-    }
+    if (!installed)
+        return L"the VERSION of UpdateInfo.ini, \"" + strInstalled +
+               L"\", is not a release number, so the release installed last is unknown";
     if (*offered <= *installed) {
         CString strText;
         strText.Format(L"UpdateInfo.ini.upd is release %llu, not newer than release %llu installed last: an update is "
-                       L"installed once and never over a newer one; nothing was replaced",
+                       L"installed once and never over a newer one",
                        *offered, *installed);
-        ReportUpdate(strText);
-        return FALSE;
+        return strText;
     }
-    return TRUE;
+    return CString();
 }
 
 std::optional<CString> CqnUpdateDlg::LeadsOutside(const CString& strName) const
@@ -313,27 +370,11 @@ BOOL CqnUpdateDlg::StopUpdatedProgram()
                      L"; no process is ended for it");
         return TRUE;
     }
-    if (!KillProcessByName(PathOf(m_strUpdateName), m_nEndWaitMs, m_nKillWaitMs)) {
-        ReportUpdate(NativePathText(PathOf(m_strUpdateName)) + L" is still running and did not end; nothing was replaced");
+    if (!KillProcessByName(PathOf(m_strUpdateName), m_nEndWaitMs, m_nKillWaitMs, m_vecEnded)) {
+        Fail(NativePathText(PathOf(m_strUpdateName)) + L" is still running and did not end; nothing was replaced");
         return FALSE;
     }
     return TRUE;
-}
-
-BOOL CqnUpdateDlg::ReplaceUpdFiles()
-{
-    std::vector<CString> vecNames = m_vecUpdNames;
-    if (m_bControlUpd)
-        vecNames.push_back(m_strIniName);
-    CUpdateTransaction transaction(m_strFolder);
-    CString strError;
-    if (transaction.Replace(vecNames, strError))
-        return TRUE;
-    if (transaction.HasJournal())
-        ReportUpdate(strError + L"; the next run of qnUpdate puts the files back; nothing is started");
-    else
-        ReportUpdate(strError + L"; every file is as it was and nothing is started");
-    return FALSE;
 }
 
 CString CqnUpdateDlg::NotTheClient(const CString& strMain, const CString& strUpdateName) const
@@ -364,30 +405,72 @@ int CqnUpdateDlg::StartMainProgram()
         return EXIT_DONE;
     }
     if (!IsPlainFileName(m_strMainName)) {
-        ReportUpdate(L"MAINNAME \"" + m_strMainName +
-                     L"\" is not the name of a file in the updater's folder; nothing is started");
+        Fail(L"MAINNAME \"" + m_strMainName + L"\" is not the name of a file in the updater's folder; nothing is started");
         return EXIT_FAILED;
     }
     const CString strUpdateName = ReadProfileValue(L"UPDATEINFO", L"UPDATENAME", m_strIniPath);
     if (const CString strWhy = NotTheClient(m_strMainName, strUpdateName); !strWhy.IsEmpty()) {
-        ReportUpdate(L"MAINNAME \"" + m_strMainName + L"\" of UpdateInfo.ini " + strWhy + L"; nothing is started");
+        Fail(L"MAINNAME \"" + m_strMainName + L"\" of UpdateInfo.ini " + strWhy + L"; nothing is started");
         return EXIT_FAILED;
     }
     const std::string program = plat::ToNativePath(PathOf(m_strMainName));
     // A link may lead to another file of the client, never out of its folder: what is started
     // is what the update installed, not whatever a link planted in the folder points at.
     if (const auto outside = LeadsOutside(m_strMainName)) {
-        ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" leads outside the updater's folder, to " + *outside +
-                     L"; nothing is started");
+        Fail(NativePathText(PathOf(m_strMainName)) + L" leads outside the updater's folder, to " + *outside +
+             L"; nothing is started");
         return EXIT_FAILED;
     }
     if (!plat::IsExecutableFile(program)) {
-        ReportUpdate(NativePathText(PathOf(m_strMainName)) + L" is not an executable file; nothing is started");
+        Fail(NativePathText(PathOf(m_strMainName)) + L" is not an executable file; nothing is started");
         return EXIT_FAILED;
     }
     if (!plat::SpawnProcess(program)) {
-        ReportUpdate(L"cannot start " + NativePathText(PathOf(m_strMainName)) + L": " + LastErrorText());
+        Fail(L"cannot start " + NativePathText(PathOf(m_strMainName)) + L": " + LastErrorText());
         return EXIT_FAILED;
     }
     return EXIT_DONE;
+}
+
+void CqnUpdateDlg::StartClientAgain()
+{
+    // Each client this run ended, as it was: the same program (the file as it was again), with
+    // its arguments, in its folder, with its environment.
+    if (!m_vecEnded.empty()) {
+        const std::string program = plat::ToNativePath(PathOf(m_strUpdateName));
+        int nStarted = 0;
+        for (const plat::ProcessLaunch& launch : m_vecEnded) {
+            if (plat::SpawnProcess(program, launch))
+                ++nStarted;
+            else
+                Fail(L"cannot start " + NativePathText(PathOf(m_strUpdateName)) + L" again: " + LastErrorText());
+        }
+        if (nStarted > 0) {
+            ReportUpdate(L"the client " + NativePathText(PathOf(m_strUpdateName)) + L" is started again as it was");
+            m_strClientNote = L"客户端已按原样重新启动。";
+        }
+        return;
+    }
+    // A client that was not ended runs on as it is.
+    if (!m_strUpdateName.IsEmpty() && IsPlainFileName(m_strUpdateName) && !LeadsOutside(m_strUpdateName) &&
+        !plat::FindProcessesByExe(plat::ToNativePath(PathOf(m_strUpdateName))).empty()) {
+        m_strClientNote = L"客户端仍在运行。";
+        return;
+    }
+    // A client that ended itself to be updated is started as the end of a run starts it.
+    const size_t nFailures = m_vecFailures.size();
+    if (StartMainProgram() == EXIT_DONE && m_vecFailures.size() == nFailures && !m_strMainName.IsEmpty())
+        m_strClientNote = L"客户端已重新启动。";
+}
+
+void CqnUpdateDlg::ShowFailure()
+{
+    CString strText = m_bInstalled ? L"升级已经完成，但客户端没有启动。"
+                      : m_bAsItWas ? L"升级没有完成，客户端的文件都和升级前一样。"
+                                   : L"升级没有完成。";
+    for (const CString& strFailure : m_vecFailures)
+        strText += L"\n" + strFailure;
+    if (!m_strClientNote.IsEmpty())
+        strText += L"\n" + m_strClientNote;
+    UpdaterMessageBox(strText, MB_OK | MB_ICONERROR);
 }

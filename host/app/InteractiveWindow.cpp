@@ -10,6 +10,7 @@
 #include "platform/wnd/MessageLoop.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/OutsideWait.h"
+#include "platform/wnd/SdlKeys.h"
 #include "platform/wnd/SystemParameters.h"
 #include "platform/wnd/winuser.h"
 
@@ -24,58 +25,6 @@
 #include <vector>
 
 namespace {
-
-// The virtual key of an SDL key, 0 for keys the library never looks at.
-UINT VirtualKeyOf(SDL_Keycode key)
-{
-    if (key >= SDLK_a && key <= SDLK_z)
-        return static_cast<UINT>('A' + (key - SDLK_a));
-    if (key >= SDLK_0 && key <= SDLK_9)
-        return static_cast<UINT>('0' + (key - SDLK_0));
-    if (key >= SDLK_F1 && key <= SDLK_F12)
-        return static_cast<UINT>(VK_F1 + (key - SDLK_F1));
-    switch (key) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return VK_RETURN;
-    case SDLK_ESCAPE:
-        return VK_ESCAPE;
-    case SDLK_TAB:
-        return VK_TAB;
-    case SDLK_BACKSPACE:
-        return VK_BACK;
-    case SDLK_DELETE:
-        return VK_DELETE;
-    case SDLK_INSERT:
-        return VK_INSERT;
-    case SDLK_SPACE:
-        return VK_SPACE;
-    case SDLK_LEFT:
-        return VK_LEFT;
-    case SDLK_RIGHT:
-        return VK_RIGHT;
-    case SDLK_UP:
-        return VK_UP;
-    case SDLK_DOWN:
-        return VK_DOWN;
-    case SDLK_PAGEUP:
-        return VK_PRIOR;
-    case SDLK_PAGEDOWN:
-        return VK_NEXT;
-    case SDLK_HOME:
-        return VK_HOME;
-    case SDLK_END:
-        return VK_END;
-    case SDLK_LSHIFT:
-    case SDLK_RSHIFT:
-        return VK_SHIFT;
-    case SDLK_LCTRL:
-    case SDLK_RCTRL:
-        return VK_CONTROL;
-    default:
-        return 0;
-    }
-}
 
 plat::MouseButton ButtonOf(Uint8 button)
 {
@@ -391,7 +340,7 @@ private:
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (const UINT vk = VirtualKeyOf(e.key.keysym.sym))
+            if (const UINT vk = plat::VirtualKeyOfSdl(e.key.keysym.sym))
                 plat::PostKeyInput(m_hTop, vk, e.type == SDL_KEYDOWN, e.type == SDL_KEYDOWN ? ControlCharOf(vk) : 0);
             break;
         case SDL_TEXTINPUT:

@@ -368,6 +368,26 @@ BOOL CreateDirectoryW(LPCWSTR path, void*)
 
 BOOL DeleteFileW(LPCWSTR path) { return path && ::unlink(plat::ToNativePath(path).c_str()) == 0; }
 
+namespace plat {
+
+bool RefusesMoveOnto(const std::string& nativeTarget, DWORD dwFlags)
+{
+    struct stat st{};
+    if (::lstat(nativeTarget.c_str(), &st) != 0)
+        return false;
+    if (!(dwFlags & MOVEFILE_REPLACE_EXISTING))
+        errno = EEXIST;
+    else if (S_ISDIR(st.st_mode))
+        errno = EISDIR;
+    else if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0)
+        errno = EACCES;
+    else
+        return false;
+    return true;
+}
+
+} // namespace plat
+
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags)
 {
     if (!lpExistingFileName || !lpNewFileName) {
@@ -376,21 +396,8 @@ BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlag
     }
     const std::string from = plat::ToNativePath(lpExistingFileName);
     const std::string to = plat::ToNativePath(lpNewFileName);
-    struct stat st{};
-    if (::lstat(to.c_str(), &st) == 0) {
-        if (!(dwFlags & MOVEFILE_REPLACE_EXISTING)) {
-            errno = EEXIST;
-            return FALSE;
-        }
-        if (S_ISDIR(st.st_mode)) {
-            errno = EISDIR;
-            return FALSE;
-        }
-        if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
-            errno = EACCES;
-            return FALSE;
-        }
-    }
+    if (plat::RefusesMoveOnto(to, dwFlags))
+        return FALSE;
     if ((dwFlags & MOVEFILE_WRITE_THROUGH) && !plat::SyncFile(lpExistingFileName))
         return FALSE;
     if (::rename(from.c_str(), to.c_str()) != 0)

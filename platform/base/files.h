@@ -88,6 +88,12 @@ BOOL DeleteFileW(LPCWSTR path);
 // permission bits) or a directory is never replaced. FALSE with errno set on failure.
 #define MOVEFILE_REPLACE_EXISTING 0x00000001
 BOOL MoveFileExW(LPCWSTR lpExistingFileName, LPCWSTR lpNewFileName, DWORD dwFlags);
+namespace plat {
+// Whether MoveFileExW's rules refuse the entry at the native path as the target of a rename with
+// the flags (it exists without MOVEFILE_REPLACE_EXISTING, or is a folder or a read-only file);
+// errno then says why.
+bool RefusesMoveOnto(const std::string& nativeTarget, DWORD dwFlags);
+} // namespace plat
 // A second name for an existing file; FALSE with errno set when the target exists or the file
 // system keeps no hard links.
 BOOL CreateHardLinkW(LPCWSTR lpFileName, LPCWSTR lpExistingFileName, void* securityAttributes);

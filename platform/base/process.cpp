@@ -101,6 +101,49 @@ bool WaitForEnd(int fd, pid_t pid, std::chrono::milliseconds timeout)
     }
 }
 
+// The strings of a /proc file that separates them with zero bytes (cmdline, environ).
+std::optional<std::vector<std::string>> ReadZeroSeparated(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::vector<std::string> strings;
+    for (std::string s; std::getline(in, s, '\0');)
+        strings.push_back(s);
+    return strings;
+}
+
+// posix_spawn of the program in the folder (the current directory for NULL): no shell sees the
+// path or the arguments, the new program starts with every signal at its default and none
+// blocked, whatever this process ignores or blocks, and with no descriptor of this process but
+// the standard three.
+std::optional<pid_t> Spawn(const std::string& path, char* const* argv, char* const* envp, const char* szFolder)
+{
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t all, none;
+    sigfillset(&all);
+    sigemptyset(&none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    // The program gets the standard descriptors and none of this process's others.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    if (szFolder)
+        posix_spawn_file_actions_addchdir_np(&actions, szFolder);
+    pid_t pid = 0;
+    const int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv, envp);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+    if (rc != 0) {
+        errno = rc;
+        return std::nullopt;
+    }
+    return pid;
+}
+
 } // namespace
 
 std::vector<pid_t> FindProcessesByExe(const std::string& exePath)
@@ -162,25 +205,37 @@ std::optional<pid_t> SpawnProcess(const std::string& path, const std::vector<std
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    return Spawn(path, argv.data(), environ, nullptr);
+}
 
-    // The new program starts with every signal at its default and none blocked, whatever this
-    // process ignores or blocks.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t all, none;
-    sigfillset(&all);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &all);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    pid_t pid = 0;
-    const int rc = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    if (rc != 0) {
-        errno = rc;
+std::optional<ProcessLaunch> ReadProcessLaunch(pid_t pid)
+{
+    if (!OwnedByUs(pid))
         return std::nullopt;
-    }
-    return pid;
+    const std::string dir = "/proc/" + std::to_string(pid);
+    const auto argv = ReadZeroSeparated(dir + "/cmdline");
+    const auto env = ReadZeroSeparated(dir + "/environ");
+    char buf[PATH_MAX];
+    const ssize_t n = ::readlink((dir + "/cwd").c_str(), buf, sizeof buf - 1);
+    if (!argv || argv->empty() || !env || n <= 0)
+        return std::nullopt;
+    return ProcessLaunch{*argv, std::string(buf, static_cast<std::size_t>(n)), *env};
+}
+
+std::optional<pid_t> SpawnProcess(const std::string& path, const ProcessLaunch& launch)
+{
+    const auto pointers = [](const std::vector<std::string>& strings) {
+        std::vector<char*> p;
+        for (const std::string& s : strings)
+            p.push_back(const_cast<char*>(s.c_str()));
+        p.push_back(nullptr);
+        return p;
+    };
+    std::vector<char*> argv = pointers(launch.argv.empty() ? std::vector<std::string>{path} : launch.argv);
+    std::vector<char*> envp = pointers(launch.env);
+    struct stat st{};
+    const bool bFolder = !launch.cwd.empty() && ::stat(launch.cwd.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return Spawn(path, argv.data(), envp.data(), bFolder ? launch.cwd.c_str() : nullptr);
 }
 
 bool IsExecutableFile(const std::string& path)

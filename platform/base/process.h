@@ -29,9 +29,25 @@ bool EndProcess(pid_t pid, const std::string& exePath, std::chrono::milliseconds
                 std::chrono::milliseconds force);
 
 // Starts the program at path with the arguments (argv[0] is the path), in the current directory
-// and with the current environment, through posix_spawn: no shell sees the path or the arguments.
+// and with the current environment, through posix_spawn: no shell sees the path or the arguments,
+// and no descriptor of this process but the standard three is handed over.
 // The new process id, or nullopt with errno set when the program could not be started.
 std::optional<pid_t> SpawnProcess(const std::string& path, const std::vector<std::string>& args = {});
+
+// How a process was started: its arguments (argv[0] first, as it was given), its working folder
+// and its environment, as /proc shows them.
+struct ProcessLaunch {
+    std::vector<std::string> argv;
+    std::string cwd;
+    std::vector<std::string> env;
+};
+// How the process of the calling user was started; nullopt when /proc does not tell (a process
+// of another user, one that is gone).
+std::optional<ProcessLaunch> ReadProcessLaunch(pid_t pid);
+// Starts the program at path again as `launch` describes it: with its arguments (argv[0] as
+// given there), in its working folder (in the current directory when that folder is gone) and
+// with its environment, through posix_spawn. The new process id, or nullopt with errno set.
+std::optional<pid_t> SpawnProcess(const std::string& path, const ProcessLaunch& launch);
 
 // True when path names a regular file that the calling user may execute.
 bool IsExecutableFile(const std::string& path);

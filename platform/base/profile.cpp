@@ -420,3 +420,31 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
     }
     return save();
 }
+
+namespace plat {
+
+struct ProfileText::Parsed {
+    IniFile ini;
+};
+
+ProfileText::ProfileText(const std::string& bytes) : m_pParsed(std::make_unique<const Parsed>(Parsed{Parse(bytes)})) {}
+
+ProfileText::~ProfileText() = default;
+
+std::optional<std::wstring> ProfileText::Value(LPCWSTR lpAppName, LPCWSTR lpKeyName) const
+{
+    if (!lpAppName || !lpKeyName)
+        return std::nullopt;
+    return m_pParsed->ini.Value(lpAppName, lpKeyName);
+}
+
+std::vector<std::wstring> ProfileText::Keys(LPCWSTR lpAppName) const
+{
+    std::vector<std::wstring> keys;
+    if (const auto* pSection = lpAppName ? m_pParsed->ini.Find(lpAppName) : nullptr)
+        for (const auto& entry : pSection->entries)
+            keys.push_back(entry.first);
+    return keys;
+}
+
+} // namespace plat

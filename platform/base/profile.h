@@ -8,6 +8,11 @@
 
 #include "platform/base/wintypes.h"
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 // The integer value of the key: decimal, optionally signed, or hexadecimal after "0x"; digits
 // are read up to the first other character, so a value that does not start with a number reads
 // as 0. A missing key, section or file gives nDefault.
@@ -27,3 +32,27 @@ BOOL WritePrivateProfileStringW(LPCWSTR lpAppName, LPCWSTR lpKeyName, LPCWSTR lp
 #define GetPrivateProfileInt GetPrivateProfileIntW
 #define GetPrivateProfileString GetPrivateProfileStringW
 #define WritePrivateProfileString WritePrivateProfileStringW
+
+namespace plat {
+
+// The text of an INI file already read (its bytes, in any of the encodings above), looked up
+// with the rules of the profile functions: for a caller that must act on exactly the bytes it
+// read once, not on whatever the file holds at the next call.
+class ProfileText {
+public:
+    explicit ProfileText(const std::string& bytes);
+    ~ProfileText();
+    ProfileText(const ProfileText&) = delete;
+    ProfileText& operator=(const ProfileText&) = delete;
+
+    // The key's value (trimmed, without enclosing quotes); nullopt when key or section is missing.
+    std::optional<std::wstring> Value(LPCWSTR lpAppName, LPCWSTR lpKeyName) const;
+    // The keys of the section in the order of the text (empty when it is missing).
+    std::vector<std::wstring> Keys(LPCWSTR lpAppName) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<const Parsed> m_pParsed;
+};
+
+} // namespace plat

@@ -209,9 +209,11 @@ TEST_F(ProfileFileTest, ASaveNeverWritesThroughALinkPlantedAtItsTemporaryName)
 
     CStockProfile profile;
     Assign(profile.m_arrTechs, {30, 31});
-    ASSERT_TRUE(profile.Save());
+    const BOOL bSaved = profile.Save();
+    // The file outside first: a save that failed may still have written through the link.
     std::ifstream in(victim);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not to be written");
+    ASSERT_TRUE(bSaved);
     EXPECT_FALSE(std::filesystem::is_symlink(WorkDir() / "profile.set"));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
     CStockProfile read;

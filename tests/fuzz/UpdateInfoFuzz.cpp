@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // As the downloaded UpdateInfo.ini.upd.
     CUpdateManifest manifest;
     CString strError;
-    if (!manifest.Load(path, strError)) {
+    if (!manifest.Load(std::string(reinterpret_cast<const char*>(data), size), strError)) {
         FUZZ_CHECK(!strError.IsEmpty());
         return 0;
     }

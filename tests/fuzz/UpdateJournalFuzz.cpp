@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzsupport::WriteFile("client/qnUpdate.journal", data, size);
     const std::set<std::string> outside = Listing(root);
 
-    CUpdateTransaction transaction(plat::FromNativePath(client.string()));
+    CFolderFiles files;
+    FUZZ_CHECK(files.Open(plat::FromNativePath(client.string())));
+    CUpdateTransaction transaction(files);
     CString strError;
     const BOOL bRecovered = transaction.Recover(strError);
     FUZZ_CHECK(Listing(root) == outside);

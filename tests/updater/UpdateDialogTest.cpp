@@ -29,60 +29,7 @@ using updatertest::control_t;
 using updatertest::SignedText;
 using updatertest::StderrCapture;
 
-class UpdateDialogTest : public updatertest::UpdaterFolderTest {
-protected:
-    ~UpdateDialogTest() override
-    {
-        plat::SetHostExePath("");
-        ::chdir(m_strCwd.c_str());
-    }
-
-    // Runs the dialog as the updater installed in app/; answers its exit status.
-    int Run()
-    {
-        UseUpdaterResources();
-        CqnUpdateDlg dlg;
-        return Run(dlg);
-    }
-    // The same with a dialog made after UseUpdaterResources, as the program makes its own.
-    int Run(CqnUpdateDlg& dlg)
-    {
-        plat::SetHostExePath(App("qnUpdate"));
-        m_vecBoxes.clear();
-        plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
-            if (r.kind == plat::ModalKind::MessageBox)
-                m_vecBoxes.push_back(r.strText);
-            return 0;
-        });
-        StderrCapture capture;
-        if (m_nEndWaitMs)
-            dlg.m_nEndWaitMs = m_nEndWaitMs;
-        const INT_PTR nResult = dlg.DoModal();
-        m_strErr = capture.Text();
-        EXPECT_EQ(nResult, IDCANCEL) << "the dialog does not end itself";
-        return dlg.m_nExitCode;
-    }
-
-    // Runs the updater with the current directory in another folder, as a client may start it.
-    int RunFromElsewhere()
-    {
-        std::filesystem::create_directories(m_dir.Path() / "elsewhere");
-        m_dir.Write("elsewhere/Stray.dat.upd", "not part of the update");
-        ::chdir((m_dir.Path() / "elsewhere").c_str());
-        return Run();
-    }
-
-    static void UseUpdaterResources() { plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res"); }
-    void ExpectReported(const std::string& strText) const
-    {
-        EXPECT_NE(m_strErr.find(strText), std::string::npos) << m_strErr;
-    }
-
-    std::string m_strCwd = std::filesystem::current_path().string();
-    std::vector<std::wstring> m_vecBoxes;
-    std::string m_strErr;
-    DWORD m_nEndWaitMs = 0; // the dialog's own wait for a client to end when 0
-};
+using UpdateDialogTest = updatertest::UpdaterDialogTest;
 
 TEST_F(UpdateDialogTest, AFullUpdateEndsTheRunningClientReplacesEveryFileAndStartsTheNewClientOnce)
 {
@@ -264,6 +211,7 @@ struct BadNameCase {
     const char* szName;
     const char* szUpdateName;
     const char* szMainName;
+    bool bStartedAgain; // the installed client is started again, as it is, once the update is refused
     friend void PrintTo(const BadNameCase& c, std::ostream* os) { *os << c.szName; }
 };
 
@@ -284,19 +232,21 @@ TEST_P(BadNameTest, NamesOutsideTheFolderAreRefusedBeforeAnythingIsReplaced)
     EXPECT_EQ(Run(), CqnUpdateDlg::EXIT_FAILED);
     ReapAll();
     ExpectUntouched();
-    EXPECT_EQ(CountStarts(m_app.string()), 0);
+    // An UPDATENAME out of the folder names no client of it to start.
+    EXPECT_EQ(StartsSeen(m_app.string()),
+              GetParam().bStartedAgain ? std::vector<std::string>{"version 1 data 1"} : std::vector<std::string>{});
     EXPECT_EQ(CountStarts(m_dir.Path().string()), 0);
     EXPECT_NE(m_strErr.find("is not the name of a file in the updater's folder"), std::string::npos) << m_strErr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BadNameTest,
-                         ::testing::Values(BadNameCase{"UpdateNameUp", "../Main.exe", "Main.exe"},
-                                           BadNameCase{"UpdateNameAbsolute", "/bin/sh", "Main.exe"},
-                                           BadNameCase{"UpdateNameBackslash", "..\\Main.exe", "Main.exe"},
-                                           BadNameCase{"UpdateNameDrive", "C:Main.exe", "Main.exe"},
-                                           BadNameCase{"MainNameUp", "Main.exe", "../Main.exe"},
-                                           BadNameCase{"MainNameAbsolute", "Main.exe", "/bin/sh"},
-                                           BadNameCase{"MainNameDotDot", "Main.exe", ".."}),
+                         ::testing::Values(BadNameCase{"UpdateNameUp", "../Main.exe", "Main.exe", false},
+                                           BadNameCase{"UpdateNameAbsolute", "/bin/sh", "Main.exe", false},
+                                           BadNameCase{"UpdateNameBackslash", "..\\Main.exe", "Main.exe", false},
+                                           BadNameCase{"UpdateNameDrive", "C:Main.exe", "Main.exe", false},
+                                           BadNameCase{"MainNameUp", "Main.exe", "../Main.exe", true},
+                                           BadNameCase{"MainNameAbsolute", "Main.exe", "/bin/sh", true},
+                                           BadNameCase{"MainNameDotDot", "Main.exe", "..", true}),
                          [](const auto& info) { return std::string(info.param.szName); });
 
 TEST_F(UpdateDialogTest, AnEmptyUpdateNameIsReportedInItsBoxAndTheUpdateGoesOn)
@@ -330,7 +280,8 @@ TEST_F(UpdateDialogTest, AnEmptyMainNameStartsNothingAndSaysSo)
 }
 
 // The steps that decide what a power cut leaves, in the order a cut at any point can be recovered
-// from: a file's bytes before its new name, the folder's names before the journal moves on.
+// from: a file's bytes before any name leads to them, the folder's names before the journal moves
+// on, and, with the client down, the renames alone.
 TEST_F(UpdateDialogTest, EveryStepOfAnUpdateReachesTheDiskInARecoverableOrder)
 {
     Install();
@@ -357,15 +308,22 @@ TEST_F(UpdateDialogTest, EveryStepOfAnUpdateReachesTheDiskInARecoverableOrder)
     const auto at = [&](const std::string& step) {
         return static_cast<std::size_t>(std::find(steps.begin(), steps.end(), step) - steps.begin());
     };
-    std::size_t nFirstInstall = steps.size(), nLastInstall = 0;
+    std::size_t nFirstInstall = steps.size(), nLastInstall = 0, nLastCopy = 0;
     for (const char* name : {"Main.exe", "Data.dll", "Readme.txt", "UpdateInfo.ini"}) {
-        const std::string download = std::string(name) + ".upd";
-        const std::size_t nRename = at("rename " + download + " " + name);
-        ASSERT_LT(nRename, steps.size()) << name << "\n" << trace;
-        EXPECT_EQ(steps[nRename - 1], "sync " + download) << "the bytes first, then the name\n" << trace;
-        nFirstInstall = std::min(nFirstInstall, nRename - 1);
-        nLastInstall = std::max(nLastInstall, nRename);
+        // The checked copy: its bytes on the disk before it takes the download's name, and that
+        // before it is installed.
+        const std::string copy = std::string(name) + ".qnnew", download = std::string(name) + ".upd";
+        const std::size_t nSync = at("sync " + copy), nNamed = at("rename " + copy + " " + download),
+                          nInstall = at("rename " + download + " " + name);
+        ASSERT_LT(nInstall, steps.size()) << name << "\n" << trace;
+        EXPECT_LT(nSync, nNamed) << "the bytes first, then the name\n" << trace;
+        EXPECT_LT(nNamed, nInstall) << trace;
+        nFirstInstall = std::min(nFirstInstall, nInstall);
+        nLastInstall = std::max(nLastInstall, nInstall);
+        nLastCopy = std::max(nLastCopy, nNamed);
     }
+    // With the client down, the renames follow one another, nothing between them.
+    EXPECT_EQ(nLastInstall - nFirstInstall, 3u) << trace;
     // The journal: its bytes before its name, its name before anything it records.
     std::vector<std::size_t> journals;
     for (std::size_t i = 0; i < steps.size(); ++i)
@@ -376,6 +334,7 @@ TEST_F(UpdateDialogTest, EveryStepOfAnUpdateReachesTheDiskInARecoverableOrder)
             EXPECT_EQ(steps[i + 1], "sync folder") << trace;
         }
     ASSERT_EQ(journals.size(), 2u) << trace;
+    EXPECT_LT(nLastCopy, journals[0]) << trace;
     EXPECT_LT(journals[0], nFirstInstall) << trace;
     // The originals' second names are on the disk before the first file is replaced.
     EXPECT_EQ(steps[nFirstInstall - 1], "sync folder") << trace;
@@ -501,6 +460,13 @@ INSTANTIATE_TEST_SUITE_P(
                        test.WriteControlUpd(control);
                    },
                    "Codes.dat.upd is missing"},
+        // Two downloads of one file, spelled alike but for case: which one is meant is unknown.
+        TamperCase{"TwoDownloadsOfOneFile",
+                   [](updatertest::UpdaterFolderTest& test) {
+                       test.Write("DATA.DLL.upd", "data 2");
+                       test.m_mapBefore["DATA.DLL.upd"] = "data 2";
+                   },
+                   "two downloads replace"},
         TamperCase{"NoList",
                    [](updatertest::UpdaterFolderTest& test) {
                        std::filesystem::remove(test.App("UpdateInfo.ini.upd"));
@@ -640,7 +606,9 @@ TEST_F(SignatureTest, AnOlderSignedUpdatePutBackIsNotInstalledAgain)
     EXPECT_EQ(Read("UpdateInfo.ini"), strInstalled);
     for (const auto& [name, bytes] : release2)
         EXPECT_TRUE(Read(name) == bytes) << name << " was not left where it lies";
-    EXPECT_EQ(CountStarts(m_app.string()), 2);
+    // Refused, the update starts release 3 again, as the client had ended itself.
+    EXPECT_EQ(StartsSeen(m_app.string()),
+              (std::vector<std::string>{"version 2 data 2", "version 3 data 3", "version 3 data 3"}));
     EXPECT_NE(m_strErr.find("UpdateInfo.ini.upd is release 2, not newer than release 3"), std::string::npos) << m_strErr;
 }
 

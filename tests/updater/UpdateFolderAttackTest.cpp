@@ -61,17 +61,19 @@ public:
 };
 
 // Every name the updater writes beside the files it replaces, taken in advance by a link to a
-// file outside: its journal's temporary file and its backups (and their own temporary files, for
-// a file system without hard links).
+// file outside: its journal's temporary file, the downloads' checked copies and its backups (and
+// their own temporary files, for a file system without hard links).
 TEST_F(UpdateFolderAttackTest, LinksPlantedUnderTheUpdatersOwnNamesAreNeverWrittenThrough)
 {
     Install();
     Stage();
     const pid_t pid = StartPlanted("run", [&](pid_t run) {
         const std::string strPid = std::to_string(run);
-        for (const std::string& name : {"qnUpdate.journal.tmp" + strPid, std::string("qnUpdate.journal.tmp"),
-                                        std::string("Main.exe.qnbak"), std::string("Data.dll.qnbak"),
-                                        "Main.exe.qnbak.tmp" + strPid, "Data.dll.qnbak.tmp" + strPid})
+        for (const std::string& name :
+             {"qnUpdate.journal.tmp" + strPid, std::string("qnUpdate.journal.tmp"), std::string("Main.exe.qnbak"),
+              std::string("Data.dll.qnbak"), "Main.exe.qnbak.tmp" + strPid, "Data.dll.qnbak.tmp" + strPid,
+              std::string("Main.exe.qnbak.qnnew"), std::string("Data.dll.qnbak.qnnew"), std::string("Main.exe.qnnew"),
+              std::string("Data.dll.qnnew"), std::string("Readme.txt.qnnew"), std::string("UpdateInfo.ini.qnnew")})
             ::symlink(Victim(name).c_str(), App(name).c_str());
     });
     const run_t run = WaitProgram(pid, "run");
@@ -141,6 +143,73 @@ INSTANTIATE_TEST_SUITE_P(
                                 const std::string victim = test.Victim("Data.dll", bytes);
                                 ASSERT_EQ(::symlink(victim.c_str(), path.c_str()), 0);
                             }}),
+    [](const auto& info) { return std::string(info.param.szName); });
+
+// While the updater waits for the client to end, the downloads it has checked are within reach
+// of whoever can write in the folder.
+struct SwapCase {
+    const char* szName;
+    void (*pfnSwap)(UpdateFolderAttackTest& test);
+    friend void PrintTo(const SwapCase& c, std::ostream* os) { *os << c.szName; }
+};
+
+class SwapDuringTheWaitTest : public UpdateFolderAttackTest, public ::testing::WithParamInterface<SwapCase> {};
+
+// What is installed is what was checked, or nothing: a download swapped once checked is never
+// installed, no file outside the folder is changed through a link, and the client runs again.
+TEST_P(SwapDuringTheWaitTest, ADownloadSwappedAfterItsCheckIsNeverInstalled)
+{
+    Install();
+    Stage();
+    const std::string victim = Victim("Data.dll", "data 2");
+    ::chmod(victim.c_str(), 0600);
+    const pid_t client = StartHeldClient(App("Main.exe"));
+    const pid_t run = StartProgram("run");
+    // The updater has checked every download and now waits for the client to end.
+    ASSERT_TRUE(WaitForEndRequest()) << ErrorsOf("run");
+    GetParam().pfnSwap(*this);
+    const fs::file_type swapped = fs::symlink_status(App("Data.dll.upd")).type();
+    const std::string strSwapped = Read("Data.dll.upd");
+    LetGo();
+    const run_t result = WaitProgram(run, "run");
+    EXPECT_FALSE(IsRunning(client));
+
+    EXPECT_TRUE(result.Exited(1)) << result.strErr;
+    EXPECT_NE(result.strErr.find("Data.dll.upd was replaced by another file after it was checked"), std::string::npos)
+        << result.strErr;
+    ExpectVictimsUntouched();
+    struct stat st{};
+    ASSERT_EQ(::stat(victim.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u) << "the mode of a file outside the folder was changed";
+    EXPECT_EQ(fs::symlink_status(App("Data.dll")).type(), fs::file_type::regular);
+    // The swapped entry is left where it lies; the rest is as it was.
+    EXPECT_EQ(fs::symlink_status(App("Data.dll.upd")).type(), swapped);
+    EXPECT_TRUE(Read("Data.dll.upd") == strSwapped);
+    fs::remove(App("Data.dll.upd"));
+    Write("Data.dll.upd", m_mapBefore["Data.dll.upd"]);
+    ExpectUntouched();
+    // The client is started again, the program as it was.
+    const std::vector<pid_t> running = ClientsRunning(App("Main.exe"));
+    EXPECT_EQ(running.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Swaps, SwapDuringTheWaitTest,
+    ::testing::Values(
+        // Other bytes renamed over the download: they would be installed past its digest.
+        SwapCase{"OtherBytes",
+                 [](UpdateFolderAttackTest& test) {
+                     test.Write("Data.dll.new", "data 2, swapped in while qnUpdate waited");
+                     ASSERT_EQ(::rename(test.App("Data.dll.new").c_str(), test.App("Data.dll.upd").c_str()), 0);
+                 }},
+        // A link to a file outside with the very bytes checked: the file would take the mode of
+        // the one it replaces, and be installed as a link to what can change at any time.
+        SwapCase{"LinkToTheRightBytes",
+                 [](UpdateFolderAttackTest& test) {
+                     const std::string link = test.App("Data.dll.link");
+                     ASSERT_EQ(::symlink(test.m_dir.File("outside/Data.dll").c_str(), link.c_str()), 0);
+                     ASSERT_EQ(::rename(link.c_str(), test.App("Data.dll.upd").c_str()), 0);
+                 }}),
     [](const auto& info) { return std::string(info.param.szName); });
 
 } // namespace

@@ -1,5 +1,10 @@
 #include "tests/updater/UpdaterFixture.h"
 
+#include "platform/base/files.h"
+#include "platform/res/Resources.h"
+#include "platform/wnd/ModalHook.h"
+#include "updater/qnUpdateDlg.h"
+
 #include <sodium.h>
 
 #include <algorithm>
@@ -9,9 +14,12 @@
 #include <fcntl.h>
 #include <fstream>
 #include <grp.h>
+#include <poll.h>
 #include <sstream>
+#include <string_view>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -81,6 +89,7 @@ UpdaterFolderTest::UpdaterFolderTest() : m_app(m_dir.Path() / "app")
 
 UpdaterFolderTest::~UpdaterFolderTest()
 {
+    LetGo();
     for (pid_t pid : m_vecClients)
         if (!m_mapStatus.count(pid))
             ::kill(pid, SIGKILL);
@@ -171,22 +180,66 @@ void UpdaterFolderTest::ExpectFolder(const std::map<std::string, std::string>& f
     EXPECT_EQ(::access(App("Main.exe").c_str(), X_OK), 0) << "the client is not executable " << szWhen;
 }
 
-pid_t UpdaterFolderTest::StartClient(const std::string& strPath, const std::string& strMode)
+pid_t UpdaterFolderTest::StartClient(const std::string& strPath, const std::string& strMode,
+                                     const std::vector<std::string>& extra, const std::string& strCwd)
 {
     int fds[2];
-    EXPECT_EQ(::pipe(fds), 0);
+    const bool bHeld = strMode == "--held";
+    EXPECT_EQ(bHeld ? ::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) : ::pipe(fds), 0);
     ::fcntl(fds[0], F_SETFD, FD_CLOEXEC);
     const std::string fd = std::to_string(fds[1]);
-    char* argv[] = {const_cast<char*>(strPath.c_str()), const_cast<char*>(strMode.c_str()), const_cast<char*>(fd.c_str()),
-                    nullptr};
+    std::vector<char*> argv = {const_cast<char*>(strPath.c_str()), const_cast<char*>(strMode.c_str()),
+                               const_cast<char*>(fd.c_str())};
+    for (const std::string& a : extra)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!strCwd.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, strCwd.c_str());
     pid_t pid = -1;
-    EXPECT_EQ(::posix_spawn(&pid, strPath.c_str(), nullptr, nullptr, argv, environ), 0) << strPath;
+    EXPECT_EQ(::posix_spawn(&pid, strPath.c_str(), &actions, nullptr, argv.data(), environ), 0) << strPath;
+    posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     char c = 0;
     EXPECT_EQ(::read(fds[0], &c, 1), 1) << "the fake client did not get ready";
-    ::close(fds[0]);
+    if (bHeld)
+        m_nHeld = fds[0];
+    else
+        ::close(fds[0]);
     m_vecClients.push_back(pid);
     return pid;
+}
+
+pid_t UpdaterFolderTest::StartHeldClient(const std::string& strPath) { return StartClient(strPath, "--held"); }
+
+bool UpdaterFolderTest::WaitForEndRequest()
+{
+    // Bounded: an updater that never asks (it refused the update first) fails the test.
+    pollfd p{m_nHeld, POLLIN, 0};
+    char c = 0;
+    return m_nHeld >= 0 && ::poll(&p, 1, 20000) == 1 && ::read(m_nHeld, &c, 1) == 1 && c == 't';
+}
+
+void UpdaterFolderTest::LetGo()
+{
+    if (m_nHeld >= 0) {
+        (void)!::write(m_nHeld, "g", 1);
+        ::close(m_nHeld);
+        m_nHeld = -1;
+    }
+}
+
+std::vector<pid_t> UpdaterFolderTest::ClientsRunning(const std::string& strPath)
+{
+    std::vector<pid_t> running;
+    for (const pid_t pid : plat::FindProcessesByExe(strPath))
+        if (IsRunning(pid)) {
+            running.push_back(pid);
+            if (std::find(m_vecClients.begin(), m_vecClients.end(), pid) == m_vecClients.end())
+                m_vecClients.push_back(pid);
+        }
+    return running;
 }
 
 pid_t UpdaterFolderTest::StartClientAsNobody(const std::string& strPath)
@@ -279,9 +332,11 @@ pid_t UpdaterProgramTest::StartProgram(const std::string& strRun, const std::vec
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // The tests' runs have no desktop to show boxes on, unless a test gives one.
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e)
-        envp.push_back(*e);
+        if (!std::string_view(*e).starts_with("DISPLAY=") && !std::string_view(*e).starts_with("WAYLAND_DISPLAY="))
+            envp.push_back(*e);
     for (const std::string& e : env)
         envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
@@ -357,6 +412,47 @@ void UpdaterFolderTest::ClearApp() const
         if (e.path().filename() != "qnUpdate" && e.path().filename() != "qnUpdate.res")
             std::filesystem::remove_all(e.path());
 }
+
+UpdaterDialogTest::~UpdaterDialogTest()
+{
+    plat::SetHostExePath("");
+    ::chdir(m_strCwd.c_str());
+}
+
+int UpdaterDialogTest::Run()
+{
+    UseUpdaterResources();
+    CqnUpdateDlg dlg;
+    return Run(dlg);
+}
+
+int UpdaterDialogTest::Run(CqnUpdateDlg& dlg)
+{
+    plat::SetHostExePath(App("qnUpdate"));
+    m_vecBoxes.clear();
+    plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+        if (r.kind == plat::ModalKind::MessageBox)
+            m_vecBoxes.push_back(r.strText);
+        return 0;
+    });
+    StderrCapture capture;
+    if (m_nEndWaitMs)
+        dlg.m_nEndWaitMs = m_nEndWaitMs;
+    const INT_PTR nResult = dlg.DoModal();
+    m_strErr = capture.Text();
+    EXPECT_EQ(nResult, IDCANCEL) << "the dialog does not end itself";
+    return dlg.m_nExitCode;
+}
+
+int UpdaterDialogTest::RunFromElsewhere()
+{
+    std::filesystem::create_directories(m_dir.Path() / "elsewhere");
+    m_dir.Write("elsewhere/Stray.dat.upd", "not part of the update");
+    ::chdir((m_dir.Path() / "elsewhere").c_str());
+    return Run();
+}
+
+void UpdaterDialogTest::UseUpdaterResources() { plat::SetResourceFolder(TRELLIS_SOURCE_DIR "/updater/res"); }
 
 StderrCapture::StderrCapture()
 {

@@ -7,6 +7,8 @@
 // the folder and the fake clients' client.log say afterwards.
 #pragma once
 
+#include "platform/base/process.h"
+#include "platform/base/wintypes.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -17,6 +19,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/types.h>
+
+class CqnUpdateDlg;
 
 namespace updatertest {
 
@@ -77,8 +81,19 @@ public:
     void ExpectUpdated() const { ExpectFolder(m_mapAfter, "after the update"); }
     void ExpectFolder(const std::map<std::string, std::string>& files, const char* szWhen) const;
 
-    // Starts a fake client at path with --run, --slow or --stubborn, and waits until it is ready.
-    pid_t StartClient(const std::string& strPath, const std::string& strMode);
+    // Starts a fake client at path with --run, --slow or --stubborn (and the extra arguments,
+    // in the folder strCwd when one is given), and waits until it is ready.
+    pid_t StartClient(const std::string& strPath, const std::string& strMode, const std::vector<std::string>& extra = {},
+                      const std::string& strCwd = "");
+    // The same with --held: the client tells of the request to end (WaitForEndRequest, false when
+    // none came within 20 s) and ends only once let go (LetGo), so that the test acts while the
+    // updater waits.
+    pid_t StartHeldClient(const std::string& strPath);
+    bool WaitForEndRequest();
+    void LetGo();
+    // The clients of this user now running the program at strPath; they are ended with the
+    // test.
+    std::vector<pid_t> ClientsRunning(const std::string& strPath);
     // The same as another user (nobody), for a test run as root.
     pid_t StartClientAsNobody(const std::string& strPath);
     bool IsRunning(pid_t pid) const;
@@ -99,10 +114,36 @@ public:
     testsupport::TempDir m_dir;
     std::filesystem::path m_app;
     std::string m_strPublicKey;
-    std::vector<pid_t> m_vecClients;     // started by StartClient*
+    std::vector<pid_t> m_vecClients;     // started by StartClient*, or found by ClientsRunning
+    int m_nHeld = -1;                    // the socket to a held client
     std::map<pid_t, int> m_mapStatus;    // reaped children and how they ended
     // The files of app/ (name -> bytes) before the update and after it.
     std::map<std::string, std::string> m_mapBefore, m_mapAfter;
+};
+
+// The updater's dialog run in this process as the updater installed in app/, its message boxes
+// answered and kept, its standard error kept.
+class UpdaterDialogTest : public UpdaterFolderTest {
+protected:
+    ~UpdaterDialogTest() override;
+
+    // Runs the dialog; answers its exit status.
+    int Run();
+    // The same with a dialog made after UseUpdaterResources, as the program makes its own.
+    int Run(CqnUpdateDlg& dlg);
+    // Runs the updater with the current directory in another folder, as a client may start it.
+    int RunFromElsewhere();
+
+    static void UseUpdaterResources();
+    void ExpectReported(const std::string& strText) const
+    {
+        EXPECT_NE(m_strErr.find(strText), std::string::npos) << m_strErr;
+    }
+
+    std::string m_strCwd = std::filesystem::current_path().string();
+    std::vector<std::wstring> m_vecBoxes;
+    std::string m_strErr;
+    DWORD m_nEndWaitMs = 0; // the dialog's own wait for a client to end when 0
 };
 
 // What a run of the program qnUpdate left.

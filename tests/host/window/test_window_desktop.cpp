@@ -8,47 +8,9 @@
 namespace {
 
 using hostwindow::HostWindowTest;
+using hostwindow::Capture;
 using hostwindow::PollUntil;
-
-// A picture of an X window through xwd: its size and its pixels (0x00RRGGBB), row by row.
-struct XPicture {
-    int nWidth = 0;
-    int nHeight = 0;
-    std::vector<std::uint32_t> pixels;
-    std::uint32_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * nWidth + x]; }
-};
-
-std::uint32_t BigEndian(const std::string& data, std::size_t at)
-{
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(data[at])) << 24 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 1])) << 16 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 2])) << 8 |
-           static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 3]));
-}
-
-// A 32-bit ZPixmap dump of the window; an empty picture when xwd gave none.
-XPicture Capture(const hostwindow::XDisplay& display, const std::string& strWindow)
-{
-    XPicture picture;
-    const std::string data = display.Run("xwd -silent -id " + strWindow);
-    if (data.size() < 100)
-        return picture;
-    const std::uint32_t nHeader = BigEndian(data, 0), nBits = BigEndian(data, 44), nLine = BigEndian(data, 48),
-                        nColours = BigEndian(data, 76);
-    picture.nWidth = static_cast<int>(BigEndian(data, 16));
-    picture.nHeight = static_cast<int>(BigEndian(data, 20));
-    const std::size_t nOffset = nHeader + nColours * 12;
-    if (nBits != 32 || data.size() < nOffset + static_cast<std::size_t>(nLine) * picture.nHeight)
-        return XPicture{};
-    for (int y = 0; y < picture.nHeight; ++y)
-        for (int x = 0; x < picture.nWidth; ++x) {
-            const std::size_t at = nOffset + static_cast<std::size_t>(y) * nLine + static_cast<std::size_t>(x) * 4;
-            picture.pixels.push_back(static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 2])) << 16 |
-                                     static_cast<std::uint32_t>(static_cast<unsigned char>(data[at + 1])) << 8 |
-                                     static_cast<unsigned char>(data[at]));
-        }
-    return picture;
-}
+using hostwindow::XPicture;
 
 // Whether the top-left corner (the list's column-set tabs) is the same in both pictures.
 bool SameCorner(const XPicture& a, const XPicture& b, int nWidth, int nHeight)

@@ -9,8 +9,13 @@
 //   --run FD           runs until asked to end: on SIGTERM writes "ended <pid>" and exits.
 //   --slow FD          the same, but takes 300 ms to end after SIGTERM.
 //   --stubborn FD      ignores SIGTERM; only SIGKILL ends it.
+//   --held FD          the same as --run, but FD is a socket to the test: on SIGTERM it writes "t"
+//                      there and ends only once the test answers with a byte, so that the test
+//                      acts while the updater waits for it to end.
 // With FD it writes one byte to that descriptor once its signal handling is in place, so the
-// test knows that it is ready.
+// test knows that it is ready; a descriptor that is no pipe or socket (a client started again
+// with the same arguments, where that number is some other file or none) is left alone. Any
+// arguments after FD are the test's own, kept so that a start "as it was" can be seen.
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -83,11 +88,32 @@ void OnTerm(int)
 
 void OnTermSlow(int) { g_bTerm = 1; }
 
-void SayReady(const char* fd)
+int g_nHeld = -1;
+
+void OnTermHeld(int)
+{
+    char c = 0;
+    (void)!write(g_nHeld, "t", 1);
+    (void)!read(g_nHeld, &c, 1);
+    WriteLog("ended");
+    _exit(0);
+}
+
+// The test's pipe or socket under that number; -1 when it is none.
+int TestChannel(const char* fd)
 {
     const int n = std::atoi(fd);
-    (void)!write(n, "r", 1);
-    close(n);
+    struct stat st{};
+    return n > 2 && fstat(n, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) ? n : -1;
+}
+
+void SayReady(int fd, bool bKeep)
+{
+    if (fd < 0)
+        return;
+    (void)!write(fd, "r", 1);
+    if (!bKeep)
+        close(fd);
 }
 
 } // namespace
@@ -107,11 +133,17 @@ int main(int argc, char** argv)
         WriteLog("started", DescribeStart(dir));
         return 0;
     }
-    if (argc != 3)
+    if (argc < 3)
         return 2;
     const std::string mode = argv[1];
+    const int fd = TestChannel(argv[2]);
     if (mode == "--run")
         std::signal(SIGTERM, OnTerm);
+    else if (mode == "--held") {
+        // Started again with the same arguments, it has no test to wait for.
+        g_nHeld = fd;
+        std::signal(SIGTERM, fd >= 0 ? OnTermHeld : OnTerm);
+    }
     else if (mode == "--slow")
         std::signal(SIGTERM, OnTermSlow);
     else if (mode == "--stubborn")
@@ -124,7 +156,7 @@ int main(int argc, char** argv)
     sigemptyset(&term);
     sigaddset(&term, SIGTERM);
     sigprocmask(SIG_BLOCK, &term, &old);
-    SayReady(argv[2]);
+    SayReady(fd, g_nHeld >= 0);
     while (!g_bTerm)
         sigsuspend(&old);
     const timespec wait{0, 300 * 1000 * 1000};
