@@ -213,7 +213,15 @@ std::optional<ProcessLaunch> ReadProcessLaunch(pid_t pid)
     if (!OwnedByUs(pid))
         return std::nullopt;
     const std::string dir = "/proc/" + std::to_string(pid);
-    const auto argv = ReadZeroSeparated(dir + "/cmdline");
+    // A process that has only just started shows its new program before the kernel has put its
+    // arguments and environment in place: for that moment both read empty. Asked again a little
+    // later, they are there.
+    auto argv = ReadZeroSeparated(dir + "/cmdline");
+    const auto deadline = Clock::now() + std::chrono::milliseconds(200);
+    while (argv && argv->empty() && !HasEnded(pid) && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        argv = ReadZeroSeparated(dir + "/cmdline");
+    }
     const auto env = ReadZeroSeparated(dir + "/environ");
     char buf[PATH_MAX];
     const ssize_t n = ::readlink((dir + "/cwd").c_str(), buf, sizeof buf - 1);
