@@ -239,7 +239,10 @@ std::optional<pid_t> SpawnProcess(const std::string& path, const ProcessLaunch& 
         p.push_back(nullptr);
         return p;
     };
-    std::vector<char*> argv = pointers(launch.argv.empty() ? std::vector<std::string>{path} : launch.argv);
+    // The strings the pointers lead to live as long as the pointers: a launch without arguments
+    // is started with the path alone.
+    const std::vector<std::string> pathOnly{path};
+    std::vector<char*> argv = pointers(launch.argv.empty() ? pathOnly : launch.argv);
     std::vector<char*> envp = pointers(launch.env);
     struct stat st{};
     const bool bFolder = !launch.cwd.empty() && ::stat(launch.cwd.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
