@@ -305,12 +305,18 @@ TEST(HostProgram, ADamagedOwnStockFileGivesTheTenDefaultsWithOneLine)
 
 TEST(HostProgram, AWebViewOpensItsPageForTheStockAsked)
 {
-    testsupport::TempDir dir;
-    // The page declares the calls it offers for its stock: one shows that stock's K-line chart.
-    dir.Write("web.tour", "view 3110 SH600036\nsettle 20000\nwait 500\nsettle 20000\nexternal ShowStkKLine\nsettle 20000\n");
-    const HostRun run = RunHost("--script web.tour --size 960x600 --at 202401101530 --info-port 18631", dir.Path().string());
-    ASSERT_EQ(run.nExit, 0) << run.output;
-    EXPECT_NE(run.output.find("MAIN: 4111 view changed: view 3032, stock SHSE 600036"), std::string::npos) << run.output;
+    // The information page and the first and last of the pages by purpose, one run after the
+    // other (the pages' addresses name the information server's one port).
+    for (const int nViewId : {3110, 21761, 21778}) {
+        testsupport::TempDir dir;
+        // The page declares the calls it offers for its stock: one shows that stock's K-line chart.
+        dir.Write("web.tour", "view " + std::to_string(nViewId) +
+                                  " SH600036\nsettle 20000\nwait 500\nsettle 20000\nexternal ShowStkKLine\nsettle 20000\n");
+        const HostRun run = RunHost("--script web.tour --size 960x600 --at 202401101530 --info-port 18631", dir.Path().string());
+        ASSERT_EQ(run.nExit, 0) << nViewId << ":\n" << run.output;
+        EXPECT_NE(run.output.find("MAIN: 4111 view changed: view 3032, stock SHSE 600036"), std::string::npos)
+            << nViewId << ":\n" << run.output;
+    }
 }
 
 TEST(HostProgram, DumpsWhatTheMarketAnswers)
