@@ -6,8 +6,21 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
+
+// A font of the given face and height (negative: the character height in pixels).
+inline LOGFONTW GdiFace(const wchar_t* face, LONG height, LONG weight = FW_NORMAL, bool bItalic = false)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = bItalic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
 
 class GdiFixture : public ::testing::Test {
 protected:

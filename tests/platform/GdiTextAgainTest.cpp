@@ -12,17 +12,6 @@
 
 namespace {
 
-LOGFONTW Face(const wchar_t* face, LONG height, bool bItalic = false, LONG weight = FW_NORMAL)
-{
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfItalic = bItalic ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return lf;
-}
-
 class GdiTextAgain : public GdiFixture {
 protected:
     void SetUp() override { SetUpCanvas(220, 60); }
@@ -117,7 +106,7 @@ protected:
 
 TEST_F(GdiTextAgain, OpaqueTextDrawnAgainIsTheBoxFilledAndTheTextOverIt)
 {
-    const LOGFONTW song = Face(L"宋体", -12), arial = Face(L"Arial", -14);
+    const LOGFONTW song = GdiFace(L"宋体", -12), arial = GdiFace(L"Arial", -14);
     struct Case {
         const char* name;
         Look look;
@@ -145,7 +134,7 @@ TEST_F(GdiTextAgain, OpaqueTextDrawnAgainIsTheBoxFilledAndTheTextOverIt)
 
 TEST_F(GdiTextAgain, TheSameStringInAnotherColourOrFontIsDrawnInThat)
 {
-    const Look before{L"12.34", Face(L"Arial", -14), RGB(255, 0, 0), RGB(0, 0, 0)};
+    const Look before{L"12.34", GdiFace(L"Arial", -14), RGB(255, 0, 0), RGB(0, 0, 0)};
     Look textColour = before, bkColour = before, bold = before, otherSize = before;
     textColour.clrText = RGB(0, 0, 255);
     bkColour.clrBk = RGB(0, 80, 0);
@@ -168,7 +157,7 @@ TEST_F(GdiTextAgain, TheSameStringInAnotherColourOrFontIsDrawnInThat)
 TEST_F(GdiTextAgain, GlyphsReachingOutOfTheBoxStillBlendOverWhatIsThere)
 {
     // Italic letters lean past the box's right edge and some letters start left of their pen.
-    const LOGFONTW lf = Face(L"Arial", -20, true);
+    const LOGFONTW lf = GdiFace(L"Arial", -20, FW_NORMAL, true);
     const std::shared_ptr<plat::Font> pFont = plat::Font::Get(lf);
     std::wstring reaching;
     for (wchar_t ch : std::wstring(L"fjJ/TVWy")) {
