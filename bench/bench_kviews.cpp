@@ -1,15 +1,19 @@
 // What the K-line view costs a user: opening it on a stock with 15 years of day bars until its
 // first paint (the window made, the bars received, the full-HD chart with its tabs drawn), a
 // period switch from day to week and back with the paint that follows, and the repaint a quote
-// packet causes in one chart and in the nine-period view of the same frame. Each figure is also
-// given as x_fill, its time over that of FillSolidRect of the same 1920 x 1080 frame measured in
-// the same run; the nine-period view's repaint is also printed as a ratio to one chart's.
+// packet causes in one chart (with simple and with exponential averages on its main chart, over
+// those bars and over about 20,000 day bars) and in the nine-period view of the same frame. Each
+// figure is also given as x_fill, its time over that of FillSolidRect of the same 1920 x 1080
+// frame measured in the same run; the nine-period view's repaint and the exponential averages'
+// are also printed as ratios to one chart's with simple averages over the same bars.
 #include "bench/BenchBars.h"
 #include "bench/BenchCanvas.h"
 #include "bench/RatioReporter.h"
 #include "core/ColorFont.h"
 #include "core/QuoteRecords.h"
 #include "core/StockProfile.h"
+#include "indicators/OverlayTechs.h"
+#include "indicators/TechniqueSet.h"
 #include "kline/KLineItem.h"
 #include "kline/LongPeriods.h"
 #include "kline/MultiKLineItem.h"
@@ -45,22 +49,33 @@ void Report(benchmark::State& state, double dTotalNs)
     state.counters["x_fill"] = dTotalNs / static_cast<double>(state.iterations()) / FillNs();
 }
 
-// Day bars of the weekdays of 15 years from 2009, a random walk around 10.
+// Day bars of the weekdays from January 5 of nFirstYear to January 4, 2024, a random walk around 10.
+std::vector<kdata_t> WeekdayBars(int nFirstYear)
+{
+    std::vector<kdata_t> bars;
+    bench::CWalkBars walk;
+    std::int64_t t = *plat::MakeLocalTimeStrict(nFirstYear, 1, 5);
+    const std::int64_t tEnd = *plat::MakeLocalTimeStrict(2024, 1, 5);
+    for (; t < tEnd; t += 86400) {
+        const std::tm tm = plat::LocalTime(t);
+        if (tm.tm_wday == 0 || tm.tm_wday == 6)
+            continue;
+        bars.push_back(walk.Next(static_cast<DWORD>((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday)));
+    }
+    return bars;
+}
+
+// The 15 years from 2009.
 const std::vector<kdata_t>& FifteenYears()
 {
-    static const std::vector<kdata_t> s_bars = [] {
-        std::vector<kdata_t> bars;
-        bench::CWalkBars walk;
-        std::int64_t t = *plat::MakeLocalTimeStrict(2009, 1, 5);
-        const std::int64_t tEnd = *plat::MakeLocalTimeStrict(2024, 1, 5);
-        for (; t < tEnd; t += 86400) {
-            const std::tm tm = plat::LocalTime(t);
-            if (tm.tm_wday == 0 || tm.tm_wday == 6)
-                continue;
-            bars.push_back(walk.Next(static_cast<DWORD>((tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday)));
-        }
-        return bars;
-    }();
+    static const std::vector<kdata_t> s_bars = WeekdayBars(2009);
+    return s_bars;
+}
+
+// About 20,000 day bars, from 1947.
+const std::vector<kdata_t>& TwentyThousandDays()
+{
+    static const std::vector<kdata_t> s_bars = WeekdayBars(1947);
     return s_bars;
 }
 
@@ -124,9 +139,9 @@ struct Frame {
 
 // The K-line view that has received its day bars, drawn.
 struct View : Frame<CKLineItem> {
-    View()
+    explicit View(const std::vector<kdata_t>& bars = FifteenYears())
     {
-        Send(PK_KDATA_DAY, FifteenYears());
+        Send(PK_KDATA_DAY, bars);
         plat::RenderWindow(top.GetSafeHwnd());
     }
 };
@@ -267,6 +282,38 @@ void BM_QuoteRepaintOneChart(benchmark::State& state)
 }
 BENCHMARK(BM_QuoteRepaintOneChart)->Unit(benchmark::kMillisecond);
 
+// The same chart with the main chart's averages of a type (1 simple, 2 exponential) over bars.
+void QuoteRepaintWithAverages(benchmark::State& state, int nMAType, const std::vector<kdata_t>& bars)
+{
+    CMA& ma = GetStockProfile()->m_techSet.m_ma;
+    ma.m_nMAType = nMAType;
+    {
+        View view(bars);
+        QuoteRepaint(state, view);
+    }
+    ma.m_nMAType = 1;
+}
+
+// The exponential averages over the same bars, printed as a ratio to the simple averages'.
+void BM_QuoteRepaintOneChartEMA(benchmark::State& state)
+{
+    QuoteRepaintWithAverages(state, 2, FifteenYears());
+}
+BENCHMARK(BM_QuoteRepaintOneChartEMA)->Unit(benchmark::kMillisecond);
+
+// Both over about 20,000 day bars, the exponential averages as a ratio to the simple ones.
+void BM_QuoteRepaint20000Days(benchmark::State& state)
+{
+    QuoteRepaintWithAverages(state, 1, TwentyThousandDays());
+}
+BENCHMARK(BM_QuoteRepaint20000Days)->Unit(benchmark::kMillisecond);
+
+void BM_QuoteRepaint20000DaysEMA(benchmark::State& state)
+{
+    QuoteRepaintWithAverages(state, 2, TwentyThousandDays());
+}
+BENCHMARK(BM_QuoteRepaint20000DaysEMA)->Unit(benchmark::kMillisecond);
+
 // The nine-period view of the same frame: each of its nine charts takes the quote.
 void BM_QuoteRepaintNinePeriods(benchmark::State& state)
 {
@@ -282,5 +329,7 @@ int main(int argc, char** argv)
     return RunBenchmarksWithRatios(argc, argv, "ratios in this run",
                                    {
                                        {"BM_QuoteRepaintNinePeriods", "BM_QuoteRepaintOneChart"},
+                                       {"BM_QuoteRepaintOneChartEMA", "BM_QuoteRepaintOneChart"},
+                                       {"BM_QuoteRepaint20000DaysEMA", "BM_QuoteRepaint20000Days"},
                                    });
 }

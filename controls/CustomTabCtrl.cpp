@@ -225,8 +225,21 @@ void CCustomTabCtrl::AddStyle(DWORD dwStyle)
 
 int CCustomTabCtrl::CalcItemRects()
 {
+    // The owner learns the length the tabs need and nothing moves: the tabs shown stay where the
+    // last layout put them, captions and outlines with their fills.
     const int T = StripSize().cy;
-    const int e = IsTop() ? 0 : 1;
+    int x = 0, nRight = 0;
+    for (const int w : TextWidths()) {
+        nRight = x + T + w + 4;
+        x = nRight - T / 2;
+    }
+    return nRight;
+}
+
+int CCustomTabCtrl::ButtonAreaLength() const { return 2 * (StripSize().cy - 3) + 3; }
+
+std::vector<int> CCustomTabCtrl::TextWidths()
+{
     CClientDC dc(this);
     CFont* pOldFont = dc.SelectObject(&m_FontSelected);
     std::vector<int> widths;
@@ -239,7 +252,14 @@ int CCustomTabCtrl::CalcItemRects()
     dc.SelectObject(pOldFont);
     if ((GetStyle() & TABSTYLE_EQUALWIDTH) && !widths.empty())
         std::fill(widths.begin(), widths.end(), *std::max_element(widths.begin(), widths.end()));
+    return widths;
+}
 
+int CCustomTabCtrl::MeasureItems()
+{
+    const int T = StripSize().cy;
+    const int e = IsTop() ? 0 : 1;
+    const std::vector<int> widths = TextWidths();
     // Neighbours overlap by half the thickness: the slanted sides.
     int x = 0, nRight = 0;
     for (std::size_t i = 0; i < m_aItems.size(); ++i) {
@@ -279,9 +299,8 @@ void CCustomTabCtrl::PlaceItems(int nButtonArea)
 
 void CCustomTabCtrl::RecalcLayout(int nKind, int nItem)
 {
-    const CSize strip = StripSize();
-    const int L = strip.cx, T = strip.cy;
-    const int nLength = CalcItemRects();
+    const int L = StripSize().cx;
+    const int nLength = MeasureItems();
     const int nCount = GetItemCount();
     if ((GetStyle() & TABSTYLE_AUTOHIDEBUTTONS) && (nCount <= 1 || L >= nLength)) {
         m_nPrevState = m_nNextState = 0;
@@ -291,14 +310,13 @@ void CCustomTabCtrl::RecalcLayout(int nKind, int nItem)
     }
     if (m_nPrevState == 0) // a hot or pressed button keeps its state through a relayout
         m_nPrevState = m_nNextState = 1;
-    const int B = T - 3;
-    const int g = 2 * B + 3;
+    const int g = ButtonAreaLength();
     if (nCount == 0)
         return;
     m_nFirstVis = std::clamp(m_nFirstVis, 0, nCount - 1);
     PlaceItems(g);
     auto relayout = [&] {
-        CalcItemRects();
+        MeasureItems();
         PlaceItems(g);
     };
     const CCustomTabCtrlItem& last = *m_aItems.back();

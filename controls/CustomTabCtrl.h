@@ -79,7 +79,8 @@ public:
     int GetItemCount() const { return static_cast<int>(m_aItems.size()); }
     void AddStyle(DWORD dwStyle);
     void RecalcLayout(int nKind, int nItem);
-    // Measures every tab and lays them out from 0; answers the right end of the last one.
+    // The length the tabs need: the right end of the last one laid out from 0. Nothing moves:
+    // the tabs stay where the last layout placed them.
     int CalcItemRects();
     // A tab index, TABHIT_PREV, TABHIT_NEXT or TABHIT_NONE for a client point.
     int HitTest(CPoint pt) const;
@@ -113,6 +114,13 @@ private:
     BOOL IsTop() const { return (GetStyle() & TABSTYLE_TOP) != 0; }
     // The strip's length and thickness.
     CSize StripSize() const;
+    // The width of each tab's text in the bold font (all the widest with TABSTYLE_EQUALWIDTH).
+    std::vector<int> TextWidths();
+    // Measures every tab and lays them out from 0, shapes and regions untouched; answers the right
+    // end of the last one.
+    int MeasureItems();
+    // The length of the two scroll buttons at the start of the strip, when they show.
+    int ButtonAreaLength() const;
     void PlaceItems(int nButtonArea);
     void Press(UINT nFlags, CPoint point);
     void Notify(UINT nCode, int nItem, CPoint point);

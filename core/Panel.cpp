@@ -8,6 +8,7 @@
 IMPLEMENT_DYNAMIC(CPanel, CView)
 
 BEGIN_MESSAGE_MAP(CPanel, CView)
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 CPanel::CPanel() : m_stock(*GetDefaultStockKey()) {}
@@ -113,6 +114,33 @@ void CPanel::SetMode(int nMode)
 void CPanel::RefreshAll()
 {
     Broadcast([](CItem& item) { item.Refresh(); }, [](CPanel& page) { page.RefreshAll(); });
+}
+
+CWnd* CPanel::GetKeyboardView() const
+{
+    for (CItem* pItem : m_listItems)
+        if (pItem->m_hWnd && pItem->IsWindowVisible())
+            return pItem;
+    for (CPanel* pPage : m_listSubPanels)
+        if (pPage->m_hWnd && pPage->IsWindowVisible())
+            return pPage;
+    return nullptr;
+}
+
+void CPanel::HandKeyboardTo(CWnd* pView)
+{
+    const HWND hFocus = ::GetFocus();
+    const auto inside = [hFocus](HWND hRoot) { return hFocus && (hFocus == hRoot || ::IsChild(hRoot, hFocus)); };
+    if (pView && pView->m_hWnd && inside(m_hWnd) && !inside(pView->m_hWnd))
+        pView->SetFocus();
+}
+
+void CPanel::OnSetFocus(CWnd* pOldWnd)
+{
+    CView::OnSetFocus(pOldWnd);
+    // The keyboard goes on to the view the user works in: a page passes it on in turn.
+    if (CWnd* pView = GetKeyboardView(); pView && ::GetFocus() == m_hWnd)
+        pView->SetFocus();
 }
 
 BOOL CPanel::GetStockKey(stockkey_t* pKey) const

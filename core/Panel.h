@@ -56,6 +56,12 @@ public:
     void AddSubPanel(CPanel* pPanel);
     const std::vector<CItem*>& GetItems() const { return m_listItems; }
     const std::vector<CPanel*>& GetSubPanels() const { return m_listSubPanels; }
+    // The view that takes the keyboard the panel is given: its first visible item (a chart or a
+    // list, made first), else its visible page; NULL without either.
+    CWnd* GetKeyboardView() const;
+    // A page or view just shown takes the keyboard when the panel holds it (the panel itself or
+    // a window inside it): the page the user switched to answers the keys at once.
+    void HandKeyboardTo(CWnd* pView);
 
     stockkey_t m_stock;                    // SHSE 601398 until a stock is set
     ICategoryMgr* m_pCategoryMgr = nullptr; // host's; set before the window is created
@@ -68,6 +74,7 @@ protected:
     CPanel();
     ~CPanel() override;
 
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -403,6 +403,9 @@ void CtrellisDlg::ShowSynthSortDlg(int nCategory)
             m_SortDlg.Dlg()->SendMessage(WM_SORTDLG_SETCATEGORY, static_cast<WPARAM>(nCategory), 0);
             pItem->Reload();
         }
+        // Asked for again, the open dialog comes to the front with the keyboard.
+        CDialog* pDlg = m_SortDlg.Dlg();
+        pDlg->ShowWindow(pDlg->IsIconic() ? SW_RESTORE : SW_SHOW);
     } else {
         if (!m_SortDlg.Make(SYNTH_SORT_DLG_CLASS))
             return;

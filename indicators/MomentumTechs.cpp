@@ -115,7 +115,7 @@ inline double AbsDeviationSum(const double* pd, int n, double dMean)
 void CLineMeanWalk::Start(int n)
 {
     m_adValue.assign(static_cast<std::size_t>(n), 0.0);
-    m_nNext = m_nCount = m_nSteps = 0;
+    m_nNext = m_nCount = m_nSteps = m_nNonZero = 0;
     m_dSum = 0.0;
     m_dPerValue = 1.0 / n;
     nBar = -1;

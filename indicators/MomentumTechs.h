@@ -16,6 +16,7 @@
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
 #include "indicators/PeriodListTechnique.h"
+#include "indicators/RunningWindow.h"
 #include "indicators/TechMath.h"
 
 #include <algorithm>
@@ -34,19 +35,19 @@ public:
 
     // Empty, for the mean of n >= 1 values.
     void Start(int n);
-    void Push(double d) { Step(d, m_nNext, m_nCount, m_nSteps, m_dSum); }
+    void Push(double d) { Step(d, m_nNext, m_nCount, m_nSteps, m_nNonZero, m_dSum); }
     // Pushes adValue[k] for each k < n with abValue[k], writing the mean after it into adMean[k]
     // and whether the values met fill the mean into abFull[k].
     void PushEach(int n, const double* adValue, const bool* abValue, double* adMean, bool* abFull)
     {
         // The running numbers as locals: the stores into the ring cannot reach them, so the loop
         // keeps them in registers.
-        int nNext = m_nNext, nCount = m_nCount, nSteps = m_nSteps;
+        int nNext = m_nNext, nCount = m_nCount, nSteps = m_nSteps, nNonZero = m_nNonZero;
         double dSum = m_dSum;
         for (int k = 0; k < n; ++k) {
             abFull[k] = false;
             if (abValue[k]) {
-                Step(adValue[k], nNext, nCount, nSteps, dSum);
+                Step(adValue[k], nNext, nCount, nSteps, nNonZero, dSum);
                 adMean[k] = dSum * m_dPerValue;
                 abFull[k] = nCount >= Period();
             }
@@ -54,6 +55,7 @@ public:
         m_nNext = nNext;
         m_nCount = nCount;
         m_nSteps = nSteps;
+        m_nNonZero = nNonZero;
         m_dSum = dSum;
     }
     int Period() const { return static_cast<int>(m_adValue.size()); }
@@ -65,12 +67,12 @@ public:
 private:
     // One value in, the oldest out once the ring is full, on the running numbers given. Inline, as
     // all of a step is, so that a walk may keep the whole of it in registers.
-    [[gnu::always_inline]] void Step(double d, int& nNext, int& nCount, int& nSteps, double& dSum)
+    [[gnu::always_inline]] void Step(double d, int& nNext, int& nCount, int& nSteps, int& nNonZero, double& dSum)
     {
         const int n = Period();
         double& dSlot = m_adValue[static_cast<std::size_t>(nNext)];
         // The slot holds 0 while the ring fills: one addition on the running sum per value.
-        dSum += d - dSlot;
+        tech::StepRecentSum(dSum, nNonZero, d, dSlot);
         dSlot = d;
         nCount += nCount < n;
         if (++nNext == n)
@@ -94,6 +96,7 @@ private:
     int m_nNext = 0;
     int m_nCount = 0;
     int m_nSteps = 0;
+    int m_nNonZero = 0; // values in the ring that are not 0
     double m_dSum = 0.0;
     double m_dPerValue = 0.0; // 1/n, for the mean
 };

@@ -767,12 +767,8 @@ private:
             const std::size_t uMask = adRing.size() - 1;
             const double dOut = adRing[(nMet - nOver) & uMask];
             adRing[nMet++ & uMask] = d;
-            nNonZero += int(d != 0.0) - int(dOut != 0.0);
-            if (++nSteps < 512) {
-                dSum += d - dOut;
-                // Values that are all 0 sum to 0, not to what the steps left over.
-                dSum = nNonZero > 0 ? dSum : 0.0;
-            } else {
+            tech::StepRecentSum(dSum, nNonZero, d, dOut);
+            if (++nSteps >= 512) {
                 dSum = 0.0;
                 for (std::size_t q = nMet - nOver; q != nMet; ++q)
                     dSum += adRing[q & uMask];

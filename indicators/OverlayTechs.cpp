@@ -146,6 +146,7 @@ tech::CPeriodLines::Line& tech::CPeriodLines::Add(int nPeriod, int nKind, int nB
     l.nBars = std::max(0, nBars);
     l.adValues.assign(static_cast<std::size_t>(l.nBars), std::numeric_limits<double>::quiet_NaN());
     l.abMade.assign(static_cast<std::size_t>((l.nBars + kPiece - 1) / kPiece), 0);
+    l.bWhole = false;
     return l;
 }
 

@@ -45,14 +45,18 @@ public:
         return l.adValues.data();
     }
     // The same for a line whose every value steps from the one before (an exponential average):
-    // fill(pdValues, 0, nBars - 1) makes it whole in one walk the first time it is asked for.
+    // fill(pdValues, 0, nBars - 1) makes it whole in one walk the first time it is asked for. A
+    // line made whole answers at once: a read of one bar costs what it costs the pieces above,
+    // whatever the number of bars.
     template <typename Fill>
-    const double* Whole(int nPeriod, int nKind, int nBars, Fill&& fill)
+    [[gnu::always_inline]] const double* Whole(int nPeriod, int nKind, int nBars, Fill&& fill)
     {
         Line& l = Find(nPeriod, nKind, nBars);
-        if (l.nBars > 0 && !std::all_of(l.abMade.begin(), l.abMade.end(), [](unsigned char b) { return b != 0; })) {
-            fill(l.adValues.data(), 0, l.nBars - 1);
+        if (!l.bWhole) {
+            if (l.nBars > 0)
+                fill(l.adValues.data(), 0, l.nBars - 1);
             std::fill(l.abMade.begin(), l.abMade.end(), 1);
+            l.bWhole = true;
         }
         return l.adValues.data();
     }
@@ -63,6 +67,7 @@ private:
         int nPeriod = 0, nKind = 0, nBars = 0;
         std::vector<double> adValues;
         std::vector<unsigned char> abMade; // one a piece
+        bool bWhole = false;               // every piece made, in one walk
     };
     [[gnu::always_inline]] Line& Find(int nPeriod, int nKind, int nBars)
     {

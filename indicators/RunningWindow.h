@@ -380,6 +380,16 @@ private:
     int m_nWindow = 0;
 };
 
+// One step of a running sum of a line's newest values: dIn comes in and dOut, the value that
+// leaves, goes out (0 while the window fills). nNonZero counts the values in the window that are
+// not 0: a window whose values are all 0 sums to 0, as a direct sum of them gives, not to the
+// rounding the steps left over.
+[[gnu::always_inline]] inline void StepRecentSum(double& dSum, int& nNonZero, double dIn, double dOut)
+{
+    nNonZero += int(dIn != 0.0) - int(dOut != 0.0);
+    dSum = nNonZero > 0 ? dSum + (dIn - dOut) : 0.0;
+}
+
 // The last values a walk met (the bars where a line computed), newest last, with the sums of the
 // newest p of them for a few periods p. A walk marks in nBar the bar it has passed.
 class CRecentValues {
@@ -401,6 +411,7 @@ public:
         for (std::size_t k = 0; k < m_nPeriods; ++k) {
             m_anPeriod[k] = pnPeriods[k];
             m_adSum[k] = 0.0;
+            m_anNonZero[k] = 0;
         }
         m_nCount = m_nSteps = 0;
         m_nNext = 0;
@@ -409,7 +420,8 @@ public:
     {
         // One addition on each running sum per push: the walk waits on them from bar to bar.
         for (std::size_t k = 0; k < m_nPeriods; ++k)
-            m_adSum[k] += m_nCount >= m_anPeriod[k] ? d - Back(static_cast<std::size_t>(m_anPeriod[k])) : d;
+            StepRecentSum(m_adSum[k], m_anNonZero[k], d,
+                          m_nCount >= m_anPeriod[k] ? Back(static_cast<std::size_t>(m_anPeriod[k])) : 0.0);
         m_adRing[m_nNext] = d;
         m_nNext = (m_nNext + 1) & m_nMask;
         if (m_nCount < m_nKeep)
@@ -441,6 +453,7 @@ private:
     std::size_t m_nPeriods = 0;
     int m_anPeriod[kMaxPeriods] = {};
     double m_adSum[kMaxPeriods] = {};
+    int m_anNonZero[kMaxPeriods] = {}; // values that are not 0 among the newest m_anPeriod[k]
 };
 
 } // namespace tech

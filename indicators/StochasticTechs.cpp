@@ -369,16 +369,30 @@ double CloseChange(const kdata_t* pBars, int b)
     return double(pBars[b].m_fClose) - pBars[b - 1].m_fClose;
 }
 
+// 100·rise/change, with bRise and bFall telling whether the window's changes hold a rise and a
+// fall: without a fall every change is a rise and RSI is 100, without a rise 0, whatever rounding
+// the two averages met on their ways.
+inline double RsiOf(bool bRise, bool bFall, double dRise, double dChange)
+{
+    if (!bFall)
+        return 100.0;
+    return bRise ? 100.0 * dRise / dChange : 0.0;
+}
+
 } // namespace
 
 inline bool CRSI::StepWalk(const Walk& w, Sums& s, const kdata_t* pBars, int nBar)
 {
     const double d = CloseChange(pBars, nBar);
     double dRiseIn = PositivePart(d), dChangeIn = std::fabs(d);
+    s.nRises += int(d > 0.0);
+    s.nFalls += int(d < 0.0);
     for (const int nFirst = std::max(0, nBar - (w.k - 1)) + 1; s.nFirst < nFirst; ++s.nFirst) {
         const double dGone = CloseChange(pBars, s.nFirst), dWeight = w.adPow[static_cast<std::size_t>(nBar - s.nFirst)];
         dRiseIn -= dWeight * PositivePart(dGone);
         dChangeIn -= dWeight * std::fabs(dGone);
+        s.nRises -= int(dGone > 0.0);
+        s.nFalls -= int(dGone < 0.0);
     }
     // What the bar brings and what leaves with the oldest change are netted first: the walk then
     // waits on one multiplication and one addition from bar to bar.
@@ -394,7 +408,7 @@ void CRSI::StartWalk(Walk& w, const kdata_t* pBars, int nBar)
     // Summed afresh from the oldest change of the window, which no step lets leave. A window
     // without changes (period 1) holds empty sums at nBar.
     Sums& s = w.sums;
-    s = Sums{nBar, std::max(0, nBar - (w.k - 1)) + 1, 0.0, 0.0};
+    s = Sums{nBar, std::max(0, nBar - (w.k - 1)) + 1, 0, 0, 0.0, 0.0};
     for (int b = s.nFirst; b <= nBar; ++b)
         StepWalk(w, s, pBars, b);
 }
@@ -410,7 +424,7 @@ inline double CRSI::ValueOf(const Walk& w, const Sums& s, const kdata_t* pBars, 
     const double dChange = s.dChange * w.dTake + dWeight * std::fabs(dFirst);
     if (!(std::fabs(dChange) >= 0.0001))
         return std::numeric_limits<double>::quiet_NaN();
-    return 100.0 * (s.dRise * w.dTake + dWeight * PositivePart(dFirst)) / dChange;
+    return RsiOf(s.nRises > 0, s.nFalls > 0, s.dRise * w.dTake + dWeight * PositivePart(dFirst), dChange);
 }
 
 bool CRSI::WalkAhead(Walk& w, const kdata_t* pBars, int nBar)
@@ -459,17 +473,19 @@ BOOL CRSI::ComputeStepping(double* pdValue, int nIndex, int N)
     StartWalk(w, pBars, nIndex);
     w.nAt = w.nStart = w.nAheadEnd = nIndex;
     double dRise = 0.0, dChange = 0.0;
-    bool bAny = false;
+    bool bAny = false, bRise = false, bFall = false;
     for (int b = tech::WarmupStart(nIndex, double(N - 1) / N, 0) + 1; b <= nIndex; ++b) {
         const double dDelta = CloseChange(pBars, b);
         const double U = PositivePart(dDelta), Z = std::fabs(dDelta);
         dRise = bAny ? (U + (N - 1) * dRise) / N : U;
         dChange = bAny ? (Z + (N - 1) * dChange) / N : Z;
         bAny = true;
+        bRise = bRise || dDelta > 0.0;
+        bFall = bFall || dDelta < 0.0;
     }
     if (!(std::fabs(dChange) >= 0.0001))
         return FALSE;
-    return tech::Emit(pdValue, 100.0 * dRise / dChange);
+    return tech::Emit(pdValue, RsiOf(bRise, bFall, dRise, dChange));
 }
 
 int CRSI::SignalAt(int nIndex, int* pnReason)
@@ -601,6 +617,8 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
     // Each bar's raw values are taken once, when it comes in; the ring keeps them until it leaves.
     const RawMove& r = w.aRaw[static_cast<std::size_t>(nBar) & w.nRawMask] = RawMoveAt(m_pKData->GetData(), nBar);
     double dTRIn = r.dTR, dPlusIn = r.dPlusDM, dMinusIn = r.dMinusDM;
+    s.nPlus += int(r.dPlusDM != 0.0);
+    s.nMinus += int(r.dMinusDM != 0.0);
     const int nStart = std::max(1, nBar - (w.kN - 1));
     for (; s.nStart < nStart; ++s.nStart) {
         // The bar that left the window, by the weight it had reached.
@@ -609,12 +627,14 @@ inline CDMI::RawMove CDMI::RawMoveAt(const kdata_t* pBars, int b)
         dTRIn -= dGone * gone.dTR;
         dPlusIn -= dGone * gone.dPlusDM;
         dMinusIn -= dGone * gone.dMinusDM;
+        s.nPlus -= int(gone.dPlusDM != 0.0);
+        s.nMinus -= int(gone.dMinusDM != 0.0);
     }
     // What the bar brings and what leaves are netted first: the walk then waits on one
     // multiplication and one addition from bar to bar.
     s.dTR = w.dWN * s.dTR + dTRIn;
-    s.dPlus = w.dWN * s.dPlus + dPlusIn;
-    s.dMinus = w.dWN * s.dMinus + dMinusIn;
+    s.dPlus = s.nPlus > 0 ? w.dWN * s.dPlus + dPlusIn : 0.0;
+    s.dMinus = s.nMinus > 0 ? w.dWN * s.dMinus + dMinusIn : 0.0;
     // Seeded with the raw differences of the start bar, whatever their sign.
     const RawMove& seed = w.aRaw[static_cast<std::size_t>(s.nStart) & w.nRawMask];
     const double dSeed = w.adPowN[static_cast<std::size_t>(nBar - s.nStart + 1)];

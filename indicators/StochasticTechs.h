@@ -184,12 +184,15 @@ public:
 private:
     // What an upward walk keeps for one period, so that each bar costs one step: the sums of the
     // rises and of the changes over the bar's warm-up window, each change by its weight
-    // ((N - 1)/N)^age. A walk that keeps going up steps a few bars ahead of the caller at a time
-    // (as many as it has walked, up to a ring's length), in one loop, and answers the bars after
-    // from the values it met.
+    // ((N - 1)/N)^age, and how many of those changes rise and how many fall: a window without a
+    // fall gives 100 and one without a rise 0, as the cold averages do, not what the steps'
+    // rounding left over. A walk that keeps going up steps a few bars ahead of the caller at a
+    // time (as many as it has walked, up to a ring's length), in one loop, and answers the bars
+    // after from the values it met.
     struct Sums {
         int nBar = -1;  // the bar the sums are at, -1 for none
         int nFirst = 0; // bar of the oldest change in the sums
+        int nRises = 0, nFalls = 0;
         double dRise = 0, dChange = 0;
     };
     struct Walk {
@@ -246,13 +249,15 @@ private:
     // What an upward walk keeps from bar to bar, so that each bar costs one step. The smoothed
     // values of a bar start at its own warm-up bar; their weighted sums over that window
     // (dTR, dPlus, dMinus) move up a bar by one multiplication, the new bar and the bar that left.
-    // ADX and ADXR are smoothings over the bars of their own window that have a DX, which move
-    // likewise: dU is the sum of DX by its weight, dV the same with each weight times its age.
-    // The sums a step carries are apart from the walk's tables, so that a fill keeps its copy of
-    // them in registers.
+    // A window without a +DM (or -DM) sums to 0 for it, as the cold smoothing does, not to the
+    // rounding the steps left over. ADX and ADXR are smoothings over the bars of their own window
+    // that have a DX, which move likewise: dU is the sum of DX by its weight, dV the same with
+    // each weight times its age. The sums a step carries are apart from the walk's tables, so
+    // that a fill keeps its copy of them in registers.
     struct Sums {
         int nBar = -1;              // the bar the sums are at, -1 for none
         int nStart = 0;             // first bar of the smoothing window
+        int nPlus = 0, nMinus = 0;  // bars of the smoothing window with a +DM, with a -DM
         double dTR = 0, dPlus = 0, dMinus = 0;
         // The bars of the ADX window with a DX, oldest first: nDX of them from slot nFront on.
         std::size_t nFront = 0, nDX = 0;

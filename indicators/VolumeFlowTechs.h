@@ -13,6 +13,7 @@
 
 #include "indicators/AveragedLineTechnique.h"
 #include "indicators/PeriodSignalTechnique.h"
+#include "indicators/RunningWindow.h"
 #include "indicators/TechMath.h"
 
 #include <array>
@@ -38,15 +39,15 @@ public:
         m_nMask = adRing.size() - 1;
         m_nWindow = static_cast<std::size_t>(n);
         m_nCount = m_nNext = 0;
-        m_nSteps = 0;
+        m_nSteps = m_nNonZero = 0;
         m_dSum = 0.0;
     }
     void Push(double d)
     {
         if (m_nCount == m_nWindow) {
-            m_dSum += d - m_pdRing[(m_nNext - m_nWindow) & m_nMask];
+            tech::StepRecentSum(m_dSum, m_nNonZero, d, m_pdRing[(m_nNext - m_nWindow) & m_nMask]);
         } else {
-            m_dSum += d;
+            tech::StepRecentSum(m_dSum, m_nNonZero, d, 0.0);
             ++m_nCount;
         }
         m_pdRing[m_nNext & m_nMask] = d;
@@ -75,6 +76,7 @@ private:
     std::size_t m_nCount = 0;
     std::size_t m_nNext = 0; // the number of the next push
     int m_nSteps = 0;
+    int m_nNonZero = 0; // values held that are not 0
     double m_dSum = 0.0;
 };
 

@@ -1,9 +1,12 @@
 // CInfoBoxBuffer: the cursor box's image, kept between mouse moves so that a move redraws only
 // the lines whose text changed and copies the box to the window in one blit. The image reaches
-// one pixel right of and below the box: the frame's right and bottom edges lie there.
+// one pixel right of and below the box: the frame's right and bottom edges lie there. It also
+// keeps what the chart's draw left under the box, so that a box with no bar to show gives the
+// window back what a draw without a cursor bar shows there.
 #pragma once
 
 #include "platform/base/cstring.h"
+#include "platform/base/wintypes.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CDC.h"
 
@@ -27,7 +30,6 @@ public:
     };
 
     CInfoBoxBuffer() = default;
-    ~CInfoBoxBuffer();
     CInfoBoxBuffer(const CInfoBoxBuffer&) = delete;
     CInfoBoxBuffer& operator=(const CInfoBoxBuffer&) = delete;
 
@@ -39,13 +41,39 @@ public:
     void End(CDC* pTarget, const lines_t& lines, BOOL bFrame);
     // What the box holds is no longer known (the colours or fonts may have changed).
     void Forget() { m_bKept = FALSE; }
+    // What the source shows under the box rc (and its frame's right and bottom edges), taken
+    // before a box is drawn over it.
+    void TakeBeneath(CDC* pSource, const RECT& rc);
+    // No box: what was taken from under it goes back to the target, and the next box is drawn
+    // whole. Nothing is copied when nothing was taken for the box's place.
+    void Clear(CDC* pTarget);
 
 private:
-    CDC m_dc;
-    CBitmap m_bitmap;
-    CBitmap* m_pOldBitmap = nullptr;
-    RECT m_rc{0, 0, 0, 0};
+    // A memory DC over a bitmap one pixel wider and taller than a rectangle, drawing at the
+    // rectangle's coordinates.
+    class CImage {
+    public:
+        CImage() = default;
+        ~CImage();
+        CImage(const CImage&) = delete;
+        CImage& operator=(const CImage&) = delete;
+        // Made for rc like pTarget, anew when rc changed (*pbNew TRUE then); FALSE when it cannot be.
+        BOOL Fit(CDC* pTarget, const RECT& rc, BOOL* pbNew);
+        // The image of rc (the right and bottom edges outside it with bEdges) copied to the target.
+        void CopyTo(CDC* pTarget, BOOL bEdges);
+
+        CDC m_dc;
+        RECT m_rc{0, 0, 0, 0};
+
+    private:
+        CBitmap m_bitmap;
+        CBitmap* m_pOldBitmap = nullptr;
+    };
+
+    CImage m_box;
     look_t m_look;
     BOOL m_bKept = FALSE;
     lines_t m_lines;
+    CImage m_beneath; // what lies under the box
+    BOOL m_bBeneath = FALSE;
 };

@@ -227,8 +227,11 @@ void CStockGraph::DrawAll(CDC* pDC)
         DrawTimeAxis(pDC);
         DrawIndicatorWindows(pDC);
         DrawMainChart(pDC);
-        if (m_bCrossHair)
+        if (m_bCrossHair) {
+            // What lies under the box, for a box that later has no bar to show.
+            m_infoBuffer.TakeBeneath(pDC, m_rcInfo);
             DrawInfoBox(pDC, m_rcInfo);
+        }
     }
     if (m_bShowToggle)
         DrawArrowButton(m_bToggleState, m_rcToggle, pDC);

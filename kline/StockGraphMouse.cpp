@@ -169,6 +169,9 @@ void CStockGraph::DrawInfoBoxBuffered()
     if (InfoBoxLines(pMem, m_rcInfo, &lines)) {
         const BOOL bWhole = PaintInfoBox(pMem, m_rcInfo, lines, pShown);
         m_infoBuffer.End(&dc, lines, bWhole);
+    } else {
+        // No bar to show (the cross-hair over an empty slot): the box goes, as a draw leaves it out.
+        m_infoBuffer.Clear(&dc);
     }
     pMem->SelectObject(pOldFont);
 }
@@ -577,6 +580,12 @@ void CStockGraph::OnLButtonDblClk(POINT pt)
     }
     m_ptCross = pt;
     m_nCursor = HitTestBar(pt);
+    if (HasOwnerWindow()) {
+        // The window shows the chart without a box: what lies under it, for a box that later has
+        // no bar to show.
+        CClientDC dc(m_pOwner);
+        m_infoBuffer.TakeBeneath(&dc, m_rcInfo);
+    }
     DrawInfoBoxBuffered();
     if (HasOwnerWindow()) {
         CClientDC dc(m_pOwner);

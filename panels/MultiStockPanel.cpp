@@ -182,6 +182,7 @@ void CMultiStockPanel::ShowPage(int nViewId)
         GetClientRect(&rc);
         PlaceWindow(pPage, 0, 0, rc.Width(), rc.Height());
         pPage->ShowWindow(SW_SHOW);
+        HandKeyboardTo(pPage);
     }
     SetViewId(nViewId);
     // The multi-stock views tell the host of no stock of their own.

@@ -19,6 +19,7 @@ IMPLEMENT_DYNCREATE(CPanoramaPanel, CPanel)
 
 BEGIN_MESSAGE_MAP(CPanoramaPanel, CPanel)
     ON_WM_CREATE()
+    ON_WM_SETFOCUS()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_OWNLIST_ROW_SELECTED, OnOwnListRowSelected)
@@ -342,6 +343,10 @@ LRESULT CPanoramaPanel::OnOwnListChanged(WPARAM, LPARAM)
         m_pBottomList->ReloadIfFavourites();
     return 0;
 }
+
+// The panel keeps the keyboard it is given: its keys go to the chart of the focused quadrant
+// (PreTranslateMessage), whichever view holds the focus.
+void CPanoramaPanel::OnSetFocus(CWnd* pOldWnd) { CView::OnSetFocus(pOldWnd); }
 
 BOOL CPanoramaPanel::PreTranslateMessage(MSG* pMsg)
 {

@@ -176,6 +176,7 @@ void CTabPagePanel::SwitchPage(int nTab)
         pPage->SetMode(m_nMode);
     PlacePage(pPage);
     pPage->ShowWindow(SW_SHOW);
+    HandKeyboardTo(pPage);
     pPage->OnShow();
 }
 

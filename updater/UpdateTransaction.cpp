@@ -218,6 +218,8 @@ BOOL CUpdateTransaction::Install(CString& strError)
     if (m_vecEntries.empty())
         return TRUE;
     int nRenamed = 0;
+    if (g_pfnAfterUpdateRename)
+        g_pfnAfterUpdateRename(nRenamed);
     for (const entry_t& e : m_vecEntries) {
         const CString strDownload = e.strName + L".upd";
         if (!m_files.Move(strDownload, e.strName, TRUE))

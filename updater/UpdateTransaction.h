@@ -29,9 +29,10 @@
 #include <cwchar>
 #include <vector>
 
-// Test hook, NULL in normal runs: called after each rename of a replacement with the number of
-// renames done so far, so that a test can stop the program between two renames and check what
-// the next run makes of the folder.
+// Test hook, NULL in normal runs: called with the number of renames of a replacement done so
+// far, before the first (with 0, once the client has ended) and after each, so that a test can
+// stop the program there and check what the next run makes of the folder, or change the folder
+// while the program holds still.
 extern void (*g_pfnAfterUpdateRename)(int nRenamed);
 // Test hook, NULL in normal runs: called in each write of the journal with the number of writes
 // so far, once the new text is in the temporary file and before that takes the journal's name.

@@ -270,26 +270,41 @@ private:
         }
         return bAny;
     }
+    // Shows the screen when something changed on it, at most once a frame: within a frame of the
+    // last showing the change waits for the frame's end, so that a burst of the market's packets is
+    // served one after the other instead of each waiting for a picture of the one before.
     void Show()
     {
-        const std::uint64_t nRevision = plat::ScreenRevision();
-        if (nRevision != m_nShown || m_bExposed) {
+        m_bChanged = plat::ScreenRevision() != m_nShown || m_bExposed;
+        if (m_bChanged && FrameLeft() == 0) {
             std::fill(m_screen.Pixels().begin(), m_screen.Pixels().end(), 0u);
             plat::ComposeScreen(m_screen, POINT{0, 0});
             m_window.Present(m_screen);
             // Composing paints what still waited; the picture shown holds it.
             m_nShown = plat::ScreenRevision();
+            m_nShownAt = SDL_GetTicks64();
             m_bExposed = false;
+            m_bChanged = false;
         }
         m_window.ShowCursor(GetCursor());
     }
-    // Waits in SDL, whose wait the platform's queue interrupts with an event of its own.
+    // Milliseconds until the screen may be shown again.
+    int FrameLeft() const
+    {
+        const Uint64 nSince = SDL_GetTicks64() - m_nShownAt;
+        return nSince >= kFrameMs ? 0 : static_cast<int>(kFrameMs - nSince);
+    }
+    // Waits in SDL, whose wait the platform's queue interrupts with an event of its own, until
+    // then or until the next timer, or the end of the frame when a change waits to be shown.
     void Sleep()
     {
         if (!plat::ArmQueueWaker())
             return;
+        int nTimeout = plat::MillisecondsToNextTimer();
+        if (m_bChanged)
+            nTimeout = nTimeout < 0 ? FrameLeft() : std::min(nTimeout, FrameLeft());
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, plat::MillisecondsToNextTimer()) && e.type != m_nWakeEvent && !Handle(e))
+        if (SDL_WaitEventTimeout(&e, nTimeout) && e.type != m_nWakeEvent && !Handle(e))
             m_bRunning = false;
         plat::DisarmQueueWaker();
     }
@@ -374,7 +389,10 @@ private:
     plat::Surface m_screen;
     bool m_bRunning = true;
     bool m_bExposed = true;
-    std::uint64_t m_nShown = 0;
+    bool m_bChanged = true;      // the screen changed since it was last shown
+    std::uint64_t m_nShown = 0;  // the screen revision last shown
+    Uint64 m_nShownAt = 0;       // SDL ticks of the last showing
+    static constexpr Uint64 kFrameMs = 15;
     Uint32 m_nWakeEvent = static_cast<Uint32>(-1);
 };
 

@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fstream>
 #include <poll.h>
+#include <sstream>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -61,15 +62,39 @@ bool OwnedByUs(pid_t pid)
     return ::stat(dir.c_str(), &st) == 0 && st.st_uid == ::geteuid();
 }
 
-// A process that is gone or only waits to be reaped has ended.
-bool HasEnded(pid_t pid)
+// The fields of /proc/<pid>/stat after the program's name, from the third (the state) on; empty
+// when the process is gone.
+std::vector<std::string> StatFields(pid_t pid)
 {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!std::getline(stat, line))
-        return true;
-    const std::size_t paren = line.rfind(')');
-    return paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] == 'Z' || line[paren + 2] == 'X';
+    std::vector<std::string> fields;
+    const std::size_t paren = std::getline(stat, line) ? line.rfind(')') : std::string::npos;
+    if (paren == std::string::npos)
+        return fields;
+    std::istringstream in(line.substr(paren + 1));
+    for (std::string field; in >> field;)
+        fields.push_back(field);
+    return fields;
+}
+
+// A process that is gone or only waits to be reaped has ended.
+bool HasEnded(pid_t pid)
+{
+    const std::vector<std::string> fields = StatFields(pid);
+    return fields.empty() || fields[0] == "Z" || fields[0] == "X";
+}
+
+// Whether the kernel has put the arguments and environment of the process in place. Until the
+// exec that starts a program has laid them out, /proc/<pid>/stat gives the end of the program's
+// code (its 27th field) as 0: the kernel sets it only once they are there. True when stat does
+// not tell (a process that is gone) and for a process without a program of its own (a kernel
+// thread).
+bool LaunchInPlace(pid_t pid)
+{
+    constexpr std::size_t kEndCode = 27 - 3;
+    const std::vector<std::string> fields = StatFields(pid);
+    return fields.size() <= kEndCode || fields[kEndCode] != "0" || ExeOf(pid).empty();
 }
 
 int OpenPidFd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
@@ -213,15 +238,16 @@ std::optional<ProcessLaunch> ReadProcessLaunch(pid_t pid)
     if (!OwnedByUs(pid))
         return std::nullopt;
     const std::string dir = "/proc/" + std::to_string(pid);
-    // A process that has only just started shows its new program before the kernel has put its
-    // arguments and environment in place: for that moment both read empty. Asked again a little
-    // later, they are there.
-    auto argv = ReadZeroSeparated(dir + "/cmdline");
-    const auto deadline = Clock::now() + std::chrono::milliseconds(200);
-    while (argv && argv->empty() && !HasEnded(pid) && Clock::now() < deadline) {
+    // A process caught in its first instant, inside the exec that starts its program, shows that
+    // program before the kernel has put its arguments and environment in place: for that moment
+    // both read empty. They are read once the kernel says they are there, however long a loaded
+    // machine keeps the new process from a processor (within a bound no exec comes near).
+    if (!ReadZeroSeparated(dir + "/environ"))
+        return std::nullopt;
+    const auto deadline = Clock::now() + std::chrono::seconds(10);
+    while (!LaunchInPlace(pid) && !HasEnded(pid) && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        argv = ReadZeroSeparated(dir + "/cmdline");
-    }
+    const auto argv = ReadZeroSeparated(dir + "/cmdline");
     const auto env = ReadZeroSeparated(dir + "/environ");
     char buf[PATH_MAX];
     const ssize_t n = ::readlink((dir + "/cwd").c_str(), buf, sizeof buf - 1);
@@ -239,7 +265,10 @@ std::optional<pid_t> SpawnProcess(const std::string& path, const ProcessLaunch& 
         p.push_back(nullptr);
         return p;
     };
-    std::vector<char*> argv = pointers(launch.argv.empty() ? std::vector<std::string>{path} : launch.argv);
+    // Pointers into strings that live until the spawn: the launch's own, or the one kept here.
+    const std::vector<std::string> pathOnly{path};
+    const std::vector<std::string>& args = launch.argv.empty() ? pathOnly : launch.argv;
+    std::vector<char*> argv = pointers(args);
     std::vector<char*> envp = pointers(launch.env);
     struct stat st{};
     const bool bFolder = !launch.cwd.empty() && ::stat(launch.cwd.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -42,8 +42,8 @@ struct ProcessLaunch {
     std::vector<std::string> env;
 };
 // How the process of the calling user was started; nullopt when /proc does not tell (a process
-// of another user, one that is gone). A process caught in its first instant, before its
-// arguments are in place, is asked again for up to 200 ms.
+// of another user, one that is gone). A process caught in its first instant, before the kernel
+// has put its arguments in place, is read once they are there.
 std::optional<ProcessLaunch> ReadProcessLaunch(pid_t pid);
 // Starts the program at path again as `launch` describes it: with its arguments (argv[0] as
 // given there), in its working folder (in the current directory when that folder is gone) and

@@ -1,9 +1,11 @@
 // The "Static" class: text (left, centred or right, wrapped unless SS_LEFTNOWORDWRAP or
-// SS_SIMPLE), filled and framed rectangles, etched lines and owner-drawn statics. Without
+// SS_SIMPLE), icons (SS_ICON, given with STM_SETICON), filled and framed rectangles, etched lines
+// and owner-drawn statics. Without
 // SS_NOTIFY the mouse passes through it to the window below; with it, a click sends STN_CLICKED
 // and a double click STN_DBLCLK.
 #include "platform/ctl/Control.h"
 #include "platform/ctl/PaintHelpers.h"
+#include "platform/gdi/IconApi.h"
 
 namespace plat::ctl {
 namespace {
@@ -16,6 +18,8 @@ public:
 private:
     void Paint();
     void PaintText(HDC hdc, const RECT& rc);
+
+    HICON m_hIcon = nullptr; // SS_ICON: the icon shown (not owned)
 };
 
 void Static::PaintText(HDC hdc, const RECT& rc)
@@ -73,6 +77,12 @@ void Static::Paint()
     case SS_ETCHEDFRAME:
         DrawEdge(hdc, &rc, EDGE_ETCHED, BF_RECT);
         break;
+    case SS_ICON:
+        if (const HBRUSH hBrush = AskColors(hdc, WM_CTLCOLORSTATIC))
+            ::FillRect(hdc, &rc, hBrush);
+        if (m_hIcon)
+            ::DrawIcon(hdc, 0, 0, m_hIcon);
+        break;
     case SS_OWNERDRAW: {
         DRAWITEMSTRUCT dis{};
         dis.CtlType = ODT_STATIC;
@@ -124,6 +134,14 @@ LRESULT Static::Proc(UINT nMsg, WPARAM wParam, LPARAM lParam)
         if (Style() & SS_NOTIFY)
             NotifyCommand(wParam ? STN_ENABLE : STN_DISABLE);
         return Control::Proc(nMsg, wParam, lParam);
+    case STM_SETICON: {
+        const HICON hOld = m_hIcon;
+        m_hIcon = reinterpret_cast<HICON>(wParam);
+        Invalidate(true);
+        return reinterpret_cast<LRESULT>(hOld);
+    }
+    case STM_GETICON:
+        return reinterpret_cast<LRESULT>(m_hIcon);
     case WM_SETTEXT: {
         const LRESULT r = Control::Proc(nMsg, wParam, lParam);
         Invalidate(true);

@@ -8,6 +8,7 @@
 #include "platform/gdi/ImageFile.h"
 #include "platform/res/ResourceDocument.h"
 #include "platform/res/Resources.h"
+#include "platform/res/SystemIcons.h"
 #include "platform/wnd/winuser.h"
 
 #include <tinyxml.h>
@@ -197,17 +198,12 @@ HCURSOR SystemCursor(UINT nId)
 {
     if (!IsSystemCursorId(nId))
         return nullptr;
-    static std::mutex lock;
-    static std::map<UINT, HCURSOR> cursors;
-    std::lock_guard guard(lock);
-    HCURSOR& h = cursors[nId];
-    if (!h) {
+    return MadeOnce<HCURSOR>(nId, [nId] {
         IconImage image;
         image.bCursor = true;
         image.nSystemCursor = static_cast<int>(nId);
-        h = CreateIconFromImage(std::move(image), true);
-    }
-    return h;
+        return CreateIconFromImage(std::move(image), true);
+    });
 }
 
 } // namespace
@@ -215,10 +211,12 @@ HCURSOR SystemCursor(UINT nId)
 
 using namespace plat;
 
-HICON LoadIcon(HINSTANCE, LPCWSTR lpIconName)
+HICON LoadIcon(HINSTANCE hInstance, LPCWSTR lpIconName)
 {
     const wchar_t* name;
     const UINT nId = ResourceId(lpIconName, &name);
+    if (!hInstance && !name && IsSystemIconId(nId))
+        return SystemIcon(nId);
     return LoadSharedIcon(ImageKind::Icon, nId, name);
 }
 

@@ -90,6 +90,15 @@ inline HMENU LoadMenuW(HINSTANCE h, LPCWSTR n) { return LoadMenu(h, n); }
 #define IDC_NO MAKEINTRESOURCE(32648)
 #define IDC_HAND MAKEINTRESOURCE(32649)
 #define IDC_APPSTARTING MAKEINTRESOURCE(32650)
+// The system's icons, drawn by the platform: LoadIcon(NULL, IDI_...).
+#define IDI_APPLICATION MAKEINTRESOURCE(32512)
+#define IDI_HAND MAKEINTRESOURCE(32513)
+#define IDI_QUESTION MAKEINTRESOURCE(32514)
+#define IDI_EXCLAMATION MAKEINTRESOURCE(32515)
+#define IDI_ASTERISK MAKEINTRESOURCE(32516)
+#define IDI_ERROR IDI_HAND
+#define IDI_WARNING IDI_EXCLAMATION
+#define IDI_INFORMATION IDI_ASTERISK
 #define IMAGE_BITMAP 0
 #define IMAGE_ICON 1
 #define IMAGE_CURSOR 2
@@ -100,7 +109,8 @@ inline HMENU LoadMenuW(HINSTANCE h, LPCWSTR n) { return LoadMenu(h, n); }
 #define LR_SHARED 0x8000
 
 // The icon of that id, shared: the same handle every time, never to be destroyed. NULL (with a
-// diagnostic) when it is missing or its file cannot be read.
+// diagnostic) when it is missing or its file cannot be read. With hInstance NULL an IDI_* id gives
+// the system's icon of that id.
 HICON LoadIcon(HINSTANCE hInstance, LPCWSTR lpIconName);
 // A system cursor (IDC_*) with hInstance NULL, or when the host has no cursor of that id;
 // otherwise the host's cursor of that id. Shared like icons.

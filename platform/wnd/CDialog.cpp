@@ -83,17 +83,22 @@ BOOL CDialog::CreateFromTemplate(const plat::DialogTemplate& t, HWND hParent, bo
     if (dwStyle & DS_CENTER)
         CenterWindow();
     const HWND hWnd = m_hWnd;
+    // A hidden window takes no keyboard: a dialog inside another window, which its template
+    // shows, shows before its initialisation gives a control the focus. A top-level dialog shows
+    // afterwards, and the control its initialisation chose takes the keyboard then.
+    const bool bShows = !bModal && (dwStyle & WS_VISIBLE);
+    if (bShows && bChild)
+        ShowWindow(SW_SHOWNORMAL);
     const LRESULT bSetFocus = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(hFirstStop), 0);
     if (!::IsWindow(hWnd))
         return FALSE;
-    // The dialog manager gives the keyboard to the first tab stop; a modal dialog without one
-    // takes it itself, so that its keys (Esc, the pages' keys) reach it without a click.
+    if (bShows && !bChild)
+        ShowWindow(SW_SHOWNORMAL);
+    // The dialog manager gives the keyboard to the first tab stop (a dialog not shown yet takes it
+    // there when it shows); a dialog without one takes it itself when it is activated, so that
+    // its keys (Esc, the pages' keys) reach it without a click.
     if (bSetFocus && hFirstStop && ::IsWindow(hFirstStop))
         ::SetFocus(hFirstStop);
-    else if (bSetFocus && bModal)
-        ::SetFocus(m_hWnd);
-    if (!bModal && (dwStyle & WS_VISIBLE))
-        ShowWindow(SW_SHOWNORMAL);
     return TRUE;
 }
 

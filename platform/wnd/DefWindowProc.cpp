@@ -241,6 +241,11 @@ LRESULT DefWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(plat::ctl::DefaultControlColors(reinterpret_cast<HDC>(wParam), message));
     case WM_MOUSEACTIVATE:
         return MA_ACTIVATE;
+    case WM_ACTIVATE:
+        // An activated window takes the keyboard back where it had it.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            plat::detail::TakeFocusOnActivate(hWnd, false);
+        return 0;
     default:
         return 0;
     }

@@ -5,12 +5,25 @@
 #include "platform/wnd/WindowCore.h"
 
 #include <atomic>
+#include <vector>
 
 using namespace plat::detail;
 
 namespace {
 
 std::atomic<PreTranslateHook> g_preTranslate{nullptr};
+
+// The modal dialogs and boxes of this thread running their loops, the innermost last.
+thread_local std::vector<HWND> t_modalDialogs;
+
+// Keeps a modal dialog on the thread's list while its loop runs.
+class CModalScope {
+public:
+    explicit CModalScope(HWND hDlg) { t_modalDialogs.push_back(hDlg); }
+    ~CModalScope() { t_modalDialogs.pop_back(); }
+    CModalScope(const CModalScope&) = delete;
+    CModalScope& operator=(const CModalScope&) = delete;
+};
 
 bool DialogEnded(HWND hDlg, INT_PTR* pResult)
 {
@@ -75,6 +88,11 @@ LRESULT DefDlgProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_INITDIALOG:
         return TRUE;
+    case WM_ACTIVATE:
+        // The control that had the keyboard takes it again, or the first tab stop.
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam))
+            plat::detail::TakeFocusOnActivate(hWnd, true);
+        return 0;
     default:
         return DefWindowProc(hWnd, message, wParam, lParam);
     }
@@ -151,9 +169,19 @@ bool RunPreTranslateHook(MSG* pMsg)
     return hook && hook(pMsg);
 }
 
+bool RunModalDialogKeys(MSG* pMsg)
+{
+    if (t_modalDialogs.empty() || pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST)
+        return false;
+    const HWND hDlg = t_modalDialogs.back();
+    return IsWindow(hDlg) && IsDialogMessage(hDlg, pMsg);
+}
+
 void RouteMessage(MSG* pMsg)
 {
     if (PreTranslateHook hook = g_preTranslate.load(); hook && hook(pMsg))
+        return;
+    if (RunModalDialogKeys(pMsg))
         return;
     TranslateMessage(pMsg);
     DispatchMessage(pMsg);
@@ -186,6 +214,7 @@ bool RunModalLoop(const std::function<bool()>& ended)
 
 INT_PTR RunModalDialog(HWND hDlg, HWND hOwner, const plat::ModalRequest& request, int nCancelId)
 {
+    const CModalScope scope(hDlg);
     const bool bOwnerWasEnabled = hOwner && IsWindowEnabled(hOwner);
     if (bOwnerWasEnabled)
         EnableWindow(hOwner, FALSE);
@@ -204,6 +233,13 @@ INT_PTR RunModalDialog(HWND hDlg, HWND hOwner, const plat::ModalRequest& request
     if (bOwnerWasEnabled)
         EnableWindow(hOwner, TRUE);
     DestroyWindow(hDlg);
+    // The owner is the active window again, with the keyboard where it was before the dialog.
+    if (hOwner && IsWindow(hOwner)) {
+        if (!GetActiveWindow())
+            PassActivation(hOwner);
+        else if (GetActiveWindow() == hOwner)
+            TakeFocusOnActivate(hOwner, false);
+    }
     return result;
 }
 

@@ -215,7 +215,7 @@ void Route(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
     POINT pt;
     GetCursorPos(&pt);
     MSG msg{hWnd, nMsg, wParam, lParam, GetTickCount(), pt};
-    if (detail::RunPreTranslateHook(&msg))
+    if (detail::RunPreTranslateHook(&msg) || detail::RunModalDialogKeys(&msg))
         return;
     SendMessage(hWnd, nMsg, wParam, lParam);
 }

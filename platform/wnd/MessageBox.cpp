@@ -1,6 +1,8 @@
-// Message boxes: a small modal dialog with the text and its buttons, answered by a button press
-// or by the modal hook.
+// Message boxes: a small modal dialog with the icon asked for, the text and its buttons, the
+// default one (MB_DEFBUTTONn) holding the keyboard; answered by a button (with the mouse, Enter,
+// Space on the button with the focus, Esc as the close box) or by the modal hook.
 #include "platform/base/debug.h"
+#include "platform/res/Resources.h"
 #include "platform/wnd/ModalHook.h"
 #include "platform/wnd/ModalLoop.h"
 
@@ -12,7 +14,8 @@ namespace {
 
 constexpr LPCWSTR kBoxClass = L"TrellisMessageBox";
 constexpr int kTextId = 0xFFFF;
-constexpr int kButtonWidth = 80, kButtonHeight = 26, kMargin = 12, kBoxWidth = 360, kBoxHeight = 150;
+constexpr int kIconId = 0xFFFE;
+constexpr int kButtonWidth = 80, kButtonHeight = 26, kMargin = 12, kBoxWidth = 360, kBoxHeight = 150, kIconSize = 32;
 
 struct Buttons {
     std::vector<int> ids;
@@ -45,6 +48,18 @@ LPCWSTR ButtonText(int nId)
     }
 }
 
+// The system icon of the MB_ICON* part of the type; NULL for none.
+HICON IconOf(UINT uType)
+{
+    switch (uType & MB_ICONMASK) {
+    case MB_ICONHAND: return LoadIcon(nullptr, IDI_HAND);
+    case MB_ICONQUESTION: return LoadIcon(nullptr, IDI_QUESTION);
+    case MB_ICONEXCLAMATION: return LoadIcon(nullptr, IDI_EXCLAMATION);
+    case MB_ICONASTERISK: return LoadIcon(nullptr, IDI_ASTERISK);
+    default: return nullptr;
+    }
+}
+
 int CancelIdOf(HWND hBox) { return static_cast<int>(GetWindowLongPtr(hBox, GWLP_USERDATA)); }
 
 LRESULT BoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -52,8 +67,10 @@ LRESULT BoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_COMMAND: {
         const int nId = LOWORD(wParam);
-        if (nId != kTextId && GetDlgItem(hWnd, nId)) {
+        if (nId != kTextId && nId != kIconId && GetDlgItem(hWnd, nId)) {
             EndDialog(hWnd, nId);
+        } else if (nId == IDCANCEL) {
+            EndDialog(hWnd, CancelIdOf(hWnd)); // Esc: as the close box
         } else {
             TRACE(L"MessageBox: the answer %d is not one of its buttons; taken as a cancel\n", nId);
             EndDialog(hWnd, CancelIdOf(hWnd));
@@ -98,17 +115,37 @@ int MessageBox(HWND hWnd, LPCWSTR lpText, LPCWSTR lpCaption, UINT uType)
     SetWindowLongPtr(hBox, GWLP_USERDATA, buttons.nCancel);
     RECT client;
     GetClientRect(hBox, &client);
-    CreateWindowEx(0, L"Static", lpText ? lpText : L"", WS_CHILD | WS_VISIBLE, kMargin, kMargin,
-                   client.right - 2 * kMargin, client.bottom - 3 * kMargin - kButtonHeight, hBox,
+    int nTextLeft = kMargin;
+    if (const HICON hIcon = IconOf(uType)) {
+        const HWND hIconCtl = CreateWindowEx(0, L"Static", L"", WS_CHILD | WS_VISIBLE | SS_ICON, kMargin, kMargin, kIconSize,
+                                             kIconSize, hBox, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kIconId)), nullptr,
+                                             nullptr);
+        SendMessage(hIconCtl, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0);
+        nTextLeft += kIconSize + kMargin;
+    }
+    CreateWindowEx(0, L"Static", lpText ? lpText : L"", WS_CHILD | WS_VISIBLE, nTextLeft, kMargin,
+                   client.right - nTextLeft - kMargin, client.bottom - 3 * kMargin - kButtonHeight, hBox,
                    reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kTextId)), nullptr, nullptr);
     const int n = static_cast<int>(buttons.ids.size());
+    // MB_DEFBUTTONn names the default button; one past the buttons there are means the first.
+    int nDefault = static_cast<int>((uType & MB_DEFMASK) >> 8);
+    if (nDefault >= n)
+        nDefault = 0;
     int bx = client.right - kMargin - n * kButtonWidth - (n - 1) * kMargin;
-    for (int nId : buttons.ids) {
-        CreateWindowEx(0, L"Button", ButtonText(nId), WS_CHILD | WS_VISIBLE | WS_TABSTOP, bx,
-                       client.bottom - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, hBox,
-                       reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId)), nullptr, nullptr);
+    HWND hDefault = nullptr;
+    for (int i = 0; i < n; ++i) {
+        const int nId = buttons.ids[static_cast<std::size_t>(i)];
+        const HWND hButton = CreateWindowEx(0, L"Button", ButtonText(nId),
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == nDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                                            bx, client.bottom - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, hBox,
+                                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nId)), nullptr, nullptr);
+        if (i == nDefault)
+            hDefault = hButton;
         bx += kButtonWidth + kMargin;
     }
+    // The default button has the keyboard once the box shows.
+    if (hDefault)
+        SetFocus(hDefault);
     plat::ModalRequest request;
     request.kind = plat::ModalKind::MessageBox;
     request.hWnd = hBox;

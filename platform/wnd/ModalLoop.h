@@ -18,6 +18,9 @@ void SetPreTranslateHook(PreTranslateHook hook);
 void RouteMessage(MSG* pMsg);
 // Runs the filter alone; true when it took the message.
 bool RunPreTranslateHook(MSG* pMsg);
+// Gives a key message to the dialog manager of the innermost modal dialog or box running on this
+// thread, as its loop does (Enter, Esc, Tab, the arrows); true when it was taken (and handled).
+bool RunModalDialogKeys(MSG* pMsg);
 
 // Runs messages until `ended` answers true; false when WM_QUIT arrived, which is posted again so
 // that the outer loop ends too.

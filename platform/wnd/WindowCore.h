@@ -76,6 +76,21 @@ RECT WorkAreaRect();
 // SystemParametersInfo's SPI_GETWORKAREA and SPI_SETWORKAREA.
 BOOL WorkAreaParameter(UINT uiAction, LPVOID pvParam);
 
+// The keyboard focus as the window manager keeps it (WindowState.cpp). A window hidden (itself
+// or a parent), or disabled, never takes the focus; a window inside a top-level window not yet
+// shown is noted as the one to take it when that window shows and is activated.
+// After a window was hidden: when the focus was on it or inside it, the focus goes to the nearest
+// parent that can take it (nowhere for a top-level window), and a top-level window that was active
+// hands the activation to its owner.
+void MoveFocusOffHidden(HWND hWnd, bool bWasActive);
+// After the active top-level window went (hidden or destroyed): its owner, when it is shown and
+// enabled, becomes the active window.
+void PassActivation(HWND hOwner);
+// What an activated top-level window does with the keyboard (WM_ACTIVATE's default): unless the
+// focus already is inside it, the window that had it last there takes it, else (a dialog) the
+// first tab stop, else the window itself.
+void TakeFocusOnActivate(HWND hTop, bool bDialog);
+
 // Called after a window object enters the table, before WM_NCCREATE (the MFC layer attaches its
 // CWnd here), and after WM_NCDESTROY of every window.
 using WindowHook = void (*)(HWND);

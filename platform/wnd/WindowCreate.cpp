@@ -201,6 +201,7 @@ BOOL DestroyWindow(HWND hWnd)
 {
     Core& core = GetCore();
     std::vector<HWND> owned;
+    HWND hPassTo = nullptr; // the owner of the active window that goes
     {
         std::lock_guard guard(core.lock);
         WindowObject* w = FindLocked(hWnd);
@@ -210,6 +211,8 @@ BOOL DestroyWindow(HWND hWnd)
             TRACE(L"DestroyWindow: window %p belongs to another thread\n", static_cast<void*>(hWnd));
             return FALSE;
         }
+        if (w->queue && w->queue->hActive == hWnd)
+            hPassTo = w->hOwner;
         w->bDestroying = true;
         if (w->dwStyle & WS_VISIBLE) {
             w->dwStyle &= ~WS_VISIBLE;
@@ -226,6 +229,8 @@ BOOL DestroyWindow(HWND hWnd)
         ReleaseCapture();
     SendDestroyDown(hWnd);
     FinishDestroyUp(hWnd);
+    if (hPassTo)
+        PassActivation(hPassTo);
     return TRUE;
 }
 

@@ -78,6 +78,9 @@ struct WindowObject {
 
     ScrollBarState scroll[2];        // SB_HORZ, SB_VERT
 
+    HWND hFocusSave = nullptr;       // top-level windows: the window inside that had the keyboard
+                                     // last (or was given it before this one showed)
+
     bool bDialogEnded = false;       // EndDialog ran; the dialog's modal loop ends
     INT_PTR nDialogResult = 0;
 

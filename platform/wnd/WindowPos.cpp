@@ -145,6 +145,7 @@ bool SetVisible(HWND hWnd, bool bShow, bool bNotify)
     if (bWas == bShow)
         return bWas;
     CallProc(hWnd, WM_SHOWWINDOW, bShow ? TRUE : FALSE, 0);
+    bool bWasActive = false;
     {
         std::lock_guard guard(GetCore().lock);
         if (WindowObject* w = FindLocked(hWnd)) {
@@ -155,11 +156,16 @@ bool SetVisible(HWND hWnd, bool bShow, bool bNotify)
             } else {
                 w->dwStyle &= ~WS_VISIBLE;
                 InvalidateBehindLocked(*w);
-                if (w->queue && w->queue->hActive == hWnd)
+                if (w->queue && w->queue->hActive == hWnd) {
                     w->queue->hActive = nullptr;
+                    bWasActive = true;
+                }
             }
         }
     }
+    // The keyboard leaves what the user no longer sees.
+    if (!bShow)
+        MoveFocusOffHidden(hWnd, bWasActive);
     if (bNotify) {
         WINDOWPOS wp{hWnd, nullptr, 0, 0, 0, 0,
                      static_cast<UINT>((bShow ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |

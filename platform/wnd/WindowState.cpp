@@ -2,6 +2,7 @@
 #include "platform/wnd/InputState.h"
 #include "platform/wnd/Painting.h"
 #include "platform/wnd/WindowCore.h"
+#include "platform/wnd/winctl.h"
 
 #include <algorithm>
 
@@ -25,6 +26,26 @@ bool IsInTreeLocked(HWND hWnd, HWND hRoot)
     return false;
 }
 
+enum class FocusFit {
+    Takes,          // shown and enabled, with every parent
+    WhenTopShows,   // shown and enabled inside a top-level window not yet shown
+    Never,          // hidden inside its window, or disabled
+};
+
+// Whether the window can take the keyboard: a window the user cannot see or reach never does.
+FocusFit FocusFitLocked(const WindowObject& w)
+{
+    for (const WindowObject* p = &w; p; p = FindLocked(p->hParent)) {
+        if (p->dwStyle & WS_DISABLED)
+            return FocusFit::Never;
+        if (!(p->dwStyle & WS_VISIBLE))
+            return p->hParent ? FocusFit::Never : FocusFit::WhenTopShows;
+    }
+    return FocusFit::Takes;
+}
+
+bool HoldsFocusLocked(const ThreadQueue& q, HWND hRoot) { return q.hFocus && IsInTreeLocked(q.hFocus, hRoot); }
+
 } // namespace
 
 HWND SetFocus(HWND hWnd)
@@ -37,10 +58,23 @@ HWND SetFocus(HWND hWnd)
         if (hWnd && !OwnQueueLocked(hWnd))
             return nullptr;
         hOld = q->hFocus;
+        if (hWnd) {
+            WindowObject* w = FindLocked(hWnd);
+            WindowObject* top = TopLevelOfLocked(w);
+            switch (FocusFitLocked(*w)) {
+            case FocusFit::Never:
+                return nullptr;
+            case FocusFit::WhenTopShows:
+                // A dialog still being made: its window takes the keyboard when it shows.
+                top->hFocusSave = hWnd;
+                return FindLocked(hOld) ? hOld : nullptr;
+            case FocusFit::Takes:
+                break;
+            }
+            hTop = top->hWnd;
+        }
         if (hOld == hWnd)
             return hOld;
-        if (hWnd)
-            hTop = TopLevelOfLocked(FindLocked(hWnd))->hWnd;
     }
     if (hOld)
         CallProc(hOld, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hWnd), 0);
@@ -51,7 +85,10 @@ HWND SetFocus(HWND hWnd)
         // meanwhile leaves no focus, and this request goes on.)
         if (q->hFocus != hOld && q->hFocus)
             return FindLocked(hOld) ? hOld : nullptr;
-        q->hFocus = FindLocked(hWnd) ? hWnd : nullptr;
+        WindowObject* w = FindLocked(hWnd);
+        q->hFocus = w ? hWnd : nullptr;
+        if (w)
+            TopLevelOfLocked(w)->hFocusSave = hWnd;
     }
     if (hWnd) {
         if (hTop && hTop != GetActiveWindow())
@@ -60,6 +97,69 @@ HWND SetFocus(HWND hWnd)
     }
     return IsWindow(hOld) ? hOld : nullptr;
 }
+
+namespace plat::detail {
+
+void MoveFocusOffHidden(HWND hWnd, bool bWasActive)
+{
+    auto q = CurrentQueue();
+    bool bMove = false;
+    HWND hTo = nullptr;
+    HWND hOwner = nullptr;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const WindowObject* w = FindLocked(hWnd);
+        if (!w || w->queue != q)
+            return;
+        bMove = HoldsFocusLocked(*q, hWnd);
+        if (bMove)
+            for (const WindowObject* p = FindLocked(w->hParent); p; p = FindLocked(p->hParent))
+                if (FocusFitLocked(*p) == FocusFit::Takes) {
+                    hTo = p->hWnd;
+                    break;
+                }
+        if (!w->hParent && bWasActive)
+            hOwner = w->hOwner;
+    }
+    if (bMove)
+        SetFocus(hTo);
+    if (hOwner)
+        PassActivation(hOwner);
+}
+
+void PassActivation(HWND hOwner)
+{
+    if (!IsWindow(hOwner) || !IsWindowVisible(hOwner) || !IsWindowEnabled(hOwner) || GetActiveWindow())
+        return;
+    SetActiveWindow(hOwner);
+}
+
+void TakeFocusOnActivate(HWND hTop, bool bDialog)
+{
+    auto q = CurrentQueue();
+    HWND hSaved = nullptr;
+    {
+        std::lock_guard guard(GetCore().lock);
+        const WindowObject* w = FindLocked(hTop);
+        if (!w || w->hParent || w->queue != q || HoldsFocusLocked(*q, hTop))
+            return;
+        if (const WindowObject* s = FindLocked(w->hFocusSave);
+            s && IsInTreeLocked(s->hWnd, hTop) && FocusFitLocked(*s) == FocusFit::Takes)
+            hSaved = s->hWnd;
+    }
+    const auto holds = [&] {
+        const HWND hFocus = GetFocus();
+        return hFocus && (hFocus == hTop || IsChild(hTop, hFocus));
+    };
+    if (hSaved && (SetFocus(hSaved), holds()))
+        return;
+    if (bDialog)
+        if (const HWND hFirst = GetNextDlgTabItem(hTop, nullptr, FALSE); hFirst && (SetFocus(hFirst), holds()))
+            return;
+    SetFocus(hTop);
+}
+
+} // namespace plat::detail
 
 HWND GetFocus()
 {

@@ -85,6 +85,9 @@ using LPINT = INT*;
 #define SS_TYPEMASK 0x0000001FL
 #define SS_NOPREFIX 0x00000080L
 #define SS_ENDELLIPSIS 0x00004000L
+// An SS_ICON static shows the icon it is given, at its top left.
+#define STM_SETICON 0x0170
+#define STM_GETICON 0x0171
 #define STN_CLICKED 0
 #define STN_DBLCLK 1
 #define STN_ENABLE 2

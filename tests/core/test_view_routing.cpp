@@ -144,6 +144,7 @@ TEST_F(RoutingTest, TwoViewsOfOneClassShareOnePanelAndOneWindow)
 
 TEST_F(RoutingTest, TheFirstPanelIsCreatedShownAndActivatedWithoutHidingAnything)
 {
+    Dlg()->ShowWindow(SW_SHOW); // as the host shows it: a hidden window takes no keyboard
     m_host.ShowView(3070);
     const Lines expected{
         "CListItemPanel OnCreate " + std::to_string(Active()->ChildId()),

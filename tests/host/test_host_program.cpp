@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,15 +25,43 @@ struct HostRun {
     std::string output;
 };
 
+// The information server's port of the host's data files, held by one run at a time across the
+// test processes that ctest runs side by side: a second server could not listen on it, and its
+// host would read the pages of the other run's server, which may end under it.
+class InfoPortLock {
+public:
+    InfoPortLock()
+    {
+        const std::string path = (std::filesystem::temp_directory_path() / "trellis-tests-info-port.lock").string();
+        m_fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd >= 0)
+            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~InfoPortLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InfoPortLock(const InfoPortLock&) = delete;
+    InfoPortLock& operator=(const InfoPortLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
 // Runs the host program with the arguments, in strDir when given, with strEnv (NAME=VALUE ...)
 // added to its environment.
 HostRun RunHost(const std::string& args, const std::string& strDir = {}, const std::string& strEnv = {})
 {
     HostRun run{-1, {}};
-    // Only the tour, whose pictures show the information server's pages, takes the server's port;
-    // every other run starts none, so that runs side by side never compete for it.
+    // Only the runs whose pictures or pages come from the information server take its port, one at
+    // a time; every other run starts none, so that runs side by side never compete for it.
     const bool bOwnPort = args.find("--info-port") != std::string::npos || args.find("--dump") != std::string::npos ||
                           args.find("--help") != std::string::npos;
+    std::optional<InfoPortLock> port;
+    if (args.find("--info-port 18631") != std::string::npos)
+        port.emplace();
     const std::string command = (strDir.empty() ? "" : "cd '" + strDir + "' && ") + (strEnv.empty() ? "" : "env " + strEnv + " ") +
                                 std::string(TRELLIS_HOST_PROGRAM) + (bOwnPort ? " " : " --info-port 0 ") + args + " 2>&1";
     std::FILE* pipe = ::popen(command.c_str(), "r");
@@ -305,12 +338,18 @@ TEST(HostProgram, ADamagedOwnStockFileGivesTheTenDefaultsWithOneLine)
 
 TEST(HostProgram, AWebViewOpensItsPageForTheStockAsked)
 {
-    testsupport::TempDir dir;
-    // The page declares the calls it offers for its stock: one shows that stock's K-line chart.
-    dir.Write("web.tour", "view 3110 SH600036\nsettle 20000\nwait 500\nsettle 20000\nexternal ShowStkKLine\nsettle 20000\n");
-    const HostRun run = RunHost("--script web.tour --size 960x600 --at 202401101530 --info-port 18631", dir.Path().string());
-    ASSERT_EQ(run.nExit, 0) << run.output;
-    EXPECT_NE(run.output.find("MAIN: 4111 view changed: view 3032, stock SHSE 600036"), std::string::npos) << run.output;
+    // The information page and the first and last of the pages by purpose, one run after the
+    // other (the pages' addresses name the information server's one port).
+    for (const int nViewId : {3110, 21761, 21778}) {
+        testsupport::TempDir dir;
+        // The page declares the calls it offers for its stock: one shows that stock's K-line chart.
+        dir.Write("web.tour", "view " + std::to_string(nViewId) +
+                                  " SH600036\nsettle 20000\nwait 500\nsettle 20000\nexternal ShowStkKLine\nsettle 20000\n");
+        const HostRun run = RunHost("--script web.tour --size 960x600 --at 202401101530 --info-port 18631", dir.Path().string());
+        ASSERT_EQ(run.nExit, 0) << nViewId << ":\n" << run.output;
+        EXPECT_NE(run.output.find("MAIN: 4111 view changed: view 3032, stock SHSE 600036"), std::string::npos)
+            << nViewId << ":\n" << run.output;
+    }
 }
 
 TEST(HostProgram, DumpsWhatTheMarketAnswers)

@@ -5,7 +5,10 @@
 // directly, so the running sums, running extremes and per-bar states the walks keep must end where
 // the direct computation does, on bars made to trip them: price gaps, runs of equal bars, bars of a
 // single price, a stretch without volume and a bar whose close is not a number.
+#include "core/StockKey.h"
+#include "host/market/SimMarket.h"
 #include "indicators/TechMath.h"
+#include "platform/base/chinatime.h"
 #include "tests/support/TechBars.h"
 #include "tests/support/TechRegistry.h"
 
@@ -14,6 +17,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -208,46 +213,111 @@ TEST(UpwardWalk, EveryClassEveryWayGivesTheDirectValues)
     }
 }
 
-// Bars whose windows hold only terms of 0: a stretch of bars that close where they open, and a
-// stretch of falling bars. A walk up the bars of the classes whose lines are window sums (MFI's
-// flows, WVAD's terms, DPER's average) gives exactly the cold value where that is 0, not the
-// rounding its running sums left over (a title would print "-0.00", a cross at a tie would go
-// missing).
-TEST(UpwardWalk, AWalkedLineIsExactlyZeroWhereTheColdValueIs)
+// Stretches of bars whose windows hold only terms of 0 for one class or another: bars that close
+// where they open (from nCloseAtOpen), bars that fall all day, every day (from nFalling), bars
+// that repeat the bar before (from nRepeated, -1 for none) and bars of one price (from nOnePrice,
+// -1 for none), 40 or 50 bars each. Falling bars right after repeated ones leave DMI's smoothing
+// windows without an upward move.
+void PutStretches(CKData& kd, int nCloseAtOpen, int nFalling, int nRepeated, int nOnePrice)
 {
-    CKData kd = RandomBars(420, 5);
+    const auto in = [](int i, int nFrom, int n) { return nFrom >= 0 && i >= nFrom && i < nFrom + n; };
     for (int i = 1; i < kd.GetSize(); ++i) {
         kdata_t& bar = kd.ElementAt(i);
-        const float fPrev = kd[i - 1].m_fClose;
-        if (i >= 150 && i < 190) { // closes at its open
+        const kdata_t prev = kd[i - 1];
+        const float fPrev = prev.m_fClose;
+        if (in(i, nCloseAtOpen, 40)) {
             bar.m_fOpen = bar.m_fClose = fPrev;
             bar.m_fHigh = fPrev * 1.01f;
             bar.m_fLow = fPrev * 0.99f;
-        } else if (i >= 250 && i < 300) { // falls all day, every day
+        } else if (in(i, nFalling, 50)) {
             bar.m_fOpen = fPrev * 0.995f;
             bar.m_fHigh = bar.m_fOpen * 1.001f;
             bar.m_fClose = fPrev * 0.985f;
             bar.m_fLow = bar.m_fClose * 0.999f;
+        } else if (in(i, nRepeated, 40)) {
+            const DWORD dwDate = bar.m_date;
+            bar = prev;
+            bar.m_date = dwDate;
+        } else if (in(i, nOnePrice, 40)) {
+            bar.m_fOpen = bar.m_fHigh = bar.m_fLow = bar.m_fClose = fPrev;
         }
     }
-    for (const TechKind& kind : AllKinds()) {
-        // The classes whose lines are window sums of terms that are 0 there.
-        if (std::string(kind.szName) != "MFI" && std::string(kind.szName) != "WVAD" &&
-            std::string(kind.szName) != "DPER")
-            continue;
-        SCOPED_TRACE(kind.szName);
-        int nZeros = 0;
-        const std::vector<LineValues> cold = Walk(kind, kd, Way::Cold, [](CTechnique&) {});
-        const std::vector<LineValues> walked = Walk(kind, kd, Way::CallerRule, [](CTechnique&) {});
-        for (std::size_t i = 0; i < cold.size(); ++i)
-            for (std::size_t k = 0; k < static_cast<std::size_t>(cold[i].nLines); ++k) {
-                if (!cold[i].abHave[k] || cold[i].adValue[k] != 0.0 || !walked[i].abHave[k])
-                    continue;
-                ++nZeros;
-                EXPECT_EQ(walked[i].adValue[k], 0.0) << "bar " << i << " line " << k + 1;
+}
+
+// The day bars of a stock as the simulated market answers a chart's request for them.
+CKData MarketDays(const stockkey_t& key, int nCount)
+{
+    const simmarket::CSimMarket market(3);
+    const std::int64_t t = *plat::MakeLocalTimeStrict(2024, 3, 15, 10, 30);
+    CKData kd;
+    for (const kdata_t& bar : market.Bars(market.Find(key), simmarket::SimPeriod::Day, 0, nCount, t))
+        kd.Add(bar);
+    return kd;
+}
+
+struct zero_bars_t {
+    const char* szName;
+    CKData (*make)();
+};
+
+const zero_bars_t kZeroBars[] = {
+    {"a random walk",
+     [] {
+         CKData kd = RandomBars(420, 5);
+         PutStretches(kd, 150, 250, -1, -1);
+         return kd;
+     }},
+    {"SH600000's days from the market",
+     [] {
+         CKData kd = MarketDays(MakeStockKey(MARKET_SHSE, "600000"), -500);
+         PutStretches(kd, 250, 140, 100, 330);
+         return kd;
+     }},
+    {"SZ000001's days from the market",
+     [] {
+         CKData kd = MarketDays(MakeStockKey(MARKET_SZSE, "000001"), -500);
+         PutStretches(kd, 60, 240, 200, 330);
+         return kd;
+     }},
+};
+
+// Where a cold computation gives an exact figure, 0 where the terms of its sums are all 0 (RSI's
+// 100 too, of a window without a fall), a walk up the bars gives that figure exactly, not the
+// rounding its running sums left over: a title would print "-0.00" and a cross at a tie would be
+// there cold and missing after the walk. The classes here meet such figures on these bars: window
+// sums (MFI's flows, WVAD's and EMV's terms, CR's moves), the smoothed moves of RSI and DMI, and
+// the averages of a line (DPER, ROC, PCNT, MAOSC, KST, VROC, DPO, CR's four).
+TEST(UpwardWalk, AWalkedLineIsExactlyZeroWhereTheColdValueIs)
+{
+    const std::set<std::string> meets = {"MFI", "WVAD", "DPER", "RSI", "ROC", "PCNT", "MAOSC",
+                                         "KST", "EMV",  "CR",   "VROC", "DPO", "DMI"};
+    std::map<std::string, int> exact;
+    for (const zero_bars_t& bars : kZeroBars) {
+        SCOPED_TRACE(bars.szName);
+        CKData kd = bars.make();
+        ASSERT_GT(kd.GetSize(), 400);
+        for (const TechKind& kind : AllKinds()) {
+            SCOPED_TRACE(kind.szName);
+            const bool bRSI = std::string(kind.szName) == "RSI";
+            const std::vector<LineValues> cold = Walk(kind, kd, Way::Cold, [](CTechnique&) {});
+            for (Way way : {Way::CallerRule, Way::FilledCache}) {
+                SCOPED_TRACE(way == Way::CallerRule ? "walked up" : "filled in one call");
+                const std::vector<LineValues> walked = Walk(kind, kd, way, [](CTechnique&) {});
+                for (std::size_t i = 0; i < cold.size(); ++i)
+                    for (std::size_t k = 0; k < static_cast<std::size_t>(cold[i].nLines); ++k) {
+                        const double dCold = cold[i].adValue[k];
+                        if (!cold[i].abHave[k] || !walked[i].abHave[k] || !(dCold == 0.0 || (bRSI && dCold == 100.0)))
+                            continue;
+                        ++exact[kind.szName];
+                        const double dWalked = walked[i].adValue[k];
+                        EXPECT_TRUE(dWalked == dCold && std::signbit(dWalked) == std::signbit(dCold))
+                            << "bar " << i << " line " << k + 1 << ": " << dWalked << " for " << dCold;
+                    }
             }
-        EXPECT_GT(nZeros, 5);
+        }
     }
+    for (const std::string& name : meets)
+        EXPECT_GT(exact[name], 10) << name << " met no exact figure: the bars do not show what the test is for";
 }
 
 template <typename T>

@@ -33,10 +33,11 @@ protected:
         m_pItem->Invalidate();
         Render();
     }
-    void Move(POINT pt) { Mouse(plat::MouseAction::Move, plat::MouseButton::None, pt); }
 
 public:
     using KLineItemFixture::kWidth;
+    using KLineItemFixture::PressKey;
+    void Move(POINT pt) { Mouse(plat::MouseAction::Move, plat::MouseButton::None, pt); }
     // The middle of the column of the visible bar nFromFirst bars right of the first, y pixels
     // below the top of the bars area.
     POINT At(int nFromFirst, int y)
@@ -73,20 +74,6 @@ std::string Differences(const std::vector<std::uint32_t>& a, const std::vector<s
 
 CPoint Middle(const RECT& rc) { return CPoint((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2); }
 
-// The window as the moves left it, with no bar under the mouse the cursor box left out: it then
-// keeps the figures of the bar it showed last, where a paint leaves it out.
-std::vector<std::uint32_t> Shown(CrossHairMoveTest& t, CStockGraph& g)
-{
-    std::vector<std::uint32_t> pixels = t.Pixels();
-    if (g.m_nCursor >= 0)
-        return pixels;
-    const RECT& rc = g.m_rcInfo;
-    for (int y = rc.top; y <= rc.bottom; ++y) // the frame's right and bottom edges too
-        for (int x = rc.left; x <= rc.right; ++x)
-            pixels[static_cast<std::size_t>(y * CrossHairMoveTest::kWidth + x)] = 0;
-    return pixels;
-}
-
 // The box's pixels, the frame's right and bottom edges (just outside the box) included.
 std::vector<std::uint32_t> BoxPixels(CrossHairMoveTest& t, const RECT& rc)
 {
@@ -122,14 +109,14 @@ TEST_P(CrossHairMoves, LeaveTheWindowAsAFreshPaintWithTheCrossHairThere)
     const std::vector<POINT> route = GetParam().route(*this, Chart());
     for (const POINT& pt : route)
         Move(pt);
-    const std::vector<std::uint32_t> moved = Shown(*this, Chart());
+    const std::vector<std::uint32_t> moved = Pixels();
     const int nCursor = Chart().m_nCursor;
 
     // The same chart painted afresh, the mouse then put where it stopped.
     Repaint();
     Move(route.back());
     ASSERT_EQ(Chart().m_nCursor, nCursor);
-    const std::vector<std::uint32_t> fresh = Shown(*this, Chart());
+    const std::vector<std::uint32_t> fresh = Pixels();
     EXPECT_TRUE(moved == fresh) << "the moves left pixels a fresh paint does not show: "
                                 << Differences(moved, fresh, kWidth);
 }
@@ -206,5 +193,74 @@ INSTANTIATE_TEST_SUITE_P(
                                               POINT{t.At(17, 0).x, rc.top + 5}};
                 }}),
     [](const ::testing::TestParamInfo<moves_t>& info) { return std::string(info.param.pszName); });
+
+// Over the empty slots right of the newest bar no bar lies under the cross-hair: the cursor box
+// shows nothing there, so that the window shows what a paint with the cross-hair over those slots
+// shows, whatever bar the box showed before and however the cursor got there.
+struct slot_route_t {
+    const char* pszName;
+    // What the user does after the cross-hair is on, before the mouse goes into the slots.
+    void (*before)(CrossHairMoveTest& t, CStockGraph& g);
+};
+
+class CrossHairIntoTheSlots : public CrossHairMoveTest, public ::testing::WithParamInterface<slot_route_t> {
+public:
+    // A point in the middle of the empty slots, halfway down the bars area.
+    POINT Slot()
+    {
+        const CStockGraph& g = Chart();
+        return POINT{g.BarScale().Left(g.m_nLast) + static_cast<int>(g.m_fPitch * 2.5f), (g.m_rcBars.top + g.m_rcBars.bottom) / 2};
+    }
+};
+
+void PrintTo(const slot_route_t& r, std::ostream* os) { *os << r.pszName; }
+
+TEST_P(CrossHairIntoTheSlots, LeaveTheBoxOutAsAPaintDoes)
+{
+    Start({14, 12}, {7});
+    ASSERT_TRUE(Chart().m_bCrossHair);
+    const RECT rc = Chart().m_rcInfo;
+    const POINT ptSlot = Slot();
+    ASSERT_TRUE(PtInRect(&Chart().m_rcChart, ptSlot));
+    ASSERT_EQ(Chart().HitTestBar(ptSlot), -1) << "the point is not over an empty slot";
+
+    // What a paint shows there with the cross-hair over the slots.
+    Move(ptSlot);
+    Repaint();
+    ASSERT_EQ(Chart().m_nCursor, -1);
+    const std::vector<std::uint32_t> painted = BoxPixels(*this, rc);
+
+    Move(At(20, 40));
+    ASSERT_GE(Chart().m_nCursor, 0);
+    ASSERT_FALSE(BoxPixels(*this, rc) == painted) << "the box shows no bar's figures";
+    GetParam().before(*this, Chart());
+    ASSERT_GE(Chart().m_nCursor, 0);
+    ASSERT_EQ(Slot().x, ptSlot.x) << "the view moved";
+    Move(ptSlot);
+    EXPECT_EQ(Chart().m_nCursor, -1);
+    const std::vector<std::uint32_t> moved = BoxPixels(*this, rc);
+    EXPECT_TRUE(moved == painted) << "the box kept figures a paint does not show: "
+                                  << Differences(moved, painted, rc.right - rc.left + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, CrossHairIntoTheSlots,
+    ::testing::Values(
+        slot_route_t{"FromABar", [](CrossHairMoveTest&, CStockGraph&) {}},
+        slot_route_t{"FromTheNewestBar",
+                     [](CrossHairMoveTest& t, CStockGraph& g) {
+                         t.Move(POINT{g.BarScale().Centre(g.m_nLast), g.m_rcBars.top + 60});
+                     }},
+        slot_route_t{"AfterTheArrowKeys",
+                     [](CrossHairMoveTest& t, CStockGraph&) {
+                         t.PressKey(VK_LEFT);
+                         t.PressKey(VK_LEFT);
+                         t.PressKey(VK_RIGHT);
+                     }},
+        slot_route_t{"OutOfTheChartFirst",
+                     [](CrossHairMoveTest& t, CStockGraph& g) {
+                         t.Move(POINT{g.m_rcChart.right + 20, g.m_rcBars.top + 40});
+                     }}),
+    [](const ::testing::TestParamInfo<slot_route_t>& info) { return std::string(info.param.pszName); });
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "panels/RankingCategories.h"
 #include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
+#include "platform/base/textcodec.h"
+#include "platform/wnd/Composition.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/ListFakes.h"
@@ -20,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -370,7 +373,7 @@ TEST_F(ListItemTest, ATopTenMarkFollowsItsStockThroughTheNextTen)
 }
 
 // In a narrow list the category tabs keep left of a horizontal bar that can still be used, and
-// their buttons page them, so that the last tab can be chosen.
+// their buttons page them, so that the last tab can be chosen; each caption stays on its tab.
 TEST_F(ListItemTest, ANarrowListPagesItsTabsAndKeepsItsBar)
 {
     const wchar_t* const names[] = {L"上证B股", L"深证A股", L"深证B股", L"上证债券", L"深证债券", L"上证基金",
@@ -412,6 +415,32 @@ TEST_F(ListItemTest, ANarrowListPagesItsTabsAndKeepsItsBar)
     press(list.m_TabCtrl.GetItem(nLast)->m_rectText.CenterPoint());
     EXPECT_EQ(list.m_nCurTab, nLast);
     EXPECT_EQ(list.m_nCategoryId, list.m_arrTabCategory[static_cast<std::size_t>(nLast)]);
+
+    // The list repaints (as it does once the category came) and every tab the strip shows whole
+    // still has its caption on it: a click on the caption chooses that tab.
+    int nCaptions = 0;
+    const int y = rcClient.CenterPoint().y;
+    for (int i = 0; i <= nLast; ++i) {
+        plat::RenderWindow(m_top.GetSafeHwnd());
+        int nLeft = rcClient.right, nRight = -1; // where the strip answers for tab i
+        for (int x = rcClient.left; x < rcClient.right; ++x)
+            if (list.m_TabCtrl.HitTest(CPoint(x, y)) == i) {
+                nLeft = std::min(nLeft, x);
+                nRight = std::max(nRight, x);
+            }
+        const CCustomTabCtrlItem* pItem = list.m_TabCtrl.GetItem(i);
+        ASSERT_NE(pItem, nullptr);
+        if (nRight < nLeft || nRight >= rcClient.right - 1 || (pItem->m_bShape != TAB_SHAPE_FULL && pItem->m_bShape != TAB_SHAPE_FULL_COVERED))
+            continue; // scrolled away, cut by the strip's end, or the narrow part before the first
+        ++nCaptions;
+        const std::string strName = plat::WideToUtf8(pItem->m_strText.GetString());
+        const CPoint ptCaption = pItem->m_rectText.CenterPoint();
+        EXPECT_TRUE(ptCaption.x >= nLeft && ptCaption.x <= nRight)
+            << strName << " is drawn at " << ptCaption.x << ", its tab lies from " << nLeft << " to " << nRight;
+        press(ptCaption);
+        EXPECT_EQ(list.m_nCurTab, i) << "a click on the caption " << strName;
+    }
+    EXPECT_GE(nCaptions, 3) << "the strip shows captions";
 }
 
 TEST_F(ListItemTest, ScrollingSubscribesOnceItHasRestedForATenthOfASecond)

@@ -14,10 +14,12 @@
 #include "panels/ListItemPanel.h"
 #include "platform/base/chinatime.h"
 #include "platform/base/clock.h"
+#include "platform/base/files.h"
 #include "platform/base/textcodec.h"
 #include "platform/wnd/Input.h"
 #include "platform/wnd/ModalHook.h"
 #include "tests/panels/MarketHost.h"
+#include "tests/support/ColorFontFile.h"
 #include "tests/support/MenuChoice.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/SpyPanels.h"
@@ -25,7 +27,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,6 +38,21 @@
 namespace {
 
 using testsupport::PumpUntil;
+
+// The figure a cell reads, its unit applied ("12.34亿" is 1.234e9, "5.60万" 56000); NaN for a
+// text that is no figure.
+double ShownFigure(const CString& text)
+{
+    std::wstring s = text.GetString();
+    double dUnit = 1.0;
+    if (!s.empty() && (s.back() == L'亿' || s.back() == L'万')) {
+        dUnit = s.back() == L'亿' ? 1e8 : 1e4;
+        s.pop_back();
+    }
+    wchar_t* pEnd = nullptr;
+    const double d = std::wcstod(s.c_str(), &pEnd);
+    return !s.empty() && pEnd && *pEnd == L'\0' ? d * dUnit : std::nan("");
+}
 
 std::string CodeOfRow(CListItem& list, int nRow)
 {
@@ -595,19 +615,29 @@ TEST_F(ListMarketTest, TheLastPageIsFullAndEndsWithTheLastRow)
     EXPECT_GE(shown.nMaxRow - shown.nMinRow, nPage - 1) << "a full page";
     EXPECT_TRUE(list.m_Grid.IsCellShown(nLast, 1));
 
-    // 自动翻页 pages on from the top until the last page, which is full, then starts again.
-    list.m_Grid.SendMessage(WM_VSCROLL, SB_TOP, 0);
-    int nPages = 0;
-    for (; nPages < 1000 && list.m_Grid.GetShownBodyRange().nMaxRow < nLast; ++nPages)
-        list.SendMessage(WM_COMMAND, ID_LIST_AUTO_PAGE, 0);
+    // 自动翻页, chosen in the row menu, pages on from the top until the last page, which is full,
+    // then starts again.
+    plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_HOME, true);
+    plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_HOME, false);
+    PumpUntil([] { return false; }, 20);
+    ASSERT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1);
+    testsupport::ScopedMenuChoice choice(L"自动翻页");
+    const auto autoPage = [&] {
+        ClickGrid(CellCentre(list.m_Grid.GetShownBodyRange().nMinRow, 1), plat::MouseButton::Right);
+        PumpUntil([] { return false; }, 20);
+    };
+    for (int nPages = 0; nPages < nLast && list.m_Grid.GetShownBodyRange().nMaxRow < nLast; ++nPages)
+        autoPage();
+    ASSERT_EQ(choice.m_nChosen, choice.m_nMenus) << "every row menu offers 自动翻页";
     shown = list.m_Grid.GetShownBodyRange();
     EXPECT_EQ(shown.nMaxRow, nLast);
     EXPECT_GE(shown.nMaxRow - shown.nMinRow, nPage - 1) << "a full last page";
-    list.SendMessage(WM_COMMAND, ID_LIST_AUTO_PAGE, 0);
+    autoPage();
     EXPECT_EQ(list.m_Grid.GetShownBodyRange().nMinRow, 1) << "after the last page the first";
 }
 
-// 流通市值 and 总市值 sort by the market values they show.
+// 流通市值 and 总市值 sort by the market values they show: read off the cells ("8018.93亿",
+// "5437.20万"), each row's figure is at most the one above it.
 TEST_F(ListMarketTest, MarketValuesSortByTheirFigures)
 {
     ASSERT_TRUE(WaitForSortAnswer());
@@ -621,14 +651,13 @@ TEST_F(ListMarketTest, MarketValuesSortByTheirFigures)
         ClickGrid(CellCentre(0, nCol));
         ASSERT_EQ(list.GetSortColumnId(), nColumnId);
         ASSERT_TRUE(WaitForSortAnswer());
-        double dPrev = 1e300;
+        double dPrev = HUGE_VAL;
         int nDiffering = 0;
         for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
-            const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
-            ASSERT_TRUE(pLink && pLink->pRow);
-            double d = 0;
-            ASSERT_TRUE(GetCellValue(nColumnId, *pLink->pRow, &d));
-            EXPECT_LE(d, dPrev + 1e-6) << "row " << r;
+            const CString text = list.m_Grid.GetItemText(r, nCol);
+            const double d = ShownFigure(text);
+            ASSERT_FALSE(std::isnan(d)) << "row " << r << " reads " << plat::WideToUtf8(text.GetString());
+            EXPECT_LE(d, dPrev) << "row " << r << " reads " << plat::WideToUtf8(text.GetString());
             nDiffering += d != dPrev;
             dPrev = d;
         }
@@ -637,9 +666,14 @@ TEST_F(ListMarketTest, MarketValuesSortByTheirFigures)
 }
 
 // In the large mode (host message 4119) every title and every figure shown fits its column, in
-// the fund-flow set and in the ratings with their stars.
+// the fund-flow set and in the ratings with their stars, with the fonts the host ships.
 TEST_F(ListMarketTest, TheLargeModeWidensTheColumnsToItsFonts)
 {
+    const testsupport::ScopedColorFile shipped(
+        plat::FromNativePath(std::string(TRELLIS_SOURCE_DIR) + "/host/data/ColorFont.ini"));
+    constexpr auto kListText = static_cast<std::size_t>(CColorFont::lfListText);
+    ASSERT_GT(std::abs(GetColorFont()->m_lfBig[kListText].lfHeight), std::abs(GetColorFont()->m_lfNormal[kListText].lfHeight))
+        << "the large fonts are larger";
     ASSERT_TRUE(WaitForSortAnswer());
     CListItem& list = *List();
     m_host.Send(WM_MODULE_TOGGLE_LIST);

@@ -1,6 +1,12 @@
 // Modal dialogs, message boxes and pop-up menus: real nested loops that the modal hook answers.
 #include "WndTestSupport.h"
 
+#include "platform/wnd/Composition.h"
+#include "platform/wnd/Input.h"
+
+#include <ostream>
+#include <utility>
+
 namespace {
 
 constexpr UINT kTestDialog = 900;
@@ -139,6 +145,7 @@ TEST_F(ModalTest, AModelessDialogBuildsItsControlsFromTheTemplate)
 {
     TestDialog dlg(&owner);
     ASSERT_TRUE(dlg.Create(kTestDialog, &owner));
+    dlg.ShowWindow(SW_SHOW); // the keyboard goes to a dialog shown
     CString text;
     dlg.GetWindowText(text);
     EXPECT_EQ(text, L"测试对话框");
@@ -227,6 +234,105 @@ INSTANTIATE_TEST_SUITE_P(Buttons, MessageBoxTest,
                                            BoxCase{MB_YESNO, IDOK, IDNO, true},
                                            BoxCase{MB_OKCANCEL, 0, IDCANCEL, false},
                                            BoxCase{MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL, IDCANCEL, false}));
+
+// A box answered from the keyboard, as a user answers it: the keys typed once it shows.
+struct KeyedBoxCase {
+    const char* szName;
+    UINT uType;
+    std::vector<std::pair<UINT, wchar_t>> keys;
+    int expected;
+};
+
+void PrintTo(const KeyedBoxCase& c, std::ostream* os) { *os << c.szName; }
+
+class KeyedMessageBoxTest : public ModalTest, public ::testing::WithParamInterface<KeyedBoxCase> {};
+
+TEST_P(KeyedMessageBoxTest, TheDefaultButtonHasTheKeyboardAndEnterEscAndSpaceAnswer)
+{
+    const KeyedBoxCase& c = GetParam();
+    HWND hBox = nullptr;
+    plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+        hBox = r.hWnd;
+        return plat::kModalNoAnswer;
+    });
+    int nIdle = 0;
+    bool bTyped = false;
+    plat::SetModalIdle([&] {
+        if (!bTyped) {
+            bTyped = true;
+            for (const auto& [vk, ch] : c.keys) {
+                plat::SendKeyInput(owner.m_hWnd, vk, true, ch);
+                plat::SendKeyInput(owner.m_hWnd, vk, false);
+            }
+        } else if (++nIdle > 50 && hBox) {
+            ::EndDialog(hBox, 77); // the keys went elsewhere
+        }
+    });
+    const int nAnswer = owner.MessageBox(L"成功保存当前指标为默认指标!", nullptr, c.uType);
+    plat::SetModalIdle({});
+    EXPECT_EQ(nAnswer, c.expected);
+    // The keyboard is back in the owner.
+    EXPECT_EQ(::GetFocus(), owner.m_hWnd);
+}
+
+constexpr std::pair<UINT, wchar_t> kEnter{VK_RETURN, L'\r'}, kEsc{VK_ESCAPE, 0x1B}, kSpace{VK_SPACE, L' '},
+    kTab{VK_TAB, L'\t'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyedMessageBoxTest,
+    ::testing::Values(KeyedBoxCase{"OkEnter", MB_OK, {kEnter}, IDOK}, KeyedBoxCase{"OkEsc", MB_OK, {kEsc}, IDOK},
+                      KeyedBoxCase{"OkSpace", MB_OK | MB_ICONINFORMATION, {kSpace}, IDOK},
+                      KeyedBoxCase{"OkCancelEnter", MB_OKCANCEL, {kEnter}, IDOK},
+                      KeyedBoxCase{"OkCancelEsc", MB_OKCANCEL, {kEsc}, IDCANCEL},
+                      KeyedBoxCase{"SecondDefaultEnter", MB_OKCANCEL | MB_DEFBUTTON2, {kEnter}, IDCANCEL},
+                      KeyedBoxCase{"SecondDefaultSpace", MB_YESNO | MB_DEFBUTTON2, {kSpace}, IDNO},
+                      KeyedBoxCase{"TabThenSpace", MB_YESNOCANCEL | MB_ICONQUESTION, {kTab, kSpace}, IDNO},
+                      KeyedBoxCase{"TabThenEnter", MB_YESNO | MB_DEFBUTTON2, {kTab, kEnter}, IDYES},
+                      KeyedBoxCase{"PastTheLastButton", MB_OK | MB_DEFBUTTON3, {kEnter}, IDOK}),
+    [](const ::testing::TestParamInfo<KeyedBoxCase>& info) { return std::string(info.param.szName); });
+
+// The icon a box was asked for stands at its top left: red for an error, amber for a warning,
+// blue for information and a question; a box asked for none shows none.
+TEST_F(ModalTest, ABoxShowsTheIconItWasAskedFor)
+{
+    enum class Hue { None, Red, Amber, Blue };
+    const struct {
+        UINT uType;
+        Hue hue;
+    } cases[] = {{MB_OK, Hue::None}, {MB_OK | MB_ICONERROR, Hue::Red}, {MB_OK | MB_ICONWARNING, Hue::Amber},
+                 {MB_OK | MB_ICONINFORMATION, Hue::Blue}, {MB_YESNO | MB_ICONQUESTION, Hue::Blue}};
+    const auto hueOf = [](COLORREF c) {
+        const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+        if (r > 150 && g < 80 && b < 80)
+            return Hue::Red;
+        if (r > 200 && g > 140 && b < 80)
+            return Hue::Amber;
+        if (b > 150 && r < 80)
+            return Hue::Blue;
+        return Hue::None;
+    };
+    for (const auto& c : cases) {
+        int nHued = 0, nOther = 0;
+        plat::ScopedModalHook hook([&](const plat::ModalRequest& r) {
+            plat::RenderWindow(r.hWnd);
+            const HDC hdc = ::GetDC(r.hWnd);
+            for (int y = 12; y < 44; ++y)
+                for (int x = 12; x < 44; ++x) {
+                    const Hue h = hueOf(::GetPixel(hdc, x, y));
+                    nHued += h != Hue::None && h == c.hue;
+                    nOther += h != Hue::None && h != c.hue;
+                }
+            ::ReleaseDC(r.hWnd, hdc);
+            return 0;
+        });
+        owner.MessageBox(L"您设定的参数不正确，请重新设定。", L"指标参数", c.uType);
+        EXPECT_EQ(nOther, 0) << "type " << c.uType;
+        if (c.hue == Hue::None)
+            EXPECT_EQ(nHued, 0) << "type " << c.uType;
+        else
+            EXPECT_GT(nHued, 200) << "type " << c.uType;
+    }
+}
 
 class PopupMenuTest : public ModalTest {
 protected:

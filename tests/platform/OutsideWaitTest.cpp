@@ -69,11 +69,18 @@ TEST(OutsideWait, ACrossThreadSendWakesTheSleepingOwnerWhichThenServesIt)
     ASSERT_TRUE(plat::ArmQueueWaker());
     LRESULT result = 0;
     std::thread sender([&] { result = SendMessage(target.m_hWnd, WM_TEST_SEND, 41, 0); });
-    ASSERT_TRUE(wait.Sleep()) << "the send did not wake the owner";
-    EXPECT_EQ(target.calls, 0); // served by the owner's pump, not by the waker
-    while (target.calls == 0)
+    const bool bWoken = wait.Sleep();
+    const int nCallsWhenWoken = target.calls;
+    const bool bStaysAwake = !plat::ArmQueueWaker();
+    plat::DisarmQueueWaker();
+    // The send is served here in any case, so that the sender ends.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (target.calls == 0 && std::chrono::steady_clock::now() < bound)
         plat::PumpUntilIdle();
     sender.join();
+    EXPECT_TRUE(bWoken) << "the send did not wake the owner";
+    EXPECT_EQ(nCallsWhenWoken, 0) << "served by the owner's pump, not by the waker";
+    EXPECT_TRUE(bStaysAwake) << "the send waits to be served: the owner must not sleep again";
     EXPECT_EQ(result, 42);
 }
 
@@ -96,6 +103,22 @@ TEST(OutsideWait, APostFromAnotherThreadAndAnInvalidatedWindowWakeItToo)
     plat::DisarmQueueWaker();
 }
 
+TEST(OutsideWait, AClockStepFromAnotherThreadWakesIt)
+{
+    wndtest::SteppedClock clock;
+    Target target;
+    ASSERT_TRUE(target.Make());
+    target.SetTimer(1, 100, nullptr);
+    plat::PumpUntilIdle();
+    OutsideWait wait;
+    ASSERT_TRUE(plat::ArmQueueWaker());
+    std::thread stepper([] { plat::StepClock(100); });
+    stepper.join();
+    EXPECT_TRUE(wait.Sleep()) << "the step made a timer due";
+    plat::PumpUntilIdle();
+    target.KillTimer(1);
+}
+
 TEST(OutsideWait, WorkAlreadyWaitingKeepsTheThreadAwake)
 {
     Target target;
@@ -107,6 +130,20 @@ TEST(OutsideWait, WorkAlreadyWaitingKeepsTheThreadAwake)
     plat::PumpUntilIdle();
     InvalidateRect(target.m_hWnd, nullptr, TRUE);
     EXPECT_FALSE(plat::ArmQueueWaker()) << "a window waits to be painted";
+    plat::PumpUntilIdle();
+    plat::PostKeyInput(target.m_hWnd, VK_SPACE, true);
+    EXPECT_FALSE(plat::ArmQueueWaker()) << "a key waits to be delivered";
+    plat::PumpUntilIdle();
+    plat::PostKeyInput(target.m_hWnd, VK_SPACE, false);
+    plat::PumpUntilIdle();
+    // A timer that has come due waits for its WM_TIMER (waited for on the timer's own state).
+    target.SetTimer(1, 10, nullptr);
+    const auto due = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (plat::MillisecondsToNextTimer() != 0 && std::chrono::steady_clock::now() < due)
+        std::this_thread::yield();
+    ASSERT_EQ(plat::MillisecondsToNextTimer(), 0);
+    EXPECT_FALSE(plat::ArmQueueWaker()) << "a timer is due";
+    target.KillTimer(1);
     plat::PumpUntilIdle();
     EXPECT_TRUE(plat::ArmQueueWaker());
     plat::DisarmQueueWaker();

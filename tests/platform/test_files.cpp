@@ -83,7 +83,10 @@ TEST(Files, WholeFileWritesReplaceAtomically)
     EXPECT_FALSE(PathFileExistsW(path.c_str()));
 }
 
-TEST(Files, WritesNeverGoThroughALinkUnderTheirTemporaryName)
+// Someone who may write the folder takes a name first: the write's temporary file's, or the
+// file's own. Either way the file written is a new one in the folder, and what the link points
+// at stays as it was.
+TEST(Files, WritesNeverGoThroughALinkUnderTheirTemporaryOrTheirOwnName)
 {
     const struct {
         const char* what;
@@ -101,19 +104,21 @@ TEST(Files, WritesNeverGoThroughALinkUnderTheirTemporaryName)
         {"a picture", "d.png",
          [](const std::wstring& path, TempDir&) { return plat::WritePng(plat::Surface(2, 2), plat::ToNativePath(path.c_str())); }},
     };
-    for (const auto& c : cases) {
-        TempDir dir;
-        const std::string victim = dir.Write("outside.txt", "not to be written");
-        const std::wstring path = dir.WinPath(c.name);
-        // Someone who may write the folder takes the name of the write's temporary file first.
-        const std::string temp = plat::ToNativePath(plat::TempPathFor(path.c_str()));
-        ASSERT_EQ(::symlink(victim.c_str(), temp.c_str()), 0);
+    for (const bool bOwnName : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (bOwnName ? ", a link at its own name" : ", a link at its temporary name"));
+            TempDir dir;
+            const std::string victim = dir.Write("outside.txt", "not to be written");
+            const std::wstring path = dir.WinPath(c.name);
+            const std::string temp = plat::ToNativePath(plat::TempPathFor(path.c_str()));
+            ASSERT_EQ(::symlink(victim.c_str(), bOwnName ? dir.File(c.name).c_str() : temp.c_str()), 0);
 
-        ASSERT_TRUE(c.write(path, dir)) << c.what;
-        EXPECT_EQ(dir.Read("outside.txt"), "not to be written") << c.what;
-        EXPECT_FALSE(dir.Read(c.name).empty()) << c.what;
-        EXPECT_FALSE(std::filesystem::is_symlink(dir.File(c.name))) << c.what;
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp))) << c.what;
+            ASSERT_TRUE(c.write(path, dir));
+            EXPECT_EQ(dir.Read("outside.txt"), "not to be written");
+            EXPECT_FALSE(dir.Read(c.name).empty());
+            EXPECT_FALSE(std::filesystem::is_symlink(dir.File(c.name)));
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(temp)));
+        }
     }
 }
 

@@ -24,4 +24,11 @@ ScopedColorTable::ScopedColorTable(const std::wstring& iniText) : m_strPreviousP
 
 ScopedColorTable::~ScopedColorTable() { GetColorFont()->LoadFrom(m_strPreviousPath); }
 
+ScopedColorFile::ScopedColorFile(LPCWSTR szPath) : m_strPreviousPath(GetColorFont()->m_strPath)
+{
+    GetColorFont()->LoadFrom(szPath);
+}
+
+ScopedColorFile::~ScopedColorFile() { GetColorFont()->LoadFrom(m_strPreviousPath); }
+
 } // namespace testsupport

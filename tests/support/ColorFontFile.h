@@ -30,4 +30,17 @@ private:
     CString m_strPreviousPath;
 };
 
+// While alive, GetColorFont() holds the colours and fonts of the file at szPath (a Windows
+// path); afterwards it reads the file it read before again.
+class ScopedColorFile {
+public:
+    explicit ScopedColorFile(LPCWSTR szPath);
+    ~ScopedColorFile();
+    ScopedColorFile(const ScopedColorFile&) = delete;
+    ScopedColorFile& operator=(const ScopedColorFile&) = delete;
+
+private:
+    CString m_strPreviousPath;
+};
+
 } // namespace testsupport

@@ -109,6 +109,7 @@ protected:
         const auto launch = plat::ReadProcessLaunch(running[0]);
         ASSERT_TRUE(launch);
         ASSERT_EQ(launch->argv.size(), 5u);
+        EXPECT_EQ(launch->argv[0], App("Main.exe")) << "the client is not started under the name it was";
         EXPECT_EQ(launch->argv[1], "--run");
         EXPECT_EQ(launch->argv[3], "--profile");
         EXPECT_EQ(launch->argv[4], "trader one");

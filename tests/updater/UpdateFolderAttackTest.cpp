@@ -2,6 +2,7 @@
 // the names it writes, a pipe or a device in place of a download.
 #include "tests/updater/UpdaterFixture.h"
 
+#include <csignal>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
@@ -163,14 +164,20 @@ TEST_P(SwapDuringTheWaitTest, ADownloadSwappedAfterItsCheckIsNeverInstalled)
     Stage();
     const std::string victim = Victim("Data.dll", "data 2");
     ::chmod(victim.c_str(), 0600);
+    // The run holds still once the client has ended, before its first rename: the swap comes
+    // before the renames however long the test takes over it, even past the time the updater
+    // gives the client before it ends the client forcefully.
+    UseHookedProgram();
     const pid_t client = StartHeldClient(App("Main.exe"));
-    const pid_t run = StartProgram("run");
+    const pid_t run = StartProgram("run", {"QNUPDATE_TEST_STOP_AFTER_RENAMES=0"});
     // The updater has checked every download and now waits for the client to end.
     ASSERT_TRUE(WaitForEndRequest()) << ErrorsOf("run");
     GetParam().pfnSwap(*this);
     const fs::file_type swapped = fs::symlink_status(App("Data.dll.upd")).type();
     const std::string strSwapped = Read("Data.dll.upd");
     LetGo();
+    ASSERT_TRUE(WaitForStop(run)) << ErrorsOf("run");
+    ::kill(run, SIGCONT);
     const run_t result = WaitProgram(run, "run");
     EXPECT_FALSE(IsRunning(client));
 

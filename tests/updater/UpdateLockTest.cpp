@@ -5,7 +5,6 @@
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -87,9 +86,7 @@ TEST_P(StoppedRunTest, ASecondRunWaitsForTheFirstAndNeitherUndoesTheOther)
     Stage();
     UseHookedProgram();
     const pid_t first = StartProgram("first", {"QNUPDATE_TEST_STOP_AFTER_RENAMES=" + std::to_string(GetParam())});
-    int nStatus = 0;
-    ASSERT_EQ(::waitpid(first, &nStatus, WUNTRACED), first);
-    ASSERT_TRUE(WIFSTOPPED(nStatus)) << ErrorsOf("first");
+    ASSERT_TRUE(WaitForStop(first)) << ErrorsOf("first");
 
     const pid_t second = StartProgram("second");
     EXPECT_TRUE(WaitForReport(second, "second", kWaitReport)) << "the second run went on: " << ErrorsOf("second");

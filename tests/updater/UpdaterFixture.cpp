@@ -224,7 +224,8 @@ bool UpdaterFolderTest::WaitForEndRequest()
 void UpdaterFolderTest::LetGo()
 {
     if (m_nHeld >= 0) {
-        (void)!::write(m_nHeld, "g", 1);
+        // A client already ended forcefully reads nothing; that is no fault of the test's.
+        (void)!::send(m_nHeld, "g", 1, MSG_NOSIGNAL);
         ::close(m_nHeld);
         m_nHeld = -1;
     }
@@ -378,6 +379,15 @@ run_t UpdaterProgramTest::RunProgram(const std::vector<std::string>& args, const
     // The client it started, handed to this process once qnUpdate ended.
     ReapAll();
     return run;
+}
+
+bool UpdaterProgramTest::WaitForStop(pid_t pid)
+{
+    int nStatus = 0;
+    pid_t waited;
+    while ((waited = ::waitpid(pid, &nStatus, WUNTRACED)) < 0 && errno == EINTR) {
+    }
+    return waited == pid && WIFSTOPPED(nStatus);
 }
 
 std::string UpdaterProgramTest::ErrorsOf(const std::string& strRun) const { return m_dir.Read(strRun + ".err"); }

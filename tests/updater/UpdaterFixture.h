@@ -168,6 +168,9 @@ public:
     // files named after strRun. The child is not reaped.
     pid_t StartProgram(const std::string& strRun, const std::vector<std::string>& env = {},
                        const std::vector<std::string>& args = {});
+    // Waits until the hooked run (UseHookedProgram) has stopped itself where a
+    // QNUPDATE_TEST_STOP_* hook of its environment says; false when it ended instead.
+    bool WaitForStop(pid_t pid);
     // Waits up to nTimeoutMs for the run to end (killing it then, so that a hung run fails the
     // test instead of holding it) and answers what it left.
     run_t WaitProgram(pid_t pid, const std::string& strRun, int nTimeoutMs = 20000);

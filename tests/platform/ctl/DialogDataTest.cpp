@@ -65,6 +65,7 @@ TEST_P(DialogBadNumberTest, UpdateDataFailsTellsTheUserAndKeepsTheMember)
 {
     ParamDialog dlg(&owner);
     ASSERT_TRUE(dlg.Create(kDialog, &owner));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     dlg.SetDlgItemText(1001, GetParam().text);
     dlg.SetDlgItemText(1002, L"9.9");
     std::vector<plat::ModalRequest> boxes;
@@ -116,6 +117,7 @@ TEST_F(DialogDataTest, CheckRadioButtonChecksOneOfTheRange)
 {
     CDialog dlg(951, &owner);
     ASSERT_TRUE(dlg.Create(951, &owner));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     dlg.CheckRadioButton(1102, 1104, 1103);
     EXPECT_EQ(dlg.GetCheckedRadioButton(1102, 1104), 1103);
     EXPECT_EQ(dlg.IsDlgButtonChecked(1102), UINT{BST_UNCHECKED});

@@ -20,6 +20,7 @@ TEST_F(DialogKeysTest, TabWalksTheTabStopsBothWaysAndSelectsAnEditsText)
 {
     CDialog dlg(951, &owner);
     ASSERT_TRUE(dlg.Create(951, &owner));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     const HWND hEdit = dlg.GetDlgItem(1101)->m_hWnd;
     EXPECT_EQ(Focus(), hEdit);
     const std::vector<int> order = {1102, 1105, IDOK, IDCANCEL, 1101};
@@ -43,6 +44,7 @@ TEST_F(DialogKeysTest, ArrowsMoveWithinARadioGroupAndCheckTheButtonReached)
 {
     CDialog dlg(951, &owner);
     ASSERT_TRUE(dlg.Create(951, &owner));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     dlg.CheckRadioButton(1102, 1104, 1102);
     dlg.GetDlgItem(1102)->SetFocus();
     ctltest::Key(dlg, VK_DOWN);
@@ -107,6 +109,7 @@ TEST_F(DialogKeysTest, TabWalksIntoAPageShownInsideTheDialogAndEscCancelsTheDial
 {
     PageHolder dlg(&owner);
     ASSERT_TRUE(dlg.Create(951, &owner));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     ASSERT_TRUE(dlg.m_page.GetExStyle() & WS_EX_CONTROLPARENT);
     dlg.GetDlgItem(IDCANCEL)->SetFocus();
     ctltest::Key(dlg, VK_TAB, L'\t');

@@ -145,6 +145,7 @@ TEST_F(CheckListBoxTest, TheSpaceKeyTogglesTheSelectedItemAndClicksToggleTheBox)
 {
     FilterDialog dlg(&host);
     ASSERT_TRUE(dlg.Create(953, &host));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     CCheckListBox& list = dlg.m_checkList;
     ASSERT_EQ(list.GetCount(), 3);
     EXPECT_EQ(list.GetCheck(1), 1);
@@ -175,6 +176,7 @@ TEST_F(CheckListBoxTest, ChecksStayWithTheirItemsWhenItemsComeAndGo)
 {
     FilterDialog dlg(&host);
     ASSERT_TRUE(dlg.Create(953, &host));
+    dlg.ShowWindow(SW_SHOW); // the user types into a dialog shown
     CCheckListBox& list = dlg.m_checkList;
     list.InsertString(0, L"新");
     EXPECT_EQ(list.GetCheck(0), 0);
