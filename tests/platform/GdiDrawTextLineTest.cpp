@@ -2,7 +2,8 @@
 // paint) must come out exactly as the same line laid out: placed by the format, clipped to its
 // rectangle, and drawn in the DC's mode and colours, whatever the font, the size of the
 // rectangle and the DC's mapping. The laid-out way is taken by a text with "&&" (a prefix to
-// strip), which shows the same characters as the text with '&' and DT_NOPREFIX.
+// strip), which shows the same characters as the text with '&' and DT_NOPREFIX; a line with a
+// tab to expand or too long for its rectangle and an ellipsis must be laid out either way.
 #include "tests/platform/GdiFixture.h"
 
 #include <cwchar>
@@ -82,6 +83,9 @@ TEST_F(GdiDrawTextLine, ALineShownAsItStandsIsTheLineLaidOut)
         {"opaque", L"成交&量 4567", song, wide, DT_CENTER | DT_VCENTER, OPAQUE, false},
         {"opaque and clipped", L"VOL 98765&43", arial, narrow, DT_CENTER | DT_VCENTER, OPAQUE, false},
         {"scaled", L"MA5: 12&34", arial, CRect(20, 10, 380, 100), DT_RIGHT | DT_BOTTOM, TRANSPARENT, true},
+        // Lines that must still be laid out however the prefixes are given.
+        {"a tab to expand", L"代码\t600&000", song, wide, DT_LEFT | DT_VCENTER | DT_EXPANDTABS, TRANSPARENT, false},
+        {"an ellipsis needed", L"98765.43&万手", arial, narrow, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, OPAQUE, false},
     };
     for (const Case& c : cases) {
         const int nLaidOut = Draw(c, false);
