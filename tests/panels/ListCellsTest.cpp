@@ -146,6 +146,7 @@ TEST_F(ListCellsTest, ACellMadeWhenFirstLookedAtShowsWhatACellMadeWithItsRowShow
     struct Case {
         const char* name;
         std::vector<Step> steps;
+        bool bBigFonts = false; // the list's large mode is on at the end
     };
     const std::vector<Case> cases = {
         {"opened", {}},
@@ -154,8 +155,28 @@ TEST_F(ListCellsTest, ACellMadeWhenFirstLookedAtShowsWhatACellMadeWithItsRowShow
         {"the server's order, then quotes", {order, quotes}},
         {"quotes, then the server's order twice", {quotes, order, reverse}},
         {"painted, then quotes and the order", {paint, quotes, reverse, paint, otherQuotes}},
-        {"bigger fonts", {quotes, bigFonts, otherQuotes}},
+        {"bigger fonts", {quotes, bigFonts, otherQuotes}, true},
+        {"painted, then bigger fonts", {quotes, paint, bigFonts, reverse}, true},
         {"another colour table", {quotes, reverse, otherColours}},
+    };
+    // Every data cell of both lists shows one of the colour table's two list fonts of the mode
+    // (the names' and the figures'), over the table's background.
+    const auto expectTheTablesLook = [](CGridCtrl& grid, bool bBig, const char* szCase) {
+        int nWrong = 0;
+        for (int r = 1; r < grid.GetRowCount() && nWrong < 3; ++r)
+            for (int c = 0; c < grid.GetColumnCount() && nWrong < 3; ++c) {
+                const CGridCell* pCell = grid.GetCell(r, c);
+                ASSERT_TRUE(pCell) << szCase;
+                const LOGFONT& lf = pCell->m_lfFont;
+                const std::wstring face = lf.lfFaceName;
+                const bool bText = face == L"宋体" && lf.lfHeight == (bBig ? -16 : -12) && lf.lfWeight == (bBig ? 700 : 400);
+                const bool bFigures = face == L"Arial" && lf.lfHeight == (bBig ? -17 : -13) && lf.lfWeight == (bBig ? 700 : 400);
+                const bool bRight = (bText || bFigures) && pCell->m_crBkClr == RGB(0, 0, 16);
+                nWrong += bRight ? 0 : 1;
+                EXPECT_TRUE(bRight) << szCase << ": row " << r << " column " << c << " in " << plat::WideToUtf8(face)
+                                    << " " << lf.lfHeight << " weight " << lf.lfWeight << " over " << std::hex
+                                    << pCell->m_crBkClr << std::dec;
+            }
     };
     for (const Case& c : cases) {
         TearDown();
@@ -166,6 +187,8 @@ TEST_F(ListCellsTest, ACellMadeWhenFirstLookedAtShowsWhatACellMadeWithItsRowShow
         }
         CGridCtrl& atOnce = m_pAtOnce->m_Grid;
         CGridCtrl& late = m_pLate->m_Grid;
+        expectTheTablesLook(atOnce, c.bBigFonts, c.name);
+        expectTheTablesLook(late, c.bBigFonts, c.name);
         ASSERT_EQ(late.GetRowCount(), atOnce.GetRowCount()) << c.name;
         ASSERT_EQ(late.GetColumnCount(), atOnce.GetColumnCount()) << c.name;
         int nDifferent = 0;
