@@ -57,14 +57,6 @@ protected:
         m_dc.SetMapMode(MM_TEXT);
         return nHeight;
     }
-    static std::optional<CPoint> FirstDifference(const plat::Surface& a, const plat::Surface& b)
-    {
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x)
-                if (a.At(x, y) != b.At(x, y))
-                    return CPoint(x, y);
-        return std::nullopt;
-    }
 };
 
 TEST_F(GdiDrawTextLine, ALineShownAsItStandsIsTheLineLaidOut)

@@ -88,15 +88,6 @@ protected:
         draw();
         return Pixels();
     }
-    // Where two pictures differ first, or nothing when they are the same.
-    static std::optional<CPoint> FirstDifference(const plat::Surface& a, const plat::Surface& b)
-    {
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x)
-                if (a.At(x, y) != b.At(x, y))
-                    return CPoint(x, y);
-        return std::nullopt;
-    }
     void ExpectSame(const plat::Surface& drawn, const plat::Surface& plain, const char* what)
     {
         const std::optional<CPoint> at = FirstDifference(drawn, plain);
