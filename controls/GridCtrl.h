@@ -362,6 +362,11 @@ private:
     void CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, bool bFixed);
     template <class PaintF>
     void ForEachPaintedCell(const CRect& clip, const cellrange_t& shown, PaintF&& paint);
+    // Fills the backgrounds of a normal row's cells that a paint of the clip box paints, each run
+    // of neighbours of one fill colour at once, ahead of their texts; FALSE, having filled
+    // nothing, when a cell of the row may draw outside its own rectangle (an image, a text not
+    // clipped), so that a later cell's fill must come after it.
+    bool FillBodyRow(CDC* pDC, const CRect& clip, const cellrange_t& shown, int nRow, int nTop);
     // The cells' fonts, made once per description and kept (the last few).
     CFont* CellFont(const LOGFONT& lf);
     // A paint of many cells into one DC: the DC saved once and set for them (restored when the
@@ -379,6 +384,7 @@ private:
         CDC* m_pDC;
         CFont* m_pOriginalFont; // the DC's when the session began
         CFont* m_pFont = nullptr; // the cells' font selected last; NULL: the original one
+        int m_nRowFilled = -1;    // the normal row whose cells' backgrounds are filled already
     };
     struct cell_font_t {
         LOGFONT lf;
@@ -469,5 +475,11 @@ private:
     IGridRowOwner* m_pRowOwner = nullptr; // not owned
 
     std::vector<cell_font_t> m_cellFonts; // most recently used first
+    // The fills of the row FillBodyRow fills: its columns, right excluded (none: no cell there).
+    struct row_fill_t {
+        int nLeft, nRight;
+        COLORREF cr;
+    };
+    std::vector<row_fill_t> m_rowFills; // kept from row to row
     CellSession* m_pSession = nullptr;    // the paint of many cells under way, if any
 };

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -118,12 +119,21 @@ void CGridCtrl::OnDraw(CDC* pDC)
 
     {
         // One state of the DC for all the cells, as each would set it.
-        const CellSession session(*this, pDC);
+        CellSession session(*this, pDC);
+        // This grid's own cells draw inside their rectangles: a row's backgrounds may be filled
+        // before its texts, a run of cells at once (a list's row is one fill).
+        const bool bRowFills = m_bAllowDraw && typeid(*this) == typeid(CGridCtrl);
+        int nRowSeen = -1;
         ForEachPaintedCell(clip, shown, [&](int r, int c, const CRect& rect, bool bFixed) {
-            if (bFixed)
+            if (bFixed) {
                 PaintHeaderCell(pDC, r, c, rect);
-            else
-                PaintBodyCell(pDC, r, c, rect);
+                return;
+            }
+            if (bRowFills && r != nRowSeen) {
+                nRowSeen = r;
+                session.m_nRowFilled = FillBodyRow(pDC, clip, shown, r, rect.top) ? r : -1;
+            }
+            PaintBodyCell(pDC, r, c, rect);
         });
     }
 
@@ -147,6 +157,40 @@ void CGridCtrl::OnDraw(CDC* pDC)
         }
     pDC->SelectObject(pOldPen);
     pDC->SelectStockObject(NULL_PEN);
+}
+
+bool CGridCtrl::FillBodyRow(CDC* pDC, const CRect& clip, const cellrange_t& shown, int nRow, int nTop)
+{
+    // The columns ForEachPaintedCell paints in a normal row, their cells and fill colours.
+    const bool bPrinting = pDC->IsPrinting() != FALSE;
+    std::vector<row_fill_t>& fills = m_rowFills;
+    fills.clear();
+    for (int c = shown.nMinCol, x = GetHeaderColumnsWidth(); c <= shown.nMaxCol && x < clip.right;
+         x += GetColumnWidth(c), ++c) {
+        if (x + GetColumnWidth(c) <= clip.left)
+            continue;
+        const CGridCell* pCell = GetCell(nRow, c);
+        if (!pCell) {
+            fills.push_back(row_fill_t{x, x, 0});
+            continue;
+        }
+        if ((pCell->m_nFormat & DT_NOCLIP) || (m_pImageList && pCell->m_nImage >= 0))
+            return false;
+        const COLORREF crFill = pCell->m_crBkClr == CLR_GRID_DEFAULT ? m_crTextBkColour : pCell->m_crBkClr;
+        const bool bHighlight = (pCell->m_nState & GCS_SELECTED) && !bPrinting;
+        fills.push_back(row_fill_t{x, x + GetColumnWidth(c), bHighlight ? m_crHighlightColour : crFill});
+    }
+    const int nBottom = nTop + GetRowHeight(nRow);
+    for (std::size_t k = 0; k < fills.size();) {
+        std::size_t e = k + 1;
+        if (fills[k].nRight > fills[k].nLeft)
+            while (e < fills.size() && fills[e].nRight > fills[e].nLeft && fills[e].cr == fills[k].cr)
+                ++e;
+        if (fills[k].nRight > fills[k].nLeft)
+            pDC->FillSolidRect(CRect(fills[k].nLeft, nTop, fills[e - 1].nRight, nBottom), fills[k].cr);
+        k = e;
+    }
+    return true;
 }
 
 CGridCtrl::CellSession::CellSession(CGridCtrl& grid, CDC* pDC)
@@ -195,7 +239,8 @@ void CGridCtrl::CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, boo
     if (!bInSession)
         saver.emplace(pDC);
     CFont* pFont = CellFont(pCell->m_lfFont);
-    pDC->FillSolidRect(FillArea(rect), bHighlight ? m_crHighlightColour : crFill);
+    if (!(bInSession && !bFixed && m_pSession->m_nRowFilled == nRow))
+        pDC->FillSolidRect(FillArea(rect), bHighlight ? m_crHighlightColour : crFill);
     if (!bInSession)
         pDC->SetBkMode(TRANSPARENT);
     if (!bInSession) {

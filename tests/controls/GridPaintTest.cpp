@@ -383,6 +383,8 @@ LOGFONT FontLike(const CGridCtrl& grid, LONG weight, LONG height, const wchar_t*
 TEST(GridPaintAsCellsAlone, TheGridLooksAsItsCellsPaintedEachAloneOverItsBackgrounds)
 {
     plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+    CImageList images;
+    MakeBlueSquareList(&images);
     const auto nothing = [](CGridCtrl&) {};
     const auto takeOut = [](CGridCtrl& g, int r, int col) {
         std::unique_ptr<CGridCell> pOld(g.GetCell(r, col));
@@ -423,6 +425,21 @@ TEST(GridPaintAsCellsAlone, TheGridLooksAsItsCellsPaintedEachAloneOverItsBackgro
          [](CGridCtrl& g) {
              g.SetScrollPosition(130, SB_VERT);
              g.SetScrollPosition(90, SB_HORZ);
+         },
+         {}},
+        {"a text not clipped, over the next cells", 40, 12,
+         [](CGridCtrl& g) {
+             g.SetItemText(6, 3, L"1234567890.1234567890");
+             g.GetCell(6, 3)->m_nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+             g.GetCell(6, 4)->m_crBkClr = RGB(255, 230, 230);
+         },
+         {}},
+        {"an image wider than its narrow column", 40, 12,
+         [&](CGridCtrl& g) {
+             g.SetImageList(&images);
+             g.SetColumnWidth(4, 9);
+             g.GetCell(3, 4)->m_nImage = 0;
+             g.GetCell(7, 2)->m_nImage = 0;
          },
          {}},
         {"no grid lines", 40, 12, [](CGridCtrl& g) { g.SetGridLines(GRIDLINES_NONE); }, {}},
