@@ -1,31 +1,75 @@
 // The grid's cell accessors.
 #include "controls/GridCtrl.h"
 
+#include <algorithm>
+#include <utility>
+
+CGridCell* CGridCtrl::PeekCell(int nRow, int nCol) const
+{
+    if (!IsValid(nRow, nCol) || static_cast<std::size_t>(nRow) >= m_RowData.size())
+        return nullptr;
+    const GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
+    return static_cast<std::size_t>(nCol) < row.size() ? row[static_cast<std::size_t>(nCol)].Cell() : nullptr;
+}
+
 CGridCell* CGridCtrl::GetCell(int nRow, int nCol) const
 {
     if (!IsValid(nRow, nCol) || static_cast<std::size_t>(nRow) >= m_RowData.size())
         return nullptr;
-    const GridRow& row = *m_RowData[static_cast<std::size_t>(nRow)];
-    return static_cast<std::size_t>(nCol) < row.size() ? row[static_cast<std::size_t>(nCol)] : nullptr;
+    GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
+    if (static_cast<std::size_t>(nCol) >= row.size())
+        return nullptr;
+    cell_slot_t& slot = row[static_cast<std::size_t>(nCol)];
+    if (!slot.IsUnmade())
+        return slot.Cell();
+    // Made now, as the place's new cell: the grid is the same grid with the cell there.
+    CGridCell* pCell = const_cast<CGridCtrl*>(this)->NewCell(nRow, nCol);
+    if (!pCell)
+        return nullptr;
+    slot = cell_slot_t::Of(pCell);
+    PlacesChanged();
+    if (m_pRowOwner)
+        m_pRowOwner->OnCellMade(nRow, nCol, pCell);
+    return pCell;
 }
 
 void CGridCtrl::SetCell(int nRow, int nCol, CGridCell* pCell)
 {
     if (!IsValid(nRow, nCol) || static_cast<std::size_t>(nRow) >= m_RowData.size())
         return;
-    GridRow& row = *m_RowData[static_cast<std::size_t>(nRow)];
+    GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
     if (static_cast<std::size_t>(nCol) >= row.size())
         return;
-    row[static_cast<std::size_t>(nCol)] = pCell;
+    row[static_cast<std::size_t>(nCol)] = cell_slot_t::Of(pCell);
+    PlacesChanged();
     if (nCol == 0 && nRow >= m_nFixedRows)
-        ReportRowPlaced(nRow, GetParent());
+        ReportRowPlaced(nRow, pCell, GetParent());
 }
 
-void CGridCtrl::ReportRowPlaced(int nRow, CWnd* pParent)
+BOOL CGridCtrl::ExchangeRows(int nRowA, int nRowB)
 {
-    const CGridCell* pCell = GetCell(nRow, 0);
-    if (pCell && pCell->m_lParam && m_pRowOwner)
-        m_pRowOwner->OnRowPlaced(pCell->m_lParam, nRow);
+    const int nHave = std::min(m_nRows, static_cast<int>(std::min(m_RowData.size(), m_arRowHeights.size())));
+    if (nRowA < 0 || nRowB < 0 || nRowA >= nHave || nRowB >= nHave)
+        return FALSE;
+    if (nRowA == nRowB)
+        return TRUE;
+    std::swap(m_RowData[static_cast<std::size_t>(nRowA)], m_RowData[static_cast<std::size_t>(nRowB)]);
+    std::swap(m_arRowHeights[static_cast<std::size_t>(nRowA)], m_arRowHeights[static_cast<std::size_t>(nRowB)]);
+    PlacesChanged();
+    if (m_nCols > 0) {
+        CWnd* pParent = GetParent();
+        if (nRowA >= m_nFixedRows)
+            ReportRowPlaced(nRowA, pParent);
+        if (nRowB >= m_nFixedRows)
+            ReportRowPlaced(nRowB, pParent);
+    }
+    return TRUE;
+}
+
+void CGridCtrl::ReportItemPlaced(int nRow, LPARAM lItem, CWnd* pParent)
+{
+    if (lItem && m_pRowOwner)
+        m_pRowOwner->OnRowPlaced(lItem, nRow);
     if (pParent)
         pParent->SendMessage(WM_GRID_ROWCHANGED, static_cast<WPARAM>(nRow), 0);
 }

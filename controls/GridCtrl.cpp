@@ -167,9 +167,10 @@ LRESULT CGridCtrl::OnSetFont(WPARAM wParam, LPARAM)
 void CGridCtrl::ApplyFont(const LOGFONT& lf)
 {
     m_Logfont = lf;
-    for (const auto& pRow : m_RowData)
-        for (CGridCell* pCell : *pRow)
-            if (pCell)
+    // Cells not made yet take the font when they are made.
+    for (const GridRow& row : m_RowData)
+        for (const cell_slot_t& slot : row)
+            if (CGridCell* pCell = slot.Cell())
                 pCell->m_lfFont = m_Logfont;
     m_Font.DeleteObject();
     m_Font.CreateFontIndirect(&m_Logfont);

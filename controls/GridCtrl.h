@@ -22,8 +22,11 @@
 #include "controls/GridCell.h"
 #include "controls/GridDropTarget.h"
 #include "core/ListGrid.h"
+#include "platform/gdi/DcStateSaver.h"
 
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -61,11 +64,20 @@ public:
     BOOL DeleteAllItems();
 
     // ---- Cells (nothing repaints; the owner invalidates what it changed) ----
+    // A row's cells are made where they are first asked for, with what NewCell gives a new
+    // place (a market's list of thousands of rows makes the cells of the rows looked at): GetCell
+    // makes the cell when it was not made yet and tells the row owner (OnCellMade).
     CGridCell* GetCell(int nRow, int nCol) const;
+    // The cell when it was made already, else NULL: nothing is made.
+    CGridCell* PeekCell(int nRow, int nCol) const;
     // Stores the pointer, which the grid then owns, without deleting what was there. A cell put
     // into column 0 of a row below the fixed rows is reported to the row owner and to the parent
     // (WM_GRID_ROWCHANGED).
     void SetCell(int nRow, int nCol, CGridCell* pCell);
+    // Exchanges the cells of two rows, every column, and their heights, as SetCell of each
+    // column's cells would: column 0's new occupants are reported, nRowA's first. Cells not made
+    // yet stay so. FALSE for a row out of range.
+    BOOL ExchangeRows(int nRowA, int nRowB);
     BOOL SetItemText(int nRow, int nCol, LPCTSTR lpszText);
     LPARAM GetItemData(int nRow, int nCol) const override;
     // Keeps the selected-cell map in step with GCS_SELECTED.
@@ -171,6 +183,11 @@ public:
     int GetMouseMode() const { return m_nMouseMode; }
 
     // ---- Sorting (selection and focus are cleared first) ----
+    // Every row that changed place is then told of from the top (IGridRowOwner::OnRowPlaced,
+    // WM_GRID_ROWCHANGED) with the item data its column 0 held when the sort read it; once a
+    // handler of those puts in, takes out or moves rows or cells, the rest are told of with the
+    // item data as it is then. Item data written straight into a cell of a row not told of yet
+    // is not seen by that sort's reports.
     void QuickSortByText(int nCol, BOOL bAscending);
     // Sorts by the row owner's comparison of the column-0 item data.
     void SortItems(BOOL bAscending, LPARAM lParamSort);
@@ -266,7 +283,18 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    using GridRow = std::vector<CGridCell*>; // owned cells
+    // One place of a row: its cell (owned), none (NULL), or a cell not made yet, which carries
+    // the format NewCell gives it when it is made. Cells are aligned, so a pointer is even.
+    struct cell_slot_t {
+        std::uintptr_t n = 0; // the cell's address, or the format << 1 | 1 of a cell not made yet
+
+        static cell_slot_t Of(CGridCell* pCell) { return cell_slot_t{reinterpret_cast<std::uintptr_t>(pCell)}; }
+        static cell_slot_t Unmade(UINT nFormat) { return cell_slot_t{(static_cast<std::uintptr_t>(nFormat) << 1) | 1}; }
+        bool IsUnmade() const { return (n & 1) != 0; }
+        UINT UnmadeFormat() const { return static_cast<UINT>(n >> 1); }
+        CGridCell* Cell() const { return IsUnmade() ? nullptr : reinterpret_cast<CGridCell*>(n); }
+    };
+    using GridRow = std::vector<cell_slot_t>;
     using CellMap = std::unordered_map<std::uint64_t, CCellID>;
 
     struct ShownSpan {
@@ -283,13 +311,42 @@ private:
     void ReadSystemColours();
     BOOL ReadyToDraw() const { return m_bAllowDraw && ::IsWindow(m_hWnd); }
     void DestroyRowCells(int nRow);
+    // The slot of a place in range.
+    cell_slot_t& Slot(int nRow, int nCol) const
+    {
+        return m_RowData[static_cast<std::size_t>(nRow)][static_cast<std::size_t>(nCol)];
+    }
+    // The format a new cell at a place takes: the one its slot carries while not made, else that
+    // of the cell above (0 in row 0 and under a place without a cell).
+    UINT NewCellFormat(int nRow, int nCol) const;
+    // Sets the format of every cell of a column, made or not.
+    void SetColumnFormat(int nCol, UINT nFormat);
     BOOL AddRows(int nCount);
     BOOL AddColumns(int nCount);
-    template <class Sorter>
-    void QuickSortRows(int nLow, int nHigh, const Sorter& sorter);
+    // A row in a sort: its key, the item data of its column 0 and where it was before the sort.
+    template <class Key>
+    struct keyed_row_t {
+        Key key;
+        LPARAM lItem;
+        int nFrom;
+    };
+    // Asks for the slot of a place (ahead of reading its cell), then for the cell's parts a sort
+    // reads (its item data, its text): a market's rows lie all over the memory.
+    void PrefetchSlot(int nRow, int nCol) const;
+    void PrefetchCell(int nRow, int nCol) const;
+    template <class Sorter, class Key>
+    void QuickSortRows(int nLow, int nHigh, const Sorter& sorter, std::vector<keyed_row_t<Key>>& kept);
     // What SetCell tells of a cell put into column 0 of a non-fixed row, told of the row's cell
     // there: the row owner, and pParent when there is one.
-    void ReportRowPlaced(int nRow, CWnd* pParent);
+    void ReportRowPlaced(int nRow, CWnd* pParent) { ReportRowPlaced(nRow, PeekCell(nRow, 0), pParent); }
+    void ReportRowPlaced(int nRow, const CGridCell* pCell, CWnd* pParent)
+    {
+        ReportItemPlaced(nRow, pCell ? pCell->m_lParam : 0, pParent);
+    }
+    // The same, told of the item data of the row's column 0.
+    void ReportItemPlaced(int nRow, LPARAM lItem, CWnd* pParent);
+    // Rows or cells put in, taken out, moved or made: what was read of places before is stale.
+    void PlacesChanged() const { ++m_nPlaceChanges; }
     void RepaintFixedOfColumn(int nCol);
     void RepaintFixedOfRow(int nRow);
     // Clears the focus cell, and its focus mark with it, without telling the owner.
@@ -303,6 +360,36 @@ private:
     int RowsTakenUpwards(int nFrom, int nHeight) const;
     int RowsTakenDownwards(int nFrom, int nHeight) const;
     void CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, bool bFixed);
+    template <class PaintF>
+    void ForEachPaintedCell(const CRect& clip, const cellrange_t& shown, PaintF&& paint);
+    // Fills the backgrounds of a normal row's cells that a paint of the clip box paints, each run
+    // of neighbours of one fill colour at once, ahead of their texts; FALSE, having filled
+    // nothing, when a cell of the row may draw outside its own rectangle (an image, a text not
+    // clipped), so that a later cell's fill must come after it.
+    bool FillBodyRow(CDC* pDC, const CRect& clip, const cellrange_t& shown, int nRow, int nTop);
+    // The cells' fonts, made once per description and kept (the last few).
+    CFont* CellFont(const LOGFONT& lf);
+    // A paint of many cells into one DC: the DC saved once and set for them (restored when the
+    // session ends), the font selected last kept in mind.
+    class CellSession {
+    public:
+        CellSession(CGridCtrl& grid, CDC* pDC);
+        ~CellSession();
+        CellSession(const CellSession&) = delete;
+        CellSession& operator=(const CellSession&) = delete;
+
+        CGridCtrl& m_grid;
+        CellSession* m_pPrevious;
+        plat::DcStateSaver m_saver;
+        CDC* m_pDC;
+        CFont* m_pOriginalFont; // the DC's when the session began
+        CFont* m_pFont = nullptr; // the cells' font selected last; NULL: the original one
+        int m_nRowFilled = -1;    // the normal row whose cells' backgrounds are filled already
+    };
+    struct cell_font_t {
+        LOGFONT lf;
+        std::unique_ptr<CFont> pFont;
+    };
     void DrawCellLines(CDC* pDC, const CRect& rect);
     void PrintLines(CDC* pDC, const CRect& rect, int nRow, int nCol);
     CString PrintAppTitle() const;
@@ -347,7 +434,9 @@ private:
     CFont m_Font;
     CImageList* m_pImageList = nullptr; // not owned
 
-    std::vector<std::unique_ptr<GridRow>> m_RowData;
+    // The rows' places; cells are made in them when first asked for, from const accessors too.
+    mutable std::vector<GridRow> m_RowData;
+    mutable unsigned m_nPlaceChanges = 0; // counts PlacesChanged
 
     int m_nMouseMode = GMM_NONE;
     CPoint m_LeftClickDownPoint;
@@ -378,6 +467,19 @@ private:
 
     BOOL m_bAscending = TRUE;
     int m_nSortColumn = -1;
+    // The keys of the last sorts, kept for the next: a market's rows are sorted again and again,
+    // and their room given back and taken again each time cost more than the sort's moves.
+    std::vector<keyed_row_t<LPARAM>> m_itemSortRows;
+    std::vector<keyed_row_t<std::wstring_view>> m_textSortRows;
 
     IGridRowOwner* m_pRowOwner = nullptr; // not owned
+
+    std::vector<cell_font_t> m_cellFonts; // most recently used first
+    // The fills of the row FillBodyRow fills: its columns, right excluded (none: no cell there).
+    struct row_fill_t {
+        int nLeft, nRight;
+        COLORREF cr;
+    };
+    std::vector<row_fill_t> m_rowFills; // kept from row to row
+    CellSession* m_pSession = nullptr;    // the paint of many cells under way, if any
 };

@@ -131,6 +131,8 @@ struct griddispinfo_t {
     griditem_t item;
 };
 
+class CGridCell;
+
 // What the owner of the rows' item data does for the grid. Column 0 of each row carries the
 // owner's row object; the grid tells the owner where a row object landed whenever a cell is put
 // into column 0 of a row below the header rows, and asks it to compare two rows for SortItems.
@@ -140,6 +142,9 @@ public:
     virtual void OnRowPlaced(LPARAM lItemData, int nRow) = 0;
     // Negative when the first row comes before the second, 0 when equal, positive when after.
     virtual int CompareRows(LPARAM lItemData1, LPARAM lItemData2, LPARAM lParamSort) = 0;
+    // The grid made the cell of a place the first time it was asked for (it makes a row's cells
+    // where they are looked at): the owner may give it what the place shows.
+    virtual void OnCellMade(int nRow, int nCol, CGridCell* pCell) {}
 
 protected:
     ~IGridRowOwner() = default;

@@ -3,6 +3,10 @@
 #include "controls/GridCtrl.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
+#include <typeinfo>
+#include <vector>
 
 namespace {
 
@@ -22,7 +26,9 @@ void CGridCtrl::OnPaint()
 {
     CPaintDC dc(this);
     if (m_bDoubleBuffer) {
-        CMemDC memDC(&dc);
+        // This grid's own drawing paints every pixel of the clip box (the backgrounds, or the
+        // cells that cover them), so a new buffer need not be read from the window first.
+        CMemDC memDC(&dc, nullptr, typeid(*this) == typeid(CGridCtrl));
         OnDraw(&memDC);
     } else {
         OnDraw(&dc);
@@ -38,6 +44,45 @@ CSize CGridCtrl::ImageSize() const
     if (!m_pImageList || !::ImageList_GetIconSize(m_pImageList->GetSafeHandle(), &cx, &cy))
         return CSize(0, 0);
     return CSize(cx, cy);
+}
+
+// Calls paint(row, column, rect, bFixed) for every cell a paint of the clip box paints, in the
+// order it paints them: the fixed corner, the row headers, the column headers, the normal cells.
+template <class PaintF>
+void CGridCtrl::ForEachPaintedCell(const CRect& clip, const cellrange_t& shown, PaintF&& paint)
+{
+    const int nFixedWidth = GetHeaderColumnsWidth();
+    const int nFixedHeight = GetHeaderRowsHeight();
+    for (int r = 0, y = 0; r < m_nFixedRows; y += GetRowHeight(r), ++r)
+        for (int c = 0, x = 0; c < m_nFixedCols; x += GetColumnWidth(c), ++c)
+            paint(r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1), true);
+    for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow && y < clip.bottom; y += GetRowHeight(r), ++r) {
+        if (y + GetRowHeight(r) <= clip.top)
+            continue;
+        for (int c = 0, x = 0; c < m_nFixedCols; x += GetColumnWidth(c), ++c) {
+            const CRect rect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1);
+            if (rect.left < clip.right && rect.right >= clip.left)
+                paint(r, c, rect, true);
+        }
+    }
+    for (int r = 0, y = 0; r < m_nFixedRows; y += GetRowHeight(r), ++r) {
+        if (y >= clip.bottom || y + GetRowHeight(r) <= clip.top)
+            continue;
+        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol && x < clip.right; x += GetColumnWidth(c), ++c) {
+            if (x + GetColumnWidth(c) <= clip.left)
+                continue;
+            paint(r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1), true);
+        }
+    }
+    for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow && y < clip.bottom; y += GetRowHeight(r), ++r) {
+        if (y + GetRowHeight(r) <= clip.top)
+            continue;
+        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol && x < clip.right; x += GetColumnWidth(c), ++c) {
+            if (x + GetColumnWidth(c) <= clip.left)
+                continue;
+            paint(r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1), false);
+        }
+    }
 }
 
 void CGridCtrl::OnDraw(CDC* pDC)
@@ -58,46 +103,38 @@ void CGridCtrl::OnDraw(CDC* pDC)
     const int nFixedHeight = GetHeaderRowsHeight();
     const int R = rcVisible.right, B = rcVisible.bottom;
 
-    FillIfAny(pDC, CRect(clip.left, clip.top, nFixedWidth, B), clip, &brFixed);
-    FillIfAny(pDC, CRect(nFixedWidth - 1, clip.top, R, nFixedHeight), clip, &brFixed);
-    FillIfAny(pDC, CRect(nFixedWidth, nFixedHeight, R, B), clip, &brText);
+    // The cells paint every pixel of theirs, and together all of the clip box left of R and
+    // above B, when every one of them is there and paints itself as this grid does: the fixed
+    // and the text backgrounds beneath them would be painted over everywhere.
+    bool bCellsCover = m_bAllowDraw && typeid(*this) == typeid(CGridCtrl);
+    if (bCellsCover)
+        ForEachPaintedCell(clip, shown, [&](int r, int c, const CRect&, bool) { bCellsCover = bCellsCover && GetCell(r, c); });
+    if (!bCellsCover) {
+        FillIfAny(pDC, CRect(clip.left, clip.top, nFixedWidth, B), clip, &brFixed);
+        FillIfAny(pDC, CRect(nFixedWidth - 1, clip.top, R, nFixedHeight), clip, &brFixed);
+        FillIfAny(pDC, CRect(nFixedWidth, nFixedHeight, R, B), clip, &brText);
+    }
     FillIfAny(pDC, CRect(R, clip.top, clip.right, clip.bottom), clip, &brBk);
     FillIfAny(pDC, CRect(clip.left, B, R, clip.bottom), clip, &brBk);
 
-    // The fixed corner.
-    for (int r = 0, y = 0; r < m_nFixedRows; y += GetRowHeight(r), ++r)
-        for (int c = 0, x = 0; c < m_nFixedCols; x += GetColumnWidth(c), ++c)
-            PaintHeaderCell(pDC, r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1));
-
-    // Row headers, then column headers.
-    for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow && y < clip.bottom; y += GetRowHeight(r), ++r) {
-        if (y + GetRowHeight(r) <= clip.top)
-            continue;
-        for (int c = 0, x = 0; c < m_nFixedCols; x += GetColumnWidth(c), ++c) {
-            const CRect rect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1);
-            if (rect.left < clip.right && rect.right >= clip.left)
+    {
+        // One state of the DC for all the cells, as each would set it.
+        CellSession session(*this, pDC);
+        // This grid's own cells draw inside their rectangles: a row's backgrounds may be filled
+        // before its texts, a run of cells at once (a list's row is one fill).
+        const bool bRowFills = m_bAllowDraw && typeid(*this) == typeid(CGridCtrl);
+        int nRowSeen = -1;
+        ForEachPaintedCell(clip, shown, [&](int r, int c, const CRect& rect, bool bFixed) {
+            if (bFixed) {
                 PaintHeaderCell(pDC, r, c, rect);
-        }
-    }
-    for (int r = 0, y = 0; r < m_nFixedRows; y += GetRowHeight(r), ++r) {
-        if (y >= clip.bottom || y + GetRowHeight(r) <= clip.top)
-            continue;
-        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol && x < clip.right; x += GetColumnWidth(c), ++c) {
-            if (x + GetColumnWidth(c) <= clip.left)
-                continue;
-            PaintHeaderCell(pDC, r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1));
-        }
-    }
-
-    // The normal cells.
-    for (int r = shown.nMinRow, y = nFixedHeight; r <= shown.nMaxRow && y < clip.bottom; y += GetRowHeight(r), ++r) {
-        if (y + GetRowHeight(r) <= clip.top)
-            continue;
-        for (int c = shown.nMinCol, x = nFixedWidth; c <= shown.nMaxCol && x < clip.right; x += GetColumnWidth(c), ++c) {
-            if (x + GetColumnWidth(c) <= clip.left)
-                continue;
-            PaintBodyCell(pDC, r, c, CRect(x, y, x + GetColumnWidth(c) - 1, y + GetRowHeight(r) - 1));
-        }
+                return;
+            }
+            if (bRowFills && r != nRowSeen) {
+                nRowSeen = r;
+                session.m_nRowFilled = FillBodyRow(pDC, clip, shown, r, rect.top) ? r : -1;
+            }
+            PaintBodyCell(pDC, r, c, rect);
+        });
     }
 
     if (m_nGridLines == GRIDLINES_NONE)
@@ -122,7 +159,72 @@ void CGridCtrl::OnDraw(CDC* pDC)
     pDC->SelectStockObject(NULL_PEN);
 }
 
+bool CGridCtrl::FillBodyRow(CDC* pDC, const CRect& clip, const cellrange_t& shown, int nRow, int nTop)
+{
+    // The columns ForEachPaintedCell paints in a normal row, their cells and fill colours.
+    const bool bPrinting = pDC->IsPrinting() != FALSE;
+    std::vector<row_fill_t>& fills = m_rowFills;
+    fills.clear();
+    for (int c = shown.nMinCol, x = GetHeaderColumnsWidth(); c <= shown.nMaxCol && x < clip.right;
+         x += GetColumnWidth(c), ++c) {
+        if (x + GetColumnWidth(c) <= clip.left)
+            continue;
+        const CGridCell* pCell = GetCell(nRow, c);
+        if (!pCell) {
+            fills.push_back(row_fill_t{x, x, 0});
+            continue;
+        }
+        if ((pCell->m_nFormat & DT_NOCLIP) || (m_pImageList && pCell->m_nImage >= 0))
+            return false;
+        const COLORREF crFill = pCell->m_crBkClr == CLR_GRID_DEFAULT ? m_crTextBkColour : pCell->m_crBkClr;
+        const bool bHighlight = (pCell->m_nState & GCS_SELECTED) && !bPrinting;
+        fills.push_back(row_fill_t{x, x + GetColumnWidth(c), bHighlight ? m_crHighlightColour : crFill});
+    }
+    const int nBottom = nTop + GetRowHeight(nRow);
+    for (std::size_t k = 0; k < fills.size();) {
+        std::size_t e = k + 1;
+        if (fills[k].nRight > fills[k].nLeft)
+            while (e < fills.size() && fills[e].nRight > fills[e].nLeft && fills[e].cr == fills[k].cr)
+                ++e;
+        if (fills[k].nRight > fills[k].nLeft)
+            pDC->FillSolidRect(CRect(fills[k].nLeft, nTop, fills[e - 1].nRight, nBottom), fills[k].cr);
+        k = e;
+    }
+    return true;
+}
+
+CGridCtrl::CellSession::CellSession(CGridCtrl& grid, CDC* pDC)
+    : m_grid(grid), m_pPrevious(grid.m_pSession), m_saver(pDC), m_pDC(pDC), m_pOriginalFont(pDC->GetCurrentFont())
+{
+    pDC->SetBkMode(TRANSPARENT);
+    grid.m_pSession = this;
+}
+
+CGridCtrl::CellSession::~CellSession() { m_grid.m_pSession = m_pPrevious; }
+
+CFont* CGridCtrl::CellFont(const LOGFONT& lf)
+{
+    for (std::size_t k = 0; k < m_cellFonts.size(); ++k) {
+        if (std::memcmp(&m_cellFonts[k].lf, &lf, sizeof lf) != 0)
+            continue;
+        if (k > 0)
+            std::rotate(m_cellFonts.begin(), m_cellFonts.begin() + static_cast<std::ptrdiff_t>(k),
+                        m_cellFonts.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        return m_cellFonts.front().pFont.get();
+    }
+    auto pFont = std::make_unique<CFont>();
+    if (!pFont->CreateFontIndirect(&lf))
+        return nullptr;
+    constexpr std::size_t kKept = 8;
+    if (m_cellFonts.size() >= kKept)
+        m_cellFonts.pop_back();
+    m_cellFonts.insert(m_cellFonts.begin(), cell_font_t{lf, std::move(pFont)});
+    return m_cellFonts.front().pFont.get();
+}
+
 // What both cell painters share: the fill, then the image and the text in the cell's font.
+// Inside a paint of many cells (a CellSession on this DC) the DC's state is set once and the
+// cells change only what differs; alone, a cell saves the DC and restores it after.
 void CGridCtrl::CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, bool bFixed)
 {
     const CGridCell* pCell = GetCell(nRow, nCol);
@@ -132,12 +234,23 @@ void CGridCtrl::CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, boo
     // selected, and never on paper.
     const bool bHighlight = bFixed ? ((pCell->m_nState & GCS_SELECTED) || nRow == m_idCurrentCell.row)
                                    : ((pCell->m_nState & GCS_SELECTED) && !pDC->IsPrinting());
-    CFont font;
-    font.CreateFontIndirect(&pCell->m_lfFont);
-    plat::DcStateSaver saver(pDC);
-    pDC->FillSolidRect(FillArea(rect), bHighlight ? m_crHighlightColour : crFill);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SelectObject(&font);
+    const bool bInSession = m_pSession && m_pSession->m_pDC == pDC;
+    std::optional<plat::DcStateSaver> saver;
+    if (!bInSession)
+        saver.emplace(pDC);
+    CFont* pFont = CellFont(pCell->m_lfFont);
+    if (!(bInSession && !bFixed && m_pSession->m_nRowFilled == nRow))
+        pDC->FillSolidRect(FillArea(rect), bHighlight ? m_crHighlightColour : crFill);
+    if (!bInSession)
+        pDC->SetBkMode(TRANSPARENT);
+    if (!bInSession) {
+        if (pFont)
+            pDC->SelectObject(pFont);
+    } else if (m_pSession->m_pFont != pFont) {
+        // A font that could not be made leaves the DC's own, as a cell painted alone does.
+        pDC->SelectObject(pFont ? pFont : m_pSession->m_pOriginalFont);
+        m_pSession->m_pFont = pFont;
+    }
     pDC->SetTextColor(crText);
     CRect rcText = rect;
     rcText.DeflateRect(m_nMargin, 0);

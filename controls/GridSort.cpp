@@ -6,26 +6,25 @@
 #include "controls/GridCtrl.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// Sorts order[nLow..nHigh] (indices into keys) with the grid's quicksort: the pivot is the key at
-// the middle place before anything moves, and places whose keys compare equal are not
-// exchanged, so rows that compare equal may change places (not stable). nOrder(a, b) answers
-// the sign in which a comes before b. The smaller side is sorted by recursion and the larger by
-// the loop, which keeps the recursion shallow; the sides hold different places, so the order in
-// which they are sorted changes nothing.
-template <class Key, class Order>
-void QuickSortOrder(std::vector<int>& order, const std::vector<Key>& keys, int nLow, int nHigh, const Order& nOrder)
+// Sorts rows[nLow..nHigh] by key with the grid's quicksort: the pivot is the key at the middle
+// place before anything moves, and places whose keys compare equal are not exchanged, so rows
+// that compare equal may change places (not stable). nOrder(a, b) answers the sign in which a
+// comes before b. The smaller side is sorted by recursion and the larger by the loop, which keeps
+// the recursion shallow; the sides hold different places, so the order in which they are sorted
+// changes nothing.
+template <class Rows, class Order>
+void QuickSortKeyed(Rows& rows, int nLow, int nHigh, const Order& nOrder)
 {
-    const auto key = [&](int nPlace) -> const Key& {
-        return keys[static_cast<std::size_t>(order[static_cast<std::size_t>(nPlace)])];
-    };
+    const auto key = [&](int nPlace) -> const auto& { return rows[static_cast<std::size_t>(nPlace)].key; };
     while (nLow < nHigh) {
-        const Key& pivot = key((nLow + nHigh) / 2);
+        const auto pivot = key((nLow + nHigh) / 2);
         int i = nLow, j = nHigh;
         while (j >= i) {
             while (i < nHigh && nOrder(key(i), pivot) < 0)
@@ -35,17 +34,17 @@ void QuickSortOrder(std::vector<int>& order, const std::vector<Key>& keys, int n
             if (j < i)
                 break;
             if (nOrder(key(i), key(j)) != 0)
-                std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(j)]);
+                std::swap(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(j)]);
             ++i;
             --j;
         }
         if (j - nLow < nHigh - i) {
             if (nLow < j)
-                QuickSortOrder(order, keys, nLow, j, nOrder);
+                QuickSortKeyed(rows, nLow, j, nOrder);
             nLow = i;
         } else {
             if (i < nHigh)
-                QuickSortOrder(order, keys, i, nHigh, nOrder);
+                QuickSortKeyed(rows, i, nHigh, nOrder);
             nHigh = j;
         }
     }
@@ -55,43 +54,94 @@ int Sign(int n) { return (n > 0) - (n < 0); }
 
 } // namespace
 
+void CGridCtrl::PrefetchSlot(int nRow, int nCol) const
+{
+    const GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
+    if (static_cast<std::size_t>(nCol) < row.size())
+        __builtin_prefetch(row.data() + nCol);
+}
+
+void CGridCtrl::PrefetchCell(int nRow, int nCol) const
+{
+    const GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
+    if (static_cast<std::size_t>(nCol) >= row.size())
+        return;
+    if (const CGridCell* pCell = row[static_cast<std::size_t>(nCol)].Cell()) {
+        __builtin_prefetch(&pCell->m_lParam);
+        __builtin_prefetch(&pCell->m_strText);
+    }
+}
+
 // Sorts the rows nLow..nHigh by sorter.Key(row), compared by sorter.Compare (<0, 0 or >0) and
-// turned round when sorter.bAscending is FALSE.
-template <class Sorter>
-void CGridCtrl::QuickSortRows(int nLow, int nHigh, const Sorter& sorter)
+// turned round when sorter.bAscending is FALSE; sorter.Item(key, row) is the item data of the
+// row's column 0. kept is room for the keys, kept empty between sorts.
+template <class Sorter, class Key>
+void CGridCtrl::QuickSortRows(int nLow, int nHigh, const Sorter& sorter, std::vector<keyed_row_t<Key>>& kept)
 {
     nHigh = std::min({nHigh, static_cast<int>(m_RowData.size()) - 1, static_cast<int>(m_arRowHeights.size()) - 1});
     if (nLow < 0 || nLow >= nHigh)
         return;
-    const std::size_t nCount = static_cast<std::size_t>(nHigh - nLow + 1);
-    std::vector<decltype(sorter.Key(nLow))> keys;
-    keys.reserve(nCount);
-    for (int r = nLow; r <= nHigh; ++r)
-        keys.push_back(sorter.Key(r));
-    std::vector<int> order(nCount);
-    for (std::size_t k = 0; k < nCount; ++k)
-        order[k] = static_cast<int>(k);
+    // The kept room is in use while a sort's reports set off another sort: that one has its own.
+    std::vector<keyed_row_t<Key>> own;
+    std::vector<keyed_row_t<Key>>& rows = kept.empty() ? kept : own;
+    rows.reserve(static_cast<std::size_t>(nHigh - nLow + 1));
+    // The cells are read row by row, each asked for a few rows ahead.
+    constexpr int kSlotsAhead = 16, kCellsAhead = 8;
+    for (int r = nLow; r <= nHigh; ++r) {
+        if (r + kSlotsAhead <= nHigh)
+            for (int nCol : sorter.Columns())
+                PrefetchSlot(r + kSlotsAhead, nCol);
+        if (r + kCellsAhead <= nHigh)
+            for (int nCol : sorter.Columns())
+                PrefetchCell(r + kCellsAhead, nCol);
+        const Key key = sorter.Key(r);
+        rows.push_back(keyed_row_t<Key>{key, sorter.Item(key, r), r});
+    }
     const int nSign = sorter.bAscending ? 1 : -1;
-    QuickSortOrder(order, keys, 0, static_cast<int>(nCount) - 1,
-                   [&](const auto& a, const auto& b) { return nSign * Sign(sorter.Compare(a, b)); });
+    QuickSortKeyed(rows, 0, static_cast<int>(rows.size()) - 1,
+                   [&](const Key& a, const Key& b) { return nSign * Sign(sorter.Compare(a, b)); });
 
-    // Row nLow + k takes the row that was at nLow + order[k].
-    const std::size_t nBase = static_cast<std::size_t>(nLow);
-    std::vector<std::unique_ptr<GridRow>> rows(nCount);
-    std::vector<UINT> heights(nCount);
-    for (std::size_t k = 0; k < nCount; ++k) {
-        rows[k] = std::move(m_RowData[nBase + static_cast<std::size_t>(order[k])]);
-        heights[k] = m_arRowHeights[nBase + static_cast<std::size_t>(order[k])];
+    // Row nLow + k takes the row that was at rows[k].nFrom: each cycle of the permutation is
+    // followed once, every row moved once, its height with it. A place filled is marked by its
+    // nFrom turned to ~nFrom.
+    PlacesChanged();
+    const auto row = [&](int nPlace) -> keyed_row_t<Key>& { return rows[static_cast<std::size_t>(nPlace - nLow)]; };
+    const auto from = [&](int nPlace) { return row(nPlace).nFrom; };
+    for (int nStart = nLow; nStart <= nHigh; ++nStart) {
+        if (from(nStart) < 0 || from(nStart) == nStart)
+            continue;
+        GridRow held = std::move(m_RowData[static_cast<std::size_t>(nStart)]);
+        const UINT nHeldHeight = m_arRowHeights[static_cast<std::size_t>(nStart)];
+        int nTo = nStart;
+        while (from(nTo) != nStart) {
+            const int nFrom = from(nTo);
+            m_RowData[static_cast<std::size_t>(nTo)] = std::move(m_RowData[static_cast<std::size_t>(nFrom)]);
+            m_arRowHeights[static_cast<std::size_t>(nTo)] = m_arRowHeights[static_cast<std::size_t>(nFrom)];
+            row(nTo).nFrom = ~nFrom;
+            nTo = nFrom;
+        }
+        m_RowData[static_cast<std::size_t>(nTo)] = std::move(held);
+        m_arRowHeights[static_cast<std::size_t>(nTo)] = nHeldHeight;
+        row(nTo).nFrom = ~nStart;
     }
-    for (std::size_t k = 0; k < nCount; ++k) {
-        m_RowData[nBase + k] = std::move(rows[k]);
-        m_arRowHeights[nBase + k] = heights[k];
+    // Each row that changed occupant is told of as SetCell tells of a cell put into column 0,
+    // from the top, with the item data read with its key (the cells are not read again) while
+    // nothing a report set off changed the places.
+    if (m_nCols > 0) {
+        CWnd* pParent = GetParent();
+        const unsigned nChanges = m_nPlaceChanges;
+        for (int r = nLow; r <= nHigh; ++r) {
+            if (from(r) >= 0)
+                continue;
+            if (m_nPlaceChanges == nChanges)
+                ReportItemPlaced(r, row(r).lItem, pParent);
+            else if (r < m_nRows)
+                ReportRowPlaced(r, pParent);
+            else
+                break; // the rows from here were taken out
+        }
     }
-    // Each row that changed occupant is told of as SetCell tells of a cell put into column 0.
-    CWnd* pParent = GetParent();
-    for (std::size_t k = 0; k < nCount; ++k)
-        if (order[k] != static_cast<int>(k) && !m_RowData[nBase + k]->empty())
-            ReportRowPlaced(nLow + static_cast<int>(k), pParent);
+    rows.clear();
 }
 
 void CGridCtrl::QuickSortByText(int nCol, BOOL bAscending)
@@ -109,9 +159,15 @@ void CGridCtrl::QuickSortByText(int nCol, BOOL bAscending)
             const CGridCell* pCell = grid.GetCell(nRow, nCol);
             return pCell ? std::wstring_view(pCell->m_strText.str()) : std::wstring_view();
         }
+        std::array<int, 2> Columns() const { return {nCol, 0}; }
+        LPARAM Item(std::wstring_view, int nRow) const
+        {
+            const CGridCell* pFirst = grid.PeekCell(nRow, 0);
+            return pFirst ? pFirst->m_lParam : 0;
+        }
         int Compare(std::wstring_view a, std::wstring_view b) const { return a.compare(b); }
     };
-    QuickSortRows(m_nFixedRows, m_nRows - 1, TextSorter{*this, nCol, bAscending});
+    QuickSortRows(m_nFixedRows, m_nRows - 1, TextSorter{*this, nCol, bAscending}, m_textSortRows);
 }
 
 void CGridCtrl::SortItems(BOOL bAscending, LPARAM lParamSort)
@@ -127,7 +183,9 @@ void CGridCtrl::SortItems(BOOL bAscending, LPARAM lParamSort)
         LPARAM lParamSort;
         BOOL bAscending;
         LPARAM Key(int nRow) const { return grid.GetItemData(nRow, 0); }
+        LPARAM Item(LPARAM lKey, int) const { return lKey; }
+        std::array<int, 1> Columns() const { return {0}; }
         int Compare(LPARAM a, LPARAM b) const { return owner.CompareRows(a, b, lParamSort); }
     };
-    QuickSortRows(m_nFixedRows, m_nRows - 1, ItemSorter{*this, *m_pRowOwner, lParamSort, bAscending});
+    QuickSortRows(m_nFixedRows, m_nRows - 1, ItemSorter{*this, *m_pRowOwner, lParamSort, bAscending}, m_itemSortRows);
 }

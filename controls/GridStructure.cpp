@@ -1,7 +1,26 @@
 // The grid's rows and columns: counts, insertion and deletion, and the making of cells.
 #include "controls/GridCtrl.h"
 
+#include <algorithm>
 #include <new>
+
+UINT CGridCtrl::NewCellFormat(int nRow, int nCol) const
+{
+    const auto slotAt = [&](int r) -> const cell_slot_t* {
+        if (r < 0 || static_cast<std::size_t>(r) >= m_RowData.size() || nCol < 0)
+            return nullptr;
+        const GridRow& row = m_RowData[static_cast<std::size_t>(r)];
+        return static_cast<std::size_t>(nCol) < row.size() ? &row[static_cast<std::size_t>(nCol)] : nullptr;
+    };
+    if (const cell_slot_t* pSlot = slotAt(nRow); pSlot && pSlot->IsUnmade())
+        return pSlot->UnmadeFormat();
+    const cell_slot_t* pAbove = slotAt(nRow - 1);
+    if (!pAbove)
+        return 0;
+    if (pAbove->IsUnmade())
+        return pAbove->UnmadeFormat();
+    return pAbove->Cell() ? pAbove->Cell()->m_nFormat : 0;
+}
 
 CGridCell* CGridCtrl::NewCell(int nRow, int nCol)
 {
@@ -9,9 +28,7 @@ CGridCell* CGridCtrl::NewCell(int nRow, int nCol)
     if (!pCell)
         return nullptr;
     pCell->m_lfFont = m_Logfont;
-    if (nRow > 0)
-        if (const CGridCell* pAbove = GetCell(nRow - 1, nCol))
-            pCell->m_nFormat = pAbove->m_nFormat;
+    pCell->m_nFormat = NewCellFormat(nRow, nCol);
     return pCell;
 }
 
@@ -25,27 +42,46 @@ void CGridCtrl::FreeCell(CGridCell* pCell, int nRow, int nCol)
 
 void CGridCtrl::DestroyRowCells(int nRow)
 {
-    GridRow& row = *m_RowData[static_cast<std::size_t>(nRow)];
+    PlacesChanged();
+    GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
     for (std::size_t c = 0; c < row.size(); ++c) {
-        FreeCell(row[c], nRow, static_cast<int>(c));
-        delete row[c];
-        row[c] = nullptr;
+        if (CGridCell* pCell = row[c].Cell()) {
+            FreeCell(pCell, nRow, static_cast<int>(c));
+            delete pCell;
+        }
+        row[c] = cell_slot_t{};
     }
 }
 
-// Appends rows of column-count new cells; FALSE, with the rows made so far kept, when memory
-// runs out.
+void CGridCtrl::SetColumnFormat(int nCol, UINT nFormat)
+{
+    for (GridRow& row : m_RowData) {
+        if (static_cast<std::size_t>(nCol) >= row.size())
+            continue;
+        cell_slot_t& slot = row[static_cast<std::size_t>(nCol)];
+        if (slot.IsUnmade())
+            slot = cell_slot_t::Unmade(nFormat);
+        else if (CGridCell* pCell = slot.Cell())
+            pCell->m_nFormat = nFormat;
+    }
+}
+
+// Appends rows of column-count new places, their cells made when first asked for; FALSE, with
+// the rows made so far kept, when memory runs out. Each new cell takes the format of the cell
+// above, which for the rows of one call is that of the last row before them.
 BOOL CGridCtrl::AddRows(int nCount)
 {
+    PlacesChanged();
     try {
+        GridRow formats(static_cast<std::size_t>(m_nCols));
+        for (int c = 0; c < m_nCols; ++c)
+            formats[static_cast<std::size_t>(c)] = cell_slot_t::Unmade(NewCellFormat(m_nRows, c));
+        m_RowData.reserve(m_RowData.size() + static_cast<std::size_t>(std::max(0, nCount)));
+        m_arRowHeights.reserve(m_arRowHeights.size() + static_cast<std::size_t>(std::max(0, nCount)));
         for (int i = 0; i < nCount; ++i) {
-            const int nRow = m_nRows;
-            m_RowData.push_back(std::make_unique<GridRow>(static_cast<std::size_t>(m_nCols), nullptr));
+            m_RowData.push_back(formats);
             m_arRowHeights.push_back(static_cast<UINT>(m_nDefCellHeight));
             ++m_nRows;
-            GridRow& row = *m_RowData.back();
-            for (int c = 0; c < m_nCols; ++c)
-                row[static_cast<std::size_t>(c)] = NewCell(nRow, c);
         }
     } catch (const std::bad_alloc&) {
         m_RowData.resize(static_cast<std::size_t>(m_nRows));
@@ -59,22 +95,20 @@ BOOL CGridCtrl::AddRows(int nCount)
 BOOL CGridCtrl::AddColumns(int nCount)
 {
     const int nOld = m_nCols;
+    PlacesChanged();
     try {
         m_arColWidths.resize(static_cast<std::size_t>(nOld + nCount), static_cast<UINT>(m_nDefCellWidth));
-        for (const auto& pRow : m_RowData)
-            pRow->resize(static_cast<std::size_t>(nOld + nCount), nullptr);
+        // The new cells of a column take the format of the new cell above: 0 from row 0 down.
+        for (GridRow& row : m_RowData)
+            row.resize(static_cast<std::size_t>(nOld + nCount), cell_slot_t::Unmade(0));
     } catch (const std::bad_alloc&) {
         m_arColWidths.resize(static_cast<std::size_t>(nOld));
-        for (const auto& pRow : m_RowData)
-            pRow->resize(static_cast<std::size_t>(nOld));
+        for (GridRow& row : m_RowData)
+            row.resize(static_cast<std::size_t>(nOld));
         TRACE(L"CGridCtrl: out of memory adding columns\n");
         return FALSE;
     }
     m_nCols = nOld + nCount;
-    // Row by row from the top, so that a new cell finds the one above it.
-    for (int r = 0; r < m_nRows; ++r)
-        for (int c = nOld; c < m_nCols; ++c)
-            (*m_RowData[static_cast<std::size_t>(r)])[static_cast<std::size_t>(c)] = NewCell(r, c);
     return TRUE;
 }
 
@@ -116,12 +150,15 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
     if (m_idCurrentCell.col >= nCols)
         m_idCurrentCell = CCellID();
     BOOL bResult = TRUE;
+    PlacesChanged();
     if (nCols < m_nCols) {
         for (int r = 0; r < m_nRows; ++r) {
-            GridRow& row = *m_RowData[static_cast<std::size_t>(r)];
+            GridRow& row = m_RowData[static_cast<std::size_t>(r)];
             for (int c = nCols; c < m_nCols; ++c) {
-                FreeCell(row[static_cast<std::size_t>(c)], r, c);
-                delete row[static_cast<std::size_t>(c)];
+                if (CGridCell* pCell = row[static_cast<std::size_t>(c)].Cell()) {
+                    FreeCell(pCell, r, c);
+                    delete pCell;
+                }
             }
             row.resize(static_cast<std::size_t>(nCols));
         }
@@ -176,6 +213,7 @@ int CGridCtrl::InsertColumn(LPCTSTR lpszHeading, int nColumn)
     ClearSelection();
     if (m_nRows < 1 && !SetRowCount(1))
         return -1;
+    PlacesChanged();
     if (nColumn < 0) {
         if (!AddColumns(1))
             return -1;
@@ -183,22 +221,18 @@ int CGridCtrl::InsertColumn(LPCTSTR lpszHeading, int nColumn)
     } else {
         try {
             m_arColWidths.insert(m_arColWidths.begin() + nColumn, static_cast<UINT>(m_nDefCellWidth));
-            for (const auto& pRow : m_RowData)
-                pRow->insert(pRow->begin() + nColumn, nullptr);
+            for (GridRow& row : m_RowData)
+                row.insert(row.begin() + nColumn, cell_slot_t::Unmade(0));
         } catch (const std::bad_alloc&) {
             TRACE(L"CGridCtrl: out of memory inserting a column\n");
             return -1;
         }
         ++m_nCols;
-        for (int r = 0; r < m_nRows; ++r)
-            (*m_RowData[static_cast<std::size_t>(r)])[static_cast<std::size_t>(nColumn)] = NewCell(r, nColumn);
         if (m_idCurrentCell.col >= nColumn && m_idCurrentCell.IsValid())
             ++m_idCurrentCell.col;
     }
+    SetColumnFormat(nColumn, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     SetItemText(0, nColumn, lpszHeading);
-    for (int r = 0; r < m_nRows; ++r)
-        if (CGridCell* pCell = GetCell(r, nColumn))
-            pCell->m_nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     SetColumnWidth(nColumn, GetTextExtent(lpszHeading).cx);
     RecalcScrollRanges();
     return nColumn;
@@ -209,10 +243,13 @@ BOOL CGridCtrl::DeleteColumn(int nColumn)
     if (nColumn < 0 || nColumn >= m_nCols)
         return FALSE;
     ClearSelection();
+    PlacesChanged();
     for (int r = 0; r < m_nRows; ++r) {
-        GridRow& row = *m_RowData[static_cast<std::size_t>(r)];
-        FreeCell(row[static_cast<std::size_t>(nColumn)], r, nColumn);
-        delete row[static_cast<std::size_t>(nColumn)];
+        GridRow& row = m_RowData[static_cast<std::size_t>(r)];
+        if (CGridCell* pCell = row[static_cast<std::size_t>(nColumn)].Cell()) {
+            FreeCell(pCell, r, nColumn);
+            delete pCell;
+        }
         row.erase(row.begin() + nColumn);
     }
     m_arColWidths.erase(m_arColWidths.begin() + nColumn);
@@ -241,6 +278,7 @@ BOOL CGridCtrl::DeleteRow(int nRow)
 BOOL CGridCtrl::DeleteAllItems()
 {
     ClearSelection();
+    PlacesChanged();
     m_arColWidths.clear();
     m_arRowHeights.clear();
     for (int r = 0; r < m_nRows; ++r)

@@ -3,66 +3,120 @@
 #include "core/CategoryIds.h"
 #include "core/StockHelpers.h"
 
+#include <utility>
 #include <vector>
 
 CStockList::CStockList() = default;
 
 CStockList::~CStockList() = default;
 
+std::size_t CStockList::HashOf(const stockkey_t& key)
+{
+    std::size_t h = key.m_dwMarket * 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < sizeof key.m_szCode && key.m_szCode[i] != '\0'; ++i)
+        h = (h ^ static_cast<unsigned char>(key.m_szCode[i])) * 0x100000001B3ull;
+    return h ^ (h >> 29);
+}
+
+CStockList::index_slot_t& CStockList::SlotOf(const stockkey_t& key)
+{
+    const std::size_t nMask = m_index.size() - 1;
+    std::size_t i = HashOf(key) & nMask;
+    while (m_index[i].nRow >= 0 && !SameKey(m_index[i].key, key))
+        i = (i + 1) & nMask;
+    return m_index[i];
+}
+
+void CStockList::GrowIndex(std::size_t nKeys)
+{
+    std::size_t nSize = 16;
+    while (nSize < 2 * nKeys)
+        nSize *= 2;
+    if (nSize <= m_index.size())
+        return;
+    std::vector<index_slot_t> old = std::exchange(m_index, std::vector<index_slot_t>(nSize, index_slot_t{{}, -1}));
+    for (const index_slot_t& slot : old)
+        if (slot.nRow >= 0)
+            SlotOf(slot.key) = slot;
+}
+
+int CStockList::Append(const stock_row_t& row)
+{
+    const std::size_t nChunk = m_nRows / kChunkRows;
+    if (nChunk == m_chunks.size()) {
+        m_chunks.emplace_back();
+        m_chunks.back().reserve(kChunkRows);
+    }
+    m_chunks[nChunk].push_back(row);
+    return static_cast<int>(m_nRows++);
+}
+
 int CStockList::Add(const stock_row_t& row)
 {
     std::lock_guard lock(m_mutex);
     const stockkey_t key = GetStockRowKey(row);
-    if (key.m_szCode[0] == '\0') {
-        m_vecRows.push_back(row);
-        return static_cast<int>(m_vecRows.size()) - 1;
+    if (key.m_szCode[0] == '\0')
+        return Append(row);
+    if (2 * (m_nIndexed + 1) > m_index.size())
+        GrowIndex(m_nIndexed + 1);
+    index_slot_t& slot = SlotOf(key);
+    if (slot.nRow < 0) {
+        slot = index_slot_t{key, static_cast<int>(m_nRows)};
+        ++m_nIndexed;
+        return Append(row);
     }
-    const auto [it, bNew] = m_mapIndex.try_emplace(key, static_cast<int>(m_vecRows.size()));
-    if (bNew) {
-        m_vecRows.push_back(row);
-        return it->second;
-    }
-    stock_row_t& existing = m_vecRows[static_cast<std::size_t>(it->second)];
+    stock_row_t& existing = Row(static_cast<std::size_t>(slot.nRow));
     rowlink_t* pLink = existing.m_pListRow;
     CopyStockRow(existing, row);
     if (!existing.m_pListRow)
         existing.m_pListRow = pLink;
-    return it->second;
+    return slot.nRow;
 }
 
 BOOL CStockList::Find(stockkey_t key, stock_row_t* pOut, int* pIndex)
 {
     std::lock_guard lock(m_mutex);
-    if (key.m_szCode[0] == '\0')
+    if (key.m_szCode[0] == '\0' || m_index.empty())
         return FALSE;
-    const auto it = m_mapIndex.find(key);
-    if (it == m_mapIndex.end())
+    const index_slot_t& slot = SlotOf(key);
+    if (slot.nRow < 0)
         return FALSE;
     if (pOut)
-        CopyStockRow(*pOut, m_vecRows[static_cast<std::size_t>(it->second)]);
+        CopyStockRow(*pOut, Row(static_cast<std::size_t>(slot.nRow)));
     if (pIndex)
-        *pIndex = it->second;
+        *pIndex = slot.nRow;
     return TRUE;
 }
 
 BOOL CStockList::Clear()
 {
     std::lock_guard lock(m_mutex);
-    m_mapIndex.clear();
-    m_vecRows.clear();
+    for (index_slot_t& slot : m_index)
+        slot.nRow = -1;
+    m_nIndexed = 0;
+    for (std::vector<stock_row_t>& chunk : m_chunks)
+        chunk.clear();
+    m_nRows = 0;
     return TRUE;
+}
+
+void CStockList::Reserve(int nRows)
+{
+    std::lock_guard lock(m_mutex);
+    if (nRows > 0)
+        GrowIndex(static_cast<std::size_t>(nRows));
 }
 
 stock_row_t* CStockList::GetAt(int nIndex)
 {
-    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_vecRows.size()) {
+    if (nIndex < 0 || static_cast<std::size_t>(nIndex) >= m_nRows) {
         m_emptyRow = stock_row_t{};
         return &m_emptyRow;
     }
-    return &m_vecRows[static_cast<std::size_t>(nIndex)];
+    return &Row(static_cast<std::size_t>(nIndex));
 }
 
-int CStockList::GetCount() const { return static_cast<int>(m_vecRows.size()); }
+int CStockList::GetCount() const { return static_cast<int>(m_nRows); }
 
 BOOL CStockList::Lock()
 {

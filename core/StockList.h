@@ -3,10 +3,10 @@
 
 #include "core/StockRow.h"
 
+#include <cstddef>
 #include <cstring>
-#include <deque>
-#include <map>
 #include <mutex>
+#include <vector>
 
 // The rows of a stock list in insertion order, found by stock key. The lock is re-entrant for
 // the thread that holds it and waits without time-out. Add, Find and Clear take it; GetAt and
@@ -29,6 +29,8 @@ public:
     BOOL Find(stockkey_t key, stock_row_t* pOut, int* pIndex);
     // Removes every row; always TRUE.
     BOOL Clear();
+    // Room for nRows rows found by key, made before many are added at once.
+    void Reserve(int nRows);
     // The row in the table, or for an index outside it an empty row, never NULL. The empty row is
     // emptied again on every such answer, so what a caller wrote into it does not come back.
     stock_row_t* GetAt(int nIndex);
@@ -40,18 +42,33 @@ public:
     void Unlock();
 
 private:
-    struct KeyLess {
-        bool operator()(const stockkey_t& a, const stockkey_t& b) const
-        {
-            if (a.m_dwMarket != b.m_dwMarket)
-                return a.m_dwMarket < b.m_dwMarket;
-            return std::strncmp(a.m_szCode, b.m_szCode, sizeof(a.m_szCode)) < 0;
-        }
+    // Keys are equal by market and code up to its end (what follows a code's NUL is no part of it).
+    static bool SameKey(const stockkey_t& a, const stockkey_t& b)
+    {
+        return a.m_dwMarket == b.m_dwMarket && std::strncmp(a.m_szCode, b.m_szCode, sizeof(a.m_szCode)) == 0;
+    }
+    static std::size_t HashOf(const stockkey_t& key);
+    // The index by key: a table open at every slot it has not filled, at most half full, each key
+    // in the first free slot from its hash on. A market's list adds thousands of rows at a time,
+    // and a key is found without allocating or comparing along a tree.
+    struct index_slot_t {
+        stockkey_t key;
+        int nRow; // -1: free
     };
+    index_slot_t& SlotOf(const stockkey_t& key);
+    void GrowIndex(std::size_t nKeys);
+    stock_row_t& Row(std::size_t nIndex) { return m_chunks[nIndex / kChunkRows][nIndex % kChunkRows]; }
+    int Append(const stock_row_t& row);
+
+    // Rows lie in chunks of kChunkRows, each reserved whole, so that a row keeps its address while
+    // rows are added; a Clear keeps the chunks' room for the next rows.
+    static constexpr std::size_t kChunkRows = 64;
 
     stock_row_t m_emptyRow;
-    std::map<stockkey_t, int, KeyLess> m_mapIndex; // row index by key; every index is below the count
-    std::deque<stock_row_t> m_vecRows;             // a deque so that rows stay put while rows are added
+    std::vector<index_slot_t> m_index; // a power of two slots, or none
+    std::size_t m_nIndexed = 0;        // keys in m_index; every row index in it is below the count
+    std::vector<std::vector<stock_row_t>> m_chunks;
+    std::size_t m_nRows = 0;
     std::recursive_mutex m_mutex;
 };
 

@@ -311,35 +311,34 @@ void CListItem::ParseCodeList(const char* pText, int nLength)
     std::string_view text(pText, static_cast<std::size_t>(nLength));
     text = text.substr(0, text.find('\0'));
     std::vector<stockkey_t> keys = ParseCodeText(text);
+    // The row of each key, as Add answers it (a repeated key's row is the first one's).
+    std::vector<int> rows;
+    rows.reserve(keys.size());
+    m_StockList.Reserve(static_cast<int>(keys.size()));
+    stock_row_t row;
     for (const stockkey_t& key : keys) {
-        stock_row_t row;
         row.m_report.m_dwMarket = key.m_dwMarket;
         std::memcpy(row.m_report.m_szCode, key.m_szCode, 6);
-        m_StockList.Add(row);
+        rows.push_back(m_StockList.Add(row));
     }
     if (!m_pDataRequest)
         return;
-    const auto rowOf = [this](const stockkey_t& key) -> stock_row_t* {
-        int nIndex = -1;
-        return m_StockList.Find(key, nullptr, &nIndex) ? m_StockList.GetAt(nIndex) : nullptr;
-    };
+    const auto rowOf = [&](std::size_t k) { return m_StockList.GetAt(rows[k]); };
     if (IFinanceTable* pFinance = m_pDataRequest->GetFinanceTable())
-        for (const stockkey_t& key : keys)
-            if (stock_row_t* pRow = rowOf(key))
-                if (const stockfinance_t* pRecord = pFinance->Find(key))
-                    pRow->m_finance = *pRecord;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (const stockfinance_t* pRecord = pFinance->Find(keys[k]))
+                rowOf(k)->m_finance = *pRecord;
     if (IRatingTable* pRating = m_pDataRequest->GetRatingTable())
-        for (const stockkey_t& key : keys)
-            if (stock_row_t* pRow = rowOf(key))
-                if (const stockrating_t* pRecord = pRating->Find(key))
-                    pRow->m_rating = *pRecord;
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (const stockrating_t* pRecord = pRating->Find(keys[k]))
+                rowOf(k)->m_rating = *pRecord;
     if (IStkCodeTable* pCodes = m_pDataRequest->GetCodeTable())
-        for (const stockkey_t& key : keys)
-            if (stock_row_t* pRow = rowOf(key))
-                if (const stkcode_t* pCode = pCodes->FindByKey(key)) {
-                    CopyGbkField(pRow->m_report.m_szName, sizeof(pRow->m_report.m_szName), pCode->m_strName);
-                    pRow->m_code = *pCode;
-                }
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (const stkcode_t* pCode = pCodes->FindByKey(keys[k])) {
+                stock_row_t* pRow = rowOf(k);
+                CopyGbkField(pRow->m_report.m_szName, sizeof(pRow->m_report.m_szName), pCode->m_strName);
+                pRow->m_code = *pCode;
+            }
 }
 
 void CListItem::ReplaceRowsFromSort(const quote_packet_t* pPacket)
@@ -731,7 +730,6 @@ void CListItem::ApplyServerOrder(const quote_packet_t* pPacket)
     const rowlink_t* pFocusLink = focus.row > 0 ? LinkOfRow(focus.row) : nullptr;
     m_Grid.ClearSelection();
     int nMissing = 0;
-    const int nCols = m_Grid.GetColumnCount();
     for (int i = 0; i < n; ++i) {
         const int nTarget = std::max(0, pRecords[i].m_nPosition - nMissing);
         int nIndex = -1;
@@ -750,15 +748,9 @@ void CListItem::ApplyServerOrder(const quote_packet_t* pPacket)
         const int b = nTarget + 1;
         if (a == b)
             continue;
-        for (int c = 0; c < nCols; ++c) {
-            CGridCell* pA = m_Grid.GetCell(a, c);
-            CGridCell* pB = m_Grid.GetCell(b, c);
-            m_Grid.SetCell(a, c, pB);
-            m_Grid.SetCell(b, c, pA);
-        }
-        const int nHeightA = m_Grid.GetRowHeight(a);
-        m_Grid.SetRowHeight(a, m_Grid.GetRowHeight(b));
-        m_Grid.SetRowHeight(b, nHeightA);
+        // Every column's cells and the heights, column 0's new occupants reported as SetCell
+        // reports them; cells not made yet go along unmade.
+        m_Grid.ExchangeRows(a, b);
     }
     // The highlight follows its stock to the row of its rank, so that Enter opens what it shows.
     CCellID cell = focus;

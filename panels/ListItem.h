@@ -174,10 +174,23 @@ public:
     stockkey_t m_headerFocusKey{};
     int m_nHeaderFocusCol = -1;
 
+    // What the data cells take from the last rebuild (and the last change of fonts): their
+    // fonts, text and figures, and their background. The grid makes a row's cells when they are
+    // first looked at, and they are filled then.
+    struct cell_look_t {
+        LOGFONT lfText{};
+        LOGFONT lfFigures{};
+        COLORREF crBk = 0;
+    };
+    cell_look_t m_cellLook;
+
 protected:
     // IGridRowOwner
     void OnRowPlaced(LPARAM lItemData, int nRow) override;
     int CompareRows(LPARAM lItemData1, LPARAM lItemData2, LPARAM lParamSort) override;
+    // A data cell the grid made when it was first asked for (shown, read, selected): it gets
+    // what the rebuild would have given it, with the row's data as it is now.
+    void OnCellMade(int nRow, int nCol, CGridCell* pCell) override;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnDestroy();
@@ -233,7 +246,8 @@ private:
     int ApplyToRows(const TRecord* pRecords, int n, FCopy copy);
     // Grid
     void UpdateRowCells(stock_row_t* pRow);
-    void FormatCell(int nRow, int nCol, int nColumnId, stock_row_t* pRow);
+    // Format, font, background, text and text colour of a data cell of the row of that link.
+    void FillDataCell(CGridCell& cell, int nColumnId, const rowlink_t& link);
     void RefreshFonts();
     void ShowSortMark();
     void ClearSortMark();

@@ -6,9 +6,11 @@
 #include "core/ColorFont.h"
 #include "core/ListColumns.h"
 #include "core/StockProfile.h"
+#include "platform/gdi/DcStateSaver.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -37,6 +39,23 @@ constexpr int kMinHScrollWidth = 28;
 constexpr int kMinTabStripWidth = 80;
 
 UINT DataFormat(int nColumnId) { return nColumnId == 2 || IsTextColumn(nColumnId) ? kFormatLeft : kFormatRight; }
+
+// A row number as "%d" writes it, without the formatter: a market's list numbers thousands of rows
+// at every rebuild and sort.
+void SetRowNumberText(CString& text, int n)
+{
+    wchar_t sz[16];
+    wchar_t* p = std::end(sz);
+    *--p = L'\0';
+    unsigned u = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    do {
+        *--p = static_cast<wchar_t>(L'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--p = L'-';
+    text = p;
+}
 
 } // namespace
 
@@ -147,17 +166,33 @@ void CListItem::SetupColumns(int nListType)
 
 // ---- Rows ---------------------------------------------------------------------------------------
 
-void CListItem::FormatCell(int nRow, int nCol, int nColumnId, stock_row_t* pRow)
+void CListItem::FillDataCell(CGridCell& cell, int nColumnId, const rowlink_t& link)
 {
-    CGridCell* pCell = m_Grid.GetCell(nRow, nCol);
-    if (!pCell)
+    stock_row_t& row = *link.pRow;
+    cell.m_nFormat = DataFormat(nColumnId);
+    cell.m_lfFont = IsTextColumn(nColumnId) ? m_cellLook.lfText : m_cellLook.lfFigures;
+    // The row number is the row's at the rebuild; only column 0's follows the row (OnGridRowChanged).
+    if (nColumnId == 1)
+        SetRowNumberText(cell.m_strText, static_cast<int>(&link - m_pRowLinks.data()) + 1);
+    else
+        cell.m_strText = GetCellText(row, nColumnId);
+    cell.m_crBkClr = m_cellLook.crBk;
+    cell.m_crFgClr = GetCellColor(nColumnId, row);
+}
+
+void CListItem::OnCellMade(int nRow, int nCol, CGridCell* pCell)
+{
+    // Column 0 carries the row's link and is filled with it by the rebuild.
+    if (nRow < m_Grid.GetFixedRowCount() || nCol == 0 || !pCell)
         return;
-    const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
-    pCell->m_nFormat = DataFormat(nColumnId);
-    pCell->m_lfFont = fonts[IsTextColumn(nColumnId) ? CColorFont::lfListText : CColorFont::lfSystem];
-    pCell->m_strText = GetCellText(*pRow, nColumnId);
-    pCell->m_crBkClr = Role(CColorFont::clrBaseBK);
-    pCell->m_crFgClr = GetCellColor(nColumnId, *pRow);
+    const CGridCell* pFirst = m_Grid.PeekCell(nRow, 0);
+    const auto* pLink = pFirst ? reinterpret_cast<const rowlink_t*>(pFirst->m_lParam) : nullptr;
+    if (!pLink || !pLink->pRow || m_pRowLinks.empty() || pLink < m_pRowLinks.data() ||
+        pLink >= m_pRowLinks.data() + m_pRowLinks.size())
+        return;
+    m_StockList.Lock();
+    FillDataCell(*pCell, ColumnIdAt(nCol), *pLink);
+    m_StockList.Unlock();
 }
 
 void CListItem::RebuildRows()
@@ -172,19 +207,22 @@ void CListItem::RebuildRows()
     m_Grid.SetRowCount(nRows + 1);
     m_Grid.SetFixedRowCount(1);
     const std::vector<int> ids = ColumnIds();
+    const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
+    m_cellLook = cell_look_t{fonts[CColorFont::lfListText], fonts[CColorFont::lfSystem], Role(CColorFont::clrBaseBK)};
     m_pRowLinks.assign(static_cast<std::size_t>(nRows), rowlink_t{nullptr, -1});
+    // Column 0 of each row is made and filled here, with the row's link; the other cells of a
+    // row when the grid first needs them (OnCellMade).
     for (int i = 0; i < nRows; ++i) {
         stock_row_t* pRow = m_StockList.GetAt(i);
         rowlink_t& link = m_pRowLinks[static_cast<std::size_t>(i)];
         link = {pRow, i + 1};
         pRow->m_pListRow = &link;
-        if (CGridCell* pCell = m_Grid.GetCell(i + 1, 0))
+        if (CGridCell* pCell = m_Grid.GetCell(i + 1, 0)) {
             pCell->m_lParam = reinterpret_cast<LPARAM>(&link);
+            if (!ids.empty())
+                FillDataCell(*pCell, ids[0], link);
+        }
         m_Grid.SetRowHeight(i + 1, LIST_ROW_HEIGHT);
-        for (int c = 0; c < static_cast<int>(ids.size()); ++c)
-            FormatCell(i + 1, c, ids[static_cast<std::size_t>(c)], pRow);
-        if (!ids.empty() && ids[0] == 1)
-            m_Grid.SetItemText(i + 1, 0, CString(std::to_wstring(i + 1).c_str()));
     }
     m_Grid.SetAllowDraw(TRUE);
     m_Grid.RecalcScrollRanges();
@@ -211,7 +249,8 @@ void CListItem::UpdateRowCells(stock_row_t* pRow)
     if (pLink && pLink->nGridRow > 0 && pLink->nGridRow < m_Grid.GetRowCount() && nCols > 0) {
         const int r = pLink->nGridRow;
         for (int c = 0; c < nCols; ++c) {
-            CGridCell* pCell = m_Grid.GetCell(r, c);
+            // A cell not made yet is made with the row's data as it is then.
+            CGridCell* pCell = m_Grid.PeekCell(r, c);
             if (!pCell)
                 continue;
             const int id = ColumnIdAt(c);
@@ -243,7 +282,7 @@ void CListItem::RecolourCells()
         if (!pLink || !pLink->pRow)
             continue;
         for (int c = 0; c < static_cast<int>(ids.size()); ++c)
-            if (CGridCell* pCell = m_Grid.GetCell(r, c))
+            if (CGridCell* pCell = m_Grid.PeekCell(r, c))
                 pCell->m_crFgClr = GetCellColor(ids[static_cast<std::size_t>(c)], *pLink->pRow);
     }
     m_StockList.Unlock();
@@ -264,12 +303,16 @@ void CListItem::SetMode(int nMode)
 void CListItem::RefreshFonts()
 {
     const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
+    m_cellLook.lfText = fonts[CColorFont::lfListText];
+    m_cellLook.lfFigures = fonts[CColorFont::lfSystem];
     const std::vector<int> ids = ColumnIds();
     for (int c = 0; c < static_cast<int>(ids.size()); ++c) {
         m_Grid.SetItemFont(0, c, &fonts[CColorFont::lfListText]);
-        const auto& lf = fonts[IsTextColumn(ids[static_cast<std::size_t>(c)]) ? CColorFont::lfListText : CColorFont::lfSystem];
+        const auto& lf = IsTextColumn(ids[static_cast<std::size_t>(c)]) ? m_cellLook.lfText : m_cellLook.lfFigures;
+        // Cells not made yet take the fonts when they are made.
         for (int r = 1; r < m_Grid.GetRowCount(); ++r)
-            m_Grid.SetItemFont(r, c, &lf);
+            if (CGridCell* pCell = m_Grid.PeekCell(r, c))
+                pCell->m_lfFont = lf;
     }
     if (::IsWindow(m_Grid.GetSafeHwnd()))
         m_Grid.Invalidate();
@@ -280,7 +323,7 @@ LRESULT CListItem::OnGridRowChanged(WPARAM wParam, LPARAM)
     const int r = static_cast<int>(wParam);
     if (r > 0 && r < m_Grid.GetRowCount() && ColumnIdAt(0) == 1)
         if (CGridCell* pCell = m_Grid.GetCell(r, 0))
-            pCell->m_strText.Format(L"%d", r);
+            SetRowNumberText(pCell->m_strText, r);
     return 0;
 }
 
@@ -410,7 +453,19 @@ void CListItem::OnPaint()
     CPaintDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    dc.FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
+    {
+        // The grid paints all of its client area after the list (a paint of the list has it
+        // paint again what the list painted over): the background is not filled beneath it.
+        const plat::DcStateSaver saver(&dc);
+        if (::IsWindow(m_Grid.GetSafeHwnd()) && m_Grid.IsWindowVisible()) {
+            CRect rcGrid;
+            m_Grid.GetClientRect(&rcGrid);
+            m_Grid.ClientToScreen(&rcGrid);
+            ScreenToClient(&rcGrid);
+            dc.ExcludeClipRect(&rcGrid);
+        }
+        dc.FillSolidRect(&rc, Role(CColorFont::clrBaseBK));
+    }
     DrawRectFrame(Role(CColorFont::clrBorder), &dc, rc);
     LayoutTabStrip();
     LayoutScrollBars();

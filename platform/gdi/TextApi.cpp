@@ -417,10 +417,51 @@ BOOL ExtTextOutOn(DeviceContext& dc, int x, int y, UINT options, const RECT* rc,
     return TRUE;
 }
 
+// Where a line of DrawText begins: the top of a single line placed in the rectangle by the
+// format, and the left of a line of that width.
+int SingleLineTop(const RECT& rc, UINT format, int lineHeight)
+{
+    if (format & DT_VCENTER)
+        return rc.top + (rc.bottom - rc.top - lineHeight) / 2;
+    if (format & DT_BOTTOM)
+        return rc.bottom - lineHeight;
+    return rc.top;
+}
+
+int LineLeft(const RECT& rc, UINT format, int width)
+{
+    if (format & DT_CENTER)
+        return rc.left + (rc.right - rc.left - width) / 2;
+    if (format & DT_RIGHT)
+        return rc.right - width;
+    return rc.left;
+}
+
+// One line laid out as it stands: a single line without tabs to expand, without '&' prefixes
+// to strip, and not cut by an ellipsis (or short enough for none).
+bool ShownAsItStands(const Font& font, std::wstring_view text, const RECT& rc, UINT format, int* pWidth)
+{
+    if (!(format & DT_SINGLELINE) || (format & DT_CALCRECT))
+        return false;
+    if ((format & DT_EXPANDTABS) && text.find(L'\t') != std::wstring_view::npos)
+        return false;
+    if (!(format & DT_NOPREFIX) && text.find(L'&') != std::wstring_view::npos)
+        return false;
+    *pWidth = font.TextWidth(text);
+    return !(format & DT_END_ELLIPSIS) || *pWidth <= rc.right - rc.left;
+}
+
 int DrawTextOn(DeviceContext& dc, LPCWSTR text, int count, LPRECT rc, UINT format)
 {
     const Font& font = *dc.FontObj().font;
     const int lineHeight = font.Metrics().height;
+    // The cells of lists and grids, by the thousand a paint: placed and drawn without laying out.
+    if (int width = 0; ShownAsItStands(font, TextOf(text, count), *rc, format, &width)) {
+        const int top = SingleLineTop(*rc, format, lineHeight);
+        DrawRun(dc, POINT{LineLeft(*rc, format, width), top}, TA_LEFT | TA_TOP, Run{TextOf(text, count), nullptr, -1},
+                nullptr, (format & DT_NOCLIP) ? nullptr : rc, format);
+        return (format & (DT_VCENTER | DT_BOTTOM)) ? top - rc->top + lineHeight : lineHeight;
+    }
     const std::vector<Line> lines = Layout(font, TextOf(text, count), *rc, format);
     int widest = 0;
     for (const Line& line : lines)
@@ -431,23 +472,12 @@ int DrawTextOn(DeviceContext& dc, LPCWSTR text, int count, LPRECT rc, UINT forma
         rc->bottom = rc->top + height;
         return height;
     }
-    int top = rc->top;
-    if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER)
-            top = rc->top + (rc->bottom - rc->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM)
-            top = rc->bottom - lineHeight;
-    }
+    const int top = (format & DT_SINGLELINE) ? SingleLineTop(*rc, format, lineHeight) : rc->top;
     const RECT* clip = (format & DT_NOCLIP) ? nullptr : rc;
     int y = top;
     for (const Line& line : lines) {
-        const int width = font.TextWidth(line.text);
-        int x = rc->left;
-        if (format & DT_CENTER)
-            x = rc->left + (rc->right - rc->left - width) / 2;
-        else if (format & DT_RIGHT)
-            x = rc->right - width;
-        DrawRun(dc, POINT{x, y}, TA_LEFT | TA_TOP, Run{line.text, nullptr, line.underline}, nullptr, clip, format);
+        DrawRun(dc, POINT{LineLeft(*rc, format, font.TextWidth(line.text)), y}, TA_LEFT | TA_TOP,
+                Run{line.text, nullptr, line.underline}, nullptr, clip, format);
         y += lineHeight;
     }
     if ((format & DT_SINGLELINE) && (format & (DT_VCENTER | DT_BOTTOM)))

@@ -4,9 +4,12 @@
 // a rectangle of a window (or of a memory DC's bitmap) makes it and reads the target's pixels into
 // it; later ones draw into it as it was left, clipped to what the paint was asked for, and copy
 // that part back. Where a view draws nothing its buffer shows what its last paint left there,
-// which is what the target shows unless something else drew there since. Printers and other
-// targets draw through a bitmap of the memory DC's own, read from the target, as do two memory
-// DCs open over the same rectangle at once.
+// which is what the target shows unless something else drew there since. A drawing that paints
+// all of its clip box needs nothing of the target: its new buffer is not read, and may be the
+// buffer of a window or bitmap gone, of the same size (a list closed and opened again); such a
+// buffer is read from the target when a drawing that may leave pixels as they were comes next.
+// Printers and other targets draw through a bitmap of the memory DC's own, read from the target,
+// as do two memory DCs open over the same rectangle at once.
 #include "platform/kit/CMemDC.h"
 
 #include "platform/base/debug.h"
@@ -28,6 +31,9 @@ struct KeptBuffer {
     CBitmap bitmap;
     std::uint64_t nLastUse = 0;
     bool bInUse = false;
+    // The pixels are the target's where no drawing went since; FALSE for a buffer begun for a
+    // drawing that paints all of its clip box, which a drawing that may not reads first.
+    bool bAsTarget = false;
 
     std::int64_t Pixels() const { return static_cast<std::int64_t>(rect.Width()) * rect.Height(); }
     bool OwnerAlive() const
@@ -40,6 +46,7 @@ struct KeptBuffer {
 // used longest ago go first. A window keeps at most a few rectangles.
 constexpr std::int64_t kKeptPixelsMax = 16 * 1024 * 1024;
 constexpr int kKeptPerOwner = 4;
+constexpr std::size_t kKeptLeftBehind = 8;
 
 // Each thread paints its own windows: its buffers are its own.
 struct KeptBuffers {
@@ -60,11 +67,29 @@ struct KeptBuffers {
                 return p.get();
         return nullptr;
     }
+    // A buffer of an owner gone, of that size and not in use, for a drawing that paints all of it
+    // (its pixels are those of its last owner); NULL when there is none.
+    KeptBuffer* FindLeftBehind(const CRect& rect)
+    {
+        for (const auto& p : buffers)
+            if (!p->bInUse && p->rect.Width() == rect.Width() && p->rect.Height() == rect.Height() && !p->OwnerAlive())
+                return p.get();
+        return nullptr;
+    }
     // Room for one more buffer of the owner: the buffers of owners gone, then the oldest of the
     // owner's beyond its share and the oldest of all beyond the total, are dropped.
     void MakeRoom(HANDLE hOwner, std::int64_t nPixels)
     {
-        std::erase_if(buffers, [](const auto& p) { return !p->bInUse && !p->OwnerAlive(); });
+        // Of the buffers of owners gone, the last few used stay for a drawing to take over.
+        std::vector<KeptBuffer*> gone;
+        for (const auto& p : buffers)
+            if (!p->bInUse && !p->OwnerAlive())
+                gone.push_back(p.get());
+        std::sort(gone.begin(), gone.end(), [](const KeptBuffer* a, const KeptBuffer* b) { return a->nLastUse > b->nLastUse; });
+        if (gone.size() > kKeptLeftBehind)
+            std::erase_if(buffers, [&](const auto& p) {
+                return std::find(gone.begin() + kKeptLeftBehind, gone.end(), p.get()) != gone.end();
+            });
         const auto oldest = [&](auto&& pred) {
             KeptBuffer* pOldest = nullptr;
             for (const auto& p : buffers)
@@ -86,7 +111,11 @@ struct KeptBuffers {
             std::int64_t nTotal = nPixels;
             for (const auto& p : buffers)
                 nTotal += p->Pixels();
-            KeptBuffer* pGone = nTotal > kKeptPixelsMax ? oldest([](const KeptBuffer&) { return true; }) : nullptr;
+            if (nTotal <= kKeptPixelsMax)
+                break;
+            KeptBuffer* pGone = oldest([](const KeptBuffer& b) { return !b.OwnerAlive(); });
+            if (!pGone)
+                pGone = oldest([](const KeptBuffer&) { return true; });
             if (!pGone)
                 break;
             drop(pGone);
@@ -124,7 +153,7 @@ CRect DrawingArea(HDC hdc, HWND hWnd)
 
 } // namespace
 
-CMemDC::CMemDC(CDC* pDC, const RECT* pRect) : m_pTarget(pDC)
+CMemDC::CMemDC(CDC* pDC, const RECT* pRect, BOOL bPaintsClipBox) : m_pTarget(pDC)
 {
     ASSERT(pDC && pDC->GetSafeHdc());
     const HDC hTarget = pDC->GetSafeHdc();
@@ -155,7 +184,16 @@ CMemDC::CMemDC(CDC* pDC, const RECT* pRect) : m_pTarget(pDC)
     bool bNew = false;
     if (pKept && pKept->bInUse)
         pKept = nullptr; // a memory DC over it is open already: this one draws apart
-    else if (!pKept && hOwner) {
+    else if (!pKept && hOwner && bPaintsClipBox && (pKept = t_kept.FindLeftBehind(rect)) != nullptr) {
+        // Taken over as it is: the drawing paints every pixel that is copied back.
+        pKept->bInUse = true; // kept while room is made for it
+        t_kept.MakeRoom(hOwner, 0);
+        pKept->hOwner = hOwner;
+        pKept->bWindow = hWnd != nullptr;
+        pKept->rect = rect;
+        pKept->ptDevice = ptDevice;
+        bNew = true;
+    } else if (!pKept && hOwner) {
         t_kept.MakeRoom(hOwner, static_cast<std::int64_t>(rect.Width()) * rect.Height());
         auto p = std::make_unique<KeptBuffer>();
         p->hOwner = hOwner;
@@ -180,9 +218,14 @@ CMemDC::CMemDC(CDC* pDC, const RECT* pRect) : m_pTarget(pDC)
     m_pOldBitmap = SelectObject(pBitmap);
     // Device (0, 0) of the bitmap is the rectangle's top-left corner in the target's coordinates.
     SetWindowOrg(rect.left, rect.top);
-    // A new buffer starts as the target is; a kept one already is what the target shows.
-    if (bNew)
+    // A new buffer starts as the target is, unless the drawing paints all of it; a kept one
+    // already is what the target shows.
+    if (pKept && !pKept->bAsTarget && !bPaintsClipBox)
+        bNew = true;
+    if (bNew && !bPaintsClipBox)
         BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), pDC, rect.left, rect.top, SRCCOPY);
+    if (pKept && bNew)
+        pKept->bAsTarget = !bPaintsClipBox;
     IntersectClipRect(&m_rect);
 }
 

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <mutex>
-#include <vector>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
@@ -28,14 +27,17 @@ END_MESSAGE_MAP()
 
 namespace {
 
+// A message being handled, on the stack of its dispatch; the one it interrupted is pOuter.
 struct CurrentMessage {
     UINT nMsg;
     WPARAM wParam;
     LPARAM lParam;
+    const CurrentMessage* pOuter;
 };
 
 thread_local CWnd* t_pWndInit = nullptr;               // the CWnd whose window is being created
-thread_local std::vector<CurrentMessage> t_messages;   // messages being handled, innermost last
+// The innermost message being handled, or NULL; read on every dispatch.
+constinit thread_local const CurrentMessage* t_pMessage __attribute__((tls_model("initial-exec"))) = nullptr;
 
 constexpr LPCWSTR kDefaultClass = L"TrellisWnd";
 
@@ -60,9 +62,18 @@ struct CWndAccess {
     static LRESULT Dispatch(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     {
         ++pWnd->m_nDispatchDepth;
-        t_messages.push_back(CurrentMessage{message, wParam, lParam});
-        const LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-        t_messages.pop_back();
+        const CurrentMessage current{message, wParam, lParam, t_pMessage};
+        struct Handling {
+            explicit Handling(const CurrentMessage& m) { t_pMessage = &m; }
+            ~Handling() { t_pMessage = t_pMessage->pOuter; }
+            Handling(const Handling&) = delete;
+            Handling& operator=(const Handling&) = delete;
+        };
+        LRESULT result;
+        {
+            const Handling handling(current);
+            result = pWnd->WindowProc(message, wParam, lParam);
+        }
         if (message == WM_NCDESTROY) {
             plat::detail::SetWindowCppObject(hWnd, nullptr);
             pWnd->m_hWnd = nullptr;
@@ -166,7 +177,7 @@ namespace plat {
 
 LRESULT CWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    CWnd* pWnd = static_cast<CWnd*>(detail::EnteredWindowCppObject(hWnd));
     if (!pWnd)
         return ::DefWindowProc(hWnd, message, wParam, lParam);
     return CWndAccess::Dispatch(pWnd, hWnd, message, wParam, lParam);
@@ -356,9 +367,9 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::Default()
 {
-    if (t_messages.empty())
+    if (!t_pMessage)
         return 0;
-    const CurrentMessage m = t_messages.back();
+    const CurrentMessage m = *t_pMessage;
     return DefWindowProc(m.nMsg, m.wParam, m.lParam);
 }
 
@@ -646,9 +657,9 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 
 BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult)
 {
-    if (t_messages.empty())
+    if (!t_pMessage)
         return FALSE;
-    const CurrentMessage m = t_messages.back();
+    const CurrentMessage m = *t_pMessage;
     return ReflectToChild(hWndChild, m.nMsg, m.wParam, m.lParam, pResult);
 }
 

@@ -226,16 +226,16 @@ bool RetrieveUpToInput(MSG* pMsg)
 
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    auto me = CurrentQueue();
+    ThreadQueue* pMe = CurrentQueueOfThread();
     Core& core = GetCore();
     Lock lk(core.lock);
     WindowObject* w = FindLocked(hWnd);
     if (!w)
         return 0;
-    if (!w->queue || w->queue == me) {
-        lk.unlock();
-        return CallProc(hWnd, message, wParam, lParam);
-    }
+    // A window of this thread: its procedure is called at once, found under this one lock.
+    if (!w->queue || w->queue.get() == pMe)
+        return CallProcLocked(lk, w, message, wParam, lParam);
+    auto me = CurrentQueue();
     auto target = w->queue;
     if (!target->bAlive)
         return 0;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <utility>
 
 namespace plat::detail {
 namespace {
@@ -40,11 +41,15 @@ Core* MakeCore()
     return core;
 }
 
+// The calling thread's queue while t_queue holds it, read without the holder's first-use check.
+constinit thread_local ThreadQueue* t_pQueue __attribute__((tls_model("initial-exec"))) = nullptr;
+
 // Ends the calling thread's queue: every send still waiting for it fails with 0.
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> queue;
     ~QueueHolder()
     {
+        t_pQueue = nullptr;
         if (!queue)
             return;
         Core& core = GetCore();
@@ -79,8 +84,14 @@ WindowObject* FindLocked(HWND hWnd)
     if (!hWnd)
         return nullptr;
     Core& core = GetCore();
+    if (hWnd == core.hLastFound)
+        return core.pLastFound;
     auto it = core.live.find(hWnd);
-    return it == core.live.end() ? nullptr : it->second.get();
+    if (it == core.live.end())
+        return nullptr;
+    core.hLastFound = hWnd;
+    core.pLastFound = it->second.get();
+    return core.pLastFound;
 }
 
 std::shared_ptr<ThreadQueue> CurrentQueue()
@@ -92,28 +103,56 @@ std::shared_ptr<ThreadQueue> CurrentQueue()
         std::lock_guard guard(core.lock);
         core.queues[q->nThreadId] = q;
         t_queue.queue = std::move(q);
+        t_pQueue = t_queue.queue.get();
     }
     return t_queue.queue;
 }
 
-LRESULT CallProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+ThreadQueue* CurrentQueueOfThread()
 {
-    Core& core = GetCore();
-    WindowObject* pWnd;
-    WNDPROC proc;
-    {
-        std::lock_guard guard(core.lock);
-        pWnd = FindLocked(hWnd);
-        if (!pWnd)
-            return 0;
-        proc = pWnd->pfnProc;
-        ++pWnd->nDispatchDepth;
-    }
+    if (ThreadQueue* pQueue = t_pQueue)
+        return pQueue;
+    return CurrentQueue().get();
+}
+
+namespace {
+
+// Bumped whenever a window's attached object changes (under the core lock).
+std::atomic<std::uint64_t> g_nCppObjectChanges{0};
+
+// The window whose procedure this thread is entering, with its attached object as found under
+// the lock: a window procedure of the class layer looks its object up first thing, and it need
+// not take the lock again for it.
+struct entered_t {
+    HWND hWnd = nullptr;
+    void* pObject = nullptr;
+    std::uint64_t nChanges = 0;
+};
+constinit thread_local entered_t t_entered __attribute__((tls_model("initial-exec")));
+
+} // namespace
+
+LRESULT CallProcLocked(std::unique_lock<std::mutex>& lk, WindowObject* pWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    const HWND hWnd = pWnd->hWnd;
+    const WNDPROC proc = pWnd->pfnProc;
+    ++pWnd->nDispatchDepth;
+    t_entered = entered_t{hWnd, pWnd->pCppObject, g_nCppObjectChanges.load(std::memory_order_relaxed)};
+    lk.unlock();
     const LRESULT result = proc ? proc(hWnd, nMsg, wParam, lParam) : DefWindowProc(hWnd, nMsg, wParam, lParam);
-    std::lock_guard guard(core.lock);
+    lk.lock();
     --pWnd->nDispatchDepth;
     ReleaseIfUnusedLocked(pWnd);
     return result;
+}
+
+LRESULT CallProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    std::unique_lock lk(GetCore().lock);
+    WindowObject* pWnd = FindLocked(hWnd);
+    if (!pWnd)
+        return 0;
+    return CallProcLocked(lk, pWnd, nMsg, wParam, lParam);
 }
 
 void ReleaseIfUnusedLocked(WindowObject* pWnd)
@@ -228,11 +267,21 @@ void* GetWindowCppObject(HWND hWnd)
     return w ? w->pCppObject : nullptr;
 }
 
+void* EnteredWindowCppObject(HWND hWnd)
+{
+    const entered_t entered = std::exchange(t_entered, entered_t{});
+    if (hWnd && entered.hWnd == hWnd && entered.nChanges == g_nCppObjectChanges.load(std::memory_order_relaxed))
+        return entered.pObject;
+    return GetWindowCppObject(hWnd);
+}
+
 void SetWindowCppObject(HWND hWnd, void* pObject)
 {
     std::lock_guard guard(GetCore().lock);
-    if (WindowObject* w = FindLocked(hWnd))
+    if (WindowObject* w = FindLocked(hWnd)) {
         w->pCppObject = pObject;
+        g_nCppObjectChanges.fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
 void NotifyWorkLocked(ThreadQueue& q)

@@ -16,6 +16,10 @@ namespace plat::detail {
 struct Core {
     std::mutex lock;
     std::unordered_map<HWND, std::unique_ptr<WindowObject>> live;
+    // The window FindLocked found last (one window hears most messages in a row); NULL when it
+    // was taken out of live.
+    HWND hLastFound = nullptr;
+    WindowObject* pLastFound = nullptr;
     std::vector<std::unique_ptr<WindowObject>> dying; // destroyed, still inside a dispatch
     std::map<std::wstring, WindowClass> classes;      // by upper-cased name
     std::unordered_map<DWORD, std::weak_ptr<ThreadQueue>> queues;
@@ -39,6 +43,10 @@ std::shared_ptr<ThreadQueue> CurrentQueue();
 
 // Calls the window's procedure on the calling thread, keeping the object alive meanwhile.
 LRESULT CallProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// The same for a window found under the lock lk holds: lk is held again on return.
+LRESULT CallProcLocked(std::unique_lock<std::mutex>& lk, WindowObject* pWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
+// The queue of the calling thread (CurrentQueue) without sharing it, for comparisons.
+ThreadQueue* CurrentQueueOfThread();
 // Frees a destroyed window once no dispatch uses it any more.
 void ReleaseIfUnusedLocked(WindowObject* pWnd);
 
@@ -93,6 +101,10 @@ WindowHook GetDestroyObserver();
 
 void* GetWindowCppObject(HWND hWnd);
 void SetWindowCppObject(HWND hWnd, void* pObject);
+// The object attached to the window whose procedure the calling thread is entering, as
+// CallProc found it, when hWnd is that window and no attachment changed since; else
+// GetWindowCppObject. Answers the entry once: a procedure asks for it first thing.
+void* EnteredWindowCppObject(HWND hWnd);
 
 // Wakes the thread's loop (for EndDialog, EndMenu and clock steps).
 void WakeQueueLocked(ThreadQueue& q);

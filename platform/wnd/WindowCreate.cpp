@@ -96,6 +96,10 @@ void FinishDestroyUp(HWND hWnd)
         w.bDestroyed = true;
         std::unique_ptr<WindowObject> owned = std::move(it->second);
         core.live.erase(it);
+        if (core.hLastFound == hWnd) {
+            core.hLastFound = nullptr;
+            core.pLastFound = nullptr;
+        }
         if (owned->nDispatchDepth > 0)
             core.dying.push_back(std::move(owned));
     }

@@ -5,6 +5,11 @@
 #include "platform/wnd/Composition.h"
 #include "tests/support/Snapshot.h"
 
+#include <cwchar>
+#include <functional>
+#include <memory>
+#include <vector>
+
 using namespace gridtest;
 
 namespace {
@@ -291,6 +296,181 @@ TEST(GridPaintCost, APaintVisitsOnlyTheCellsOnScreen)
     EXPECT_EQ(grid.m_nBody, 1) << "a paint of one cell's pixels paints that cell";
     grid.DestroyWindow();
     host.DestroyWindow();
+    plat::SetClock(plat::ClockMode::Real);
+}
+
+// Paints each cell through a DC object of its own over the paint's DC, as a cell painted alone
+// does; being a grid class of its own, it has the grid's backgrounds filled beneath its cells and
+// its buffer read from the window first.
+class CCellsAloneGrid : public CGridCtrl {
+public:
+    BOOL PaintBodyCell(CDC* pDC, int nRow, int nCol, const CRect& rect) override
+    {
+        return Alone(pDC, [&](CDC* pOwn) { return CGridCtrl::PaintBodyCell(pOwn, nRow, nCol, rect); });
+    }
+    BOOL PaintHeaderCell(CDC* pDC, int nRow, int nCol, const CRect& rect) override
+    {
+        return Alone(pDC, [&](CDC* pOwn) { return CGridCtrl::PaintHeaderCell(pOwn, nRow, nCol, rect); });
+    }
+
+private:
+    template <class PaintF>
+    static BOOL Alone(CDC* pDC, PaintF paint)
+    {
+        if (!pDC)
+            return paint(pDC);
+        CDC own;
+        own.Attach(pDC->GetSafeHdc());
+        const BOOL bPainted = paint(&own);
+        own.Detach();
+        return bPainted;
+    }
+};
+
+struct PaintCase {
+    const char* name;
+    int nRows, nCols;
+    std::function<void(CGridCtrl&)> setUp;
+    std::function<void(CGridCtrl&)> thenChange; // after the first paint, before the second
+};
+
+// What the host shows after a grid of the class is made as the case says and painted (twice when
+// the case changes it after the first paint).
+template <class Grid>
+std::vector<std::uint32_t> GridPicture(const PaintCase& c)
+{
+    CWnd host;
+    EXPECT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr));
+    Grid grid;
+    EXPECT_TRUE(grid.Create(CRect(0, 0, 390, 290), &host));
+    grid.HideScrollBars();
+    grid.SetAllowDraw(FALSE);
+    grid.SetRowCount(c.nRows);
+    grid.SetColumnCount(c.nCols);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(2);
+    for (int r = 0; r < c.nRows; ++r)
+        grid.SetRowHeight(r, 20);
+    for (int col = 0; col < c.nCols; ++col)
+        grid.SetColumnWidth(col, 60);
+    FillQuoteGrid(grid);
+    grid.SetAllowDraw(TRUE);
+    grid.RecalcScrollRanges();
+    c.setUp(grid);
+    host.Invalidate();
+    grid.Invalidate();
+    plat::RenderWindow(host.m_hWnd);
+    if (c.thenChange) {
+        c.thenChange(grid);
+        plat::RenderWindow(host.m_hWnd);
+    }
+    std::vector<std::uint32_t> pixels = plat::GetWindowSurface(host.m_hWnd)->Pixels();
+    grid.DestroyWindow();
+    host.DestroyWindow();
+    return pixels;
+}
+
+LOGFONT FontLike(const CGridCtrl& grid, LONG weight, LONG height, const wchar_t* face = nullptr)
+{
+    LOGFONT lf = *grid.GetItemFont(0, 0);
+    lf.lfWeight = weight;
+    lf.lfHeight = height;
+    if (face)
+        std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
+
+TEST(GridPaintAsCellsAlone, TheGridLooksAsItsCellsPaintedEachAloneOverItsBackgrounds)
+{
+    plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+    CImageList images;
+    MakeBlueSquareList(&images);
+    const auto nothing = [](CGridCtrl&) {};
+    const auto takeOut = [](CGridCtrl& g, int r, int col) {
+        std::unique_ptr<CGridCell> pOld(g.GetCell(r, col));
+        g.SetCell(r, col, nullptr);
+    };
+    const PaintCase cases[] = {
+        {"a quote grid", 40, 12, nothing, {}},
+        {"fewer rows and columns than the window holds", 6, 4, nothing, {}},
+        {"cells missing in the body and the headers", 40, 12,
+         [&](CGridCtrl& g) {
+             takeOut(g, 3, 4);
+             takeOut(g, 5, 0);
+             takeOut(g, 0, 3);
+         },
+         {}},
+        {"drawing not allowed", 40, 12, [](CGridCtrl& g) { g.SetAllowDraw(FALSE); }, {}},
+        {"a selection, the focus and a drop target", 40, 12,
+         [](CGridCtrl& g) {
+             g.ApplySelectionRange(4, 3, 6, 5);
+             g.MoveFocusCell(5, 4);
+             g.SetItemState(8, 2, g.GetItemState(8, 2) | GCS_DROPTARGET);
+         },
+         {}},
+        {"cells in fonts of their own", 40, 12,
+         [](CGridCtrl& g) {
+             for (int r = 1; r < 14; ++r)
+                 for (int col = 0; col < 7; ++col) {
+                     const int k = (r * 3 + col) % 5;
+                     if (k == 1 || k == 3) {
+                         const LOGFONT lf = FontLike(g, k == 1 ? FW_BOLD : FW_NORMAL, k == 1 ? -12 : -16,
+                                                     k == 3 ? L"Arial" : nullptr);
+                         g.SetItemFont(r, col, &lf);
+                     }
+                 }
+         },
+         {}},
+        {"scrolled part of a row and a column", 40, 12,
+         [](CGridCtrl& g) {
+             g.SetScrollPosition(130, SB_VERT);
+             g.SetScrollPosition(90, SB_HORZ);
+         },
+         {}},
+        {"a text not clipped, over the next cells", 40, 12,
+         [](CGridCtrl& g) {
+             g.SetItemText(6, 3, L"1234567890.1234567890");
+             g.GetCell(6, 3)->m_nFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOCLIP;
+             g.GetCell(6, 4)->m_crBkClr = RGB(255, 230, 230);
+         },
+         {}},
+        {"an image wider than its narrow column", 40, 12,
+         [&](CGridCtrl& g) {
+             g.SetImageList(&images);
+             g.SetColumnWidth(4, 9);
+             g.GetCell(3, 4)->m_nImage = 0;
+             g.GetCell(7, 2)->m_nImage = 0;
+         },
+         {}},
+        {"no grid lines", 40, 12, [](CGridCtrl& g) { g.SetGridLines(GRIDLINES_NONE); }, {}},
+        {"vertical lines", 10, 5, [](CGridCtrl& g) { g.SetGridLines(GRIDLINES_VERT); }, {}},
+        {"without the memory DC", 40, 12, [](CGridCtrl& g) { g.SetDoubleBuffering(FALSE); }, {}},
+        {"a part painted again after cells changed", 40, 12, nothing,
+         [](CGridCtrl& g) {
+             for (int r = 2; r < 9; ++r)
+                 for (int col = 1; col < 6; ++col) {
+                     g.SetItemText(r, col, L"8.88");
+                     g.GetCell(r, col)->m_crBkClr = RGB(255, 255, 200);
+                 }
+             g.InvalidateRect(CRect(75, 50, 230, 130), FALSE);
+         }},
+        {"a part painted again after a cell went missing", 40, 12, nothing,
+         [&](CGridCtrl& g) {
+             takeOut(g, 4, 3);
+             g.GetCell(5, 3)->m_crBkClr = RGB(200, 255, 255);
+             g.InvalidateRect(CRect(120, 60, 250, 140), FALSE);
+         }},
+    };
+    for (const PaintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint32_t> got = GridPicture<CGridCtrl>(c), alone = GridPicture<CCellsAloneGrid>(c);
+        ASSERT_EQ(got.size(), alone.size());
+        std::size_t nDiffer = 0, nFirst = got.size();
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != alone[i] && nDiffer++ == 0)
+                nFirst = i;
+        EXPECT_EQ(nDiffer, 0u) << "first at x " << nFirst % 400 << ", y " << nFirst / 400;
+    }
     plat::SetClock(plat::ClockMode::Real);
 }
 

@@ -3,7 +3,11 @@
 #include "GridTestSupport.h"
 
 #include <algorithm>
+#include <functional>
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace gridtest;
 
@@ -147,6 +151,156 @@ TEST_F(GridSort, HeaderClicksInListModeSortUpThenDownAndAnotherColumnUpAgain)
     m_grid.SetSortOnHeaderClick(FALSE);
     ClickCell(0, 1);
     EXPECT_EQ(m_grid.GetItemText(1, 2), L"a") << "without sort on click a header press sorts nothing";
+}
+
+// The rows' order as the plain quicksort leaves it, exchanging whole rows as it goes: rows of
+// equal keys land where it puts them, whatever way the grid moves its rows.
+template <class Key, class Less>
+void PlainQuickSort(std::vector<std::pair<Key, int>>& rows, int nLow, int nHigh, bool bAscending, Less less)
+{
+    if (nLow >= nHigh)
+        return;
+    const Key pivot = rows[static_cast<std::size_t>((nLow + nHigh) / 2)].first;
+    const auto before = [&](const Key& a, const Key& b) { return bAscending ? less(a, b) : less(b, a); };
+    int i = nLow, j = nHigh;
+    while (j >= i) {
+        while (i < nHigh && before(rows[static_cast<std::size_t>(i)].first, pivot))
+            ++i;
+        while (j > nLow && before(pivot, rows[static_cast<std::size_t>(j)].first))
+            --j;
+        if (j < i)
+            break;
+        const Key& ki = rows[static_cast<std::size_t>(i)].first;
+        const Key& kj = rows[static_cast<std::size_t>(j)].first;
+        if (less(ki, kj) || less(kj, ki))
+            std::swap(rows[static_cast<std::size_t>(i)], rows[static_cast<std::size_t>(j)]);
+        ++i;
+        --j;
+    }
+    if (nLow < j)
+        PlainQuickSort(rows, nLow, j, bAscending, less);
+    if (i < nHigh)
+        PlainQuickSort(rows, i, nHigh, bAscending, less);
+}
+
+TEST_F(GridSort, RowsOfEqualKeysLandWhereThePlainQuicksortPutsThem)
+{
+    std::mt19937 random(77);
+    std::vector<int> few(300), many(300);
+    for (int& k : few)
+        k = static_cast<int>(random() % 4);
+    for (int& k : many)
+        k = static_cast<int>(random() % 40);
+    std::vector<int> sorted(60);
+    for (std::size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = static_cast<int>(i / 3);
+    std::vector<int> falling(sorted.rbegin(), sorted.rend()), same(50, 7);
+    const wchar_t* const texts[] = {L"b", L"a", L"", L"B", L"ab", L"a"};
+    for (const std::vector<int>* pKeys : {&few, &many, &sorted, &falling, &same}) {
+        for (BOOL bAscending : {TRUE, FALSE}) {
+            for (bool bByText : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << pKeys->size() << " keys, ascending " << bAscending << ", by text "
+                                                  << bByText);
+                TearDown();
+                SetUp();
+                MakeRows(*pKeys);
+                const int nRows = static_cast<int>(pKeys->size());
+                std::vector<std::pair<int, int>> byKey;
+                std::vector<std::pair<std::wstring, int>> byText;
+                for (int i = 0; i < nRows; ++i) {
+                    const wchar_t* text = texts[static_cast<std::size_t>((*pKeys)[static_cast<std::size_t>(i)]) % 6];
+                    m_grid.SetItemText(i + 1, 2, text);
+                    byKey.emplace_back((*pKeys)[static_cast<std::size_t>(i)], i);
+                    byText.emplace_back(text, i);
+                }
+                std::vector<int> expected;
+                if (bByText) {
+                    m_grid.QuickSortByText(2, bAscending);
+                    PlainQuickSort(byText, 0, nRows - 1, bAscending != FALSE, std::less<std::wstring>());
+                    for (const auto& [text, nFrom] : byText)
+                        expected.push_back(nFrom);
+                } else {
+                    m_grid.SortItems(bAscending, 0);
+                    PlainQuickSort(byKey, 0, nRows - 1, bAscending != FALSE, std::less<int>());
+                    for (const auto& [key, nFrom] : byKey)
+                        expected.push_back(nFrom);
+                }
+                std::vector<int> got;
+                for (int r = 1; r <= nRows; ++r)
+                    got.push_back(static_cast<int>(reinterpret_cast<const RowObject*>(m_grid.GetItemData(r, 0)) -
+                                                   m_objects.data()));
+                EXPECT_EQ(got, expected);
+                ExpectRowLinksInPlace();
+            }
+        }
+    }
+}
+
+// An owner that checks each row it is told of against what the grid holds there at that moment,
+// and once, at a chosen report, changes the grid.
+class CCheckingOwner : public CRowOwner {
+public:
+    CGridCtrl* m_pGrid = nullptr;
+    int m_nActAt = -1; // the report (from 0) at which m_act runs
+    std::function<void(CGridCtrl&)> m_act;
+    int m_nReports = 0;
+    std::vector<std::string> m_wrong;
+
+    void OnRowPlaced(LPARAM lItemData, int nRow) override
+    {
+        if (nRow >= m_pGrid->GetRowCount())
+            m_wrong.push_back("row " + std::to_string(nRow) + " told of past the last row");
+        else if (m_pGrid->GetItemData(nRow, 0) != lItemData)
+            m_wrong.push_back("row " + std::to_string(nRow) + " told of another row's item");
+        CRowOwner::OnRowPlaced(lItemData, nRow);
+        if (m_nReports++ == m_nActAt && m_act) {
+            const auto act = std::move(m_act);
+            act(*m_pGrid);
+        }
+    }
+};
+
+TEST_F(GridSort, EveryRowToldOfHoldsTheItemItHoldsWhenItIsToldOfThoughAReportChangesTheGrid)
+{
+    std::mt19937 random(5);
+    std::vector<int> keys(120);
+    for (int& k : keys)
+        k = static_cast<int>(random() % 1000);
+    struct Case {
+        const char* name;
+        std::function<void(CGridCtrl&)> act;
+    };
+    const Case cases[] = {
+        {"nothing", [](CGridCtrl&) {}},
+        {"two rows further down exchanged", [](CGridCtrl& g) { g.ExchangeRows(g.GetRowCount() - 1, g.GetRowCount() - 5); }},
+        {"the last rows deleted",
+         [](CGridCtrl& g) {
+             for (int i = 0; i < 30; ++i)
+                 g.DeleteRow(g.GetRowCount() - 1);
+         }},
+        {"the rows cut down", [](CGridCtrl& g) { g.SetRowCount(20); }},
+        {"a row taken out at the top", [](CGridCtrl& g) { g.DeleteRow(1); }},
+        {"sorted again the other way", [](CGridCtrl& g) { g.SortItems(FALSE, 0); }},
+        {"sorted again by text", [](CGridCtrl& g) { g.QuickSortByText(1, TRUE); }},
+    };
+    for (const Case& c : cases) {
+        for (int nActAt : {0, 10}) {
+            SCOPED_TRACE(::testing::Message() << c.name << " at report " << nActAt);
+            TearDown();
+            SetUp();
+            MakeRows(keys);
+            CCheckingOwner owner;
+            owner.m_pGrid = &m_grid;
+            owner.m_nActAt = nActAt;
+            owner.m_act = c.act;
+            m_grid.SetRowOwner(&owner);
+            m_grid.SortItems(TRUE, 0);
+            EXPECT_EQ(owner.m_wrong, std::vector<std::string>{});
+            for (int r : m_host.m_rowsChanged)
+                EXPECT_LT(r, m_grid.GetRowCount()) << "WM_GRID_ROWCHANGED for a row gone";
+            m_grid.SetRowOwner(&m_owner);
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,11 @@
 // what the owner and the parent hear when a row object lands in a row.
 #include "GridTestSupport.h"
 
+#include <cstring>
+#include <cwchar>
+#include <functional>
+#include <vector>
+
 using namespace gridtest;
 
 namespace {
@@ -208,6 +213,111 @@ TEST_F(GridStructure, EditingMarksCellsBelowAndRightOfTheHeadersOnly)
     EXPECT_TRUE(m_grid.CanEditCell(2, 1));
     m_grid.SetEditable(FALSE);
     EXPECT_FALSE(m_grid.CanEditCell(2, 1));
+}
+
+// A grid makes a row's cells where they are first looked at: whatever was done to the grid
+// before, a cell made late must be the cell a grid that made it at once holds there.
+TEST(GridCellsMadeLate, ACellMadeWhenFirstLookedAtIsTheCellMadeWithItsRow)
+{
+    using Step = std::function<void(CGridCtrl&)>;
+    const UINT nRight = DT_RIGHT | DT_VCENTER | DT_SINGLELINE, nLeft = DT_LEFT | DT_SINGLELINE;
+    LOGFONT lfBig{};
+    lfBig.lfHeight = -18;
+    lfBig.lfWeight = FW_BOLD;
+    std::wcsncpy(lfBig.lfFaceName, L"Arial", LF_FACESIZE - 1);
+    CFont big;
+    ASSERT_TRUE(big.CreateFontIndirect(&lfBig));
+    const Step grow = [](CGridCtrl& g) { g.SetRowCount(g.GetRowCount() + 3); };
+    const Step rightAbove = [&](CGridCtrl& g) { g.GetCell(g.GetRowCount() - 1, 1)->m_nFormat = nRight; };
+    const Step wider = [](CGridCtrl& g) { g.SetColumnCount(g.GetColumnCount() + 2); };
+    const Step insert = [](CGridCtrl& g) { g.InsertColumn(L"新", 1); };
+    const Step deleteColumn = [](CGridCtrl& g) { g.DeleteColumn(2); };
+    const Step deleteRow = [](CGridCtrl& g) { g.DeleteRow(2); };
+    const Step font = [&](CGridCtrl& g) { g.SetFont(&big); };
+    const Step exchange = [](CGridCtrl& g) { g.ExchangeRows(1, g.GetRowCount() - 1); };
+    const Step sort = [](CGridCtrl& g) { g.QuickSortByText(1, FALSE); };
+    const Step shrinkThenGrow = [](CGridCtrl& g) {
+        g.SetRowCount(3);
+        g.SetRowCount(8);
+    };
+    const Step leftInColumn2 = [&](CGridCtrl& g) {
+        for (int r = 0; r < g.GetRowCount(); r += 2)
+            g.GetCell(r, 2)->m_nFormat = nLeft;
+    };
+    const Step fixed = [](CGridCtrl& g) {
+        g.SetFixedRowCount(2);
+        g.SetFixedColumnCount(1);
+    };
+    const Step emptied = [](CGridCtrl& g) {
+        g.DeleteAllItems();
+        g.SetColumnCount(3);
+        g.SetRowCount(4);
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"rows added under a cell of its own format", {rightAbove, grow, grow}},
+        {"columns added and inserted", {wider, insert, grow}},
+        {"a column and a row taken out", {leftInColumn2, deleteColumn, deleteRow, grow}},
+        {"the font set between additions", {grow, font, wider, grow}},
+        {"rows exchanged and sorted before they are looked at", {rightAbove, grow, exchange, sort, grow}},
+        {"fewer rows, then more", {leftInColumn2, shrinkThenGrow, insert}},
+        {"fixed rows and columns set", {grow, fixed, wider, grow}},
+        {"everything deleted and made again", {rightAbove, font, emptied, grow}},
+    };
+    plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(0, nullptr, L"", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+        CGridCtrl atOnce, late;
+        ASSERT_TRUE(atOnce.Create(CRect(0, 0, 200, 300), &host));
+        ASSERT_TRUE(late.Create(CRect(200, 0, 400, 300), &host));
+        const auto lookAtAll = [](CGridCtrl& g) {
+            for (int r = 0; r < g.GetRowCount(); ++r)
+                for (int col = 0; col < g.GetColumnCount(); ++col)
+                    g.GetCell(r, col);
+        };
+        for (CGridCtrl* pGrid : {&atOnce, &late}) {
+            pGrid->SetColumnCount(3);
+            pGrid->SetRowCount(4);
+            for (int r = 0; r < 4; ++r) {
+                CString s;
+                s.Format(L"%d", 3 - r);
+                pGrid->SetItemText(r, 1, s);
+            }
+        }
+        for (const Step& step : c.steps) {
+            step(atOnce);
+            lookAtAll(atOnce);
+            step(late);
+        }
+        ASSERT_EQ(late.GetRowCount(), atOnce.GetRowCount());
+        ASSERT_EQ(late.GetColumnCount(), atOnce.GetColumnCount());
+        for (int r = 0; r < atOnce.GetRowCount(); ++r) {
+            for (int col = 0; col < atOnce.GetColumnCount(); ++col) {
+                const CGridCell* pWant = atOnce.GetCell(r, col);
+                const CGridCell* pGot = late.GetCell(r, col);
+                ASSERT_EQ(pGot != nullptr, pWant != nullptr) << r << "," << col;
+                if (!pWant)
+                    continue;
+                EXPECT_EQ(pGot->m_strText, pWant->m_strText) << r << "," << col;
+                EXPECT_EQ(pGot->m_nFormat, pWant->m_nFormat) << r << "," << col;
+                EXPECT_EQ(pGot->m_nState, pWant->m_nState) << r << "," << col;
+                EXPECT_EQ(pGot->m_crBkClr, pWant->m_crBkClr) << r << "," << col;
+                EXPECT_EQ(pGot->m_crFgClr, pWant->m_crFgClr) << r << "," << col;
+                EXPECT_EQ(pGot->m_nImage, pWant->m_nImage) << r << "," << col;
+                EXPECT_EQ(pGot->m_lParam, pWant->m_lParam) << r << "," << col;
+                EXPECT_EQ(std::memcmp(&pGot->m_lfFont, &pWant->m_lfFont, sizeof(LOGFONT)), 0) << r << "," << col;
+            }
+        }
+        atOnce.DestroyWindow();
+        late.DestroyWindow();
+        host.DestroyWindow();
+    }
+    plat::SetClock(plat::ClockMode::Real);
 }
 
 } // namespace

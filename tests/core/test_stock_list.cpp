@@ -174,6 +174,54 @@ TEST(StockList, ClearEmptiesRowsAndIndex)
     EXPECT_EQ(list.Add(Row(MARKET_SHSE, "600000")), 1);
 }
 
+TEST(StockList, EveryKeyIsFoundAtItsRowAsTheListGrowsAndIsFilledAgain)
+{
+    // A market's lists: thousands of codes of two markets, some added twice, the list cleared
+    // and filled again with more, with room asked for first or not.
+    struct Case {
+        const char* name;
+        int nFirst;   // codes added before the list is cleared (0: not cleared)
+        int nSecond;  // codes added afterwards
+        int nReserve; // room asked for before the second filling (0: none)
+    } const cases[] = {
+        {"one filling", 0, 5000, 0},
+        {"room asked for", 0, 5000, 5000},
+        {"too little room asked for", 0, 3000, 100},
+        {"filled again with more", 300, 4000, 0},
+        {"filled again with fewer", 4000, 50, 0},
+    };
+    for (const Case& c : cases) {
+        CStockList list;
+        const auto fill = [&](int n) {
+            std::map<std::pair<DWORD, std::string>, int> model;
+            for (int i = 0; i < n; ++i) {
+                const DWORD market = i % 3 == 0 ? MARKET_SZSE : MARKET_SHSE;
+                const std::string code = std::to_string(600000 + i / 2);
+                const auto [it, bNew] = model.try_emplace({market, code}, static_cast<int>(model.size()));
+                EXPECT_EQ(list.Add(Row(market, code.c_str(), static_cast<float>(i))), it->second) << c.name << " " << code;
+            }
+            return model;
+        };
+        if (c.nFirst > 0) {
+            fill(c.nFirst);
+            list.Clear();
+        }
+        if (c.nReserve > 0)
+            list.Reserve(c.nReserve);
+        const auto model = fill(c.nSecond);
+        EXPECT_EQ(list.GetCount(), static_cast<int>(model.size())) << c.name;
+        for (const auto& [key, nRow] : model) {
+            stockkey_t wanted = Key(key.first, key.second.c_str());
+            wanted.m_szCode[10] = 'x'; // what follows the code's end is no part of it
+            int nIndex = -1;
+            EXPECT_TRUE(list.Find(wanted, nullptr, &nIndex)) << c.name << " " << key.second;
+            EXPECT_EQ(nIndex, nRow) << c.name << " " << key.second;
+        }
+        EXPECT_FALSE(list.Find(Key(MARKET_CNBI, "600000"), nullptr, nullptr)) << c.name;
+        EXPECT_FALSE(list.Find(Key(MARKET_SHSE, "599999"), nullptr, nullptr)) << c.name;
+    }
+}
+
 TEST(StockList, LockIsReentrantForItsThread)
 {
     CStockList list;

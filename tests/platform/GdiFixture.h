@@ -6,8 +6,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
+#include <optional>
 #include <string>
 #include <vector>
+
+// A font of the given face and height (negative: the character height in pixels).
+inline LOGFONTW GdiFace(const wchar_t* face, LONG height, LONG weight = FW_NORMAL, bool bItalic = false)
+{
+    LOGFONTW lf{};
+    lf.lfHeight = height;
+    lf.lfWeight = weight;
+    lf.lfItalic = bItalic ? TRUE : FALSE;
+    lf.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    return lf;
+}
 
 class GdiFixture : public ::testing::Test {
 protected:
@@ -31,6 +45,15 @@ protected:
     plat::Surface& Pixels() { return *plat::DcSurface(m_dc); }
     ::testing::AssertionResult Looks(const std::vector<std::string>& rows) { return testsupport::PixelsAre(Pixels(), rows); }
     std::uint32_t At(int x, int y) { return Pixels().At(x, y); }
+    // Where two pictures differ first, or nothing when they are the same.
+    static std::optional<CPoint> FirstDifference(const plat::Surface& a, const plat::Surface& b)
+    {
+        for (int y = 0; y < a.Height(); ++y)
+            for (int x = 0; x < a.Width(); ++x)
+                if (a.At(x, y) != b.At(x, y))
+                    return CPoint(x, y);
+        return std::nullopt;
+    }
 
     CDC m_dc;
     CBitmap m_bitmap;

@@ -12,17 +12,6 @@
 
 namespace {
 
-LOGFONTW Face(const wchar_t* face, LONG height, bool bItalic = false, LONG weight = FW_NORMAL)
-{
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfItalic = bItalic ? TRUE : FALSE;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return lf;
-}
-
 class GdiTextAgain : public GdiFixture {
 protected:
     void SetUp() override { SetUpCanvas(220, 60); }
@@ -99,15 +88,6 @@ protected:
         draw();
         return Pixels();
     }
-    // Where two pictures differ first, or nothing when they are the same.
-    static std::optional<CPoint> FirstDifference(const plat::Surface& a, const plat::Surface& b)
-    {
-        for (int y = 0; y < a.Height(); ++y)
-            for (int x = 0; x < a.Width(); ++x)
-                if (a.At(x, y) != b.At(x, y))
-                    return CPoint(x, y);
-        return std::nullopt;
-    }
     void ExpectSame(const plat::Surface& drawn, const plat::Surface& plain, const char* what)
     {
         const std::optional<CPoint> at = FirstDifference(drawn, plain);
@@ -117,7 +97,7 @@ protected:
 
 TEST_F(GdiTextAgain, OpaqueTextDrawnAgainIsTheBoxFilledAndTheTextOverIt)
 {
-    const LOGFONTW song = Face(L"宋体", -12), arial = Face(L"Arial", -14);
+    const LOGFONTW song = GdiFace(L"宋体", -12), arial = GdiFace(L"Arial", -14);
     struct Case {
         const char* name;
         Look look;
@@ -145,7 +125,7 @@ TEST_F(GdiTextAgain, OpaqueTextDrawnAgainIsTheBoxFilledAndTheTextOverIt)
 
 TEST_F(GdiTextAgain, TheSameStringInAnotherColourOrFontIsDrawnInThat)
 {
-    const Look before{L"12.34", Face(L"Arial", -14), RGB(255, 0, 0), RGB(0, 0, 0)};
+    const Look before{L"12.34", GdiFace(L"Arial", -14), RGB(255, 0, 0), RGB(0, 0, 0)};
     Look textColour = before, bkColour = before, bold = before, otherSize = before;
     textColour.clrText = RGB(0, 0, 255);
     bkColour.clrBk = RGB(0, 80, 0);
@@ -168,7 +148,7 @@ TEST_F(GdiTextAgain, TheSameStringInAnotherColourOrFontIsDrawnInThat)
 TEST_F(GdiTextAgain, GlyphsReachingOutOfTheBoxStillBlendOverWhatIsThere)
 {
     // Italic letters lean past the box's right edge and some letters start left of their pen.
-    const LOGFONTW lf = Face(L"Arial", -20, true);
+    const LOGFONTW lf = GdiFace(L"Arial", -20, FW_NORMAL, true);
     const std::shared_ptr<plat::Font> pFont = plat::Font::Get(lf);
     std::wstring reaching;
     for (wchar_t ch : std::wstring(L"fjJ/TVWy")) {

@@ -8,22 +8,12 @@
 
 namespace {
 
-LOGFONTW Face(const wchar_t* face, LONG height, LONG weight = FW_NORMAL)
-{
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfCharSet = DEFAULT_CHARSET;
-    std::wcsncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
-    return lf;
-}
-
 class GdiText : public GdiFixture {
 protected:
     void SetUp() override
     {
         SetUpCanvas(160, 60);
-        const LOGFONTW lf = Face(L"宋体", -14);
+        const LOGFONTW lf = GdiFace(L"宋体", -14);
         ASSERT_TRUE(m_font.CreateFontIndirect(&lf));
         m_pOldFont = m_dc.SelectObject(&m_font);
         m_dc.SetBkMode(TRANSPARENT);
@@ -112,7 +102,7 @@ TEST_F(GdiText, NegativeHeightIsTheCharacterHeightAndPositiveTheCellHeight)
 {
     for (LONG h : {12, 16, 20}) {
         CFont charHeight, cellHeight;
-        LOGFONTW a = Face(L"宋体", -h), b = Face(L"宋体", h);
+        LOGFONTW a = GdiFace(L"宋体", -h), b = GdiFace(L"宋体", h);
         charHeight.CreateFontIndirect(&a);
         cellHeight.CreateFontIndirect(&b);
         TEXTMETRICW tm{};
@@ -131,7 +121,7 @@ TEST_F(GdiText, LatinFacesStillDrawChineseCharacters)
 {
     for (const wchar_t* face : {L"Tahoma", L"Arial", L"System", L"微软雅黑", L"黑体", L"NoSuchFace"}) {
         CFont font;
-        LOGFONTW lf = Face(face, -14);
+        LOGFONTW lf = GdiFace(face, -14);
         font.CreateFontIndirect(&lf);
         m_dc.SelectObject(&font);
         m_dc.FillSolidRect(0, 0, 160, 60, RGB(255, 255, 255));
@@ -145,7 +135,7 @@ TEST_F(GdiText, LatinFacesStillDrawChineseCharacters)
 TEST_F(GdiText, BoldIsWiderAndReportsItsWeight)
 {
     CFont bold;
-    LOGFONTW lf = Face(L"宋体", -14, FW_BOLD);
+    LOGFONTW lf = GdiFace(L"宋体", -14, FW_BOLD);
     bold.CreateFontIndirect(&lf);
     const int normal = m_dc.GetTextExtent(L"ABC", 3).cx;
     m_dc.SelectObject(&bold);

@@ -6,6 +6,11 @@
 #include "platform/kit/CNewFrame.h"
 #include "platform/kit/CNewMenu.h"
 
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace {
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -119,6 +124,115 @@ TEST_F(MemDcTest, EachBitmapHasABufferOfItsOwn)
     EXPECT_EQ(plat::DcSurface(other)->At(3, 3), 0x0000FFu);
     EXPECT_EQ(plat::DcSurface(other)->At(9, 3), 0xFF0000u);
     other.SelectObject(pOld);
+}
+
+// A drawing that paints all of its clip box says so, and its buffer is then neither read from
+// the target nor left as it was: what shows must still be exactly what drawing straight onto the
+// target shows, when drawings that may leave pixels as they were come next, after the target
+// was drawn on elsewhere, and when the buffer of a bitmap gone is taken over.
+class MemDcPaintsAll : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 12, kHeight = 8;
+    static constexpr COLORREF kGreen = RGB(0, 255, 0);
+    enum Kind { Paint, PaintAll, Direct, Gone };
+    struct Step {
+        Kind kind;
+        int nTarget;
+        CRect rcClip; // empty: the whole bitmap
+        std::vector<std::pair<CRect, COLORREF>> fills;
+    };
+    struct Target {
+        CDC dc;
+        CBitmap bitmap;
+        CBitmap* pOld = nullptr;
+        bool bGone = false;
+    };
+
+    // Runs the steps on fresh bitmaps, through memory DCs or straight onto the bitmaps; answers
+    // the pixels of the bitmaps not gone.
+    static std::vector<std::uint32_t> Run(const std::vector<Step>& steps, bool bThroughMemDc)
+    {
+        std::array<Target, 3> targets;
+        for (Target& t : targets) {
+            EXPECT_TRUE(t.dc.CreateCompatibleDC(nullptr));
+            EXPECT_TRUE(t.bitmap.CreateCompatibleBitmap(&t.dc, kWidth, kHeight));
+            t.pOld = t.dc.SelectObject(&t.bitmap);
+            t.dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
+        }
+        const CRect whole(0, 0, kWidth, kHeight);
+        for (const Step& step : steps) {
+            Target& t = targets[static_cast<std::size_t>(step.nTarget)];
+            if (step.kind == Gone) {
+                t.dc.SelectObject(t.pOld);
+                t.bitmap.DeleteObject();
+                t.bGone = true;
+                continue;
+            }
+            if (!step.rcClip.IsRectEmpty())
+                t.dc.IntersectClipRect(&step.rcClip);
+            const auto draw = [&](CDC& dc) {
+                for (const auto& [rc, clr] : step.fills)
+                    dc.FillSolidRect(&rc, clr);
+            };
+            if (step.kind == Direct || !bThroughMemDc) {
+                draw(t.dc);
+            } else {
+                CMemDC mem(&t.dc, &whole, step.kind == PaintAll);
+                draw(mem);
+            }
+            t.dc.SelectClipRgn(nullptr);
+        }
+        std::vector<std::uint32_t> pixels;
+        for (Target& t : targets) {
+            if (t.bGone)
+                continue;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    pixels.push_back(plat::DcSurface(t.dc)->At(x, y));
+            t.dc.SelectObject(t.pOld);
+        }
+        return pixels;
+    }
+};
+
+TEST_F(MemDcPaintsAll, WhatShowsIsWhatDrawingStraightOntoTheTargetShows)
+{
+    const CRect whole(0, 0, kWidth, kHeight), left(0, 0, 6, kHeight), right(6, 0, kWidth, kHeight),
+        top(0, 0, kWidth, 4), box(8, 5, 10, 7);
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"a part painted whole, the target drawn on beside it, then a box drawn",
+         {{PaintAll, 0, left, {{left, kRed}}}, {Direct, 0, {}, {{right, kGreen}}}, {Paint, 0, {}, {{box, kBlue}}}}},
+        {"a bitmap gone, another of its size painted whole in part, then a box drawn",
+         {{Paint, 1, {}, {{whole, kRed}}},
+          {Gone, 1, {}, {}},
+          {Direct, 0, {}, {{right, kGreen}}},
+          {PaintAll, 0, top, {{top, kBlue}}},
+          {Paint, 0, {}, {{box, kRed}}}}},
+        {"a bitmap gone, another painted whole, then a part of it painted whole",
+         {{Paint, 1, {}, {{left, kGreen}}},
+          {Gone, 1, {}, {}},
+          {PaintAll, 0, {}, {{whole, kBlue}, {box, kRed}}},
+          {PaintAll, 0, right, {{right, kGreen}}},
+          {Paint, 0, {}, {}}}},
+        {"drawn in part first, then painted whole in part, then a box drawn",
+         {{Paint, 2, {}, {{left, kGreen}}}, {PaintAll, 2, top, {{top, kRed}}}, {Paint, 2, {}, {{box, kBlue}}}}},
+        {"two bitmaps gone, the target drawn on, its top painted whole, then a box drawn with nothing",
+         {{Paint, 1, {}, {{whole, kGreen}}},
+          {Paint, 2, {}, {{whole, kBlue}}},
+          {Gone, 1, {}, {}},
+          {Gone, 2, {}, {}},
+          {Direct, 0, {}, {{box, kRed}}},
+          {PaintAll, 0, top, {{top, kRed}}},
+          {Paint, 0, box, {}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Run(c.steps, true), Run(c.steps, false));
+    }
 }
 
 // A view that paints its whole client area in one colour through a memory DC.

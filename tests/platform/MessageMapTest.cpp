@@ -166,4 +166,38 @@ TEST(MessageMap, AnUnhandledContextMenuGoesUpToTheParent)
     EXPECT_EQ(parent.log.back(), "context other 42");
 }
 
+// Asks for its own text length (a message handled inside this one) as often as told before it
+// lets the default procedure set the text.
+class AskingFirst : public CWnd {
+public:
+    int m_nAsk = 0;
+
+protected:
+    afx_msg LRESULT OnSetText(WPARAM, LPARAM)
+    {
+        for (int i = 0; i < m_nAsk; ++i)
+            SendMessage(WM_GETTEXTLENGTH);
+        return Default();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(AskingFirst, CWnd)
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
+END_MESSAGE_MAP()
+
+TEST(MessageMap, DefaultAfterMessagesHandledInsideTheHandlerDoesWhatTheHandlersOwnMessageAsks)
+{
+    for (int nAsk : {0, 1, 3}) {
+        SCOPED_TRACE(nAsk);
+        AskingFirst wnd;
+        ASSERT_TRUE(wnd.CreateEx(0, nullptr, L"before", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+        wnd.m_nAsk = nAsk;
+        wnd.SetWindowText(L"after");
+        CString text;
+        wnd.GetWindowText(text);
+        EXPECT_STREQ(static_cast<LPCWSTR>(text), L"after");
+    }
+}
+
 } // namespace

@@ -146,6 +146,59 @@ TEST(WindowLifetime, AStaleHandleFindsNothing)
     EXPECT_NE(next.m_hWnd, hStale); // handles are not reused
 }
 
+constexpr UINT WM_TEST_WHO = WM_APP + 11;
+
+// Answers WM_TEST_WHO with its own number.
+class Numbered : public CWnd {
+public:
+    explicit Numbered(int nNumber) : m_nNumber(nNumber) {}
+
+protected:
+    afx_msg LRESULT OnWho(WPARAM, LPARAM) { return m_nNumber; }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    int m_nNumber;
+};
+
+BEGIN_MESSAGE_MAP(Numbered, CWnd)
+    ON_MESSAGE(WM_TEST_WHO, OnWho)
+END_MESSAGE_MAP()
+
+// A procedure put in front of the window's own: on WM_TEST_WHO it hands the window from the
+// first object to the second, then passes the message on.
+struct handover_t {
+    Numbered* pFrom = nullptr;
+    Numbered* pTo = nullptr;
+    WNDPROC pfnOwn = nullptr;
+};
+handover_t g_handover;
+
+LRESULT CALLBACK HandOverFirst(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TEST_WHO && g_handover.pFrom) {
+        g_handover.pFrom->Detach();
+        g_handover.pTo->Attach(hWnd);
+        g_handover.pFrom = nullptr;
+    }
+    return CallWindowProc(g_handover.pfnOwn, hWnd, message, wParam, lParam);
+}
+
+TEST(WindowLifetime, AMessagePassedOnAfterTheWindowChangedHandsReachesTheNewObject)
+{
+    Numbered first(1), second(2);
+    ASSERT_TRUE(first.CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+    const HWND hWnd = first.m_hWnd;
+    EXPECT_EQ(SendMessage(hWnd, WM_TEST_WHO, 0, 0), 1);
+    g_handover = handover_t{&first, &second, reinterpret_cast<WNDPROC>(GetWindowLongPtr(hWnd, GWLP_WNDPROC))};
+    SetWindowLongPtr(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HandOverFirst));
+    EXPECT_EQ(SendMessage(hWnd, WM_TEST_WHO, 0, 0), 2);
+    EXPECT_EQ(SendMessage(hWnd, WM_TEST_WHO, 0, 0), 2);
+    EXPECT_EQ(first.m_hWnd, nullptr);
+    EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), &second);
+    second.DestroyWindow();
+}
+
 class FailingCreate : public CWnd {
 public:
     explicit FailingCreate(bool* pDeleted) : m_pDeleted(pDeleted) {}
