@@ -8,9 +8,11 @@
 #include "bench/BenchCanvas.h"
 #include "bench/RatioReporter.h"
 #include "core/CategoryIds.h"
+#include "core/HostPath.h"
 #include "core/ListColumns.h"
 #include "panels/ListItem.h"
 #include "platform/base/clock.h"
+#include "platform/base/files.h"
 #include "platform/mfc.h"
 #include "tests/panels/ListFakes.h"
 
@@ -31,6 +33,9 @@ constexpr int kRows = 5000;
 struct ListFrame {
     ListFrame()
     {
+        // The host's resources as the build lays them out beside the programs: the skinned scroll
+        // bars' pictures.
+        plat::SetResourceFolder(plat::ToNativePath(GetHostExeDir()) + "/res");
         plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
         tree.Add(nullptr, CATEGORY_HS_A, L"沪深A股", listfakes::Members(kRows));
         request.SetCategory(1, &tree);

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 // Device contexts
@@ -242,7 +243,16 @@ using BitmapResolver = std::function<std::filesystem::path(UINT id, const wchar_
 BitmapResolver SetBitmapResolver(BitmapResolver resolver);
 // A bitmap from a PNG or BMP file; NULL (and one debug-output line) when it cannot be read.
 HBITMAP LoadBitmapFile(const std::filesystem::path& path);
+// A new bitmap (the caller's) of a bitmap resource. Its file is read and decoded at the first
+// load of that id or name, and the picture is kept for every load after it (a skinned control
+// loads its pictures at each draw); what failed is tried again, with its diagnostic, each time.
 HBITMAP LoadBitmapResource(UINT id, const wchar_t* name);
+// The kept picture of a bitmap resource, read at its first use; nullptr when there is none.
+class Surface;
+std::shared_ptr<const Surface> BitmapResourcePicture(UINT id, const wchar_t* name);
+// Forgets the kept pictures: the resource layer calls it when its folder changes, and setting a
+// resolver does it too.
+void ForgetBitmapResources();
 
 // The surface behind a memory DC's bitmap or a window DC (nullptr when it draws nowhere), and
 // the surface of a bitmap; for tests and the presenter. Valid while the object lives.

@@ -9,7 +9,11 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 using namespace plat;
@@ -58,6 +62,20 @@ BitmapResolver& Resolver()
 {
     static BitmapResolver resolver;
     return resolver;
+}
+
+// The pictures of bitmap resources read so far, by id (with no name) or by name; a change of
+// generation forgets them, and a picture read across one is not kept.
+struct KeptPictures {
+    std::mutex lock;
+    unsigned long nGeneration = 0;
+    std::map<std::pair<UINT, std::wstring>, std::shared_ptr<const Surface>> pictures;
+};
+
+KeptPictures& Kept()
+{
+    static KeptPictures* kept = new KeptPictures; // lives through the static destructors' draws
+    return *kept;
 }
 
 } // namespace
@@ -344,8 +362,21 @@ namespace plat {
 
 BitmapResolver SetBitmapResolver(BitmapResolver resolver)
 {
-    std::lock_guard guard(ResolverLock());
-    return std::exchange(Resolver(), std::move(resolver));
+    BitmapResolver previous;
+    {
+        std::lock_guard guard(ResolverLock());
+        previous = std::exchange(Resolver(), std::move(resolver));
+    }
+    ForgetBitmapResources();
+    return previous;
+}
+
+void ForgetBitmapResources()
+{
+    KeptPictures& kept = Kept();
+    std::lock_guard guard(kept.lock);
+    ++kept.nGeneration;
+    kept.pictures.clear();
 }
 
 HBITMAP LoadBitmapFile(const std::filesystem::path& path)
@@ -356,8 +387,18 @@ HBITMAP LoadBitmapFile(const std::filesystem::path& path)
     return AddBitmap(std::move(*image), 32);
 }
 
-HBITMAP LoadBitmapResource(UINT id, const wchar_t* name)
+std::shared_ptr<const Surface> BitmapResourcePicture(UINT id, const wchar_t* name)
 {
+    KeptPictures& kept = Kept();
+    auto key = std::make_pair(name ? 0u : id, std::wstring(name ? name : L""));
+    unsigned long nGeneration = 0;
+    {
+        std::lock_guard guard(kept.lock);
+        if (auto it = kept.pictures.find(key); it != kept.pictures.end())
+            return it->second;
+        nGeneration = kept.nGeneration;
+    }
+    // Found and read outside the lock: the resolver takes the resource layer's own.
     BitmapResolver resolver;
     {
         std::lock_guard guard(ResolverLock());
@@ -370,7 +411,20 @@ HBITMAP LoadBitmapResource(UINT id, const wchar_t* name)
     const std::filesystem::path path = resolver(id, name); // empty: the resolver said why
     if (path.empty())
         return nullptr;
-    return LoadBitmapFile(path);
+    std::optional<Surface> image = ReadImageFile(path);
+    if (!image)
+        return nullptr;
+    auto picture = std::make_shared<const Surface>(std::move(*image));
+    std::lock_guard guard(kept.lock);
+    if (kept.nGeneration != nGeneration)
+        return picture;
+    return kept.pictures.emplace(std::move(key), std::move(picture)).first->second;
+}
+
+HBITMAP LoadBitmapResource(UINT id, const wchar_t* name)
+{
+    const std::shared_ptr<const Surface> picture = BitmapResourcePicture(id, name);
+    return picture ? AddBitmap(*picture, 32) : nullptr;
 }
 
 Surface* BitmapSurface(HBITMAP hbm)

@@ -258,14 +258,20 @@ Line StripPrefix(const std::wstring& s)
     return out;
 }
 
-std::wstring ExpandTabs(const std::wstring& s)
+// Expands the tabs of a line as shown (its prefixes stripped): a stop every 8 characters from the
+// line's start. The underlined character keeps its place among the characters.
+Line ExpandTabs(Line line)
 {
-    std::wstring out;
-    for (wchar_t ch : s) {
-        if (ch == L'\t')
-            out.append(8 - out.size() % 8, L' ');
+    if (line.text.find(L'\t') == std::wstring::npos)
+        return line;
+    Line out;
+    for (std::size_t i = 0; i < line.text.size(); ++i) {
+        if (static_cast<int>(i) == line.underline)
+            out.underline = static_cast<int>(out.text.size());
+        if (line.text[i] == L'\t')
+            out.text.append(8 - out.text.size() % 8, L' ');
         else
-            out += ch;
+            out.text += line.text[i];
     }
     return out;
 }
@@ -318,9 +324,7 @@ std::wstring WithEllipsis(const Font& font, const std::wstring& text, int maxWid
 
 std::vector<Line> Layout(const Font& font, std::wstring_view text, const RECT& rc, UINT format)
 {
-    std::wstring all(text);
-    if (format & DT_EXPANDTABS)
-        all = ExpandTabs(all);
+    const std::wstring all(text);
     std::vector<std::wstring> paras;
     if (format & DT_SINGLELINE) {
         paras.push_back(all);
@@ -342,6 +346,8 @@ std::vector<Line> Layout(const Font& font, std::wstring_view text, const RECT& r
     std::vector<Line> lines;
     for (const std::wstring& para : paras) {
         Line stripped = (format & DT_NOPREFIX) ? Line{para, -1} : StripPrefix(para);
+        if (format & DT_EXPANDTABS)
+            stripped = ExpandTabs(std::move(stripped));
         if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE) && font.TextWidth(stripped.text) > maxWidth) {
             for (std::wstring& piece : Wrap(font, stripped.text, maxWidth))
                 lines.push_back(Line{std::move(piece), -1});

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cwctype>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <tuple>
 
@@ -277,6 +278,15 @@ HANDLE LoadImage(HINSTANCE hInst, LPCWSTR name, UINT type, int cx, int cy, UINT 
         if (kind != ImageKind::Bitmap && (fuLoad & LR_SHARED) && cx <= 0 && cy <= 0)
             return kind == ImageKind::Icon ? static_cast<HANDLE>(LoadIcon(hInst, name))
                                            : static_cast<HANDLE>(LoadCursor(hInst, name));
+        if (kind == ImageKind::Bitmap) {
+            // The picture LoadBitmap keeps, read once; a bitmap has no transparency.
+            const std::shared_ptr<const Surface> kept = BitmapResourcePicture(nId, resName);
+            if (!kept)
+                return nullptr;
+            IconImage picture;
+            picture.color = *kept;
+            return BitmapOfPicture(std::move(picture), cx, cy);
+        }
         const auto entry = FindEntry(kind, nId, resName);
         if (!entry)
             return nullptr;

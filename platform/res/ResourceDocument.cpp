@@ -2,6 +2,7 @@
 
 #include "platform/base/debug.h"
 #include "platform/base/textcodec.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/res/Resources.h"
 #include "platform/res/XmlText.h"
 
@@ -165,6 +166,7 @@ void SetResourceFolder(const std::string& path)
         d.folder.pop_back();
     d.loaded.clear();
     d.kinds.clear();
+    ForgetBitmapResources();
 }
 
 std::string GetResourceFolder()

@@ -77,6 +77,9 @@ TEST_F(GdiDrawTextLine, ALineShownAsItStandsIsTheLineLaidOut)
         {"scaled", L"MA5: 12&34", arial, CRect(20, 10, 380, 100), DT_RIGHT | DT_BOTTOM, TRANSPARENT, true},
         // Lines that must still be laid out however the prefixes are given.
         {"a tab to expand", L"代码\t600&000", song, wide, DT_LEFT | DT_VCENTER | DT_EXPANDTABS, TRANSPARENT, false},
+        // Tab stops count the characters shown: "&&" shows one '&'.
+        {"a tab after an '&'", L"R&D 123\t600000", song, wide, DT_LEFT | DT_VCENTER | DT_EXPANDTABS, TRANSPARENT, false},
+        {"a tab after an '&', right", L"VOL&UME\t9", arial, wide, DT_RIGHT | DT_TOP | DT_EXPANDTABS, OPAQUE, false},
         {"an ellipsis needed", L"98765.43&万手", arial, narrow, DT_LEFT | DT_VCENTER | DT_END_ELLIPSIS, OPAQUE, false},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,9 @@
 #include "tests/support/ImageCheck.h"
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +38,63 @@ TEST_F(ImageResources, BitmapsLoadByIdAndByNameWithTheirExactPixels)
     EXPECT_EQ(info.bmWidth, 4);
     EXPECT_EQ(info.bmHeight, 4);
     EXPECT_EQ(Rows(byName)[0], "#rr#") << "a bitmap drops the picture's transparency";
+}
+
+// A skinned control loads its pictures at every draw, and may draw into what it loaded: each
+// load is a bitmap of its own with the picture's pixels, however the one before was painted over.
+TEST_F(ImageResources, EveryLoadOfABitmapHasThePicturesPixelsWhateverWasDrawnIntoTheLastOne)
+{
+    struct Load {
+        const char* name;
+        std::function<HBITMAP()> load;
+        std::vector<std::string> rows;
+    };
+    const std::vector<std::string> rgb{"rgb", ".#m"};
+    const Load loads[] = {
+        {"LoadBitmap by id", [] { return LoadBitmap(nullptr, MAKEINTRESOURCE(900)); }, rgb},
+        {"CBitmap by name", [] { CBitmap b; b.LoadBitmap(L"IDB_CORNERS"); return static_cast<HBITMAP>(b.Detach()); },
+         {"#rr#", "rrrr", "rrrr", "#rr#"}},
+        {"LoadImage by id", [] { return static_cast<HBITMAP>(LoadImage(nullptr, MAKEINTRESOURCE(900), IMAGE_BITMAP, 0, 0, 0)); }, rgb},
+        {"LoadImage by id, scaled", [] { return static_cast<HBITMAP>(LoadImage(nullptr, MAKEINTRESOURCE(900), IMAGE_BITMAP, 6, 2, 0)); },
+         {"rrggbb", "..##mm"}},
+    };
+    for (const Load& l : loads) {
+        for (int nDraw = 0; nDraw < 3; ++nDraw) {
+            HBITMAP h = l.load();
+            ASSERT_NE(h, nullptr) << l.name;
+            EXPECT_EQ(Rows(h), l.rows) << l.name << ", load " << nDraw + 1;
+            // The control paints over its copy, as a mirrored or pressed arrow would.
+            CDC dc;
+            ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+            HGDIOBJ hOld = ::SelectObject(dc.GetSafeHdc(), h);
+            dc.FillSolidRect(0, 0, 8, 8, RGB(0, 0, 255));
+            ::SelectObject(dc.GetSafeHdc(), hOld);
+            DeleteObject(h);
+        }
+    }
+    // The two loaders of one id show the same picture, loaded one after the other.
+    HBITMAP hFirst = LoadBitmap(nullptr, MAKEINTRESOURCE(900));
+    HBITMAP hSecond = static_cast<HBITMAP>(LoadImage(nullptr, MAKEINTRESOURCE(900), IMAGE_BITMAP, 0, 0, 0));
+    EXPECT_NE(hFirst, hSecond);
+    EXPECT_EQ(Rows(hFirst), Rows(hSecond));
+    DeleteObject(hFirst);
+    DeleteObject(hSecond);
+}
+
+TEST_F(ImageResources, ABitmapOfTheFolderBeforeIsNotShownFromAnotherFolder)
+{
+    HBITMAP h = LoadBitmap(nullptr, MAKEINTRESOURCE(900));
+    ASSERT_NE(h, nullptr);
+    DeleteObject(h);
+    plat::SetResourceFolder(wndtest::HostResourceFolder());
+    wndtest::DebugCapture capture;
+    EXPECT_EQ(LoadBitmap(nullptr, MAKEINTRESOURCE(900)), nullptr) << "the host has no bitmap 900";
+    EXPECT_EQ(LoadImage(nullptr, MAKEINTRESOURCE(900), IMAGE_BITMAP, 0, 0, 0), nullptr);
+    EXPECT_TRUE(capture.Contains("bitmap 900 is in no bitmaps file"));
+    plat::SetResourceFolder(wndtest::TestResourceFolder());
+    h = LoadBitmap(nullptr, MAKEINTRESOURCE(900));
+    EXPECT_EQ(Rows(h), (std::vector<std::string>{"rgb", ".#m"}));
+    DeleteObject(h);
 }
 
 TEST_F(ImageResources, LoadImageReadsABitmapFileByItsWindowsPathAndScalesIt)
