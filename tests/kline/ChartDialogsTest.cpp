@@ -64,7 +64,8 @@ protected:
 
 TEST_F(ChartDialogsTest, TheNotesShowTheSectionAsWrittenInDarkGreySong)
 {
-    GetTrellisApp()->m_mapTechNotes[L"MACD"] = {L"MACD 指数平滑异同移动平均线\n", L"DIF 上穿 DEA 为买入信号。\n"};
+    // The notes file as read: MACD has a note, KDJ none, whatever an earlier test left.
+    GetTrellisApp()->m_mapTechNotes = {{L"MACD", {L"MACD 指数平滑异同移动平均线\n", L"DIF 上穿 DEA 为买入信号。\n"}}};
     const struct {
         int nTechId;
         CString strTitle, strText;
