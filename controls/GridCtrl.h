@@ -311,6 +311,8 @@ private:
     void ReadSystemColours();
     BOOL ReadyToDraw() const { return m_bAllowDraw && ::IsWindow(m_hWnd); }
     void DestroyRowCells(int nRow);
+    // Frees and deletes the cell at row[nCol], leaving the place empty.
+    void DeleteCellAt(GridRow& row, int nRow, int nCol);
     // The slot of a place in range.
     cell_slot_t& Slot(int nRow, int nCol) const
     {
@@ -367,6 +369,9 @@ private:
     // nothing, when a cell of the row may draw outside its own rectangle (an image, a text not
     // clipped), so that a later cell's fill must come after it.
     bool FillBodyRow(CDC* pDC, const CRect& clip, const cellrange_t& shown, int nRow, int nTop);
+    // Whether the grid paints as this class does (no painter of a class derived from it): its
+    // cells then draw inside their rectangles and cover their backgrounds.
+    bool PaintsAsItsOwn() const;
     // The cells' fonts, made once per description and kept (the last few).
     CFont* CellFont(const LOGFONT& lf);
     // A paint of many cells into one DC: the DC saved once and set for them (restored when the

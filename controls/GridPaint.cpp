@@ -28,7 +28,7 @@ void CGridCtrl::OnPaint()
     if (m_bDoubleBuffer) {
         // This grid's own drawing paints every pixel of the clip box (the backgrounds, or the
         // cells that cover them), so a new buffer need not be read from the window first.
-        CMemDC memDC(&dc, nullptr, typeid(*this) == typeid(CGridCtrl));
+        CMemDC memDC(&dc, nullptr, PaintsAsItsOwn());
         OnDraw(&memDC);
     } else {
         OnDraw(&dc);
@@ -106,7 +106,8 @@ void CGridCtrl::OnDraw(CDC* pDC)
     // The cells paint every pixel of theirs, and together all of the clip box left of R and
     // above B, when every one of them is there and paints itself as this grid does: the fixed
     // and the text backgrounds beneath them would be painted over everywhere.
-    bool bCellsCover = m_bAllowDraw && typeid(*this) == typeid(CGridCtrl);
+    const bool bOwnPainting = m_bAllowDraw && PaintsAsItsOwn();
+    bool bCellsCover = bOwnPainting;
     if (bCellsCover)
         ForEachPaintedCell(clip, shown, [&](int r, int c, const CRect&, bool) { bCellsCover = bCellsCover && GetCell(r, c); });
     if (!bCellsCover) {
@@ -122,14 +123,13 @@ void CGridCtrl::OnDraw(CDC* pDC)
         CellSession session(*this, pDC);
         // This grid's own cells draw inside their rectangles: a row's backgrounds may be filled
         // before its texts, a run of cells at once (a list's row is one fill).
-        const bool bRowFills = m_bAllowDraw && typeid(*this) == typeid(CGridCtrl);
         int nRowSeen = -1;
         ForEachPaintedCell(clip, shown, [&](int r, int c, const CRect& rect, bool bFixed) {
             if (bFixed) {
                 PaintHeaderCell(pDC, r, c, rect);
                 return;
             }
-            if (bRowFills && r != nRowSeen) {
+            if (bOwnPainting && r != nRowSeen) {
                 nRowSeen = r;
                 session.m_nRowFilled = FillBodyRow(pDC, clip, shown, r, rect.top) ? r : -1;
             }
@@ -180,18 +180,22 @@ bool CGridCtrl::FillBodyRow(CDC* pDC, const CRect& clip, const cellrange_t& show
         const bool bHighlight = (pCell->m_nState & GCS_SELECTED) && !bPrinting;
         fills.push_back(row_fill_t{x, x + GetColumnWidth(c), bHighlight ? m_crHighlightColour : crFill});
     }
+    // Each run of neighbours of one colour is one fill; a column without a cell ends a run.
     const int nBottom = nTop + GetRowHeight(nRow);
-    for (std::size_t k = 0; k < fills.size();) {
-        std::size_t e = k + 1;
-        if (fills[k].nRight > fills[k].nLeft)
-            while (e < fills.size() && fills[e].nRight > fills[e].nLeft && fills[e].cr == fills[k].cr)
-                ++e;
-        if (fills[k].nRight > fills[k].nLeft)
-            pDC->FillSolidRect(CRect(fills[k].nLeft, nTop, fills[e - 1].nRight, nBottom), fills[k].cr);
+    const auto filled = [&](std::size_t k) { return fills[k].nRight > fills[k].nLeft; };
+    for (std::size_t k = 0; k < fills.size(); ++k) {
+        if (!filled(k))
+            continue;
+        std::size_t e = k;
+        while (e + 1 < fills.size() && filled(e + 1) && fills[e + 1].cr == fills[k].cr)
+            ++e;
+        pDC->FillSolidRect(CRect(fills[k].nLeft, nTop, fills[e].nRight, nBottom), fills[k].cr);
         k = e;
     }
     return true;
 }
+
+bool CGridCtrl::PaintsAsItsOwn() const { return typeid(*this) == typeid(CGridCtrl); }
 
 CGridCtrl::CellSession::CellSession(CGridCtrl& grid, CDC* pDC)
     : m_grid(grid), m_pPrevious(grid.m_pSession), m_saver(pDC), m_pDC(pDC), m_pOriginalFont(pDC->GetCurrentFont())
@@ -241,9 +245,8 @@ void CGridCtrl::CellPainter(CDC* pDC, int nRow, int nCol, const CRect& rect, boo
     CFont* pFont = CellFont(pCell->m_lfFont);
     if (!(bInSession && !bFixed && m_pSession->m_nRowFilled == nRow))
         pDC->FillSolidRect(FillArea(rect), bHighlight ? m_crHighlightColour : crFill);
-    if (!bInSession)
-        pDC->SetBkMode(TRANSPARENT);
     if (!bInSession) {
+        pDC->SetBkMode(TRANSPARENT);
         if (pFont)
             pDC->SelectObject(pFont);
     } else if (m_pSession->m_pFont != pFont) {

@@ -40,17 +40,22 @@ void CGridCtrl::FreeCell(CGridCell* pCell, int nRow, int nCol)
     pCell->m_strText.Empty();
 }
 
+void CGridCtrl::DeleteCellAt(GridRow& row, int nRow, int nCol)
+{
+    cell_slot_t& slot = row[static_cast<std::size_t>(nCol)];
+    if (CGridCell* pCell = slot.Cell()) {
+        FreeCell(pCell, nRow, nCol);
+        delete pCell;
+    }
+    slot = cell_slot_t{};
+}
+
 void CGridCtrl::DestroyRowCells(int nRow)
 {
     PlacesChanged();
     GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
-    for (std::size_t c = 0; c < row.size(); ++c) {
-        if (CGridCell* pCell = row[c].Cell()) {
-            FreeCell(pCell, nRow, static_cast<int>(c));
-            delete pCell;
-        }
-        row[c] = cell_slot_t{};
-    }
+    for (std::size_t c = 0; c < row.size(); ++c)
+        DeleteCellAt(row, nRow, static_cast<int>(c));
 }
 
 void CGridCtrl::SetColumnFormat(int nCol, UINT nFormat)
@@ -154,12 +159,8 @@ BOOL CGridCtrl::SetColumnCount(int nCols)
     if (nCols < m_nCols) {
         for (int r = 0; r < m_nRows; ++r) {
             GridRow& row = m_RowData[static_cast<std::size_t>(r)];
-            for (int c = nCols; c < m_nCols; ++c) {
-                if (CGridCell* pCell = row[static_cast<std::size_t>(c)].Cell()) {
-                    FreeCell(pCell, r, c);
-                    delete pCell;
-                }
-            }
+            for (int c = nCols; c < m_nCols; ++c)
+                DeleteCellAt(row, r, c);
             row.resize(static_cast<std::size_t>(nCols));
         }
         m_arColWidths.resize(static_cast<std::size_t>(nCols));
@@ -246,10 +247,7 @@ BOOL CGridCtrl::DeleteColumn(int nColumn)
     PlacesChanged();
     for (int r = 0; r < m_nRows; ++r) {
         GridRow& row = m_RowData[static_cast<std::size_t>(r)];
-        if (CGridCell* pCell = row[static_cast<std::size_t>(nColumn)].Cell()) {
-            FreeCell(pCell, r, nColumn);
-            delete pCell;
-        }
+        DeleteCellAt(row, r, nColumn);
         row.erase(row.begin() + nColumn);
     }
     m_arColWidths.erase(m_arColWidths.begin() + nColumn);
