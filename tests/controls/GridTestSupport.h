@@ -98,7 +98,13 @@ protected:
     static constexpr int kRowHeight = 20;
     static constexpr int kColWidth = 60;
 
-    void SetUp() override { plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000); }
+    void SetUp() override
+    {
+        plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
+        // The cursor where no window is: a grid shown under where an earlier test left it takes
+        // a move there, over a divider say, before the test's first click.
+        ::SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    }
     void TearDown() override
     {
         if (m_grid.GetSafeHwnd())

@@ -3,6 +3,7 @@
 // scripted host with its main dialog and window.external, and a recording data-request object.
 #pragma once
 
+#include "core/ColorFont.h"
 #include "core/ImpIDispatch.h"
 #include "core/TrellisDlg.h"
 #include "host/web/InfoServer.h"
@@ -32,6 +33,10 @@ protected:
         std::filesystem::copy(std::filesystem::path(TRELLIS_SOURCE_DIR) / "host/data/ZUZuzOZUraveri",
                               m_dir.Path() / "ZUZuzOZUraveri");
         GetCurrentDirectoryW(1024, m_szCwd);
+        // The colour and font table is the process's, read from the host's folder when first
+        // used: it is read here from the test program's own folder, as the host has it, before
+        // the host folder moves to this test's, which has no ColorFont.ini.
+        GetColorFont();
         WriteAddresses(m_server.BaseUrl());
         ASSERT_TRUE(SetCurrentDirectoryW(m_dir.WinPath("").c_str()));
         plat::SetHostExePath(m_dir.File("trellis-host"));

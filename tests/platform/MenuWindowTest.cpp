@@ -31,6 +31,9 @@ protected:
     void SetUp() override
     {
         plat::SetResourceFolder(wndtest::TestResourceFolder());
+        // The cursor where no menu opens: one opened under where an earlier test left it would
+        // highlight the item there.
+        ::SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
         ASSERT_TRUE(m_owner.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, nullptr, nullptr));
     }
     void TearDown() override { plat::SetModalIdle({}); }
