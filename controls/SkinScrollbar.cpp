@@ -53,6 +53,14 @@ void CSkinScrollbar::UpdateThumbPosition()
     if (!m_pTarget)
         return;
     m_nThumbPos = ThumbForPosition(Length(), m_look.nTrackLess, m_pTarget->GetScrollLimit(Bar()), m_pTarget->GetScrollPos(Bar()));
+    // A bar all of which waits for its paint is drawn by that paint (a bar just made or placed,
+    // or one its neighbours painted over): drawn now as well it would be drawn twice.
+    CRect rcClient, rcDue;
+    GetClientRect(&rcClient);
+    if (::IsWindow(m_hWnd) && ::GetUpdateRect(m_hWnd, &rcDue, FALSE) && !rcClient.IsRectEmpty() &&
+        rcDue.left <= rcClient.left && rcDue.top <= rcClient.top && rcDue.right >= rcClient.right &&
+        rcDue.bottom >= rcClient.bottom)
+        return;
     Draw();
 }
 
@@ -63,7 +71,8 @@ void CSkinScrollbar::Draw()
     CClientDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    CMemDC mem(&dc, &rc);
+    // The background fill paints all of the bar before the pictures: its buffer is not read first.
+    CMemDC mem(&dc, &rc, TRUE);
     const int n = Length();
     const int w = rc.Width(), h = rc.Height();
     mem.FillSolidRect(&rc, m_look.clrBackground);

@@ -14,7 +14,8 @@ public:
     // Destroys the window.
     ~CSkinScrollbar() override;
 
-    // Places the thumb after the target's position and limit, and repaints at once.
+    // Places the thumb after the target's position and limit, and repaints at once, unless all of
+    // the bar waits for a paint, which draws it.
     void UpdateThumbPosition();
     // Paints the whole bar through a client DC and a memory DC.
     void Draw();

@@ -18,11 +18,13 @@ std::size_t CStockList::HashOf(const stockkey_t& key)
     return h ^ (h >> 29);
 }
 
-CStockList::index_slot_t& CStockList::SlotOf(const stockkey_t& key)
+CStockList::index_slot_t& CStockList::SlotOf(const stockkey_t& key, std::size_t nHash)
 {
     const std::size_t nMask = m_index.size() - 1;
-    std::size_t i = HashOf(key) & nMask;
-    while (m_index[i].nRow >= 0 && !SameKey(m_index[i].key, key))
+    const auto nShort = static_cast<std::uint32_t>(nHash);
+    std::size_t i = nHash & nMask;
+    while (m_index[i].nRow >= 0 &&
+           !(m_index[i].nHash == nShort && SameKey(m_keys[static_cast<std::size_t>(m_index[i].nRow)], key)))
         i = (i + 1) & nMask;
     return m_index[i];
 }
@@ -34,13 +36,20 @@ void CStockList::GrowIndex(std::size_t nKeys)
         nSize *= 2;
     if (nSize <= m_index.size())
         return;
-    std::vector<index_slot_t> old = std::exchange(m_index, std::vector<index_slot_t>(nSize, index_slot_t{{}, -1}));
-    for (const index_slot_t& slot : old)
-        if (slot.nRow >= 0)
-            SlotOf(slot.key) = slot;
+    std::vector<index_slot_t> old = std::exchange(m_index, std::vector<index_slot_t>(nSize, index_slot_t{0, -1}));
+    // The slots keep the hash's low half: a table of up to 2^32 slots places a key by it alone.
+    const std::size_t nMask = nSize - 1;
+    for (const index_slot_t& slot : old) {
+        if (slot.nRow < 0)
+            continue;
+        std::size_t i = slot.nHash & nMask;
+        while (m_index[i].nRow >= 0)
+            i = (i + 1) & nMask;
+        m_index[i] = slot;
+    }
 }
 
-int CStockList::Append(const stock_row_t& row)
+int CStockList::Append(const stock_row_t& row, const stockkey_t& key)
 {
     const std::size_t nChunk = m_nRows / kChunkRows;
     if (nChunk == m_chunks.size()) {
@@ -48,6 +57,9 @@ int CStockList::Append(const stock_row_t& row)
         m_chunks.back().reserve(kChunkRows);
     }
     m_chunks[nChunk].push_back(row);
+    if (m_keys.size() <= m_nRows)
+        m_keys.resize(m_nRows + 1);
+    m_keys[m_nRows] = key;
     return static_cast<int>(m_nRows++);
 }
 
@@ -56,14 +68,15 @@ int CStockList::Add(const stock_row_t& row)
     std::lock_guard lock(m_mutex);
     const stockkey_t key = GetStockRowKey(row);
     if (key.m_szCode[0] == '\0')
-        return Append(row);
+        return Append(row, key);
     if (2 * (m_nIndexed + 1) > m_index.size())
         GrowIndex(m_nIndexed + 1);
-    index_slot_t& slot = SlotOf(key);
+    const std::size_t nHash = HashOf(key);
+    index_slot_t& slot = SlotOf(key, nHash);
     if (slot.nRow < 0) {
-        slot = index_slot_t{key, static_cast<int>(m_nRows)};
+        slot = index_slot_t{static_cast<std::uint32_t>(nHash), static_cast<int>(m_nRows)};
         ++m_nIndexed;
-        return Append(row);
+        return Append(row, key);
     }
     stock_row_t& existing = Row(static_cast<std::size_t>(slot.nRow));
     rowlink_t* pLink = existing.m_pListRow;
@@ -78,7 +91,7 @@ BOOL CStockList::Find(stockkey_t key, stock_row_t* pOut, int* pIndex)
     std::lock_guard lock(m_mutex);
     if (key.m_szCode[0] == '\0' || m_index.empty())
         return FALSE;
-    const index_slot_t& slot = SlotOf(key);
+    const index_slot_t& slot = SlotOf(key, HashOf(key));
     if (slot.nRow < 0)
         return FALSE;
     if (pOut)
@@ -103,8 +116,10 @@ BOOL CStockList::Clear()
 void CStockList::Reserve(int nRows)
 {
     std::lock_guard lock(m_mutex);
-    if (nRows > 0)
+    if (nRows > 0) {
         GrowIndex(static_cast<std::size_t>(nRows));
+        m_keys.reserve(static_cast<std::size_t>(nRows));
+    }
 }
 
 stock_row_t* CStockList::GetAt(int nIndex)

@@ -4,6 +4,7 @@
 #include "core/StockRow.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -50,15 +51,17 @@ private:
     static std::size_t HashOf(const stockkey_t& key);
     // The index by key: a table open at every slot it has not filled, at most half full, each key
     // in the first free slot from its hash on. A market's list adds thousands of rows at a time,
-    // and a key is found without allocating or comparing along a tree.
+    // and a key is found without allocating or comparing along a tree. A slot holds the key's
+    // hash and row, the key itself lies in m_keys at its row: the slots a lookup runs through
+    // are a third of the memory they would be with the keys in them.
     struct index_slot_t {
-        stockkey_t key;
+        std::uint32_t nHash;
         int nRow; // -1: free
     };
-    index_slot_t& SlotOf(const stockkey_t& key);
+    index_slot_t& SlotOf(const stockkey_t& key, std::size_t nHash);
     void GrowIndex(std::size_t nKeys);
     stock_row_t& Row(std::size_t nIndex) { return m_chunks[nIndex / kChunkRows][nIndex % kChunkRows]; }
-    int Append(const stock_row_t& row);
+    int Append(const stock_row_t& row, const stockkey_t& key);
 
     // Rows lie in chunks of kChunkRows, each reserved whole, so that a row keeps its address while
     // rows are added; a Clear keeps the chunks' room for the next rows.
@@ -67,6 +70,7 @@ private:
     stock_row_t m_emptyRow;
     std::vector<index_slot_t> m_index; // a power of two slots, or none
     std::size_t m_nIndexed = 0;        // keys in m_index; every row index in it is below the count
+    std::vector<stockkey_t> m_keys;    // the key each row was indexed by, one a row (none: empty)
     std::vector<std::vector<stock_row_t>> m_chunks;
     std::size_t m_nRows = 0;
     std::recursive_mutex m_mutex;

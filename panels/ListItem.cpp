@@ -310,35 +310,31 @@ void CListItem::ParseCodeList(const char* pText, int nLength)
     m_StockList.Clear();
     std::string_view text(pText, static_cast<std::size_t>(nLength));
     text = text.substr(0, text.find('\0'));
-    std::vector<stockkey_t> keys = ParseCodeText(text);
-    // The row of each key, as Add answers it (a repeated key's row is the first one's).
-    std::vector<int> rows;
-    rows.reserve(keys.size());
+    const std::vector<stockkey_t> keys = ParseCodeText(text);
     m_StockList.Reserve(static_cast<int>(keys.size()));
+    // Each row is made and filled from the tables while it is at hand, in one pass: a market's
+    // rows are megabytes, that a pass a table would read again each time.
+    IFinanceTable* pFinance = m_pDataRequest ? m_pDataRequest->GetFinanceTable() : nullptr;
+    IRatingTable* pRating = m_pDataRequest ? m_pDataRequest->GetRatingTable() : nullptr;
+    IStkCodeTable* pCodes = m_pDataRequest ? m_pDataRequest->GetCodeTable() : nullptr;
     stock_row_t row;
     for (const stockkey_t& key : keys) {
         row.m_report.m_dwMarket = key.m_dwMarket;
         std::memcpy(row.m_report.m_szCode, key.m_szCode, 6);
-        rows.push_back(m_StockList.Add(row));
-    }
-    if (!m_pDataRequest)
-        return;
-    const auto rowOf = [&](std::size_t k) { return m_StockList.GetAt(rows[k]); };
-    if (IFinanceTable* pFinance = m_pDataRequest->GetFinanceTable())
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            if (const stockfinance_t* pRecord = pFinance->Find(keys[k]))
-                rowOf(k)->m_finance = *pRecord;
-    if (IRatingTable* pRating = m_pDataRequest->GetRatingTable())
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            if (const stockrating_t* pRecord = pRating->Find(keys[k]))
-                rowOf(k)->m_rating = *pRecord;
-    if (IStkCodeTable* pCodes = m_pDataRequest->GetCodeTable())
-        for (std::size_t k = 0; k < keys.size(); ++k)
-            if (const stkcode_t* pCode = pCodes->FindByKey(keys[k])) {
-                stock_row_t* pRow = rowOf(k);
+        // A repeated key's row is the first one's, emptied again by Add.
+        stock_row_t* pRow = m_StockList.GetAt(m_StockList.Add(row));
+        if (pFinance)
+            if (const stockfinance_t* pRecord = pFinance->Find(key))
+                pRow->m_finance = *pRecord;
+        if (pRating)
+            if (const stockrating_t* pRecord = pRating->Find(key))
+                pRow->m_rating = *pRecord;
+        if (pCodes)
+            if (const stkcode_t* pCode = pCodes->FindByKey(key)) {
                 CopyGbkField(pRow->m_report.m_szName, sizeof(pRow->m_report.m_szName), pCode->m_strName);
                 pRow->m_code = *pCode;
             }
+    }
 }
 
 void CListItem::ReplaceRowsFromSort(const quote_packet_t* pPacket)

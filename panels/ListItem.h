@@ -256,7 +256,9 @@ private:
     std::vector<int> ColumnIds();
     int ColumnIdAt(int nColumn);
     void LayoutTabStrip();
-    void LayoutScrollBars();
+    // Places the bars beside the grid and draws them; false when they cannot be placed (no
+    // parent, no grid), nothing done.
+    bool LayoutScrollBars();
     void UpdateThumbs();
     // Commands
     BOOL RowKey(rowlink_t* pLink, stockkey_t* pKey);

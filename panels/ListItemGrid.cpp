@@ -418,11 +418,11 @@ void CListItem::LayoutTabStrip()
     m_TabCtrl.MoveWindow(1, rc.Height() - 21, w > 0 ? w : 1, 20, TRUE);
 }
 
-void CListItem::LayoutScrollBars()
+bool CListItem::LayoutScrollBars()
 {
     CWnd* pParent = GetParent();
     if (!pParent || !::IsWindow(m_Grid.GetSafeHwnd()))
-        return;
+        return false;
     CRect g;
     m_Grid.GetWindowRect(&g);
     pParent->ScreenToClient(&g);
@@ -436,6 +436,7 @@ void CListItem::LayoutScrollBars()
         PlaceBar(m_HScroll, CRect(nLeft, g.bottom + 2, std::max(nLeft, g.right + 4), g.bottom + 18));
         m_HScroll.UpdateThumbPosition();
     }
+    return true;
 }
 
 void CListItem::UpdateThumbs()
@@ -468,13 +469,17 @@ void CListItem::OnPaint()
     }
     DrawRectFrame(Role(CColorFont::clrBorder), &dc, rc);
     LayoutTabStrip();
-    LayoutScrollBars();
-    UpdateThumbs();
+    // Placed, the bars are drawn; bars that cannot be placed are drawn where they are.
+    if (!LayoutScrollBars())
+        UpdateThumbs();
 }
 
 BOOL CListItem::OnEraseBkgnd(CDC*)
 {
-    UpdateThumbs();
+    // An erase before this list's paint leaves the bars to the paint, which draws them.
+    CRect rcDue;
+    if (!::GetUpdateRect(m_hWnd, &rcDue, FALSE))
+        UpdateThumbs();
     return TRUE;
 }
 

@@ -145,16 +145,26 @@ Surface Stretched(const Surface& from, const RECT& src, int w, int h, bool mirro
     const std::vector<Span> cols = SourceSpans(w, sw, mirrorX, bGather), rows = SourceSpans(h, sh, mirrorY, bGather);
     Surface out(w, h, 0);
     const bool bInside = src.left >= 0 && src.top >= 0 && src.right <= from.Width() && src.bottom <= from.Height();
+    // A source one pixel high (a skin's track, a strip of a gradient) gives every row the same
+    // pixels, and one a pixel wide every pixel of a row the same: the first row, or the first
+    // pixel of a row, is worked out and the others are copies of it.
+    const bool bRowsAlike = sh == 1, bColumnsAlike = sw == 1;
+    const int nWorked = bColumnsAlike ? 1 : w;
     for (int j = 0; j < h; ++j) {
         std::uint32_t* row = out.Row(j);
+        if (bRowsAlike && j > 0) {
+            std::copy(out.Row(0), out.Row(0) + w, row);
+            continue;
+        }
         const Span& rs = rows[static_cast<std::size_t>(j)];
         if (rs.last - rs.first == 1 && bInside && std::all_of(cols.begin(), cols.end(), [](const Span& c) { return c.last - c.first == 1; })) {
             const std::uint32_t* srow = from.Row(src.top + rs.first) + src.left;
-            for (int i = 0; i < w; ++i)
+            for (int i = 0; i < nWorked; ++i)
                 row[i] = srow[cols[static_cast<std::size_t>(i)].first];
+            std::fill(row + nWorked, row + w, row[0]);
             continue;
         }
-        for (int i = 0; i < w; ++i) {
+        for (int i = 0; i < nWorked; ++i) {
             const Span& cs = cols[static_cast<std::size_t>(i)];
             std::uint32_t acc = nMode == BLACKONWHITE ? 0x00FFFFFFu : 0;
             std::uint32_t sum[3] = {0, 0, 0};
@@ -178,6 +188,7 @@ Surface Stretched(const Surface& from, const RECT& src, int w, int h, bool mirro
                 acc = (((sum[0] + n / 2) / n) << 16) | (((sum[1] + n / 2) / n) << 8) | ((sum[2] + n / 2) / n);
             row[i] = acc;
         }
+        std::fill(row + nWorked, row + w, row[0]);
     }
     return out;
 }

@@ -6,7 +6,11 @@
 #include "controls/SkinHorizontalScrollbar.h"
 #include "controls/SkinVerticleScrollbar.h"
 #include "platform/wnd/Composition.h"
+#include "platform/gdi/Surface.h"
 #include "tests/support/Snapshot.h"
+
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -325,6 +329,40 @@ TEST_F(SkinScrollbar, TheVerticalBarDrivesTheGrid)
     bar.DestroyWindow();
     grid.DestroyWindow();
     host.DestroyWindow();
+}
+
+// The vertical bar's pixels as the host's window holds them.
+std::vector<std::uint32_t> VerticalBarPixels(HWND hHost)
+{
+    const plat::Surface* pSurface = plat::GetWindowSurface(hHost);
+    std::vector<std::uint32_t> pixels;
+    for (int y = kVert.y; y < kVert.y + 300; ++y)
+        for (int x = kVert.x; x < kVert.x + 16; ++x)
+            pixels.push_back(pSurface->At(x, y));
+    return pixels;
+}
+
+// A thumb moved shows where it stands: drawn at once on a bar already painted, and by the paint
+// of a bar waiting for one (the bar's pixels then are those of a bar drawn anew).
+TEST_F(SkinScrollbar, AMovedThumbShowsWhereItStandsOnceTheBarIsPainted)
+{
+    for (const bool bDue : {false, true}) {
+        SCOPED_TRACE(bDue ? "the bar waits for its paint" : "the bar is painted");
+        m_target.SetLimit(SB_VERT, 1000, 0);
+        m_vert.UpdateThumbPosition();
+        plat::RenderWindow(m_host.m_hWnd);
+        const std::vector<std::uint32_t> before = VerticalBarPixels(m_host.m_hWnd);
+        if (bDue)
+            m_vert.Invalidate(FALSE);
+        m_target.SetLimit(SB_VERT, 1000, 600);
+        m_vert.UpdateThumbPosition();
+        if (bDue)
+            plat::RenderWindow(m_host.m_hWnd);
+        const std::vector<std::uint32_t> shown = VerticalBarPixels(m_host.m_hWnd);
+        m_vert.Draw();
+        EXPECT_EQ(shown, VerticalBarPixels(m_host.m_hWnd));
+        EXPECT_NE(shown, before);
+    }
 }
 
 TEST_F(SkinScrollbar, BarsLookAsTheirPicturesDraw)

@@ -3,6 +3,8 @@
 // trees it holds, packets whose counts overstate their bytes, the header commands, the keyboard,
 // the category popups, and reading member texts and names.
 #include "core/CategoryIds.h"
+#include "core/DataRequest.h"
+#include "core/HostInterfaces.h"
 #include "core/Panel.h"
 #include "core/StockProfile.h"
 #include "core/ViewMessages.h"
@@ -126,6 +128,73 @@ TEST_F(ListItemTest, OpensOnAllASharesAndAsksTheServerForItsOrder)
     EXPECT_EQ(sort.nOrder, 1);
     EXPECT_EQ(sort.nCount, 5);
     EXPECT_TRUE(list.m_bSortPending);
+}
+
+// The host's tables of one stock, 600000: its finance, rating and code-table entries.
+struct OneStockTables {
+    OneStockTables()
+    {
+        std::memcpy(finance.m_szCode, "600000", 7);
+        finance.m_fEps = 1.25f;
+        std::memcpy(rating.m_szCode, "600000", 7);
+        rating.m_nRatingStars = 4;
+        code.m_strCode = "600000";
+        code.m_strName = "PFYH";
+    }
+    static bool Ours(const char* szCode) { return szCode && std::strcmp(szCode, "600000") == 0; }
+
+    struct CFinance final : IFinanceTable {
+        explicit CFinance(const OneStockTables* pOwner) : p(pOwner) {}
+        const OneStockTables* p;
+        const stockfinance_t* FindByCode(const char* szCode, DWORD) override { return Ours(szCode) ? &p->finance : nullptr; }
+        const stockfinance_t* Find(stockkey_t key) override { return Ours(key.m_szCode) ? &p->finance : nullptr; }
+    };
+    struct CRatings final : IRatingTable {
+        explicit CRatings(const OneStockTables* pOwner) : p(pOwner) {}
+        const OneStockTables* p;
+        const stockrating_t* Find(stockkey_t key) override { return Ours(key.m_szCode) ? &p->rating : nullptr; }
+    };
+    struct CCodes final : IStkCodeTable {
+        explicit CCodes(const OneStockTables* pOwner) : p(pOwner) {}
+        const OneStockTables* p;
+        const stkcode_t* Find(const char* szCode, DWORD) override { return Ours(szCode) ? &p->code : nullptr; }
+        const stkcode_t* FindByKey(stockkey_t key) override { return Ours(key.m_szCode) ? &p->code : nullptr; }
+    };
+
+    stockfinance_t finance{};
+    stockrating_t rating{};
+    stkcode_t code;
+    CFinance finances{this};
+    CRatings ratings{this};
+    CCodes codes{this};
+};
+
+// A code list may name a stock twice: the list shows it once, in its first place, with what the
+// host's tables hold of it, as a stock named once.
+TEST_F(ListItemTest, AStockNamedTwiceInTheCodeListShowsOnceWithItsTablesData)
+{
+    OneStockTables tables;
+    m_request.SetFinanceTable(&tables.finances);
+    m_request.SetRatingTable(&tables.ratings);
+    m_request.SetCodeTable(&tables.codes);
+    m_all->m_strMembers = "SH600000\nSZ000001\nSH600000";
+    CListItem& list = Open(1);
+    EXPECT_EQ(Codes(), (std::vector<std::string>{"600000", "000001"}));
+    for (int r = 1; r < list.m_Grid.GetRowCount(); ++r) {
+        const auto* pLink = reinterpret_cast<const rowlink_t*>(list.m_Grid.GetItemData(r, 0));
+        ASSERT_TRUE(pLink && pLink->pRow);
+        const stock_row_t& row = *pLink->pRow;
+        const bool bOurs = std::strcmp(row.m_report.m_szCode, "600000") == 0;
+        SCOPED_TRACE(row.m_report.m_szCode);
+        EXPECT_EQ(row.m_finance.m_fEps, bOurs ? 1.25f : 0.0f);
+        EXPECT_EQ(row.m_rating.m_nRatingStars, bOurs ? 4 : 0);
+        EXPECT_EQ(row.m_code.m_strName, bOurs ? "PFYH" : "");
+        EXPECT_STREQ(row.m_report.m_szName, bOurs ? "PFYH" : "");
+    }
+    list.DestroyWindow();
+    m_request.SetFinanceTable(nullptr);
+    m_request.SetRatingTable(nullptr);
+    m_request.SetCodeTable(nullptr);
 }
 
 TEST_F(ListItemTest, TheServerOrderMovesRowsInPlace)

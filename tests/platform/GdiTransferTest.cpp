@@ -4,6 +4,11 @@
 
 #include "platform/wnd/SysColors.h"
 
+#include <cstdlib>
+#include <ostream>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr COLORREF kKey = RGB(255, 0, 255);
@@ -73,6 +78,74 @@ INSTANTIATE_TEST_SUITE_P(Modes, GdiStretchMode,
                          ::testing::Values(HalveCase{BLACKONWHITE, "rg"},  // AND: red & yellow, green & white
                                            HalveCase{WHITEONBLACK, "y."},  // OR: yellow, white
                                            HalveCase{COLORONCOLOR, "y."})); // the pixel nearest the centre
+
+// A source one pixel high or wide, stretched: every row (or column) of the picture is the one a
+// stretch to a single row (column) draws, whatever the stretch mode, mirroring, raster operation
+// or a source reaching past its bitmap (a skin's track drawn along a scroll bar is such a source).
+struct StripCase {
+    const char* name;
+    std::vector<std::string> source;
+    int xSrc, ySrc, srcWidth, srcHeight;
+    int width, height; // negative: mirrored
+    int nMode;
+    DWORD rop;
+};
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+class GdiStretchStrip : public GdiTransfer, public ::testing::WithParamInterface<StripCase> {
+protected:
+    void SetUp() override { SetUpCanvas(24, 16); }
+    // The stretch with its destination's top-left pixel at (x, y), whatever its signs.
+    void Stretch(int x, int y, int width, int height)
+    {
+        const StripCase& c = GetParam();
+        m_dc.SetStretchBltMode(c.nMode);
+        m_dc.StretchBlt(width < 0 ? x - width - 1 : x, height < 0 ? y - height - 1 : y, width, height, &m_src, c.xSrc,
+                        c.ySrc, c.srcWidth, c.srcHeight, c.rop);
+    }
+};
+
+TEST_P(GdiStretchStrip, EveryRowOrColumnIsTheOneAStretchToASingleDraws)
+{
+    const StripCase& c = GetParam();
+    Source(c.source);
+    m_dc.FillSolidRect(0, 0, 24, 16, RGB(0, 255, 0));
+    const int w = std::abs(c.width), h = std::abs(c.height);
+    const bool bRow = std::abs(c.srcHeight) == 1;
+    Stretch(0, 0, c.width, c.height);
+    // The single row below the picture, or the single column right of it.
+    constexpr int kApart = 12;
+    if (bRow)
+        Stretch(0, kApart, c.width, c.height < 0 ? -1 : 1);
+    else
+        Stretch(kApart, 0, c.width < 0 ? -1 : 1, c.height);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::uint32_t want = bRow ? At(x, kApart) : At(kApart, y);
+            ASSERT_EQ(At(x, y), want) << "at (" << x << ", " << y << ")";
+        }
+    // The single one is not the canvas's background everywhere: the stretch drew.
+    bool bDrew = false;
+    for (int k = 0; k < (bRow ? w : h); ++k)
+        bDrew = bDrew || (bRow ? At(k, kApart) : At(kApart, k)) != plat::ToPixel(RGB(0, 255, 0));
+    EXPECT_TRUE(bDrew);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strips, GdiStretchStrip,
+    ::testing::Values(StripCase{"ShrunkAndCombinedByAnd", {"rgby.m"}, 0, 0, 6, 1, 4, 5, BLACKONWHITE, SRCCOPY},
+                      StripCase{"ShrunkAndCombinedByOr", {"rgby.m"}, 0, 0, 6, 1, 4, 5, WHITEONBLACK, SRCCOPY},
+                      StripCase{"ShrunkAndAveraged", {"rgby.m"}, 0, 0, 6, 1, 5, 7, HALFTONE, SRCCOPY},
+                      StripCase{"ShrunkAndMirroredBothWays", {"rgby.m"}, 0, 0, 6, 1, -4, -5, BLACKONWHITE, SRCCOPY},
+                      StripCase{"EnlargedThroughARasterOperation", {"rgby"}, 0, 0, 4, 1, 9, 6, BLACKONWHITE, SRCINVERT},
+                      StripCase{"ReachingPastTheBitmap", {"rgby.m"}, -2, 0, 7, 1, 5, 4, BLACKONWHITE, SRCCOPY},
+                      StripCase{"RowOfATallerSource", {"rgby", "mmmm", "yyyy"}, 0, 1, 4, 1, 3, 6, HALFTONE, SRCCOPY},
+                      StripCase{"ColumnShrunkAndCombinedByAnd", {"r", "g", "b", "y", ".", "m"}, 0, 0, 1, 6, 5, 4, BLACKONWHITE, SRCCOPY},
+                      StripCase{"ColumnShrunkAndAveraged", {"r", "g", "b", "y", ".", "m"}, 0, 0, 1, 6, 7, 5, HALFTONE, SRCCOPY},
+                      StripCase{"ColumnMirrored", {"r", "g", "b", "y", ".", "m"}, 0, 0, 1, 6, -5, -4, WHITEONBLACK, SRCCOPY},
+                      StripCase{"ColumnReachingPastTheBitmap", {"r", "g", "b", "y"}, 0, -1, 1, 5, 6, 3, WHITEONBLACK, SRCCOPY},
+                      StripCase{"ColumnThroughARasterOperation", {"r", "g", "b", "y"}, 0, 0, 1, 4, 6, 8, BLACKONWHITE, SRCAND}),
+    [](const ::testing::TestParamInfo<StripCase>& info) { return std::string(info.param.name); });
 
 TEST_F(GdiTransfer, StretchBltStopsAtTheClipEdge)
 {
