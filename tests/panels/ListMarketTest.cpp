@@ -641,6 +641,8 @@ TEST_F(ListMarketTest, TheLastPageIsFullAndEndsWithTheLastRow)
 TEST_F(ListMarketTest, MarketValuesSortByTheirFigures)
 {
     ASSERT_TRUE(WaitForSortAnswer());
+    // A market value is a price times a count of shares: the shown rows have their prices first.
+    ASSERT_TRUE(WaitForQuotes());
     CListItem& list = *List();
     list.SendMessage(WM_COMMAND, 65021, 0); // 栏目切换: 财务股本
     for (const int nColumnId : {112, 113}) {
