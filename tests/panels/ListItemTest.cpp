@@ -191,7 +191,8 @@ TEST_F(ListItemTest, AStockNamedTwiceInTheCodeListShowsOnceWithItsTablesData)
         EXPECT_EQ(row.m_code.m_strName, bOurs ? "PFYH" : "");
         EXPECT_STREQ(row.m_report.m_szName, bOurs ? "PFYH" : "");
     }
-    list.DestroyWindow();
+    list.DestroyWindow(); // before its tables go
+    m_pList = nullptr;
     m_request.SetFinanceTable(nullptr);
     m_request.SetRatingTable(nullptr);
     m_request.SetCodeTable(nullptr);
