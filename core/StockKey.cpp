@@ -1,5 +1,6 @@
 #include "core/StockKey.h"
 
+#include <algorithm>
 #include <cstring>
 
 DWORD MarketFromPrefix(WORD wPrefix)
@@ -53,10 +54,15 @@ stockkey_t MakeStockKey(DWORD d0, DWORD d1, DWORD d2, DWORD d3, DWORD d4)
 
 stockkey_t MakeStockKey(DWORD dwMarket, const char* szCode)
 {
+    return MakeStockKey(dwMarket, szCode, sizeof(stockkey_t::m_szCode) - 1);
+}
+
+stockkey_t MakeStockKey(DWORD dwMarket, const char* pCode, std::size_t nMaxChars)
+{
     stockkey_t key{};
     key.m_dwMarket = dwMarket;
-    if (szCode)
-        std::strncpy(key.m_szCode, szCode, sizeof(key.m_szCode) - 1);
+    if (pCode)
+        std::memcpy(key.m_szCode, pCode, strnlen(pCode, std::min(nMaxChars, sizeof(key.m_szCode) - 1)));
     return key;
 }
 

@@ -4,6 +4,8 @@
 
 #include "outside/common/StockKeyRecord.h"
 
+#include <cstddef>
+
 // A market code from a two-character prefix held as a 16-bit value, first character in the low
 // byte: "SH" -> SHSE, "SZ" -> SZSE, "BI" -> CNBI, anything else 0.
 DWORD MarketFromPrefix(WORD wPrefix);
@@ -26,6 +28,9 @@ BOOL IsSameStock(DWORD dwMarket, const char* szCode, stockkey_t key);
 stockkey_t MakeStockKey(DWORD d0, DWORD d1, DWORD d2, DWORD d3, DWORD d4);
 // A key of market and code (the code is cut to 15 characters; the rest is zero).
 stockkey_t MakeStockKey(DWORD dwMarket, const char* szCode);
+// The same of a code field that need not end in a zero: its characters up to the first zero or
+// the nMaxChars-th (at most 15).
+stockkey_t MakeStockKey(DWORD dwMarket, const char* pCode, std::size_t nMaxChars);
 
 // The reference index shown beside a stock: the Shanghai composite for the Shenzhen component
 // index (market 0, SZSE or WNKU with a code beginning "399001"), the Shenzhen component index

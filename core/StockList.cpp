@@ -38,15 +38,9 @@ void CStockList::GrowIndex(std::size_t nKeys)
         return;
     std::vector<index_slot_t> old = std::exchange(m_index, std::vector<index_slot_t>(nSize, index_slot_t{0, -1}));
     // The slots keep the hash's low half: a table of up to 2^32 slots places a key by it alone.
-    const std::size_t nMask = nSize - 1;
-    for (const index_slot_t& slot : old) {
-        if (slot.nRow < 0)
-            continue;
-        std::size_t i = slot.nHash & nMask;
-        while (m_index[i].nRow >= 0)
-            i = (i + 1) & nMask;
-        m_index[i] = slot;
-    }
+    for (const index_slot_t& slot : old)
+        if (slot.nRow >= 0)
+            SlotOf(m_keys[static_cast<std::size_t>(slot.nRow)], slot.nHash) = slot;
 }
 
 int CStockList::Append(const stock_row_t& row, const stockkey_t& key)
