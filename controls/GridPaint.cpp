@@ -26,9 +26,7 @@ void CGridCtrl::OnPaint()
 {
     CPaintDC dc(this);
     if (m_bDoubleBuffer) {
-        // This grid's own drawing paints every pixel of the clip box (the backgrounds, or the
-        // cells that cover them), so a new buffer need not be read from the window first.
-        CMemDC memDC(&dc, nullptr, PaintsAsItsOwn());
+        CMemDC memDC(&dc);
         OnDraw(&memDC);
     } else {
         OnDraw(&dc);

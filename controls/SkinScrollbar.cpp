@@ -71,8 +71,7 @@ void CSkinScrollbar::Draw()
     CClientDC dc(this);
     CRect rc;
     GetClientRect(&rc);
-    // The background fill paints all of the bar before the pictures: its buffer is not read first.
-    CMemDC mem(&dc, &rc, TRUE);
+    CMemDC mem(&dc, &rc);
     const int n = Length();
     const int w = rc.Width(), h = rc.Height();
     mem.FillSolidRect(&rc, m_look.clrBackground);

@@ -4,6 +4,7 @@
 #include "platform/wnd/PaintTarget.h"
 
 #include <cstring>
+#include <utility>
 
 using namespace plat;
 
@@ -54,6 +55,39 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
         dc->bInPaint = painting;
     return ps->hdc;
 }
+
+namespace plat {
+
+HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical)
+{
+    auto dc = std::make_unique<DeviceContext>(DcKind::Window);
+    {
+        DcRef target(hdc);
+        if (!target || target->kind != DcKind::Window || !target->hWnd)
+            return nullptr;
+        dc->hWnd = target->hWnd;
+        dc->pSurface = target->pSurface;
+        dc->ptSurfaceOrigin = target->ptSurfaceOrigin;
+        DcAttributes& a = dc->attr;
+        const DcAttributes& t = target->attr;
+        a.nMapMode = t.nMapMode;
+        a.ptViewportOrg = t.ptViewportOrg;
+        a.ptWindowOrg = t.ptWindowOrg;
+        a.szWindowExt = t.szWindowExt;
+        a.szViewportExt = t.szViewportExt;
+        if (dc->pSurface) {
+            RECT rc = target->ToSurface(rcLogical);
+            if (rc.left > rc.right)
+                std::swap(rc.left, rc.right);
+            if (rc.top > rc.bottom)
+                std::swap(rc.top, rc.bottom);
+            dc->visible = target->Clip().Intersect(rc);
+        }
+    }
+    return AddDc(std::move(dc));
+}
+
+} // namespace plat
 
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps)
 {

@@ -1,18 +1,22 @@
-// The memory-DC kit's back buffers.
+// The memory-DC kit's drawing through and its back buffers.
 //
-// A view's paints reuse one bitmap while the rectangle they cover holds: the first memory DC over
-// a rectangle of a window (or of a memory DC's bitmap) makes it and reads the target's pixels into
-// it; later ones draw into it as it was left, clipped to what the paint was asked for, and copy
-// that part back. Where a view draws nothing its buffer shows what its last paint left there,
+// A window's pixels are the window layer's own back buffer, shown only when it composes the
+// window's tree: a memory DC over a window's DC draws straight into them, clipped to the
+// rectangle and to what the paint was asked for, with nothing to read first or to copy back.
+// Over a memory DC's bitmap, a view's paints reuse one bitmap while the rectangle they cover
+// holds: the first memory DC over a rectangle of the bitmap makes it and reads the target's pixels
+// into it; later ones draw into it as it was left, clipped to what the paint was asked for, and
+// copy that part back. Where a view draws nothing its buffer shows what its last paint left there,
 // which is what the target shows unless something else drew there since. A drawing that paints
 // all of its clip box needs nothing of the target: its new buffer is not read, and may be the
-// buffer of a window or bitmap gone, of the same size (a list closed and opened again); such a
-// buffer is read from the target when a drawing that may leave pixels as they were comes next.
-// Printers and other targets draw through a bitmap of the memory DC's own, read from the target,
-// as do two memory DCs open over the same rectangle at once.
+// buffer of a bitmap gone, of the same size; such a buffer is read from the target when a drawing
+// that may leave pixels as they were comes next. Printers and other targets draw through a bitmap
+// of the memory DC's own, read from the target, as do two memory DCs open over the same rectangle
+// of a bitmap at once.
 #include "platform/kit/CMemDC.h"
 
 #include "platform/base/debug.h"
+#include "platform/gdi/GdiApi.h"
 #include "platform/wnd/winuser.h"
 
 #include <algorithm>
@@ -21,11 +25,10 @@
 
 namespace {
 
-// A back buffer kept for the memory DCs over one rectangle of one window or bitmap. Window and
-// GDI handles are never used again once gone, so an owner's handle names it for good.
+// A back buffer kept for the memory DCs over one rectangle of one bitmap. GDI handles are never
+// used again once gone, so a bitmap's handle names it for good.
 struct KeptBuffer {
-    HANDLE hOwner = nullptr; // the target's window, or else the bitmap it draws into
-    bool bWindow = false;
+    HANDLE hOwner = nullptr; // the bitmap the target draws into
     CRect rect;              // in the target's logical coordinates
     POINT ptDevice{0, 0};    // rect's top-left corner in the target's device coordinates
     CBitmap bitmap;
@@ -36,19 +39,16 @@ struct KeptBuffer {
     bool bAsTarget = false;
 
     std::int64_t Pixels() const { return static_cast<std::int64_t>(rect.Width()) * rect.Height(); }
-    bool OwnerAlive() const
-    {
-        return bWindow ? ::IsWindow(static_cast<HWND>(hOwner)) != FALSE : ::GetObjectType(hOwner) == OBJ_BITMAP;
-    }
+    bool OwnerAlive() const { return ::GetObjectType(hOwner) == OBJ_BITMAP; }
 };
 
 // What the buffers of one thread may hold together (about eight full-HD frames); the buffers
-// used longest ago go first. A window keeps at most a few rectangles.
+// used longest ago go first. A bitmap keeps at most a few rectangles.
 constexpr std::int64_t kKeptPixelsMax = 16 * 1024 * 1024;
 constexpr int kKeptPerOwner = 4;
 constexpr std::size_t kKeptLeftBehind = 8;
 
-// Each thread paints its own windows: its buffers are its own.
+// Each thread draws into its own bitmaps: its buffers are its own.
 struct KeptBuffers {
     std::vector<std::unique_ptr<KeptBuffer>> buffers;
     std::uint64_t nUses = 0;
@@ -159,21 +159,25 @@ CMemDC::CMemDC(CDC* pDC, const RECT* pRect, BOOL bPaintsClipBox) : m_pTarget(pDC
     const HDC hTarget = pDC->GetSafeHdc();
     CRect rcClip;
     pDC->GetClipBox(&rcClip);
-    // The owner of a kept buffer: the target's window, or the bitmap a memory DC draws into.
-    // Printers and the like draw through a bitmap of this memory DC alone.
+    // A window's DC is drawn through; the owner of a kept buffer is the bitmap a memory DC draws
+    // into. Printers and the like draw through a bitmap of this memory DC alone.
     const HWND hWnd = ::WindowFromDC(hTarget);
-    HANDLE hOwner = hWnd;
+    HANDLE hOwner = nullptr;
     if (!hWnd && ::GetObjectType(hTarget) == OBJ_MEMDC)
         hOwner = ::GetCurrentObject(hTarget, OBJ_BITMAP);
     CRect rect;
     if (pRect && !::IsRectEmpty(pRect)) {
         rect = *pRect;
     } else {
-        rect = hOwner ? DrawingArea(hTarget, hWnd) : CRect();
+        rect = hWnd || hOwner ? DrawingArea(hTarget, hWnd) : CRect();
         rect.UnionRect(&rect, &rcClip);
     }
     rect.NormalizeRect();
     m_rect.IntersectRect(&rect, &rcClip);
+    // A window's pixels are off the screen until its tree is composed: the drawing goes
+    // straight into them.
+    if (hWnd && !m_rect.IsRectEmpty() && Attach(plat::CreateDrawThroughDC(hTarget, m_rect)))
+        return;
     CreateCompatibleDC(pDC);
     if (m_rect.IsRectEmpty())
         return; // nothing can be drawn: the DC keeps its 1 x 1 bitmap and nothing is copied back
@@ -189,7 +193,6 @@ CMemDC::CMemDC(CDC* pDC, const RECT* pRect, BOOL bPaintsClipBox) : m_pTarget(pDC
         pKept->bInUse = true; // kept while room is made for it
         t_kept.MakeRoom(hOwner, 0);
         pKept->hOwner = hOwner;
-        pKept->bWindow = hWnd != nullptr;
         pKept->rect = rect;
         pKept->ptDevice = ptDevice;
         bNew = true;
@@ -197,7 +200,6 @@ CMemDC::CMemDC(CDC* pDC, const RECT* pRect, BOOL bPaintsClipBox) : m_pTarget(pDC
         t_kept.MakeRoom(hOwner, static_cast<std::int64_t>(rect.Width()) * rect.Height());
         auto p = std::make_unique<KeptBuffer>();
         p->hOwner = hOwner;
-        p->bWindow = hWnd != nullptr;
         p->rect = rect;
         p->ptDevice = ptDevice;
         if (p->bitmap.CreateCompatibleBitmap(pDC, rect.Width(), rect.Height())) {

@@ -235,13 +235,10 @@ TEST_F(MemDcPaintsAll, WhatShowsIsWhatDrawingStraightOntoTheTargetShows)
     }
 }
 
-// A view that paints its whole client area in one colour through a memory DC.
-class MemDcView : public CWnd {
-public:
-    COLORREF m_clr = kBlue;
-    int m_nPaints = 0;
-
+// A view that paints only in Paint, without erasing its background first.
+class PaintingView : public CWnd {
 protected:
+    virtual void Paint(CPaintDC& dc) = 0;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == WM_ERASEBKGND)
@@ -249,12 +246,25 @@ protected:
         if (message != WM_PAINT)
             return CWnd::WindowProc(message, wParam, lParam);
         CPaintDC dc(this);
+        Paint(dc);
+        return 0;
+    }
+};
+
+// A view that paints its whole client area in one colour through a memory DC.
+class MemDcView : public PaintingView {
+public:
+    COLORREF m_clr = kBlue;
+    int m_nPaints = 0;
+
+protected:
+    void Paint(CPaintDC& dc) override
+    {
         CRect rc;
         GetClientRect(&rc);
         CMemDC mem(&dc, &rc);
         mem->FillSolidRect(&rc, m_clr);
         ++m_nPaints;
-        return 0;
     }
 };
 
@@ -285,6 +295,141 @@ TEST(MemDcWindow, ARepaintChangesWhatWasInvalidatedAndANewSizeIsDrawnWhole)
     EXPECT_GE(view.m_nPaints, 3);
     view.DestroyWindow();
     top.DestroyWindow();
+}
+
+// A memory DC over a window's paint shows exactly what drawing straight onto the paint shows,
+// clipped to the rectangle asked for: a part of the window invalidated, a rectangle of the
+// client, a viewport origin, a child window over the view, a drawing that lifts its clip, pens of
+// its own. The drawing shows in the window at once: nothing is left to copy back.
+class MemDcOverWindow : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 24, kHeight = 16;
+    struct Case {
+        const char* name;
+        CRect rcInvalid;       // empty: the whole view
+        CRect rcMem;           // the memory DC's rectangle; empty: its clip box
+        CPoint ptViewport;     // set on the paint DC before the memory DC is made
+        bool bChild = false;   // a child window over the view's middle
+        bool bLiftClip = false; // the drawing selects no clip region first
+        CRect rcPaintHole = CRect(); // left out of the paint's clip before the memory DC is made
+    };
+    // A view whose first paint fills it white, and whose later paints draw the case's picture.
+    class View : public PaintingView {
+    public:
+        const Case* m_pCase = nullptr;
+        bool m_bThroughMemDc = false;
+        std::vector<std::uint32_t> m_shownInside; // the window's pixels while the memory DC is open
+
+    protected:
+        void Paint(CPaintDC& dc) override
+        {
+            if (!m_pCase) {
+                dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
+                return;
+            }
+            const Case& c = *m_pCase;
+            dc.SetViewportOrg(c.ptViewport);
+            if (!c.rcPaintHole.IsRectEmpty())
+                dc.ExcludeClipRect(&c.rcPaintHole);
+            CPen red(PS_SOLID, 1, kRed);
+            CPen* pOld = dc.SelectObject(&red);
+            if (m_bThroughMemDc) {
+                CMemDC mem(&dc, c.rcMem.IsRectEmpty() ? nullptr : &c.rcMem);
+                Draw(mem, c, true);
+                m_shownInside = Shown();
+            } else {
+                const int nSaved = dc.SaveDC();
+                if (!c.rcMem.IsRectEmpty())
+                    dc.IntersectClipRect(&c.rcMem);
+                CPen black(PS_SOLID, 1, RGB(0, 0, 0)); // a memory DC starts with the black pen
+                dc.SelectObject(&black);
+                Draw(dc, c, false);
+                dc.RestoreDC(nSaved);
+            }
+            // The paint's own pen is still its own.
+            dc.MoveTo(0, kHeight - 1);
+            dc.LineTo(kWidth, kHeight - 1);
+            dc.SelectObject(pOld);
+        }
+
+    private:
+        // Lifting a memory DC's clip draws nothing beyond its rectangle and the paint's: drawn
+        // straight, the clip stays.
+        static void Draw(CDC& dc, const Case& c, bool bThroughMemDc)
+        {
+            if (c.bLiftClip && bThroughMemDc)
+                dc.SelectClipRgn(nullptr);
+            dc.FillSolidRect(-4, -4, kWidth + 8, kHeight + 8, kBlue);
+            dc.FillSolidRect(3, 2, 6, 5, RGB(0, 255, 0));
+            dc.MoveTo(0, 0);
+            dc.LineTo(kWidth, kHeight);
+        }
+        std::vector<std::uint32_t> Shown() const
+        {
+            const plat::Surface& s = *plat::GetWindowSurface(m_hWnd);
+            return std::vector<std::uint32_t>(s.Row(0), s.Row(0) + static_cast<std::size_t>(s.Width()) * s.Height());
+        }
+    };
+
+    // The top window's pixels after the case's paint, and what they were inside the memory DC.
+    static std::pair<std::vector<std::uint32_t>, std::vector<std::uint32_t>> Run(const Case& c, bool bThroughMemDc)
+    {
+        CWnd top;
+        EXPECT_TRUE(
+            top.CreateEx(0, nullptr, L"top", WS_POPUP | WS_VISIBLE, 0, 0, kWidth + 4, kHeight + 4, nullptr, nullptr));
+        View view;
+        EXPECT_TRUE(view.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                                  CRect(2, 2, 2 + kWidth, 2 + kHeight), &top, 1));
+        CWnd child;
+        if (c.bChild) {
+            EXPECT_TRUE(child.CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(8, 4, 16, 10), &view, 2));
+        }
+        plat::RenderWindow(top.m_hWnd);
+        view.m_pCase = &c;
+        view.m_bThroughMemDc = bThroughMemDc;
+        if (c.rcInvalid.IsRectEmpty())
+            view.Invalidate(FALSE);
+        else
+            view.InvalidateRect(&c.rcInvalid, FALSE);
+        plat::RenderWindow(top.m_hWnd);
+        const plat::Surface& s = *plat::GetWindowSurface(top.m_hWnd);
+        std::vector<std::uint32_t> pixels(s.Row(0), s.Row(0) + static_cast<std::size_t>(s.Width()) * s.Height());
+        if (c.bChild)
+            child.DestroyWindow();
+        view.DestroyWindow();
+        top.DestroyWindow();
+        return {pixels, view.m_shownInside};
+    }
+};
+
+TEST_F(MemDcOverWindow, ShowsWhatDrawingStraightOntoThePaintShowsAndShowsItAtOnce)
+{
+    const Case cases[] = {
+        {"the whole view", {}, {}, {0, 0}},
+        {"a part invalidated", CRect(5, 3, 15, 9), {}, {0, 0}},
+        {"a rectangle of the client", {}, CRect(2, 1, 14, 9), {0, 0}},
+        {"a rectangle of a part invalidated", CRect(0, 5, 20, 16), CRect(2, 1, 14, 9), {0, 0}},
+        {"a viewport origin", {}, CRect(0, 0, 10, 6), {5, 3}},
+        {"a child over the view", {}, {}, {0, 0}, true},
+        {"the clip lifted", CRect(5, 3, 15, 9), CRect(2, 1, 14, 9), {0, 0}, false, true},
+        {"a hole in the paint's clip", {}, {}, {0, 0}, false, false, CRect(4, 2, 11, 12)},
+        {"a hole in the paint's clip, lifted", {}, CRect(2, 1, 14, 9), {0, 0}, false, true, CRect(4, 2, 11, 12)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [through, inside] = Run(c, true);
+        const auto [straight, unused] = Run(c, false);
+        EXPECT_EQ(through, straight);
+        // While the memory DC was open the window showed its drawing already: all but the row
+        // the paint drew last.
+        ASSERT_EQ(inside.size(), through.size());
+        const std::size_t nRow = kWidth + 4, nLastRow = 2 + kHeight - 1;
+        for (std::size_t i = 0; i < through.size(); ++i)
+            if (i / nRow != nLastRow && inside[i] != through[i]) {
+                ADD_FAILURE() << "the drawing did not show at once at " << i % nRow << "," << i / nRow;
+                break;
+            }
+    }
 }
 
 // A view on the kit's frame whose context menu is a kit menu with a submenu.
