@@ -140,6 +140,24 @@ void BM_MinuteRepaint1080p(benchmark::State& state)
 }
 BENCHMARK(BM_MinuteRepaint1080p)->Unit(benchmark::kMicrosecond);
 
+// The view's repaint as a shown window has it: the memory DC over the window's DC.
+void BM_MinuteRepaintInWindow1080p(benchmark::State& state)
+{
+    DayChart chart;
+    CWnd frame;
+    frame.CreateEx(0, nullptr, nullptr, WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr);
+    {
+        CClientDC target(&frame);
+        for (auto _ : state) {
+            CMemDC dc(&target, &chart.all);
+            chart.rt.Draw(chart.all, &dc, TRUE, TRUE);
+            benchmark::ClobberMemory();
+        }
+    }
+    frame.DestroyWindow();
+}
+BENCHMARK(BM_MinuteRepaintInWindow1080p)->Unit(benchmark::kMicrosecond);
+
 // The engine's drawing alone, straight into the frame (no memory DC).
 void BM_MinuteDraw1080p(benchmark::State& state)
 {
@@ -270,6 +288,7 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios in this run\n");
     reporter.PrintRatio("repaint of a whole day 1920x1080 / FillSolidRect of it", "BM_MinuteRepaint1080p", "BM_FillSolidRect1080p");
+    reporter.PrintRatio("the same in a shown window / FillSolidRect", "BM_MinuteRepaintInWindow1080p", "BM_FillSolidRect1080p");
     reporter.PrintRatio("drawing alone (no memory DC) / FillSolidRect", "BM_MinuteDraw1080p", "BM_FillSolidRect1080p");
     reporter.PrintRatio("cursor move / repaint", "BM_MinuteCursorMove1080p", "BM_MinuteRepaint1080p");
     reporter.PrintRatio("push of 5,000 quotes, stored / filter pass over them", "BM_MarketPush5000WhileShown/0", "BM_FilterPass5000");
