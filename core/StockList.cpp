@@ -51,9 +51,7 @@ int CStockList::Append(const stock_row_t& row, const stockkey_t& key)
         m_chunks.back().reserve(kChunkRows);
     }
     m_chunks[nChunk].push_back(row);
-    if (m_keys.size() <= m_nRows)
-        m_keys.resize(m_nRows + 1);
-    m_keys[m_nRows] = key;
+    m_keys.push_back(key);
     return static_cast<int>(m_nRows++);
 }
 
@@ -103,6 +101,7 @@ BOOL CStockList::Clear()
     m_nIndexed = 0;
     for (std::vector<stock_row_t>& chunk : m_chunks)
         chunk.clear();
+    m_keys.clear();
     m_nRows = 0;
     return TRUE;
 }

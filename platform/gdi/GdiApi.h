@@ -266,9 +266,9 @@ HDC CreateSurfaceDC(Surface* surface);
 
 // A DC of its own, in a new DC's state but for hdc's mapping (so that it shares hdc's logical
 // coordinates), that draws straight into the pixels of hdc's window, within hdc's clip and the
-// logical rectangle rcLogical. A window's pixels show only when the window layer composes its
-// tree, after the drawing: what such a DC draws never flickers. NULL when hdc is not a window's
-// DC. Delete it with DeleteDC.
+// normalized logical rectangle rcLogical. A window's pixels show only when the window layer
+// composes its tree, after the drawing: what such a DC draws never flickers. NULL when hdc is not
+// a window's DC. Delete it with DeleteDC.
 HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical);
 
 } // namespace plat

@@ -4,7 +4,6 @@
 #include "platform/wnd/PaintTarget.h"
 
 #include <cstring>
-#include <utility>
 
 using namespace plat;
 
@@ -75,14 +74,8 @@ HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical)
         a.ptWindowOrg = t.ptWindowOrg;
         a.szWindowExt = t.szWindowExt;
         a.szViewportExt = t.szViewportExt;
-        if (dc->pSurface) {
-            RECT rc = target->ToSurface(rcLogical);
-            if (rc.left > rc.right)
-                std::swap(rc.left, rc.right);
-            if (rc.top > rc.bottom)
-                std::swap(rc.top, rc.bottom);
-            dc->visible = target->Clip().Intersect(rc);
-        }
+        if (dc->pSurface)
+            dc->visible = target->Clip().Intersect(target->ToSurface(rcLogical));
     }
     return AddDc(std::move(dc));
 }
