@@ -27,6 +27,10 @@ CGridCell* CGridCtrl::GetCell(int nRow, int nCol) const
     if (!pCell)
         return nullptr;
     slot = cell_slot_t::Of(pCell);
+    if (nCol == 0) {
+        pCell->m_lParam = row.lFirstItem;
+        row.lFirstItem = 0;
+    }
     PlacesChanged();
     if (m_pRowOwner)
         m_pRowOwner->OnCellMade(nRow, nCol, pCell);
@@ -42,8 +46,11 @@ void CGridCtrl::SetCell(int nRow, int nCol, CGridCell* pCell)
         return;
     row[static_cast<std::size_t>(nCol)] = cell_slot_t::Of(pCell);
     PlacesChanged();
-    if (nCol == 0 && nRow >= m_nFixedRows)
-        ReportRowPlaced(nRow, pCell, GetParent());
+    if (nCol == 0) {
+        row.lFirstItem = 0; // the cell carries the row's item data now
+        if (nRow >= m_nFixedRows)
+            ReportItemPlaced(nRow, pCell ? pCell->m_lParam : 0, GetParent());
+    }
 }
 
 BOOL CGridCtrl::ExchangeRows(int nRowA, int nRowB)
@@ -91,8 +98,30 @@ CString CGridCtrl::GetItemText(int nRow, int nCol) const
 
 LPARAM CGridCtrl::GetItemData(int nRow, int nCol) const
 {
-    const CGridCell* pCell = GetCell(nRow, nCol);
-    return pCell ? pCell->m_lParam : 0;
+    if (const CGridCell* pCell = PeekCell(nRow, nCol))
+        return pCell->m_lParam;
+    if (nCol != 0 || !IsValid(nRow, nCol) || static_cast<std::size_t>(nRow) >= m_RowData.size())
+        return 0;
+    const GridRow& row = m_RowData[static_cast<std::size_t>(nRow)];
+    return !row.empty() && row.front().IsUnmade() ? row.lFirstItem : 0;
+}
+
+BOOL CGridCtrl::SetItemData(int nRow, int nCol, LPARAM lParam)
+{
+    if (CGridCell* pCell = PeekCell(nRow, nCol)) {
+        pCell->m_lParam = lParam;
+        return TRUE;
+    }
+    if (nCol == 0 && IsValid(nRow, nCol) && static_cast<std::size_t>(nRow) < m_RowData.size() &&
+        !m_RowData[static_cast<std::size_t>(nRow)].empty() && Slot(nRow, 0).IsUnmade()) {
+        m_RowData[static_cast<std::size_t>(nRow)].lFirstItem = lParam;
+        return TRUE;
+    }
+    CGridCell* pCell = GetCell(nRow, nCol);
+    if (!pCell)
+        return FALSE;
+    pCell->m_lParam = lParam;
+    return TRUE;
 }
 
 BOOL CGridCtrl::SetItemState(int nRow, int nCol, UINT nState)

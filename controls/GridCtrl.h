@@ -79,7 +79,11 @@ public:
     // yet stay so. FALSE for a row out of range.
     BOOL ExchangeRows(int nRowA, int nRowB);
     BOOL SetItemText(int nRow, int nCol, LPCTSTR lpszText);
+    // The item data of a place, made or not: 0 for a place without a cell and no data given.
     LPARAM GetItemData(int nRow, int nCol) const override;
+    // Gives a place its item data. Column 0's is kept for a cell not made yet, which takes it when
+    // it is made; another column's cell is made. FALSE for a place out of range.
+    BOOL SetItemData(int nRow, int nCol, LPARAM lParam);
     // Keeps the selected-cell map in step with GCS_SELECTED.
     BOOL SetItemState(int nRow, int nCol, UINT nState);
     UINT GetItemState(int nRow, int nCol) const;
@@ -294,7 +298,12 @@ private:
         UINT UnmadeFormat() const { return static_cast<UINT>(n >> 1); }
         CGridCell* Cell() const { return IsUnmade() ? nullptr : reinterpret_cast<CGridCell*>(n); }
     };
-    using GridRow = std::vector<cell_slot_t>;
+    // A row's places, and the item data of its column 0 while that cell is not made: the owner
+    // of the rows gives each row its object at once, and the cell is made where it is looked at.
+    struct GridRow : std::vector<cell_slot_t> {
+        using std::vector<cell_slot_t>::vector;
+        LPARAM lFirstItem = 0;
+    };
     using CellMap = std::unordered_map<std::uint64_t, CCellID>;
 
     struct ShownSpan {
@@ -338,14 +347,10 @@ private:
     void PrefetchCell(int nRow, int nCol) const;
     template <class Sorter, class Key>
     void QuickSortRows(int nLow, int nHigh, const Sorter& sorter, std::vector<keyed_row_t<Key>>& kept);
-    // What SetCell tells of a cell put into column 0 of a non-fixed row, told of the row's cell
-    // there: the row owner, and pParent when there is one.
-    void ReportRowPlaced(int nRow, CWnd* pParent) { ReportRowPlaced(nRow, PeekCell(nRow, 0), pParent); }
-    void ReportRowPlaced(int nRow, const CGridCell* pCell, CWnd* pParent)
-    {
-        ReportItemPlaced(nRow, pCell ? pCell->m_lParam : 0, pParent);
-    }
-    // The same, told of the item data of the row's column 0.
+    // What SetCell tells of a cell put into column 0 of a non-fixed row, told of the item data of
+    // the row's column 0: the row owner, and pParent when there is one.
+    void ReportRowPlaced(int nRow, CWnd* pParent) { ReportItemPlaced(nRow, GetItemData(nRow, 0), pParent); }
+    // The same, told of lItem.
     void ReportItemPlaced(int nRow, LPARAM lItem, CWnd* pParent);
     // Rows or cells put in, taken out, moved or made: what was read of places before is stale.
     void PlacesChanged() const { ++m_nPlaceChanges; }

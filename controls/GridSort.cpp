@@ -160,11 +160,7 @@ void CGridCtrl::QuickSortByText(int nCol, BOOL bAscending)
             return pCell ? std::wstring_view(pCell->m_strText.str()) : std::wstring_view();
         }
         std::array<int, 2> Columns() const { return {nCol, 0}; }
-        LPARAM Item(std::wstring_view, int nRow) const
-        {
-            const CGridCell* pFirst = grid.PeekCell(nRow, 0);
-            return pFirst ? pFirst->m_lParam : 0;
-        }
+        LPARAM Item(std::wstring_view, int nRow) const { return grid.GetItemData(nRow, 0); }
         int Compare(std::wstring_view a, std::wstring_view b) const { return a.compare(b); }
     };
     QuickSortRows(m_nFixedRows, m_nRows - 1, TextSorter{*this, nCol, bAscending}, m_textSortRows);

@@ -48,6 +48,8 @@ void CGridCtrl::DeleteCellAt(GridRow& row, int nRow, int nCol)
         delete pCell;
     }
     slot = cell_slot_t{};
+    if (nCol == 0)
+        row.lFirstItem = 0;
 }
 
 void CGridCtrl::DestroyRowCells(int nRow)
@@ -221,6 +223,11 @@ int CGridCtrl::InsertColumn(LPCTSTR lpszHeading, int nColumn)
         nColumn = m_nCols - 1;
     } else {
         try {
+            // Column 0's item data stays with its place's cell, which moves right: it is made.
+            if (nColumn == 0)
+                for (int r = 0; r < m_nRows; ++r)
+                    if (m_RowData[static_cast<std::size_t>(r)].lFirstItem != 0)
+                        GetCell(r, 0);
             m_arColWidths.insert(m_arColWidths.begin() + nColumn, static_cast<UINT>(m_nDefCellWidth));
             for (GridRow& row : m_RowData)
                 row.insert(row.begin() + nColumn, cell_slot_t::Unmade(0));

@@ -182,16 +182,19 @@ void CListItem::FillDataCell(CGridCell& cell, int nColumnId, const rowlink_t& li
 
 void CListItem::OnCellMade(int nRow, int nCol, CGridCell* pCell)
 {
-    // Column 0 carries the row's link and is filled with it by the rebuild.
-    if (nRow < m_Grid.GetFixedRowCount() || nCol == 0 || !pCell)
+    if (nRow < m_Grid.GetFixedRowCount() || !pCell)
         return;
-    const CGridCell* pFirst = m_Grid.PeekCell(nRow, 0);
-    const auto* pLink = pFirst ? reinterpret_cast<const rowlink_t*>(pFirst->m_lParam) : nullptr;
+    // Column 0 carries the row's link (given by the rebuild) and has it already when it is made.
+    const auto* pLink = reinterpret_cast<const rowlink_t*>(nCol == 0 ? pCell->m_lParam : m_Grid.GetItemData(nRow, 0));
     if (!pLink || !pLink->pRow || m_pRowLinks.empty() || pLink < m_pRowLinks.data() ||
         pLink >= m_pRowLinks.data() + m_pRowLinks.size())
         return;
     m_StockList.Lock();
-    FillDataCell(*pCell, ColumnIdAt(nCol), *pLink);
+    const int nColumnId = ColumnIdAt(nCol);
+    FillDataCell(*pCell, nColumnId, *pLink);
+    // Column 0's row number follows its row (OnGridRowChanged), which a sort may have moved.
+    if (nCol == 0 && nColumnId == 1)
+        SetRowNumberText(pCell->m_strText, nRow);
     m_StockList.Unlock();
 }
 
@@ -206,22 +209,17 @@ void CListItem::RebuildRows()
     m_Grid.SetRowCount(1);
     m_Grid.SetRowCount(nRows + 1);
     m_Grid.SetFixedRowCount(1);
-    const std::vector<int> ids = ColumnIds();
     const auto& fonts = m_nMode != 0 ? GetColorFont()->m_lfBig : GetColorFont()->m_lfNormal;
     m_cellLook = cell_look_t{fonts[CColorFont::lfListText], fonts[CColorFont::lfSystem], Role(CColorFont::clrBaseBK)};
     m_pRowLinks.assign(static_cast<std::size_t>(nRows), rowlink_t{nullptr, -1});
-    // Column 0 of each row is made and filled here, with the row's link; the other cells of a
-    // row when the grid first needs them (OnCellMade).
+    // Each row's column 0 carries the row's link from here; a row's cells are made and filled
+    // when the grid first needs them (OnCellMade).
     for (int i = 0; i < nRows; ++i) {
         stock_row_t* pRow = m_StockList.GetAt(i);
         rowlink_t& link = m_pRowLinks[static_cast<std::size_t>(i)];
         link = {pRow, i + 1};
         pRow->m_pListRow = &link;
-        if (CGridCell* pCell = m_Grid.GetCell(i + 1, 0)) {
-            pCell->m_lParam = reinterpret_cast<LPARAM>(&link);
-            if (!ids.empty())
-                FillDataCell(*pCell, ids[0], link);
-        }
+        m_Grid.SetItemData(i + 1, 0, reinterpret_cast<LPARAM>(&link));
         m_Grid.SetRowHeight(i + 1, LIST_ROW_HEIGHT);
     }
     m_Grid.SetAllowDraw(TRUE);
@@ -321,8 +319,9 @@ void CListItem::RefreshFonts()
 LRESULT CListItem::OnGridRowChanged(WPARAM wParam, LPARAM)
 {
     const int r = static_cast<int>(wParam);
+    // A cell not made yet is numbered when it is made.
     if (r > 0 && r < m_Grid.GetRowCount() && ColumnIdAt(0) == 1)
-        if (CGridCell* pCell = m_Grid.GetCell(r, 0))
+        if (CGridCell* pCell = m_Grid.PeekCell(r, 0))
             SetRowNumberText(pCell->m_strText, r);
     return 0;
 }

@@ -248,6 +248,18 @@ TEST(GridCellsMadeLate, ACellMadeWhenFirstLookedAtIsTheCellMadeWithItsRow)
         g.SetFixedRowCount(2);
         g.SetFixedColumnCount(1);
     };
+    const Step frontColumn = [](CGridCtrl& g) { g.InsertColumn(L"前", 0); };
+    const Step deleteFront = [](CGridCtrl& g) { g.DeleteColumn(0); };
+    const Step itemsOnAll = [](CGridCtrl& g) {
+        for (int r = 0; r < g.GetRowCount(); ++r)
+            g.SetItemData(r, 0, 200 + r);
+    };
+    const Step cellPutInFront = [](CGridCtrl& g) {
+        auto* pCell = new CGridCell;
+        pCell->m_lParam = 77;
+        delete g.PeekCell(2, 0);
+        g.SetCell(2, 0, pCell);
+    };
     const Step emptied = [](CGridCtrl& g) {
         g.DeleteAllItems();
         g.SetColumnCount(3);
@@ -266,6 +278,10 @@ TEST(GridCellsMadeLate, ACellMadeWhenFirstLookedAtIsTheCellMadeWithItsRow)
         {"fewer rows, then more", {leftInColumn2, shrinkThenGrow, insert}},
         {"fixed rows and columns set", {grow, fixed, wider, grow}},
         {"everything deleted and made again", {rightAbove, font, emptied, grow}},
+        {"item data carried by rows exchanged, sorted and taken out", {exchange, sort, deleteRow, grow, itemsOnAll, sort}},
+        {"a column put in front of the item data", {grow, frontColumn}},
+        {"a column put in front of item data given again, then taken out", {grow, frontColumn, itemsOnAll, deleteFront, sort}},
+        {"a cell put into column 0 over item data", {cellPutInFront, sort, shrinkThenGrow}},
     };
     plat::SetClock(plat::ClockMode::Stepped, 1'700'000'000'000);
     for (const Case& c : cases) {
@@ -287,6 +303,7 @@ TEST(GridCellsMadeLate, ACellMadeWhenFirstLookedAtIsTheCellMadeWithItsRow)
                 CString s;
                 s.Format(L"%d", 3 - r);
                 pGrid->SetItemText(r, 1, s);
+                pGrid->SetItemData(r, 0, 100 + r); // the row's object, given before any cell is made
             }
         }
         for (const Step& step : c.steps) {
@@ -297,6 +314,8 @@ TEST(GridCellsMadeLate, ACellMadeWhenFirstLookedAtIsTheCellMadeWithItsRow)
         ASSERT_EQ(late.GetRowCount(), atOnce.GetRowCount());
         ASSERT_EQ(late.GetColumnCount(), atOnce.GetColumnCount());
         for (int r = 0; r < atOnce.GetRowCount(); ++r) {
+            // Read before the cells are made: the item data is the row's all the same.
+            EXPECT_EQ(late.GetItemData(r, 0), atOnce.GetItemData(r, 0)) << "row " << r;
             for (int col = 0; col < atOnce.GetColumnCount(); ++col) {
                 const CGridCell* pWant = atOnce.GetCell(r, col);
                 const CGridCell* pGot = late.GetCell(r, col);

@@ -212,6 +212,43 @@ TEST_F(ListMarketTest, ALocalSortKeepsTheSelectionOnItsStock)
     EXPECT_TRUE(LinksMatchRows());
 }
 
+// Rows first shown after a sort moved them (the list makes a row's cells where it is looked at)
+// read their place in the list and their own stock, as the rows shown from the start do.
+TEST_F(ListMarketTest, RowsFirstShownAfterASortReadTheirPlaceAndTheirStock)
+{
+    ASSERT_TRUE(WaitForSortAnswer());
+    CListItem& list = *List();
+    ASSERT_EQ(ColumnOf(1), 0) << "the row numbers lead";
+    const int nCodeCol = ColumnOf(2);
+    ASSERT_GT(nCodeCol, 0);
+    for (const BOOL bAscending : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAscending ? "ascending" : "descending");
+        list.m_bSortAscending = bAscending;
+        list.SetSortColumnById(2); // the code, which the list sorts itself
+        list.RequestSort();
+        ASSERT_EQ(list.m_nLocalSortId, 2);
+        ClickGrid(CellCentre(list.m_Grid.GetShownBodyRange().nMinRow, 1));
+        for (const UINT nKey : {VK_END, VK_PRIOR, VK_PRIOR}) {
+            plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), nKey, true);
+            plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), nKey, false);
+            PumpUntil([] { return false; }, 20);
+            const cellrange_t shown = list.m_Grid.GetShownBodyRange();
+            ASSERT_GT(shown.nMinRow, 1);
+            for (int r = shown.nMinRow; r <= shown.nMaxRow; ++r) {
+                EXPECT_EQ(list.m_Grid.GetItemText(r, 0), CString(std::to_wstring(r).c_str())) << "row " << r;
+                EXPECT_EQ(plat::WideToUtf8(list.m_Grid.GetItemText(r, nCodeCol).GetString()), CodeOfRow(list, r))
+                    << "row " << r;
+            }
+            const std::string strFirst = CodeOfRow(list, shown.nMinRow), strLast = CodeOfRow(list, shown.nMaxRow);
+            EXPECT_TRUE(bAscending ? strFirst < strLast : strFirst > strLast) << strFirst << " .. " << strLast;
+        }
+        EXPECT_TRUE(LinksMatchRows());
+        plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_HOME, true);
+        plat::SendKeyInput(m_host.Parent().GetSafeHwnd(), VK_HOME, false);
+        PumpUntil([] { return false; }, 20);
+    }
+}
+
 TEST_F(ListMarketTest, PageDownShowsTheNextPage)
 {
     ASSERT_TRUE(WaitForSortAnswer());
