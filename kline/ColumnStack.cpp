@@ -47,29 +47,25 @@ void Cover(rows_t run, std::vector<rows_t>* pCovered)
 
 } // namespace
 
-void CColumnStack::AddRun(int x, int nTop, int nBottom, CPen* pPen)
+namespace {
+
+// The storage of the pens' runs of stacks painted, for the next ones (user-interface thread).
+std::vector<std::vector<plat::column_span_t>>& KeptStackRuns()
 {
-    if (nBottom <= nTop)
-        return;
-    open_column_t* pColumn = nullptr;
-    if (m_nOpen > 0 && m_open[m_nOpen - 1].x == x)
-        pColumn = &m_open[m_nOpen - 1];
-    else if (m_nOpen == 2 && m_open[0].x == x)
-        pColumn = &m_open[0];
-    else
-        pColumn = &Open(x);
-    std::vector<column_run_t>& runs = pColumn->runs;
-    if (!runs.empty()) {
-        // A run of the colour of the one drawn just before it in this column, touching it, is
-        // one run with it: nothing was drawn between them there.
-        column_run_t& last = runs.back();
-        if (last.pPen == pPen && nTop <= last.nBottom && last.nTop <= nBottom) {
-            last.nTop = std::min(last.nTop, nTop);
-            last.nBottom = std::max(last.nBottom, nBottom);
-            return;
-        }
-    }
-    runs.push_back({x, nTop, nBottom, pPen});
+    thread_local std::vector<std::vector<plat::column_span_t>> t_kept;
+    return t_kept;
+}
+
+} // namespace
+
+void CColumnStack::AddOver(open_column_t& column)
+{
+    // What came before the run is painted, and the run starts the column afresh.
+    const int x = column.x;
+    const piece_t run = column.runs[--column.nRuns];
+    Paint();
+    open_column_t& fresh = Open(x);
+    fresh.runs[fresh.nRuns++] = run;
 }
 
 CColumnStack::open_column_t& CColumnStack::Open(int x)
@@ -77,19 +73,19 @@ CColumnStack::open_column_t& CColumnStack::Open(int x)
     if (x <= m_nSettledRight)
         Paint(); // drawn over what was settled: that goes first
     // Columns two or more to the left get no more runs.
-    while (m_nOpen > 0 && (m_open[0].x < x - 1 || m_nOpen == 2)) {
-        Settle(m_open[0]);
-        std::swap(m_open[0], m_open[1]);
+    while (m_nOpen > 0 && (Left().x < x - 1 || m_nOpen == 2)) {
+        Settle(Left());
+        m_iLeft ^= 1;
         --m_nOpen;
     }
-    open_column_t* pColumn = &m_open[m_nOpen++];
-    if (m_nOpen == 2 && m_open[0].x > x) {
-        std::swap(m_open[0], m_open[1]);
-        pColumn = &m_open[0];
-    }
-    pColumn->x = x;
-    pColumn->runs.clear();
-    return *pColumn;
+    const int iNew = m_nOpen == 0 ? m_iLeft : m_iLeft ^ 1;
+    if (m_nOpen == 1 && Left().x > x)
+        m_iLeft = iNew;
+    ++m_nOpen;
+    open_column_t& column = m_open[iNew];
+    column.x = x;
+    column.nRuns = 0;
+    return column;
 }
 
 void CColumnStack::AddRect(const RECT& rc, CPen* pPen)
@@ -98,82 +94,147 @@ void CColumnStack::AddRect(const RECT& rc, CPen* pPen)
         AddRun(x, rc.top, rc.bottom, pPen);
 }
 
-void CColumnStack::AddSegment(POINT a, POINT b, CPen* pPen)
+CColumnStack::pen_lines_t& CColumnStack::OtherLines(CPen* pPen)
 {
-    columns::SegmentRuns(a, b, [&](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom, pPen); });
+    for (int k = 2; k < m_nPens; ++k)
+        if (m_lines[k].pPen == pPen)
+            return m_lines[k];
+    if (m_nPens == kPens) {
+        auto it = std::find_if(m_moreLines.begin(), m_moreLines.end(), [&](const pen_lines_t& l) { return l.pPen == pPen; });
+        if (it != m_moreLines.end())
+            return *it;
+        m_moreLines.push_back(pen_lines_t{pPen, 0, {}});
+        return m_moreLines.back();
+    }
+    pen_lines_t& lines = m_lines[m_nPens++];
+    lines.pPen = pPen;
+    lines.nRuns = 0;
+    if (lines.runs.empty()) {
+        auto& kept = KeptStackRuns();
+        if (!kept.empty()) {
+            lines.runs = std::move(kept.back());
+            kept.pop_back();
+        }
+    }
+    return lines;
+}
+
+void CColumnStack::Enlarge(pen_lines_t* pLines)
+{
+    pLines->runs.resize(std::max<std::size_t>(256, pLines->runs.size() * 2));
+}
+
+CColumnStack::~CColumnStack()
+{
+    Paint();
+    // As many kept as the pens of a few stacks alive at once.
+    auto& kept = KeptStackRuns();
+    for (pen_lines_t& l : m_lines)
+        if (kept.size() < 16 && !l.runs.empty())
+            kept.push_back(std::move(l.runs));
+}
+
+void CColumnStack::Emit(int x, const piece_t* pPieces, std::size_t nPieces)
+{
+    // Touching pieces of one colour are one line, joined without a guess at whether they are:
+    // the piece after the last line is written in any case and kept only when it is not joined.
+    if (nPieces == 0)
+        return;
+    piece_t lines[2 * kColumnRuns];
+    piece_t* pLine = lines;
+    *pLine = pPieces[0];
+    for (std::size_t k = 1; k < nPieces; ++k) {
+        const piece_t& p = pPieces[k];
+        const int nJoined = static_cast<int>(p.pPen == pLine->pPen) & static_cast<int>(p.nTop <= pLine->nBottom);
+        pLine[1] = p;
+        pLine->nBottom += (std::max(pLine->nBottom, p.nBottom) - pLine->nBottom) & -nJoined;
+        pLine += 1 - nJoined;
+    }
+    for (const piece_t* p = lines; p <= pLine; ++p)
+        Emit(x, *p);
 }
 
 void CColumnStack::Settle(open_column_t& column)
 {
-    const std::vector<column_run_t>& runs = column.runs;
-    std::vector<piece_t>& pieces = m_pieces;
-    pieces.clear();
-    const bool bOnePen = std::all_of(runs.begin(), runs.end(), [&](const column_run_t& r) { return r.pPen == runs[0].pPen; });
-    if (runs.size() == 1) {
-        pieces.push_back({runs[0].nTop, runs[0].nBottom, runs[0].pPen});
-    } else if (bOnePen) {
-        // One colour: what shows is the union, whatever the order.
-        for (const column_run_t& r : runs)
-            pieces.push_back({r.nTop, r.nBottom, r.pPen});
-    } else {
-        // The last run drawn shows wholly; each earlier one where no later one covers it. While
-        // what the later runs cover is one span of rows (a column's runs mostly overlap: volume
-        // bars from one baseline, candles about one price), the span is all there is to walk.
-        std::size_t k = runs.size() - 1;
-        rows_t cover{runs[k].nTop, runs[k].nBottom};
-        pieces.push_back({cover.nTop, cover.nBottom, runs[k].pPen});
-        for (; k > 0; --k) {
-            const column_run_t& run = runs[k - 1];
-            if (run.nBottom < cover.nTop || run.nTop > cover.nBottom)
-                break; // apart from the span: the general walk from here
-            if (run.nTop < cover.nTop)
-                pieces.push_back({run.nTop, cover.nTop, run.pPen});
-            if (run.nBottom > cover.nBottom)
-                pieces.push_back({cover.nBottom, run.nBottom, run.pPen});
-            cover = rows_t{std::min(cover.nTop, run.nTop), std::max(cover.nBottom, run.nBottom)};
-        }
-        m_covered.assign(1, cover);
-        while (k-- > 0) {
-            const column_run_t& run = runs[k];
-            m_shown.clear();
-            Uncovered({run.nTop, run.nBottom}, m_covered, &m_shown);
-            for (const rows_t& r : m_shown)
-                pieces.push_back({r.nTop, r.nBottom, run.pPen});
-            Cover({run.nTop, run.nBottom}, &m_covered);
-        }
-    }
-    // Overlapping or touching pieces of one colour are one line.
-    if (pieces.size() > 1)
-        std::sort(pieces.begin(), pieces.end(), [](const piece_t& p, const piece_t& q) { return p.nTop < q.nTop; });
-    for (std::size_t k = 0; k < pieces.size();) {
-        piece_t merged = pieces[k];
-        for (++k; k < pieces.size() && pieces[k].pPen == merged.pPen && pieces[k].nTop <= merged.nBottom; ++k)
-            merged.nBottom = std::max(merged.nBottom, pieces[k].nBottom);
-        if (m_nLastLines >= m_lines.size() || m_lines[m_nLastLines].pPen != merged.pPen) {
-            auto it = std::find_if(m_lines.begin(), m_lines.end(), [&](const pen_lines_t& l) { return l.pPen == merged.pPen; });
-            if (it == m_lines.end())
-                it = m_lines.insert(m_lines.end(), pen_lines_t{merged.pPen, {}});
-            m_nLastLines = static_cast<std::size_t>(it - m_lines.begin());
-        }
-        m_lines[m_nLastLines].runs.push_back(plat::column_span_t{column.x, merged.nTop, merged.nBottom});
-    }
+    const piece_t* runs = column.runs;
+    const int nRuns = column.nRuns;
+    column.nRuns = 0;
     m_nSettledRight = std::max(m_nSettledRight, column.x);
-    column.runs.clear();
+    if (nRuns == 0)
+        return;
+    if (nRuns == 1) {
+        Emit(column.x, runs[0]);
+        return;
+    }
+    // The last run drawn shows wholly; each earlier one where no later one covers it. While
+    // what the later runs cover is one span of rows (a column's runs mostly overlap: volume
+    // bars from one baseline, candles about one price), the span is all there is to walk, and
+    // what shows comes out in order and joined: each piece above the span goes on top of those
+    // before, each piece below it under them, and one of the colour of its neighbour there
+    // joins it.
+    piece_t pieces[2 * kColumnRuns - 1];
+    piece_t* const pMiddle = pieces + (kColumnRuns - 1); // the last run; above it fill downwards
+    piece_t* pTop = pMiddle;
+    piece_t* pEnd = pMiddle + 1;
+    *pMiddle = runs[nRuns - 1];
+    rows_t cover{pMiddle->nTop, pMiddle->nBottom};
+    int k = nRuns - 1;
+    for (; k > 0; --k) {
+        const piece_t run = runs[k - 1];
+        if (run.nBottom < cover.nTop || run.nTop > cover.nBottom)
+            break; // apart from the span: the general walk from here
+        // Worked out without a guess: whether a run reaches past the span, and in which colour,
+        // is as good as random, and a wrong guess costs more than the stores. A new piece is
+        // written in any case and kept only when it has rows and is not joined.
+        const int nUp = static_cast<int>(run.nTop < cover.nTop), nDown = static_cast<int>(run.nBottom > cover.nBottom);
+        const int nJoinsTop = static_cast<int>(run.pPen == pTop->pPen);
+        const int nJoinsEnd = static_cast<int>(run.pPen == pEnd[-1].pPen);
+        pTop[-1] = piece_t{run.nTop, cover.nTop, run.pPen};
+        pTop->nTop += (std::min(pTop->nTop, run.nTop) - pTop->nTop) & -nJoinsTop;
+        pTop -= nUp & (1 - nJoinsTop);
+        *pEnd = piece_t{cover.nBottom, run.nBottom, run.pPen};
+        pEnd[-1].nBottom += (std::max(pEnd[-1].nBottom, run.nBottom) - pEnd[-1].nBottom) & -nJoinsEnd;
+        pEnd += nDown & (1 - nJoinsEnd);
+        cover.nTop = std::min(cover.nTop, run.nTop);
+        cover.nBottom = std::max(cover.nBottom, run.nBottom);
+    }
+    if (k == 0) {
+        for (const piece_t* p = pTop; p < pEnd; ++p)
+            Emit(column.x, *p);
+        return;
+    }
+    std::vector<piece_t>& all = m_pieces;
+    all.assign(pTop, pEnd);
+    m_covered.assign(1, cover);
+    while (k-- > 0) {
+        const piece_t& run = runs[k];
+        m_shown.clear();
+        Uncovered({run.nTop, run.nBottom}, m_covered, &m_shown);
+        for (const rows_t& r : m_shown)
+            all.push_back({r.nTop, r.nBottom, run.pPen});
+        Cover({run.nTop, run.nBottom}, &m_covered);
+    }
+    std::sort(all.begin(), all.end(), [](const piece_t& p, const piece_t& q) { return p.nTop < q.nTop; });
+    Emit(column.x, all.data(), all.size());
 }
 
 void CColumnStack::Paint()
 {
     for (int k = 0; k < m_nOpen; ++k)
-        Settle(m_open[k]);
+        Settle(m_open[m_iLeft ^ k]);
     m_nOpen = 0;
-    for (pen_lines_t& l : m_lines) {
-        if (l.runs.empty())
-            continue;
+    const auto paint = [this](pen_lines_t& l) {
+        if (l.nRuns == 0)
+            return;
         CPen* pOldPen = m_pDC->SelectObject(l.pPen);
-        plat::PolyColumns(m_pDC->GetSafeHdc(), l.runs.data(), l.runs.size());
+        plat::PolyColumns(m_pDC->GetSafeHdc(), l.runs.data(), l.nRuns);
         m_pDC->SelectObject(pOldPen);
-        l.runs.clear();
-    }
+        l.nRuns = 0;
+    };
+    for (int k = 0; k < m_nPens; ++k)
+        paint(m_lines[k]);
+    for (pen_lines_t& l : m_moreLines)
+        paint(l);
     m_nSettledRight = INT_MIN;
 }
 

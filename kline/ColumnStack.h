@@ -14,19 +14,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
 class CDC;
 class CPen;
-
-// Rows nTop .. nBottom - 1 of column x, in the colour of a one-pixel solid pen.
-struct column_run_t {
-    int x = 0;
-    int nTop = 0;
-    int nBottom = 0;
-    CPen* pPen = nullptr; // borrowed: one of the charts' shared pens
-};
 
 // Runs come column after column (a bar's runs lie in its column and the one before it): a
 // column is settled, what shows of it worked out, once runs arrive two columns further right.
@@ -34,7 +27,7 @@ struct column_run_t {
 class CColumnStack {
 public:
     explicit CColumnStack(CDC* pDC) : m_pDC(pDC) {}
-    ~CColumnStack() { Paint(); }
+    ~CColumnStack();
     CColumnStack(const CColumnStack&) = delete;
     CColumnStack& operator=(const CColumnStack&) = delete;
 
@@ -48,7 +41,8 @@ public:
     // pen and current position stay as they were.
     void Paint();
 
-    // Rows nTop .. nBottom - 1, and those of a pen (what shows of a column's runs).
+    // Rows nTop .. nBottom - 1, and those of a pen (a run, or what shows of a column's runs; the
+    // pen borrowed: one of the charts' shared pens).
     struct rows_t {
         int nTop, nBottom;
     };
@@ -56,27 +50,71 @@ public:
         int nTop, nBottom;
         CPen* pPen;
     };
+    // The runs an open column holds; one more paints what came before and starts it afresh.
+    static constexpr int kColumnRuns = 32;
 
 private:
     struct open_column_t {
         int x = 0;
-        std::vector<column_run_t> runs; // in drawing order
+        int nRuns = 0;
+        piece_t runs[kColumnRuns + 1]; // in drawing order; room for the one past the last
     };
+    // What shows of the settled columns in one pen; the storage of the runs (its size only
+    // grows) serves the stacks of later draws.
     struct pen_lines_t {
         CPen* pPen = nullptr;
+        std::size_t nRuns = 0;
         std::vector<plat::column_span_t> runs;
     };
+    // The pens in m_lines; more go to m_moreLines.
+    static constexpr int kPens = 8;
+    open_column_t& Left() { return m_open[m_iLeft]; }
+    open_column_t& Right() { return m_open[m_iLeft ^ (m_nOpen - 1)]; }
+    // The open column x, opened when it is not.
+    open_column_t& Column(int x)
+    {
+        if (m_nOpen > 0 && Right().x == x)
+            return Right();
+        if (m_nOpen == 2 && Left().x == x)
+            return Left();
+        return Open(x);
+    }
+    // The column holds one run more than it keeps.
+    void AddOver(open_column_t& column);
     void Settle(open_column_t& column);
     // A new open column x, settling those that get no more runs.
     open_column_t& Open(int x);
+    // Adds what shows of column x, pieces from the top down, to m_lines.
+    void Emit(int x, const piece_t* pPieces, std::size_t nPieces);
+    void Emit(int x, const piece_t& piece)
+    {
+        pen_lines_t& lines = Lines(piece.pPen);
+        if (lines.nRuns == lines.runs.size())
+            Enlarge(&lines);
+        lines.runs[lines.nRuns++] = plat::column_span_t{x, piece.nTop, piece.nBottom};
+    }
+    // The entry of m_lines of the pen, made when there is none.
+    pen_lines_t& Lines(CPen* pPen)
+    {
+        // Found without a guess at which it is, the pens of a column's pieces taking turns:
+        // the first entry when it is the pen, else the second, when that is.
+        const int i = static_cast<int>(m_lines[0].pPen != pPen);
+        if (i < m_nPens && m_lines[i].pPen == pPen)
+            return m_lines[i];
+        return OtherLines(pPen);
+    }
+    pen_lines_t& OtherLines(CPen* pPen);
+    static void Enlarge(pen_lines_t* pLines);
 
     CDC* m_pDC;
-    open_column_t m_open[2];            // the first m_nOpen, left to right; emptied ones keep their storage
+    open_column_t m_open[2];            // the first m_nOpen, the left one m_open[m_iLeft]
     int m_nOpen = 0;
-    std::vector<pen_lines_t> m_lines;   // what shows of the settled columns
+    int m_iLeft = 0;
+    pen_lines_t m_lines[kPens];         // the first m_nPens: what shows of the settled columns
+    int m_nPens = 0;
+    std::vector<pen_lines_t> m_moreLines; // and of the pens after the first kPens
     int m_nSettledRight = INT_MIN;      // the rightmost column settled and not painted yet
-    std::size_t m_nLastLines = 0;       // the entry of m_lines the last piece went to
-    std::vector<piece_t> m_pieces;      // Settle's working storage
+    std::vector<piece_t> m_pieces;      // Settle's working storage where runs lie apart
     std::vector<rows_t> m_covered, m_shown;
 };
 
@@ -203,6 +241,24 @@ void SegmentRuns(POINT a, POINT b, AddRunF&& addRun)
 }
 
 } // namespace columns
+
+// Inline: the candles, volume bars and histogram strokes hand over a run a bar.
+inline void CColumnStack::AddRun(int x, int nTop, int nBottom, CPen* pPen)
+{
+    if (nBottom <= nTop)
+        return;
+    // Runs are kept as they come: touching runs of a colour show as one line all the same, and
+    // whether a run has the colour of the one before is as good as random.
+    open_column_t& column = Column(x);
+    column.runs[column.nRuns] = piece_t{nTop, nBottom, pPen};
+    if (++column.nRuns > kColumnRuns)
+        AddOver(column);
+}
+
+inline void CColumnStack::AddSegment(POINT a, POINT b, CPen* pPen)
+{
+    columns::SegmentRuns(a, b, [&](int x, int nTop, int nBottom) { AddRun(x, nTop, nBottom, pPen); });
+}
 
 // Inline: a curve hands over a segment a bar.
 inline void CColumnRuns::AddRun(int x, int nTop, int nBottom)

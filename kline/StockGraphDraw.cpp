@@ -144,7 +144,7 @@ public:
         : m_place(pGraph->BarScale()),
           m_scale{dMin, dMax, pGraph->m_rcBars.bottom, pGraph->m_rcBars.bottom - pGraph->m_rcBars.top},
           m_pBars(pBars), m_nBars(nBars), m_bDraws(pGraph->m_nFirst >= 0 && dMax - dMin >= 0.0001),
-          m_pYang(GetChartPen(Role(CColorFont::clrYang))), m_pYin(GetChartPen(Role(CColorFont::clrYin)))
+          m_pens{GetChartPen(Role(CColorFont::clrYin)), GetChartPen(Role(CColorFont::clrYang))}
     {
     }
     // Bar i, one of the visible bars.
@@ -157,7 +157,8 @@ public:
         const int yOpen = m_scale.Y(bar.m_fOpen), yClose = m_scale.Y(bar.m_fClose);
         const int yHigh = m_scale.Y(bar.m_fHigh), yLow = m_scale.Y(bar.m_fLow);
         const RECT rcBody{x, std::min(yOpen, yClose), x + 1, std::max(yOpen, yClose) + 1};
-        StackCandleRuns(pStack, x, rcBody, yHigh, yLow, bar.m_fClose >= bar.m_fOpen ? m_pYang : m_pYin);
+        // Picked by index: whether a bar rises is as good as random.
+        StackCandleRuns(pStack, x, rcBody, yHigh, yLow, m_pens[bar.m_fClose >= bar.m_fOpen ? 1 : 0]);
     }
 
 private:
@@ -166,8 +167,7 @@ private:
     const kdata_t* m_pBars;
     int m_nBars;
     bool m_bDraws;
-    CPen* m_pYang;
-    CPen* m_pYin;
+    CPen* m_pens[2]; // falling, rising
 };
 
 } // namespace

@@ -152,8 +152,8 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
     // Every bar of the loop is visible (or none is): its body is the placement's, worked out here once.
     const bar_scale_t place = pGraph->BarScale();
     const int nBodyWidth = place.BodyWidth();
-    CPen* const pYang = bShared ? GetChartPen(clrYang) : nullptr;
-    CPen* const pYin = bShared ? GetChartPen(clrYin) : nullptr;
+    // Falling and rising, picked by index: whether a bar rises is as good as random.
+    CPen* const pens[2] = {bShared ? GetChartPen(clrYin) : nullptr, bShared ? GetChartPen(clrYang) : nullptr};
     const int nFirst = pGraph->m_nFirst < 0 ? pGraph->m_nLast + 1 : pGraph->m_nFirst;
     const kdata_t* pBars = bars.GetData();
     for (int j = nFirst; j <= pGraph->m_nLast && j < bars.GetSize(); ++j) {
@@ -166,7 +166,7 @@ void DrawTechVolume(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL
         if (bShared) {
             clrLast = bRising ? clrYang : clrYin;
             // One column wide: the rectangle is its one run.
-            stack.AddRun(nLeft, rcBar.top, rcBar.bottom, bRising ? pYang : pYin);
+            stack.AddRun(nLeft, rcBar.top, rcBar.bottom, pens[bRising ? 1 : 0]);
         } else if (bRising) {
             pDC->Draw3dRect(&rcBar, clrYang, clrYang);
         } else {

@@ -7,6 +7,7 @@
 #include "tests/kline/KLineFixture.h"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 namespace {
@@ -156,6 +157,21 @@ TEST_F(ColumnStackTest, BarsWithTheirHighOrLowInsideTheBodyShowThePixelsOfEveryB
     }
 }
 
+// Two memory DCs over black bitmaps of w x h: one the stack paints, one each run drawn in turn.
+struct canvas_pair_t {
+    canvas_pair_t(int w, int h)
+    {
+        for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
+            pDC->CreateCompatibleDC(nullptr);
+            pBitmap->CreateCompatibleBitmap(pDC, w, h);
+            pDC->SelectObject(pBitmap);
+            pDC->FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
+        }
+    }
+    CBitmap bmA, bmB; // outlive the DCs they are selected into
+    CDC a, b;
+};
+
 // The stack itself: a later run shows over an earlier one, touching runs of a colour join, and a
 // segment paints what LineTo paints. The same runs and segments in one colour, through the runs
 // of one pen: runs apart in a column, columns visited again and segments going left.
@@ -180,14 +196,9 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
         {false, {22, 3}, {22, 6}, &green},  {false, {22, 13}, {22, 16}, &red},   {false, {22, 17}, {22, 19}, &green},
     };
     for (const bool bOnePen : {false, true}) {
-        CBitmap bmA, bmB; // outlive the DCs they are selected into
-        CDC a, b;
-        for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
-            pDC->CreateCompatibleDC(nullptr);
-            pBitmap->CreateCompatibleBitmap(pDC, 40, 40);
-            pDC->SelectObject(pBitmap);
-            pDC->FillSolidRect(0, 0, 40, 40, RGB(0, 0, 0));
-        }
+        canvas_pair_t canvases(40, 40);
+        CDC& a = canvases.a;
+        CDC& b = canvases.b;
         CColumnStack stack(&a);
         CColumnRuns runs(&a, &red);
         for (op_t op : ops) {
@@ -220,6 +231,76 @@ TEST(ColumnStack, PaintsWhatDrawingEachRunInTurnPaints)
     }
 }
 
+// The shapes a column's runs take, each painted by the stack and by drawing every run in turn:
+// one run; runs of one pen; runs from one baseline (volume bars, strokes up from zero) and from
+// one top (strokes down) in two pens taking turns; each run covering those before it; runs about
+// one price reaching up and down, joining the piece of their colour beside them; and the shapes
+// just past those: a run touching the span and one a row apart from it, runs apart with another
+// colour between, columns visited again after they were settled, more runs in a column than it
+// keeps, and more pens than a stack keeps apart.
+TEST(ColumnStack, EveryShapeOfAColumnShowsWhatDrawingEachRunInTurnShows)
+{
+    struct run_t {
+        int x, nTop, nBottom, nPen;
+    };
+    struct case_t {
+        const char* pszName;
+        std::vector<run_t> runs;
+    };
+    std::vector<case_t> cases = {
+        {"one run", {{3, 4, 20, 0}}},
+        {"one pen, overlapping and apart", {{3, 10, 20, 0}, {3, 4, 12, 0}, {3, 18, 30, 0}, {3, 33, 36, 0}, {3, 5, 6, 0}}},
+        {"one baseline, two pens", {{3, 20, 40, 0}, {3, 10, 40, 1}, {3, 25, 40, 0}, {3, 5, 40, 0}, {3, 30, 40, 1}}},
+        {"one top, two pens", {{3, 10, 30, 1}, {3, 10, 38, 0}, {3, 10, 20, 1}, {3, 10, 39, 1}, {3, 10, 12, 0}}},
+        {"each covering those before", {{3, 18, 20, 0}, {3, 16, 22, 1}, {3, 12, 25, 0}, {3, 12, 30, 1}, {3, 2, 38, 0}}},
+        {"about one price, joining",
+         {{3, 2, 8, 0}, {3, 30, 37, 1}, {3, 5, 12, 1}, {3, 26, 33, 1}, {3, 8, 14, 0}, {3, 20, 28, 0}, {3, 13, 22, 1}}},
+        {"a run touching the span", {{3, 2, 10, 1}, {3, 10, 20, 0}, {3, 20, 25, 1}}},
+        {"a run a row apart", {{3, 2, 9, 1}, {3, 10, 20, 0}, {3, 21, 25, 1}}},
+        {"apart, then over both", {{3, 30, 35, 0}, {3, 2, 6, 1}, {3, 4, 8, 0}, {3, 10, 20, 1}, {3, 7, 32, 0}, {3, 12, 14, 1}}},
+        {"one pen apart with another between", {{3, 2, 20, 0}, {3, 8, 10, 1}, {3, 12, 30, 0}, {3, 5, 9, 0}}},
+        {"columns visited again",
+         {{3, 2, 20, 0}, {4, 5, 25, 1}, {3, 10, 12, 1}, {4, 8, 9, 0}, {6, 3, 8, 1}, {3, 1, 4, 1}, {4, 6, 30, 0}, {2, 2, 5, 1}}},
+    };
+    // More runs in a column than it keeps, in pens taking turns: growing, shrinking and apart.
+    std::vector<run_t> many;
+    for (int k = 0; k < CColumnStack::kColumnRuns * 2 + 5; ++k)
+        many.push_back({3, (k * 7) % 30, (k * 7) % 30 + 3 + k % 5, k % 3});
+    many.push_back({4, 1, 39, 0});
+    many.push_back({3, 15, 18, 1});
+    cases.push_back({"more runs than a column keeps", many});
+    // More pens than the stack keeps apart, column after column and over one another.
+    std::vector<run_t> pens;
+    for (int k = 0; k < 12; ++k) {
+        pens.push_back({2 + k, 2 + k, 30, k});
+        pens.push_back({2 + k, 10, 12 + k, 11 - k});
+        pens.push_back({3 + k, 20, 25, k % 4});
+    }
+    cases.push_back({"more pens than a stack keeps apart", pens});
+
+    std::vector<std::unique_ptr<CPen>> penList;
+    for (int k = 0; k < 12; ++k)
+        penList.push_back(std::make_unique<CPen>(PS_SOLID, 1, RGB(40 + 17 * k, 255 - 19 * k, (k * 97) % 256)));
+    for (const case_t& c : cases) {
+        canvas_pair_t canvases(20, 40);
+        CDC& a = canvases.a;
+        CDC& b = canvases.b;
+        {
+            CColumnStack stack(&a);
+            for (const run_t& r : c.runs) {
+                CPen* pPen = penList[static_cast<std::size_t>(r.nPen)].get();
+                stack.AddRun(r.x, r.nTop, r.nBottom, pPen);
+                LOGPEN lp{};
+                pPen->GetLogPen(&lp);
+                b.FillSolidRect(r.x, r.nTop, 1, r.nBottom - r.nTop, lp.lopnColor);
+            }
+        }
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 20; ++x)
+                ASSERT_EQ(a.GetPixel(x, y), b.GetPixel(x, y)) << c.pszName << ": " << x << "," << y;
+    }
+}
+
 // A curve's steps from one bar to the next handed over at once, as a chart zoomed out hands
 // them: several bars a column, steps of no row, of one row and of many up and down, columns
 // skipped, steps after runs added one by one, and more steps than a curve's runs held before.
@@ -244,14 +325,9 @@ TEST(ColumnStack, StepsPaintWhatLineToPaintsFromEachBarToTheNext)
         x += r < 8 ? 0 : r < 11 ? 1 : 2;
     }
     ASSERT_GT(steps.size(), 2500u);
-    CBitmap bmA, bmB;
-    CDC a, b;
-    for (auto [pDC, pBitmap] : {std::pair{&a, &bmA}, std::pair{&b, &bmB}}) {
-        pDC->CreateCompatibleDC(nullptr);
-        pBitmap->CreateCompatibleBitmap(pDC, kW, kH);
-        pDC->SelectObject(pBitmap);
-        pDC->FillSolidRect(0, 0, kW, kH, RGB(0, 0, 0));
-    }
+    canvas_pair_t canvases(kW, kH);
+    CDC& a = canvases.a;
+    CDC& b = canvases.b;
     CPen* pOld = b.SelectObject(&red);
     {
         CColumnRuns runs(&a, &red);
