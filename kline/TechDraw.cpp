@@ -500,12 +500,37 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     std::vector<CColumnRuns::step_t> steps; // the runs' steps from one column to the next
     if (runs)
         steps.reserve(pGraph->VisibleBarCount());
+    // The curve from its first value on without a gap and inside the band: every bar after the
+    // first joins the bar before, and the steps are the rows taken in pairs.
+    BOOL bWhole = FALSE;
+    int nStart = pGraph->m_nFirst; // the first bar with a value, when bWhole
     if (runs && pdLine) {
         rows.resize(pGraph->VisibleBarCount());
-        for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j)
-            rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
+        int nLastNone = pGraph->m_nFirst - 1, nValues = 0, nTopRow = INT_MAX, nBottomRow = INT_MIN;
+        for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+            const int y = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
+            rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = y;
+            if (y == kNoRow) {
+                nLastNone = j;
+            } else {
+                ++nValues;
+                nTopRow = std::min(nTopRow, y);
+                nBottomRow = std::max(nBottomRow, y);
+            }
+        }
+        nStart = nLastNone + 1;
+        bWhole = nValues == pGraph->m_nLast - nLastNone && nStart < pGraph->m_nLast && band.Holds(nTopRow) &&
+                 band.Holds(nBottomRow) && pLefts[nStart + 1 - pGraph->m_nFirst] + nHalfBody >= 1 && dPitch > 0;
     }
-    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+    if (bWhole) {
+        // Bar nStart + 1 + k is visible bar nFrom + k.
+        const std::size_t nFrom = static_cast<std::size_t>(nStart + 1 - pGraph->m_nFirst);
+        steps.resize(rows.size() - nFrom);
+        for (std::size_t k = 0; k < steps.size(); ++k)
+            steps[k] = CColumnRuns::step_t{pLefts[nFrom + k] + nHalfBody, rows[nFrom + k - 1], rows[nFrom + k]};
+        ptLast = POINT{steps.back().x, steps.back().y};
+    }
+    for (int j = bWhole ? pGraph->m_nLast + 1 : pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         const int x = pLefts[j - pGraph->m_nFirst] + nHalfBody;
         int y = kNoRow;
         if (!rows.empty()) {

@@ -3,10 +3,15 @@
 // an overlay stock, volume bars, the MACD and CV histograms and curves of every drawer, at pitches
 // below one pixel a bar and at one and above, where nothing changes.
 #include "kline/ColumnStack.h"
+#include "kline/StockGraph.h"
+#include "kline/TechDraw.h"
 #include "platform/gdi/CPen.h"
 #include "tests/kline/KLineFixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <set>
 
@@ -348,6 +353,91 @@ TEST(ColumnStack, StepsPaintWhatLineToPaintsFromEachBarToTheNext)
     for (int py = 0; py < kH; ++py)
         for (int px = 0; px < kW; ++px)
             ASSERT_EQ(a.GetPixel(px, py), b.GetPixel(px, py)) << px << "," << py;
+}
+
+// A line kept whole (an average), drawn straight from its values at the widest pitch: a curve
+// that begins part way, one with a gap, one that leaves the plot band or reaches its very edge,
+// one of two values or a single one, one from the window's left edge: each must show the pixels
+// of its segments drawn one by one.
+TEST(ColumnStack, KeptLinesShowTheirSegmentsWhateverTheirValues)
+{
+    // An indicator of one line per period, its values given by the test (none where NaN).
+    class CKeptLine : public CTechnique {
+    public:
+        std::vector<double> line;
+        BOOL ComputeForPeriod(double* p, int i, int, BOOL) override
+        {
+            if (i < 0 || i >= static_cast<int>(line.size()) || !std::isfinite(line[static_cast<std::size_t>(i)]))
+                return FALSE;
+            *p = line[static_cast<std::size_t>(i)];
+            return TRUE;
+        }
+        const double* PeriodLine(int, int, int) override { return line.data(); }
+    };
+    constexpr int kBars = 2000, kW = 450, kH = 140;
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    struct case_t {
+        const char* pszName;
+        std::function<double(int)> value; // bar i's value in a range of 0 .. 100
+        bool bShows = true;               // any segment at all
+        int nLeft = 30;                   // the bars' left edge
+    };
+    const auto walk = [](int i) { return 50 + 30 * std::sin(i * 0.05) + (i * 7919 % 13) - 6; };
+    const std::vector<case_t> cases = {
+        {"every bar inside the band", walk},
+        {"no values in the first bars", [&](int i) { return i < 333 ? kNaN : walk(i); }},
+        {"a gap part way", [&](int i) { return i >= 900 && i < 903 ? kNaN : walk(i); }},
+        {"one value past the top", [&](int i) { return i == 1200 ? 130.0 : walk(i); }},
+        {"one value past the bottom", [&](int i) { return i == 1999 ? -30.0 : walk(i); }},
+        {"reaching the band's top row", [&](int i) { return i % 400 == 17 ? 101.5 : walk(i); }},
+        {"a few rows past the band's top", [&](int i) { return i % 400 == 17 ? 103.0 : walk(i); }},
+        {"the last two bars alone", [&](int i) { return i >= kBars - 2 ? 20.0 + i % 2 * 50 : kNaN; }},
+        {"a single value", [&](int i) { return i == 1500 ? 40.0 : kNaN; }, false},
+        {"a value at the last bar alone", [&](int i) { return i == kBars - 1 ? 40.0 : kNaN; }, false},
+        {"bars from the window's left edge", walk, true, 0},
+    };
+    CStockGraph graph;
+    graph.SetStock(Sh600000());
+    for (const kdata_t& bar : WalkBars(Sh600000(), 20080102, kBars))
+        graph.GetKData(KTYPE_DAY)->Add(bar);
+    graph.m_nFirst = 0;
+    graph.m_nLast = kBars - 1;
+    graph.m_fPitch = 0.2f;
+    graph.m_rcChart = RECT{0, 0, kW, kH};
+    const RECT rcWindow{0, 0, kW, kH - 2};
+    CSPDWordArray periods;
+    periods.Add(5);
+    for (const case_t& c : cases) {
+        graph.m_rcBars = RECT{c.nLeft, 20, kW, kH - 2};
+        CKeptLine tech;
+        tech.m_pKData = graph.GetKData(KTYPE_DAY);
+        for (int i = 0; i < kBars; ++i)
+            tech.line.push_back(c.value(i));
+        std::vector<std::uint32_t> pictures[2];
+        for (const BOOL bStacks : {TRUE, FALSE}) {
+            EnableColumnStacks(bStacks);
+            CBitmap bitmap;
+            CDC dc;
+            dc.CreateCompatibleDC(nullptr);
+            bitmap.CreateCompatibleBitmap(&dc, kW, kH);
+            CBitmap* pOld = dc.SelectObject(&bitmap);
+            dc.FillSolidRect(0, 0, kW, kH, RGB(0, 0, 0));
+            DrawTechPeriodLines(&dc, &graph, FALSE, 0, FALSE, 1, &tech, nullptr, &periods, rcWindow, 0, 100);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x)
+                    pictures[bStacks ? 0 : 1].push_back(dc.GetPixel(x, y));
+            dc.SelectObject(pOld);
+        }
+        EnableColumnStacks(TRUE);
+        std::size_t nDiff = 0, nFirst = 0, nLit = 0;
+        for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+            nLit += pictures[1][i] != RGB(0, 0, 0);
+            if (pictures[0][i] != pictures[1][i] && nDiff++ == 0)
+                nFirst = i;
+        }
+        EXPECT_EQ(nLit > 0, c.bShows) << c.pszName << ": a curve shows";
+        EXPECT_EQ(nDiff, 0u) << c.pszName << ": first at " << nFirst % kW << "," << nFirst / kW;
+    }
 }
 
 } // namespace
