@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 // --- CMACD --------------------------------------------------------------------------------------
 
@@ -97,7 +98,9 @@ BOOL CMACD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
         return FALSE;
     LoadDefaultsIfInvalid();
     const kdata_t* pBars = m_pKData->GetData();
-    double dMin = 0.0, dMax = 0.0;
+    // The extremes of each bar's three values first, then of the bars: one compare a bar on the
+    // path from bar to bar rather than three. Ties keep the earlier value either way.
+    double dMin = std::numeric_limits<double>::infinity(), dMax = -std::numeric_limits<double>::infinity();
     bool bAny = false;
     std::array<double, 4> v{};
     bool bStep = false; // v holds the lines of bar i - 1
@@ -112,12 +115,13 @@ BOOL CMACD::GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax)
                 continue;
         }
         bStep = true;
-        for (double d : {v[2], v[3], 2.0 * (v[2] - v[3])}) {
-            dMin = bAny ? std::min(dMin, d) : d;
-            dMax = bAny ? std::max(dMax, d) : d;
-            bAny = true;
-        }
+        const double dHist = 2.0 * (v[2] - v[3]);
+        dMin = std::min(dMin, std::min(std::min(v[2], v[3]), dHist));
+        dMax = std::max(dMax, std::max(std::max(v[2], v[3]), dHist));
+        bAny = true;
     }
+    if (!bAny)
+        dMin = dMax = 0.0;
     tech::PadRangeOffZero(dMin, dMax);
     if (pdMin)
         *pdMin = dMin;

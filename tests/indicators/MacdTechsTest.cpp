@@ -107,9 +107,19 @@ TEST(Macd, RangeCoversDifDeaAndTheHistogram)
         EXPECT_FALSE(macd.GetValueRange(0, 50, &dMin, &dMax));
         EXPECT_FALSE(macd.GetValueRange(-1, 10, &dMin, &dMax));
     }
-    {
-        SCOPED_TRACE("random walk");
-        CKData kd = RandomBars(150, 3);
+    // A random walk; flat prices with a short jump up and back, where the histogram reaches
+    // beyond both lines either way: above them in the jump, below them as DIF falls back ahead
+    // of DEA.
+    std::vector<double> jump(150, 20.0);
+    for (int i = 60; i < 63; ++i)
+        jump[static_cast<std::size_t>(i)] = 25.0;
+    const struct {
+        const char* pszName;
+        CKData kd;
+    } cases[] = {{"random walk", RandomBars(150, 3)}, {"a jump up and back", FromCloses(jump)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CKData kd = c.kd;
         const std::vector<double> x = Closes(kd);
         double dLow = 1e9, dHigh = -1e9;
         for (int i = 20; i <= 149; ++i) {
