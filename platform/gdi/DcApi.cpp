@@ -343,4 +343,37 @@ HDC CreateSurfaceDC(Surface* surface)
     return AddDc(std::move(dc));
 }
 
+HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical)
+{
+    const HWND hWnd = WindowFromDC(hdc);
+    auto dc = std::make_unique<DeviceContext>(hWnd ? DcKind::Window : DcKind::Memory);
+    {
+        DcRef target(hdc);
+        if (!target)
+            return nullptr;
+        if (hWnd) {
+            dc->hWnd = hWnd;
+            dc->pSurface = target->pSurface;
+        } else {
+            // The 1 x 1 bitmap of a fresh memory DC is every fresh memory DC's: nothing to draw into.
+            const GdiObject* bitmap = target->kind == DcKind::Memory ? FindObject(target->attr.hBitmap) : nullptr;
+            if (!bitmap || bitmap->stock)
+                return nullptr;
+            dc->DrawIntoBitmapOf(target->attr.hBitmap);
+        }
+        dc->ptSurfaceOrigin = target->ptSurfaceOrigin;
+        DcAttributes& a = dc->attr;
+        const DcAttributes& t = target->attr;
+        a.nMapMode = t.nMapMode;
+        a.ptViewportOrg = t.ptViewportOrg;
+        a.ptWindowOrg = t.ptWindowOrg;
+        a.szWindowExt = t.szWindowExt;
+        a.szViewportExt = t.szViewportExt;
+        if (dc->pSurface)
+            dc->visible = target->Clip().Intersect(target->ToSurface(rcLogical));
+        dc->ClipChanged();
+    }
+    return AddDc(std::move(dc));
+}
+
 } // namespace plat

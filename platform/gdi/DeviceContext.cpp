@@ -130,6 +130,20 @@ void DeviceContext::UseBitmap(HBITMAP h)
     ClipChanged();
 }
 
+void DeviceContext::DrawIntoBitmapOf(HBITMAP h)
+{
+    if (kind != DcKind::Memory || !FindObjectAs<BitmapObject>(h))
+        return;
+    if (auto* old = FindObjectAs<BitmapObject>(attr.hBitmap); old && old->hSelectedInto == hSelf)
+        old->hSelectedInto = nullptr;
+    AdjustSelections(attr.hBitmap, -1);
+    attr.hBitmap = h;
+    AdjustSelections(h, 1);
+    pSurface = &FindObjectAs<BitmapObject>(h)->surface;
+    visible = Region(RECT{0, 0, pSurface->Width(), pSurface->Height()});
+    ClipChanged();
+}
+
 HGDIOBJ DeviceContext::Select(HGDIOBJ h, GdiObject& object)
 {
     HGDIOBJ previous = nullptr;

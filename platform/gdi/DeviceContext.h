@@ -135,6 +135,9 @@ public:
 
     // Selects an object of the right kind and answers the previous one; adjusts selection counts.
     HGDIOBJ Select(HGDIOBJ h, GdiObject& object);
+    // A memory DC draws into bitmap h, which stays selected into the DC it was selected into:
+    // counted as in use while this DC draws into it, never taken from that DC.
+    void DrawIntoBitmapOf(HBITMAP h);
     // Puts the attributes in place, reselecting their objects (stale ones become the defaults).
     void Restore(const DcAttributes& a);
     // Deselects everything (the DC is going).

@@ -265,10 +265,11 @@ Surface* BitmapSurface(HBITMAP hbm);
 HDC CreateSurfaceDC(Surface* surface);
 
 // A DC of its own, in a new DC's state but for hdc's mapping (so that it shares hdc's logical
-// coordinates), that draws straight into the pixels of hdc's window, within hdc's clip and the
-// normalized logical rectangle rcLogical. A window's pixels show only when the window layer
-// composes its tree, after the drawing: what such a DC draws never flickers. NULL when hdc is not
-// a window's DC. Delete it with DeleteDC.
+// coordinates), that draws straight into the pixels hdc draws into, within hdc's clip and the
+// normalized logical rectangle rcLogical: a window's (which show only when the window layer
+// composes its tree, after the drawing: what such a DC draws never flickers) or a memory DC's
+// bitmap (which stays selected into hdc; such a DC is a memory DC too). NULL when hdc draws into
+// neither. Delete it with DeleteDC, before hdc's bitmap goes.
 HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical);
 
 } // namespace plat

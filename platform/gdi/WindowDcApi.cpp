@@ -55,33 +55,6 @@ HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps)
     return ps->hdc;
 }
 
-namespace plat {
-
-HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical)
-{
-    auto dc = std::make_unique<DeviceContext>(DcKind::Window);
-    {
-        DcRef target(hdc);
-        if (!target || target->kind != DcKind::Window || !target->hWnd)
-            return nullptr;
-        dc->hWnd = target->hWnd;
-        dc->pSurface = target->pSurface;
-        dc->ptSurfaceOrigin = target->ptSurfaceOrigin;
-        DcAttributes& a = dc->attr;
-        const DcAttributes& t = target->attr;
-        a.nMapMode = t.nMapMode;
-        a.ptViewportOrg = t.ptViewportOrg;
-        a.ptWindowOrg = t.ptWindowOrg;
-        a.szWindowExt = t.szWindowExt;
-        a.szViewportExt = t.szViewportExt;
-        if (dc->pSurface)
-            dc->visible = target->Clip().Intersect(target->ToSurface(rcLogical));
-    }
-    return AddDc(std::move(dc));
-}
-
-} // namespace plat
-
 BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps)
 {
     if (!ps || !ps->hdc)

@@ -2,11 +2,10 @@
 //
 // A CMemDC is a device context of its own, in the target's logical coordinates, over the
 // rectangle given or the target's whole area (client area, bitmap), clipped to the target's clip.
-// Over a window's DC it draws straight into the window's pixels, which show only when the window
-// layer composes the window's tree; over other targets it draws into a bitmap, the back buffer
-// kept for the rectangle of a bitmap (CMemDC.cpp), read from the target only when it is new and
-// the drawing may leave some of it as it was, and copied back within the target's clip box in one
-// blit when it goes out of scope.
+// Over a window's DC or a memory DC's bitmap it draws straight into their pixels, which are off
+// the screen already (a window's show only when the window layer composes the window's tree);
+// over other targets (a printer's page) it draws into a bitmap of its own, read from the target
+// and copied back within the target's clip box in one blit when it goes out of scope.
 #pragma once
 
 #include "platform/gdi/CDC.h"
@@ -14,11 +13,8 @@
 class CMemDC : public CDC {
 public:
     // pRect NULL or empty: the target's whole area. The target must outlive the memory DC.
-    explicit CMemDC(CDC* pDC, const RECT* pRect = nullptr) : CMemDC(pDC, pRect, FALSE) {}
-    // bPaintsClipBox: the caller paints every pixel of the clip box (GetClipBox) before it reads
-    // any, so a new buffer need not begin as the target is: nothing it held before shows.
-    CMemDC(CDC* pDC, const RECT* pRect, BOOL bPaintsClipBox);
-    // Copies a bitmap's drawing within the target's clip box to the target.
+    explicit CMemDC(CDC* pDC, const RECT* pRect = nullptr);
+    // Copies the drawing of a bitmap of its own within the target's clip box to the target.
     ~CMemDC() override;
     CMemDC(const CMemDC&) = delete;
     CMemDC& operator=(const CMemDC&) = delete;

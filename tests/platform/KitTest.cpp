@@ -5,9 +5,11 @@
 #include "platform/kit/CMemDC.h"
 #include "platform/kit/CNewFrame.h"
 #include "platform/kit/CNewMenu.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,7 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 class MemDcTest : public GdiFixture {};
 
-TEST_F(MemDcTest, DrawsOffScreenAndCopiesTheRectangleBackAtTheEnd)
+TEST_F(MemDcTest, DrawsIntoABitmapWithinItsRectangleAndLeavesTheRestAsItWas)
 {
     m_dc.FillSolidRect(0, 0, 12, 1, kBlue); // already there: kept where nothing is drawn
     {
@@ -27,7 +29,6 @@ TEST_F(MemDcTest, DrawsOffScreenAndCopiesTheRectangleBackAtTheEnd)
         EXPECT_EQ(mem.GetRect(), rc);
         mem->FillSolidRect(3, 1, 2, 2, kRed);
         mem->FillSolidRect(9, 5, 2, 2, kRed); // outside the rectangle: lost
-        EXPECT_EQ(At(3, 1), 0xFFFFFFu);       // nothing shows before the end
     }
     EXPECT_TRUE(Looks({
         "bbbbbbbbbbbb",
@@ -39,6 +40,35 @@ TEST_F(MemDcTest, DrawsOffScreenAndCopiesTheRectangleBackAtTheEnd)
         "............",
         "............",
     }));
+}
+
+// A printer's page is not a bitmap: a memory DC over it draws into a bitmap of its own, read from
+// the page, and the page gets the drawing when the memory DC goes.
+TEST(MemDcPrinter, DrawsThroughABitmapOfItsOwnAndLeavesThePageAsItWasAroundTheRectangle)
+{
+    testsupport::TempDir dir;
+    CDC printer;
+    ASSERT_TRUE(printer.CreateDC(nullptr, nullptr, nullptr, nullptr));
+    const std::wstring output = dir.WinPath("page.png");
+    DOCINFO info{sizeof(DOCINFO), L"page", output.c_str(), nullptr, 0};
+    ASSERT_GT(printer.StartDoc(&info), 0);
+    ASSERT_GT(printer.StartPage(), 0);
+    printer.FillSolidRect(CRect(0, 0, 40, 10), kBlue);
+    const plat::Surface& page = *plat::DcSurface(printer);
+    {
+        const CRect rc(10, 0, 30, 20);
+        CMemDC mem(&printer, &rc);
+        EXPECT_EQ(mem.GetRect(), rc);
+        mem->FillSolidRect(CRect(15, 5, 50, 15), kRed);
+        EXPECT_EQ(page.At(20, 8), 0x0000FFu) << "the page gets the drawing at the end";
+    }
+    EXPECT_EQ(page.At(20, 8), 0xFF0000u);
+    EXPECT_EQ(page.At(20, 12), 0xFF0000u);
+    EXPECT_EQ(page.At(12, 8), 0x0000FFu) << "the page's own pixels inside the rectangle";
+    EXPECT_EQ(page.At(35, 8), 0x0000FFu) << "nothing beyond the rectangle";
+    EXPECT_EQ(page.At(35, 12), 0xFFFFFFu);
+    ASSERT_GT(printer.EndPage(), 0);
+    EXPECT_GT(printer.EndDoc(), 0);
 }
 
 TEST_F(MemDcTest, CoversTheClipBoxWithoutARectangle)
@@ -126,20 +156,20 @@ TEST_F(MemDcTest, EachBitmapHasABufferOfItsOwn)
     other.SelectObject(pOld);
 }
 
-// A drawing that paints all of its clip box says so, and its buffer is then neither read from
-// the target nor left as it was: what shows must still be exactly what drawing straight onto the
-// target shows, when drawings that may leave pixels as they were come next, after the target
-// was drawn on elsewhere, and when the buffer of a bitmap gone is taken over.
-class MemDcPaintsAll : public ::testing::Test {
+// Paints of a bitmap through memory DCs show exactly what drawing straight onto the bitmap
+// shows, whatever was drawn onto it straight between them, with other bitmaps of its size painted
+// and gone between them, and with a memory DC opened over one still open.
+class MemDcOverBitmap : public ::testing::Test {
 protected:
     static constexpr int kWidth = 12, kHeight = 8;
     static constexpr COLORREF kGreen = RGB(0, 255, 0);
-    enum Kind { Paint, PaintAll, Direct, Gone };
+    enum Kind { Paint, Direct, Gone, Nested };
     struct Step {
         Kind kind;
         int nTarget;
         CRect rcClip; // empty: the whole bitmap
         std::vector<std::pair<CRect, COLORREF>> fills;
+        CRect rcHole = CRect(); // left out of the clip
     };
     struct Target {
         CDC dc;
@@ -149,7 +179,9 @@ protected:
     };
 
     // Runs the steps on fresh bitmaps, through memory DCs or straight onto the bitmaps; answers
-    // the pixels of the bitmaps not gone.
+    // the pixels of the bitmaps not gone. A nested step draws its first fill through a memory DC
+    // over the whole bitmap, the rest through a second one over the same rectangle opened inside
+    // it, and its first fill again through the first once the second is gone.
     static std::vector<std::uint32_t> Run(const std::vector<Step>& steps, bool bThroughMemDc)
     {
         std::array<Target, 3> targets;
@@ -170,15 +202,28 @@ protected:
             }
             if (!step.rcClip.IsRectEmpty())
                 t.dc.IntersectClipRect(&step.rcClip);
-            const auto draw = [&](CDC& dc) {
-                for (const auto& [rc, clr] : step.fills)
-                    dc.FillSolidRect(&rc, clr);
+            if (!step.rcHole.IsRectEmpty())
+                t.dc.ExcludeClipRect(&step.rcHole);
+            const auto draw = [&](CDC& dc, std::size_t nFrom, std::size_t nTo) {
+                for (std::size_t i = nFrom; i < nTo && i < step.fills.size(); ++i)
+                    dc.FillSolidRect(&step.fills[i].first, step.fills[i].second);
             };
+            const std::size_t nFills = step.fills.size();
             if (step.kind == Direct || !bThroughMemDc) {
-                draw(t.dc);
+                draw(t.dc, 0, nFills);
+                if (step.kind == Nested)
+                    draw(t.dc, 0, 1);
+            } else if (step.kind == Nested) {
+                CMemDC outer(&t.dc, &whole);
+                draw(outer, 0, 1);
+                {
+                    CMemDC inner(&t.dc, &whole);
+                    draw(inner, 1, nFills);
+                }
+                draw(outer, 0, 1);
             } else {
-                CMemDC mem(&t.dc, &whole, step.kind == PaintAll);
-                draw(mem);
+                CMemDC mem(&t.dc, &whole);
+                draw(mem, 0, nFills);
             }
             t.dc.SelectClipRgn(nullptr);
         }
@@ -195,39 +240,39 @@ protected:
     }
 };
 
-TEST_F(MemDcPaintsAll, WhatShowsIsWhatDrawingStraightOntoTheTargetShows)
+TEST_F(MemDcOverBitmap, WhatShowsIsWhatDrawingStraightOntoTheBitmapShows)
 {
     const CRect whole(0, 0, kWidth, kHeight), left(0, 0, 6, kHeight), right(6, 0, kWidth, kHeight),
-        top(0, 0, kWidth, 4), box(8, 5, 10, 7);
+        top(0, 0, kWidth, 4), box(8, 5, 10, 7), middle(3, 2, 9, 6);
     struct Case {
         const char* name;
         std::vector<Step> steps;
     };
     const Case cases[] = {
-        {"a part painted whole, the target drawn on beside it, then a box drawn",
-         {{PaintAll, 0, left, {{left, kRed}}}, {Direct, 0, {}, {{right, kGreen}}}, {Paint, 0, {}, {{box, kBlue}}}}},
-        {"a bitmap gone, another of its size painted whole in part, then a box drawn",
+        {"painted, the bitmap drawn on beside it, then a box painted",
+         {{Paint, 0, {}, {{whole, kRed}}}, {Direct, 0, {}, {{right, kGreen}}}, {Paint, 0, {}, {{box, kBlue}}}}},
+        {"a part painted, the bitmap drawn on beside it, then a box painted",
+         {{Paint, 0, left, {{left, kRed}}}, {Direct, 0, {}, {{right, kGreen}}}, {Paint, 0, {}, {{box, kBlue}}}}},
+        {"a bitmap gone, another of its size drawn on and painted in part, then a box painted",
          {{Paint, 1, {}, {{whole, kRed}}},
           {Gone, 1, {}, {}},
           {Direct, 0, {}, {{right, kGreen}}},
-          {PaintAll, 0, top, {{top, kBlue}}},
+          {Paint, 0, top, {{top, kBlue}}},
           {Paint, 0, {}, {{box, kRed}}}}},
-        {"a bitmap gone, another painted whole, then a part of it painted whole",
-         {{Paint, 1, {}, {{left, kGreen}}},
-          {Gone, 1, {}, {}},
-          {PaintAll, 0, {}, {{whole, kBlue}, {box, kRed}}},
-          {PaintAll, 0, right, {{right, kGreen}}},
-          {Paint, 0, {}, {}}}},
-        {"drawn in part first, then painted whole in part, then a box drawn",
-         {{Paint, 2, {}, {{left, kGreen}}}, {PaintAll, 2, top, {{top, kRed}}}, {Paint, 2, {}, {{box, kBlue}}}}},
-        {"two bitmaps gone, the target drawn on, its top painted whole, then a box drawn with nothing",
+        {"painted in part, then nothing painted over the whole",
+         {{Paint, 2, {}, {{left, kGreen}}}, {Paint, 2, top, {{top, kRed}}}, {Paint, 2, {}, {}}}},
+        {"two bitmaps painted, the first drawn on, the second painted again",
          {{Paint, 1, {}, {{whole, kGreen}}},
           {Paint, 2, {}, {{whole, kBlue}}},
-          {Gone, 1, {}, {}},
-          {Gone, 2, {}, {}},
-          {Direct, 0, {}, {{box, kRed}}},
-          {PaintAll, 0, top, {{top, kRed}}},
-          {Paint, 0, box, {}}}},
+          {Direct, 1, {}, {{box, kRed}}},
+          {Paint, 2, top, {{top, kRed}}},
+          {Paint, 1, box, {}}}},
+        {"a memory DC opened inside another over the same rectangle",
+         {{Nested, 0, {}, {{left, kBlue}, {middle, kGreen}, {box, kRed}}}}},
+        {"the same with a clip",
+         {{Direct, 0, {}, {{whole, kGreen}}}, {Nested, 0, top, {{box, kBlue}, {middle, kRed}}}}},
+        {"a hole in the clip",
+         {{Paint, 0, {}, {{whole, kBlue}, {box, kRed}}, middle}, {Paint, 1, top, {{whole, kGreen}}, box}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
