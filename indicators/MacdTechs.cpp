@@ -66,6 +66,15 @@ BOOL CMACD::ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nI
     return PrepareCompute(nIndex) && ComputeMacd(p1, p2, p3, p4, nIndex, bUseLast);
 }
 
+BOOL CMACD::KeptLines(int nLines, int nFirst, int nLast, int* pnStart, std::array<const double*, 6>* papdLines)
+{
+    if (nLines != 4 || !m_pKData || nFirst < 0 || nLast >= BarCount())
+        return FALSE;
+    LoadDefaultsIfInvalid();
+    *pnStart = std::max(nFirst, FirstBar());
+    return KeptLinesFrom(4, *pnStart, nLast, papdLines);
+}
+
 std::array<double, 4> CMACD::ColdLines(const kdata_t* pBars, int nIndex) const
 {
     const int S = m_nShortPeriod, L = m_nLongPeriod, G = m_nSignalPeriod;

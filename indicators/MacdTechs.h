@@ -25,6 +25,9 @@ public:
     // walked in one loop, one step per bar, as ComputeLines4 walks them with bUseLast.
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int nIndex, BOOL bUseLast) override;
+    // The four lines where they are kept, from the first bar with values (as this class's and
+    // CVMACD's ComputeLines4 give them).
+    BOOL KeptLines(int nLines, int nFirst, int nLast, int* pnStart, std::array<const double*, 6>* papdLines) override;
 
     int m_nShortPeriod;         // 12
     int m_nLongPeriod;          // 26

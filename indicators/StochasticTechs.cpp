@@ -177,6 +177,16 @@ BOOL CKDJ::ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bU
     });
 }
 
+BOOL CKDJ::KeptLines(int nLines, int nFirst, int nLast, int* pnStart, std::array<const double*, 6>* papdLines)
+{
+    if (nLines != 3 || !m_pKData || nFirst < 0 || nLast >= BarCount())
+        return FALSE;
+    // As ComputeLines3 checks the parameters and the first bar.
+    LoadDefaultsIfInvalid();
+    *pnStart = std::max(nFirst, m_nPeriod - 1);
+    return KeptLinesFrom(3, *pnStart, nLast, papdLines);
+}
+
 void CKDJ::ReleaseCache()
 {
     CTechnique::ReleaseCache();

@@ -101,6 +101,8 @@ public:
     BOOL GetValueRange(int nStart, int nEnd, double* pdMin, double* pdMax) override;
     // Lines: K, D, J.
     BOOL ComputeLines3(double* p1, double* p2, double* p3, int nIndex, BOOL bUseLast) override;
+    // K, D and J where they are kept, from the first bar whose window fits.
+    BOOL KeptLines(int nLines, int nFirst, int nLast, int* pnStart, std::array<const double*, 6>* papdLines) override;
     void ReleaseCache() override;
 
     int m_nPeriod;        // 9

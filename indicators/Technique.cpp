@@ -212,6 +212,26 @@ BOOL CTechnique::HasValueBeforeSlow(int nIndex, int nLines)
 
 
 
+BOOL CTechnique::KeptLinesFrom(int nLines, int nStart, int nLast, std::array<const double*, 6>* papdLines)
+{
+    if (nLines < 1 || nLines > 6 || nStart < 0 || nStart >= nLast)
+        return FALSE;
+    const unsigned uFirst = SlotBits(nStart), uLast = SlotBits(nLast);
+    if (uFirst >= static_cast<unsigned>(m_nCacheSize) || uLast >= static_cast<unsigned>(m_nCacheSize))
+        return FALSE;
+    const unsigned uMask = LineMask(1, nLines);
+    // Every flag looked at, without a branch a slot: a whole view is kept, or it is not.
+    unsigned uAll = uMask;
+    for (unsigned u = uFirst; u <= uLast; ++u)
+        uAll &= m_abSet[u];
+    if (uAll != uMask)
+        return FALSE;
+    for (int k = 0; k < nLines; ++k)
+        (*papdLines)[static_cast<std::size_t>(k)] = m_adLines[static_cast<std::size_t>(k)].data() + uFirst;
+    m_anLastComputed[static_cast<std::size_t>(nLines)] = nLast;
+    return TRUE;
+}
+
 BOOL CTechnique::WriteLinesSlow(int nIndex, int nFirstLine, const double* pdValues, int nLines)
 {
     std::array<const double*, 6> apd{};

@@ -83,6 +83,16 @@ public:
     // none), for a class that keeps its lines; null for the others. Bars nFirst..nLast (inside
     // the bars) hold their values until the cache is released.
     virtual const double* PeriodLine(int nPeriod, int nFirst, int nLast) { return nullptr; }
+    // Lines 1 .. nLines of the bars nFirst..nLast (inside the bars) as ComputeLines<nLines> gives
+    // them, read in place, for a class whose computation at a bar is its kept lines whenever it
+    // keeps them: TRUE when the bars before *pnStart compute nothing and every bar from *pnStart
+    // (< nLast) to nLast has its lines kept, (*papdLines)[k][i - *pnStart] line k + 1 of bar i
+    // until the cache changes, the class left as computing each of those bars leaves it. FALSE,
+    // the bars to be computed one by one, otherwise and for the other classes.
+    virtual BOOL KeptLines(int nLines, int nFirst, int nLast, int* pnStart, std::array<const double*, 6>* papdLines)
+    {
+        return FALSE;
+    }
     // Line 1 and its mean over the last nAvgPeriod bars at which line 1 computes, stored as lines
     // 1 and 2. FALSE when line 1 does not compute at nIndex itself. bUseLast is not used.
     virtual BOOL ComputeWithAverage(double* pdValue, double* pdAverage, int nIndex, BOOL bUseLast, int nAvgPeriod);
@@ -251,6 +261,9 @@ protected:
     {
         return ReadLines(nIndex, 1, pdValues, N);
     }
+    // For a class's KeptLines: TRUE, with the lines, when every bar nStart..nLast (nStart < nLast)
+    // holds lines 1 .. nLines kept; the last of them is then the last one computed.
+    BOOL KeptLinesFrom(int nLines, int nStart, int nLast, std::array<const double*, 6>* papdLines);
     template <int N>
     BOOL StoreComputed(int nIndex, const double* pdValues)
     {

@@ -106,6 +106,53 @@ struct plot_band_t {
     bool Holds(int y) const { return y >= nTop && y <= nBottom; }
 };
 
+// The steps of curves nFirstCurve .. nLastCurve (of nLines) over the visible bars nFirst..nLast
+// below a pixel a bar, where the lines are kept and every curve from the first bar with values
+// on lies inside the band: each segment then joins a bar to the one before, from the column
+// before its own. TRUE with the steps, each curve's last row and the last bar's centre; FALSE,
+// nothing changed, otherwise.
+BOOL KeptCurveSteps(CTechnique* pTech, int nLines, int nFirstCurve, int nLastCurve, const value_scale_t& scale,
+                    const plot_band_t& band, int nFirst, int nLast, const int* pLefts, int nHalfBody, float fPitch,
+                    std::array<std::vector<CColumnRuns::step_t>, 6>* pSteps, std::array<int, 6>* pLastY, int* pnLastX)
+{
+    int nStart = 0;
+    std::array<const double*, 6> apdLines{};
+    // Below a pixel a bar, trunc(x - pitch) is the column before x from column 1 on (x left of
+    // it truncating towards zero).
+    if (nFirstCurve > nLastCurve || nLastCurve >= nLines || !(fPitch > 0) ||
+        !pTech->KeptLines(nLines, nFirst, nLast, &nStart, &apdLines) || pLefts[nStart + 1 - nFirst] + nHalfBody < 1)
+        return FALSE;
+    const std::size_t nBars = static_cast<std::size_t>(nLast - nStart + 1);
+    thread_local std::array<std::vector<int>, 6> t_rows;
+    for (int k = nFirstCurve; k <= nLastCurve; ++k) {
+        std::vector<int>& rows = t_rows[static_cast<std::size_t>(k)];
+        rows.resize(nBars);
+        const double* pd = apdLines[static_cast<std::size_t>(k)];
+        int nTop = INT_MAX, nBottom = INT_MIN;
+        for (std::size_t i = 0; i < nBars; ++i) {
+            const int y = scale.Y(pd[i]);
+            rows[i] = y;
+            nTop = std::min(nTop, y);
+            nBottom = std::max(nBottom, y);
+        }
+        if (!band.Holds(nTop) || !band.Holds(nBottom))
+            return FALSE;
+    }
+    // Bar nStart + i has its centre at pLeft[i] + nHalfBody.
+    const int* pLeft = pLefts + (nStart - nFirst);
+    for (int k = nFirstCurve; k <= nLastCurve; ++k) {
+        const auto n = static_cast<std::size_t>(k);
+        const std::vector<int>& rows = t_rows[n];
+        std::vector<CColumnRuns::step_t>& steps = (*pSteps)[n];
+        steps.resize(nBars - 1);
+        for (std::size_t i = 1; i < nBars; ++i)
+            steps[i - 1] = CColumnRuns::step_t{pLeft[i] + nHalfBody, rows[i - 1], rows[i]};
+        (*pLastY)[n] = rows.back();
+    }
+    *pnLastX = pLeft[nBars - 1] + nHalfBody;
+    return TRUE;
+}
+
 } // namespace
 
 COLORREF GetTechLineColor(int nLine)
@@ -355,7 +402,14 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     const bar_scale_t place = pGraph->BarScale();
     const int nBodyWidth = place.BodyWidth();
     const int* pLefts = pGraph->m_nFirst <= pGraph->m_nLast ? BarLefts(place, pGraph->m_nFirst, pGraph->m_nLast) : nullptr;
-    for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
+    // Curves alone, their lines kept and every bar from the first with values on inside the
+    // band: each curve's rows in a pass of their own, and its steps from them.
+    const BOOL bWhole = bRuns && !style.bFirstAsBars && !style.bStarWhenFirstPositive &&
+                        KeptCurveSteps(pTech, style.nLines, nFirstCurve, nLastCurve, curve, band, pGraph->m_nFirst,
+                                       pGraph->m_nLast, pLefts, nBodyWidth / 2, fPitch, &steps, &prevY, &nLastX);
+    if (bWhole)
+        bRunSegments = TRUE;
+    for (int j = bWhole ? pGraph->m_nLast + 1 : pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         const int nLeft = pLefts[j - pGraph->m_nFirst], nRight = nLeft + nBodyWidth, x = nLeft + nBodyWidth / 2;
         // Values of the bar before are handed on only when that bar computed.
         const BOOL bUseLast = style.bBarsOnly ? FALSE : bComputedBefore;

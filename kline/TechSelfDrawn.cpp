@@ -15,6 +15,8 @@
 #include "platform/gdi/DcUse.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -101,6 +103,87 @@ void DrawLines(CDC* pDC, COLORREF clr, const std::vector<RECT>& lines, BOOL bSha
         pDC->LineTo(l.right, l.bottom);
     }
     pDC->SelectObject(pOld);
+}
+
+// A curve's steps from the column before each bar's, in one colour.
+void DrawSteps(CDC* pDC, COLORREF clr, const CColumnRuns::step_t* pSteps, std::size_t nSteps)
+{
+    if (nSteps == 0)
+        return;
+    CColumnRuns runs(pDC, GetChartPen(clr));
+    runs.AddSteps(pSteps, nSteps);
+    runs.Paint();
+    pDC->MoveTo(pSteps[nSteps - 1].x, pSteps[nSteps - 1].y); // where drawing each segment leaves it
+}
+
+// MACD below a pixel a bar with its lines kept, as the loop bar by bar draws it: the rows of DIF,
+// DEA and the histogram worked out in passes of their own, the strokes and the curves' steps
+// from them. FALSE, nothing drawn, where the lines are not kept.
+BOOL DrawKeptMacd(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, const value_scale_t& scale, int nBandTop,
+                  int nBandBottom, int y0, COLORREF clrRise, COLORREF clrFall)
+{
+    const int nFirst = pGraph->m_nFirst, nLast = pGraph->m_nLast;
+    const bar_scale_t place = pGraph->BarScale();
+    int nStart = 0;
+    std::array<const double*, 6> apdLines{};
+    // Below a pixel a bar, trunc(x - pitch) is the column before x from column 1 on (x left of
+    // it truncating towards zero): every segment is a step.
+    if (!(place.fPitch > 0) || !pTech->KeptLines(4, nFirst, nLast, &nStart, &apdLines) || place.Centre(nStart + 1) < 1)
+        return FALSE;
+    const auto nBars = static_cast<std::size_t>(nLast - nStart + 1);
+    struct rows_t {
+        std::vector<int> x, dif, dea, hist;
+        std::vector<CColumnRuns::step_t> difSteps, deaSteps;
+    };
+    thread_local rows_t t_rows;
+    rows_t& r = t_rows;
+    for (std::vector<int>* p : {&r.x, &r.dif, &r.dea, &r.hist})
+        p->resize(nBars);
+    r.difSteps.resize(nBars);
+    r.deaSteps.resize(nBars);
+    const double *pdDif = apdLines[2], *pdDea = apdLines[3];
+    const int nHalfBody = place.BodyWidth() / 2;
+    for (std::size_t i = 0; i < nBars; ++i)
+        r.x[i] = place.Left(nStart + static_cast<int>(i)) + nHalfBody;
+    for (std::size_t i = 0; i < nBars; ++i)
+        r.dif[i] = scale.Y(pdDif[i]);
+    for (std::size_t i = 0; i < nBars; ++i)
+        r.dea[i] = scale.Y(pdDea[i]);
+    for (std::size_t i = 0; i < nBars; ++i)
+        r.hist[i] = std::clamp(scale.Y(2 * (pdDif[i] - pdDea[i])), nBandTop, nBandBottom);
+    {
+        // Each bar after the first: its stroke from the zero line, rising or falling.
+        CColumnStack stack(pDC);
+        CPen* const pens[2] = {GetChartPen(clrFall), GetChartPen(clrRise)};
+        std::size_t nLastStroke = 0;
+        for (std::size_t i = 1; i < nBars; ++i) {
+            const int y1 = r.hist[i];
+            if (y1 == y0)
+                continue;
+            stack.AddRun(r.x[i], y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, pens[pdDif[i] - pdDea[i] > 0 ? 1 : 0]);
+            nLastStroke = i;
+        }
+        stack.Paint();
+        if (nLastStroke > 0) // where drawing each stroke leaves the current position
+            pDC->MoveTo(r.x[nLastStroke], r.hist[nLastStroke]);
+    }
+    // A segment where both curves lie inside the band at both its ends; the points before one
+    // outside stay.
+    const auto InBand = [&](int y) { return y >= nBandTop && y <= nBandBottom; };
+    int nPrevDif = r.dif[0], nPrevDea = r.dea[0];
+    std::size_t nSteps = 0;
+    for (std::size_t i = 1; i < nBars; ++i) {
+        const int yDif = r.dif[i], yDea = r.dea[i];
+        if (!InBand(yDif) || !InBand(yDea) || !InBand(nPrevDif) || !InBand(nPrevDea))
+            continue;
+        r.difSteps[nSteps] = CColumnRuns::step_t{r.x[i], nPrevDif, yDif};
+        r.deaSteps[nSteps++] = CColumnRuns::step_t{r.x[i], nPrevDea, yDea};
+        nPrevDif = yDif;
+        nPrevDea = yDea;
+    }
+    DrawSteps(pDC, Role(CColorFont::clrIndex1), r.difSteps.data(), nSteps);
+    DrawSteps(pDC, Role(CColorFont::clrIndex2), r.deaSteps.data(), nSteps);
+    return TRUE;
 }
 
 } // namespace
@@ -221,6 +304,9 @@ void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL b
     const auto Clip = [&](int y) { return std::clamp(y, nBandTop, static_cast<int>(rc.bottom)); };
     const int y0 = Clip(scale.Y(0.0));
     const COLORREF clrRise = Role(CColorFont::clrRise), clrFall = Role(CColorFont::clrFall);
+    const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
+    if (bShared && DrawKeptMacd(pDC, pGraph, pTech, scale, nBandTop, rc.bottom, y0, clrRise, clrFall))
+        return;
     // A stroke and two segments a visible bar at most.
     const std::size_t nBars = pGraph->VisibleBarCount();
     std::vector<stroke_t> strokes;
@@ -253,7 +339,6 @@ void DrawTechMACD(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL b
         nPrevDif = yDif;
         nPrevDea = yDea;
     }
-    const BOOL bShared = ColumnsShared(pDC, pGraph->m_fPitch);
     DrawStrokes(pDC, strokes, bShared);
     DrawLines(pDC, Role(CColorFont::clrIndex1), dif, bShared);
     DrawLines(pDC, Role(CColorFont::clrIndex2), dea, bShared);

@@ -5,15 +5,20 @@
 #include "kline/ColumnStack.h"
 #include "kline/StockGraph.h"
 #include "kline/TechDraw.h"
+#include "kline/TechRoutines.h"
 #include "platform/gdi/CPen.h"
 #include "tests/kline/KLineFixture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -355,6 +360,54 @@ TEST(ColumnStack, StepsPaintWhatLineToPaintsFromEachBarToTheNext)
             ASSERT_EQ(a.GetPixel(px, py), b.GetPixel(px, py)) << px << "," << py;
 }
 
+// A chart of bars at the widest pitch, its bars' left edge at nLeft, for the drawers alone.
+void SetUpWidestChart(CStockGraph* pGraph, int nBars, int w, int h, int nLeft)
+{
+    pGraph->SetStock(Sh600000());
+    for (const kdata_t& bar : WalkBars(Sh600000(), 20080102, nBars))
+        pGraph->GetKData(KTYPE_DAY)->Add(bar);
+    pGraph->m_nFirst = 0;
+    pGraph->m_nLast = nBars - 1;
+    pGraph->m_fPitch = 0.2f;
+    pGraph->m_rcChart = RECT{0, 0, w, h};
+    pGraph->m_rcBars = RECT{nLeft, 20, w, h - 2};
+}
+
+// What draw paints on a black w x h bitmap with the column stacks ([0]) and bar by bar ([1]).
+std::array<std::vector<std::uint32_t>, 2> PaintedBothWays(int w, int h, const std::function<void(CDC*)>& draw)
+{
+    std::array<std::vector<std::uint32_t>, 2> pictures;
+    for (const BOOL bStacks : {TRUE, FALSE}) {
+        EnableColumnStacks(bStacks);
+        CBitmap bitmap;
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, w, h);
+        CBitmap* pOld = dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, w, h, RGB(0, 0, 0));
+        draw(&dc);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                pictures[bStacks ? 0 : 1].push_back(dc.GetPixel(x, y));
+        dc.SelectObject(pOld);
+    }
+    EnableColumnStacks(TRUE);
+    return pictures;
+}
+
+// Where the two pictures first differ ("" where they do not), and whether the second has a lit pixel.
+std::string FirstDifference(const std::array<std::vector<std::uint32_t>, 2>& pictures, int w, bool* pbLit)
+{
+    *pbLit = false;
+    for (std::size_t i = 0; i < pictures[1].size(); ++i)
+        *pbLit = *pbLit || pictures[1][i] != RGB(0, 0, 0);
+    for (std::size_t i = 0; i < pictures[0].size(); ++i)
+        if (pictures[0][i] != pictures[1][i])
+            return "first at " + std::to_string(i % static_cast<std::size_t>(w)) + "," +
+                   std::to_string(i / static_cast<std::size_t>(w));
+    return "";
+}
+
 // A line kept whole (an average), drawn straight from its values at the widest pitch: a curve
 // that begins part way, one with a gap, one that leaves the plot band or reaches its very edge,
 // one of two values or a single one, one from the window's left edge: each must show the pixels
@@ -396,47 +449,159 @@ TEST(ColumnStack, KeptLinesShowTheirSegmentsWhateverTheirValues)
         {"a value at the last bar alone", [&](int i) { return i == kBars - 1 ? 40.0 : kNaN; }, false},
         {"bars from the window's left edge", walk, true, 0},
     };
-    CStockGraph graph;
-    graph.SetStock(Sh600000());
-    for (const kdata_t& bar : WalkBars(Sh600000(), 20080102, kBars))
-        graph.GetKData(KTYPE_DAY)->Add(bar);
-    graph.m_nFirst = 0;
-    graph.m_nLast = kBars - 1;
-    graph.m_fPitch = 0.2f;
-    graph.m_rcChart = RECT{0, 0, kW, kH};
-    const RECT rcWindow{0, 0, kW, kH - 2};
     CSPDWordArray periods;
     periods.Add(5);
     for (const case_t& c : cases) {
-        graph.m_rcBars = RECT{c.nLeft, 20, kW, kH - 2};
+        CStockGraph graph;
+        SetUpWidestChart(&graph, kBars, kW, kH, c.nLeft);
         CKeptLine tech;
         tech.m_pKData = graph.GetKData(KTYPE_DAY);
         for (int i = 0; i < kBars; ++i)
             tech.line.push_back(c.value(i));
-        std::vector<std::uint32_t> pictures[2];
-        for (const BOOL bStacks : {TRUE, FALSE}) {
-            EnableColumnStacks(bStacks);
-            CBitmap bitmap;
-            CDC dc;
-            dc.CreateCompatibleDC(nullptr);
-            bitmap.CreateCompatibleBitmap(&dc, kW, kH);
-            CBitmap* pOld = dc.SelectObject(&bitmap);
-            dc.FillSolidRect(0, 0, kW, kH, RGB(0, 0, 0));
-            DrawTechPeriodLines(&dc, &graph, FALSE, 0, FALSE, 1, &tech, nullptr, &periods, rcWindow, 0, 100);
-            for (int y = 0; y < kH; ++y)
-                for (int x = 0; x < kW; ++x)
-                    pictures[bStacks ? 0 : 1].push_back(dc.GetPixel(x, y));
-            dc.SelectObject(pOld);
+        const auto pictures = PaintedBothWays(kW, kH, [&](CDC* pDC) {
+            DrawTechPeriodLines(pDC, &graph, FALSE, 0, FALSE, 1, &tech, nullptr, &periods, RECT{0, 0, kW, kH - 2}, 0,
+                                100);
+        });
+        bool bLit = false;
+        EXPECT_EQ(FirstDifference(pictures, kW, &bLit), "") << c.pszName;
+        EXPECT_EQ(bLit, c.bShows) << c.pszName << ": a curve shows";
+    }
+}
+
+// An indicator of several lines kept whole (as KDJ and MACD keep theirs), its values given by
+// the test: none at a bar where a line is NaN. It says it keeps its lines unless bKept is false.
+class CGivenLines : public CTechnique {
+public:
+    int nLines = 3;
+    std::array<std::vector<double>, 4> lines;
+    bool bKept = true;
+
+    bool Has(int i) const
+    {
+        if (i < 0 || i >= static_cast<int>(lines[0].size()))
+            return false;
+        for (int k = 0; k < nLines; ++k)
+            if (!std::isfinite(lines[static_cast<std::size_t>(k)][static_cast<std::size_t>(i)]))
+                return false;
+        return true;
+    }
+    BOOL Give(int i, std::initializer_list<double*> out)
+    {
+        if (!Has(i))
+            return FALSE;
+        std::size_t k = 0;
+        for (double* p : out)
+            *p = lines[k++][static_cast<std::size_t>(i)];
+        return TRUE;
+    }
+    BOOL ComputeLines3(double* p1, double* p2, double* p3, int i, BOOL) override { return Give(i, {p1, p2, p3}); }
+    BOOL ComputeLines4(double* p1, double* p2, double* p3, double* p4, int i, BOOL) override
+    {
+        return Give(i, {p1, p2, p3, p4});
+    }
+    double dMin = 0, dMax = 100;
+    BOOL GetValueRange(int, int, double* pdMin, double* pdMax) override
+    {
+        *pdMin = dMin;
+        *pdMax = dMax;
+        return TRUE;
+    }
+    BOOL KeptLines(int n, int nFirst, int nLast, int* pnStart, std::array<const double*, 6>* papd) override
+    {
+        if (!bKept || n != nLines)
+            return FALSE;
+        int nStart = nFirst;
+        while (nStart <= nLast && !Has(nStart))
+            ++nStart;
+        if (nStart >= nLast)
+            return FALSE;
+        for (int i = nStart; i <= nLast; ++i)
+            if (!Has(i))
+                return FALSE;
+        *pnStart = nStart;
+        for (int k = 0; k < nLines; ++k)
+            (*papd)[static_cast<std::size_t>(k)] = lines[static_cast<std::size_t>(k)].data() + nStart;
+        return TRUE;
+    }
+};
+
+// Curves of several lines kept whole, read in place at the widest pitch, and those just outside
+// that: every case must show the pixels of its bars drawn one by one, with the K-line chart's
+// three-curve drawer and with MACD's strokes and two curves.
+TEST(ColumnStack, KeptCurvesOfSeveralLinesShowTheirBarsDrawnOneByOne)
+{
+    constexpr int kBars = 2000, kW = 450, kH = 140;
+    const double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const auto walk = [](int i, int k) {
+        return 50 + (25 - 5 * k) * std::sin(i * (0.04 + 0.01 * k)) + (i * 7919 % 13) - 6 + 3 * k;
+    };
+    struct case_t {
+        const char* pszName;
+        std::function<double(int, int)> value; // line k's value at bar i, in a range of 0 .. 100
+        bool bCurves = true;                   // any segment at all
+        int nLeft = 30;                        // the bars' left edge
+        bool bKept = true;
+        std::function<void(tech_lines_style_t&)> style = [](tech_lines_style_t&) {};
+    };
+    const std::vector<case_t> cases = {
+        {"every bar inside the band", walk},
+        {"no values in the first bars", [&](int i, int k) { return i < 333 ? kNaN : walk(i, k); }},
+        {"one line without values in the first bars", [&](int i, int k) { return k == 1 && i < 500 ? kNaN : walk(i, k); }},
+        {"a gap part way in one line", [&](int i, int k) { return k == 2 && i >= 900 && i < 903 ? kNaN : walk(i, k); }},
+        {"one line past the top once", [&](int i, int k) { return k == 1 && i == 1200 ? 130.0 : walk(i, k); }},
+        {"one line past the bottom at the last bar", [&](int i, int k) { return k == 2 && i == 1999 ? -30.0 : walk(i, k); }},
+        // The curves start from their first point, and the segments from a point outside the band
+        // are left out: nothing of them shows.
+        {"the first line past the top at the first bar", [&](int i, int k) { return k == 0 && i == 0 ? 150.0 : walk(i, k); },
+         false},
+        {"reaching the band's top and bottom rows",
+         [&](int i, int k) { return i % 400 == 17 ? 101.5 : i % 400 == 211 ? 0.5 : walk(i, k); }},
+        {"a few rows past the band's top", [&](int i, int k) { return i % 400 == 17 ? 103.0 : walk(i, k); }},
+        {"far out and not a number", [&](int i, int k) { return i == 700 ? (k == 0 ? 1e300 : -1e300) : walk(i, k); }},
+        {"the last two bars alone", [&](int i, int k) { return i >= kBars - 2 ? 20.0 + (i + k) % 2 * 50 : kNaN; }},
+        {"a single value", [&](int i, int k) { return i == 1500 ? 40.0 + k : kNaN; }, false},
+        {"bars from the window's left edge", walk, true, 0},
+        {"bars one pixel right of the window's left edge", walk, true, 1},
+        {"lines not kept", walk, true, 30, false},
+        {"no curve for the first line", walk, true, 30, true, [](tech_lines_style_t& s) { s.nFirstShown = 1; }},
+        {"stars under positive bars", [&](int i, int k) { return k == 0 ? (i % 97 < 40 ? 1.0 : -1.0) : walk(i, k); }, true,
+         30, true, [](tech_lines_style_t& s) { s.bStarWhenFirstPositive = TRUE; }},
+        {"the first line as bars", [&](int i, int k) { return k == 0 ? walk(i, k) - 50 : walk(i, k); }, true, 30,
+         true, [](tech_lines_style_t& s) { s.bFirstAsBars = TRUE; }},
+        {"small circles", walk, true, 30, true, [](tech_lines_style_t& s) { s.nMode = 2; }},
+    };
+    for (const case_t& c : cases) {
+        for (const int nLines : {3, 4}) {
+            CStockGraph graph;
+            SetUpWidestChart(&graph, kBars, kW, kH, c.nLeft);
+            CGivenLines tech;
+            tech.m_pKData = graph.GetKData(KTYPE_DAY);
+            tech.nLines = nLines;
+            tech.bKept = c.bKept;
+            // MACD's lines 3 and 4 (DIF and DEA) about 0, its histogram twice their difference.
+            if (nLines == 4) {
+                tech.dMin = -50;
+                tech.dMax = 50;
+            }
+            for (int k = 0; k < nLines; ++k)
+                for (int i = 0; i < kBars; ++i)
+                    tech.lines[static_cast<std::size_t>(k)].push_back(nLines == 4 ? c.value(i, k % 3) - 50 : c.value(i, k));
+            const RECT rc{0, 0, kW, kH - 2};
+            tech_lines_style_t style;
+            style.nTechId = 30;
+            style.nLines = 3;
+            style.clr = {kIndex[0], kIndex[1], kIndex[2]};
+            c.style(style);
+            const auto pictures = PaintedBothWays(kW, kH, [&](CDC* pDC) {
+                if (nLines == 3)
+                    DrawTechLines(pDC, &graph, FALSE, 0, FALSE, &tech, style, rc, 0, 100);
+                else
+                    DrawTechMACD(pDC, &graph, FALSE, 0, FALSE, 12, &tech, rc);
+            });
+            bool bLit = false;
+            EXPECT_EQ(FirstDifference(pictures, kW, &bLit), "") << c.pszName << (nLines == 3 ? ", curves" : ", MACD");
+            EXPECT_TRUE(bLit || (nLines == 3 && !c.bCurves)) << c.pszName << ": something shows";
         }
-        EnableColumnStacks(TRUE);
-        std::size_t nDiff = 0, nFirst = 0, nLit = 0;
-        for (std::size_t i = 0; i < pictures[0].size(); ++i) {
-            nLit += pictures[1][i] != RGB(0, 0, 0);
-            if (pictures[0][i] != pictures[1][i] && nDiff++ == 0)
-                nFirst = i;
-        }
-        EXPECT_EQ(nLit > 0, c.bShows) << c.pszName << ": a curve shows";
-        EXPECT_EQ(nDiff, 0u) << c.pszName << ": first at " << nFirst % kW << "," << nFirst / kW;
     }
 }
 
