@@ -5,6 +5,9 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -270,15 +273,165 @@ CColumnRuns::~CColumnRuns()
 
 void CColumnRuns::Enlarge(std::size_t n) { m_runs.resize(std::max(m_nRuns + n, std::max<std::size_t>(256, m_runs.size() * 2))); }
 
+#if defined(__SSE2__)
+namespace {
+
+// Four columns side by side, a lane each (SSE2, 32-bit lanes).
+using lanes_t = __m128i;
+
+lanes_t Choose(lanes_t m, lanes_t a, lanes_t b) { return _mm_or_si128(_mm_and_si128(m, a), _mm_andnot_si128(m, b)); }
+lanes_t Min(lanes_t a, lanes_t b) { return Choose(_mm_cmpgt_epi32(a, b), b, a); }
+lanes_t Max(lanes_t a, lanes_t b) { return Choose(_mm_cmpgt_epi32(a, b), a, b); }
+lanes_t Load(const int* p) { return _mm_loadu_si128(reinterpret_cast<const lanes_t*>(p)); }
+
+// The runs nTop .. nBottom of columns x, one a lane, stored at *ppOut for the lanes of bit mask
+// nLanes. Each run goes in with a store of 16 bytes: 4 bytes past it must be writable.
+inline void StoreRuns(plat::column_span_t** ppOut, lanes_t x, lanes_t nTop, lanes_t nBottom, int nLanes)
+{
+    static_assert(sizeof(plat::column_span_t) == 3 * sizeof(int));
+    const lanes_t xtLow = _mm_unpacklo_epi32(x, nTop), xtHigh = _mm_unpackhi_epi32(x, nTop);
+    const lanes_t bLow = _mm_unpacklo_epi32(nBottom, nBottom), bHigh = _mm_unpackhi_epi32(nBottom, nBottom);
+    plat::column_span_t* pOut = *ppOut;
+    _mm_storeu_si128(reinterpret_cast<lanes_t*>(pOut), _mm_unpacklo_epi64(xtLow, bLow));
+    pOut += nLanes & 1;
+    _mm_storeu_si128(reinterpret_cast<lanes_t*>(pOut), _mm_unpackhi_epi64(xtLow, bLow));
+    pOut += (nLanes >> 1) & 1;
+    _mm_storeu_si128(reinterpret_cast<lanes_t*>(pOut), _mm_unpacklo_epi64(xtHigh, bHigh));
+    pOut += (nLanes >> 2) & 1;
+    _mm_storeu_si128(reinterpret_cast<lanes_t*>(pOut), _mm_unpackhi_epi64(xtHigh, bHigh));
+    pOut += (nLanes >> 3) & 1;
+    *ppOut = pOut;
+}
+
+// Each column's steps by their rank in it, kColumnSteps rows of columns (user-interface thread).
+struct column_steps_t {
+    std::vector<int> from, to; // [rank * stride + column]: the step's nFromY and y
+    std::vector<int> count;    // each column's steps
+};
+
+column_steps_t& ColumnSteps()
+{
+    thread_local column_steps_t t_steps;
+    return t_steps;
+}
+
+} // namespace
+
+bool CColumnRuns::AddStepsByColumns(const step_t* pSteps, std::size_t nSteps)
+{
+    // Column x0 + c is column c here, from the column before the first step's to the last's,
+    // in blocks of four: lane j of block c holds column c + j.
+    const int x0 = pSteps[0].x - 1, xLast = pSteps[nSteps - 1].x;
+    if (xLast <= x0 || static_cast<std::size_t>(xLast - x0) > 2 * nSteps + 8)
+        return false;
+    const std::size_t nColumns = static_cast<std::size_t>(xLast - x0) + 1, nBlocks = (nColumns + 3) / 4;
+    // A stride past the last block, for the before pieces read one column on.
+    const std::size_t nStride = 4 * nBlocks + 4;
+    column_steps_t& cs = ColumnSteps();
+    if (cs.from.size() < kColumnSteps * nStride) {
+        cs.from.resize(kColumnSteps * nStride);
+        cs.to.resize(kColumnSteps * nStride);
+    }
+    cs.count.assign(nStride, 0);
+    int* const pFrom = cs.from.data();
+    int* const pTo = cs.to.data();
+    int* const pCount = cs.count.data();
+    int nRanks = 0;
+    {
+        int x = pSteps[0].x, nRank = -1;
+        for (std::size_t i = 0; i < nSteps; ++i) {
+            const step_t& s = pSteps[i];
+            if (s.x < x)
+                return false;
+            nRank = s.x == x ? nRank + 1 : 0;
+            x = s.x;
+            if (nRank >= kColumnSteps)
+                return false;
+            const std::size_t c = static_cast<std::size_t>(x - x0), k = static_cast<std::size_t>(nRank) * nStride + c;
+            pFrom[k] = s.nFromY;
+            pTo[k] = s.y;
+            pCount[c] = nRank + 1;
+            nRanks = std::max(nRanks, nRank + 1);
+        }
+    }
+    // Column c's pieces come in order: the own pieces of its steps, then the before pieces of
+    // column c + 1's. Each lane holds its column's open run, nTop > nBottom while none (an
+    // empty piece is the same), and a piece apart from it stores it and takes its place: a
+    // piece and an open run touch unless the piece lies below it or above it, and with either
+    // empty it lies both (never one alone). The steps' pieces are StepRuns's: a step of dy
+    // rows from nFromY splits at mid = nFromY + ceil(dy / 2), its before piece from nFromY to
+    // mid (down) or from mid to nFromY (up), its own piece from mid to y (down) or from y + 1
+    // up to mid.
+    Room(2 * nSteps + 2);
+    plat::column_span_t* pOut = m_runs.data() + m_nRuns;
+    const lanes_t kNone = _mm_set1_epi32(INT_MAX), kNoneBottom = _mm_set1_epi32(INT_MIN), kOne = _mm_set1_epi32(1);
+    // The last two columns stay open for what comes after.
+    const std::size_t nLastBlock = (nColumns - 2) / 4;
+    int aLastTop[8]{}, aLastBottom[8]{};
+    for (std::size_t b = 0; b < nBlocks; ++b) {
+        const std::size_t c = 4 * b;
+        const lanes_t x = _mm_add_epi32(_mm_set1_epi32(x0 + static_cast<int>(c)), _mm_setr_epi32(0, 1, 2, 3));
+        lanes_t nTop = kNone, nBottom = kNoneBottom;
+        const auto merge = [&](lanes_t m, lanes_t t, lanes_t u) {
+            t = Choose(m, t, kNone);
+            u = Choose(m, u, kNoneBottom);
+            const lanes_t apart = _mm_xor_si128(_mm_cmpgt_epi32(t, nBottom), _mm_cmpgt_epi32(nTop, u));
+            const int nApart = _mm_movemask_ps(_mm_castsi128_ps(apart));
+            if (nApart != 0)
+                StoreRuns(&pOut, x, nTop, nBottom, nApart);
+            nTop = Choose(apart, t, Min(nTop, t));
+            nBottom = Choose(apart, u, Max(nBottom, u));
+        };
+        const lanes_t nOwn = Load(pCount + c), nBefore = Load(pCount + c + 1);
+        for (int r = 0; r < nRanks; ++r) {
+            const std::size_t k = static_cast<std::size_t>(r) * nStride + c;
+            const lanes_t from = Load(pFrom + k), to = Load(pTo + k);
+            const lanes_t mid = _mm_add_epi32(from, _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(to, from), kOne), 1));
+            const lanes_t t = Min(mid, _mm_add_epi32(to, kOne)), u = Max(mid, to);
+            merge(_mm_and_si128(_mm_cmpgt_epi32(nOwn, _mm_set1_epi32(r)), _mm_cmpgt_epi32(u, t)), t, u);
+        }
+        for (int r = 0; r < nRanks; ++r) {
+            const std::size_t k = static_cast<std::size_t>(r) * nStride + c + 1;
+            const lanes_t from = Load(pFrom + k), to = Load(pTo + k);
+            const lanes_t mid = _mm_add_epi32(from, _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(to, from), kOne), 1));
+            merge(_mm_cmpgt_epi32(nBefore, _mm_set1_epi32(r)), Min(from, mid), Max(mid, _mm_add_epi32(from, kOne)));
+        }
+        // What each lane holds is a run, but in the last two columns.
+        int nHeld = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpgt_epi32(nBottom, nTop)));
+        if (b >= nLastBlock) {
+            const int nFirstOpen = static_cast<int>(nColumns) - 2 - static_cast<int>(c); // below 4 here
+            nHeld &= (1 << std::max(nFirstOpen, 0)) - 1;
+            const std::size_t i = 4 * (b - nLastBlock);
+            _mm_storeu_si128(reinterpret_cast<lanes_t*>(aLastTop + i), nTop);
+            _mm_storeu_si128(reinterpret_cast<lanes_t*>(aLastBottom + i), nBottom);
+        }
+        StoreRuns(&pOut, x, nTop, nBottom, nHeld);
+    }
+    m_nRuns = static_cast<std::size_t>(pOut - m_runs.data());
+    // Left open, in m_open, for what comes after: columns xLast - 1 and xLast.
+    for (std::size_t c = nColumns - 2; c < nColumns; ++c) {
+        const std::size_t i = c - 4 * nLastBlock;
+        if (aLastBottom[i] > aLastTop[i])
+            m_open[m_nOpen++] = open_run_t{x0 + static_cast<int>(c), aLastTop[i], aLastBottom[i]};
+    }
+    return true;
+}
+#else
+// Without SSE2 the steps go one by one.
+bool CColumnRuns::AddStepsByColumns(const step_t*, std::size_t) { return false; }
+#endif
+
 void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
 {
     if (nSteps == 0)
         return;
-    // The runs growing in columns x - 1 (a) and x (b) of the step before, nBottom <= nTop while
-    // none: held here rather than in m_open, which goes first.
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
+    if (AddStepsByColumns(pSteps, nSteps))
+        return;
+    // The runs growing in columns x - 1 (a) and x (b) of the step before, nBottom <= nTop while
+    // none: held here rather than in m_open.
     open_run_t a{0, 0, 0}, b{0, 0, 0};
     int x = pSteps[0].x;
     a.x = x - 1;

@@ -133,8 +133,8 @@ public:
     // The pixels that LineTo paints from a to b (b itself left out).
     void AddSegment(POINT a, POINT b);
     // AddSegment from (x - 1, nFromY) to (x, y) for each step, steps in columns from left to
-    // right: a curve's steps from one bar to the next below a pixel a bar, worked out and merged
-    // into its columns' runs in one loop.
+    // right: a curve's steps from one bar to the next below a pixel a bar, merged into their
+    // columns' runs.
     struct step_t {
         int x, nFromY, y;
     };
@@ -158,6 +158,11 @@ private:
             Enlarge(n);
     }
     void Enlarge(std::size_t n);
+    // AddSteps for steps whose columns never go back, at most kColumnSteps a column and with
+    // few columns left out: four columns' runs merged side by side. FALSE, nothing added,
+    // for other steps.
+    static constexpr int kColumnSteps = 8;
+    bool AddStepsByColumns(const step_t* pSteps, std::size_t nSteps);
     // Rows nTop .. nBottom - 1 (some) of the open run's column grow it, or replace it when apart.
     void Grow(open_run_t& run, int nTop, int nBottom)
     {

@@ -360,6 +360,94 @@ TEST(ColumnStack, StepsPaintWhatLineToPaintsFromEachBarToTheNext)
             ASSERT_EQ(a.GetPixel(px, py), b.GetPixel(px, py)) << px << "," << py;
 }
 
+// Curves' steps of every shape a column's pieces take, handed over at once, paint what LineTo
+// paints from each bar to the next: columns whose pieces all overlap and ones whose pieces touch,
+// lie a row apart or further, steps of no row to three either way, columns left out, a column
+// of as many bars as a column takes side by side with others and one of more, steps going back
+// a column, columns far apart, curves over as many columns as fill one to three blocks of them
+// and runs added in a curve's last columns after its steps.
+TEST(ColumnStack, StepsOfEveryShapePaintWhatLineToPaints)
+{
+    using step_t = CColumnRuns::step_t;
+    struct run_t {
+        int x, nTop, nBottom;
+    };
+    struct case_t {
+        std::string name;
+        std::vector<step_t> steps;
+        std::vector<run_t> after; // AddRun after the steps
+    };
+    // The steps of a curve through rows ys, nPerColumn bars a column from column x.
+    const auto curve = [](int x, int nPerColumn, const std::vector<int>& ys) {
+        std::vector<step_t> steps;
+        for (std::size_t k = 1; k < ys.size(); ++k)
+            steps.push_back({x + static_cast<int>(k) / nPerColumn, ys[k - 1], ys[k]});
+        return steps;
+    };
+    std::vector<case_t> cases = {
+        {"a flat line", curve(3, 5, std::vector<int>(40, 30)), {}},
+        {"rows of 0 to 3 down and up", curve(3, 5, {30, 30, 31, 33, 36, 36, 35, 33, 30, 30, 29, 27, 24, 24, 25, 27, 30, 33, 30, 29, 30}), {}},
+        {"pieces touching", {{5, 20, 24}, {5, 24, 20}, {5, 20, 24}, {6, 24, 20}, {6, 20, 23}}, {}},
+        {"pieces a row apart", {{5, 20, 24}, {5, 24, 26}, {5, 26, 22}, {6, 22, 18}, {6, 18, 16}, {6, 16, 19}}, {}},
+        {"pieces far apart", {{5, 10, 30}, {5, 30, 10}, {5, 10, 40}, {5, 40, 12}, {6, 12, 38}, {6, 38, 11}}, {}},
+        {"a jittery line", curve(3, 5, {30, 34, 30, 36, 31, 33, 29, 35, 30, 32, 30, 27, 31, 26, 33, 30, 38, 22, 30, 31, 30}), {}},
+        {"a column left out", {{5, 20, 22}, {5, 22, 19}, {5, 19, 25}, {7, 25, 21}, {7, 21, 22}, {8, 22, 30}}, {}},
+        {"eight bars a column", curve(3, 8, {30, 33, 30, 31, 35, 34, 30, 28, 31, 30, 36, 29, 30, 31, 32, 30, 27, 30, 33}), {}},
+        {"nine bars in one column",
+         {{4, 30, 33}, {4, 33, 30}, {5, 30, 28}, {5, 28, 31}, {5, 31, 30}, {5, 30, 36}, {5, 36, 29}, {5, 29, 31}, {5, 31, 25}, {5, 25, 30}, {5, 30, 34}, {6, 34, 33}},
+         {}},
+        {"a step going back a column", {{5, 20, 24}, {6, 24, 30}, {6, 30, 26}, {5, 26, 20}, {6, 20, 25}, {7, 25, 22}}, {}},
+        {"columns far apart", {{5, 20, 24}, {5, 24, 21}, {60, 21, 30}, {60, 30, 22}, {61, 22, 23}}, {}},
+        {"a single step", {{5, 20, 27}}, {}},
+        {"runs after the steps in their last columns", curve(3, 5, {30, 34, 30, 36, 31, 33, 29, 35, 30, 32, 30, 27}),
+         {{4, 36, 40}, {5, 10, 12}, {5, 27, 28}, {6, 2, 4}}},
+    };
+    // A curve over 2 to 13 columns, its last two columns in one block of four or across two.
+    for (int nColumns = 2; nColumns <= 13; ++nColumns) {
+        std::vector<int> ys;
+        for (int k = 0; k <= 5 * (nColumns - 1); ++k)
+            ys.push_back(30 + (k * 7 % 11) - 5);
+        cases.push_back({"a curve over " + std::to_string(nColumns) + " columns", curve(3, 5, ys), {{3 + nColumns - 2, 8, 10}}});
+    }
+    // Every three moves of up to three rows either way in a column, a column apart from the next.
+    std::vector<step_t> moves;
+    for (int a = -3; a <= 3; ++a)
+        for (int b = -3; b <= 3; ++b)
+            for (int c = -3; c <= 3; ++c) {
+                const int x = 2 + 2 * static_cast<int>(moves.size() / 3);
+                moves.insert(moves.end(), {{x, 30, 30 + a}, {x, 30 + a, 30 + a + b}, {x, 30 + a + b, 30 + a + b + c}});
+            }
+    cases.push_back({"every three moves of up to three rows", moves, {}});
+
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    for (const case_t& c : cases) {
+        int w = 0;
+        for (const step_t& s : c.steps)
+            w = std::max(w, s.x + 2);
+        constexpr int kH = 48;
+        canvas_pair_t canvases(w, kH);
+        CDC& a = canvases.a;
+        CDC& b = canvases.b;
+        {
+            CColumnRuns runs(&a, &red);
+            runs.AddSteps(c.steps.data(), c.steps.size());
+            for (const run_t& r : c.after)
+                runs.AddRun(r.x, r.nTop, r.nBottom);
+        }
+        CPen* pOld = b.SelectObject(&red);
+        for (const step_t& s : c.steps) {
+            b.MoveTo(s.x - 1, s.nFromY);
+            b.LineTo(s.x, s.y);
+        }
+        b.SelectObject(pOld);
+        for (const run_t& r : c.after)
+            b.FillSolidRect(r.x, r.nTop, 1, r.nBottom - r.nTop, RGB(255, 0, 0));
+        for (int py = 0; py < kH; ++py)
+            for (int px = 0; px < w; ++px)
+                ASSERT_EQ(a.GetPixel(px, py), b.GetPixel(px, py)) << c.name << ": " << px << "," << py;
+    }
+}
+
 // A chart of bars at the widest pitch, its bars' left edge at nLeft, for the drawers alone.
 void SetUpWidestChart(CStockGraph* pGraph, int nBars, int w, int h, int nLeft)
 {
