@@ -283,6 +283,11 @@ lanes_t Choose(lanes_t m, lanes_t a, lanes_t b) { return _mm_or_si128(_mm_and_si
 lanes_t Min(lanes_t a, lanes_t b) { return Choose(_mm_cmpgt_epi32(a, b), b, a); }
 lanes_t Max(lanes_t a, lanes_t b) { return Choose(_mm_cmpgt_epi32(a, b), a, b); }
 lanes_t Load(const int* p) { return _mm_loadu_si128(reinterpret_cast<const lanes_t*>(p)); }
+// Where a step from row from to row to splits between its two columns: from + ceil(dy / 2).
+lanes_t Mid(lanes_t from, lanes_t to)
+{
+    return _mm_add_epi32(from, _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(to, from), _mm_set1_epi32(1)), 1));
+}
 
 // The runs nTop .. nBottom of columns x, one a lane, stored at *ppOut for the lanes of bit mask
 // nLanes. Each run goes in with a store of 16 bytes: 4 bytes past it must be writable.
@@ -385,15 +390,13 @@ bool CColumnRuns::AddStepsByColumns(const step_t* pSteps, std::size_t nSteps)
         const lanes_t nOwn = Load(pCount + c), nBefore = Load(pCount + c + 1);
         for (int r = 0; r < nRanks; ++r) {
             const std::size_t k = static_cast<std::size_t>(r) * nStride + c;
-            const lanes_t from = Load(pFrom + k), to = Load(pTo + k);
-            const lanes_t mid = _mm_add_epi32(from, _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(to, from), kOne), 1));
+            const lanes_t to = Load(pTo + k), mid = Mid(Load(pFrom + k), to);
             const lanes_t t = Min(mid, _mm_add_epi32(to, kOne)), u = Max(mid, to);
             merge(_mm_and_si128(_mm_cmpgt_epi32(nOwn, _mm_set1_epi32(r)), _mm_cmpgt_epi32(u, t)), t, u);
         }
         for (int r = 0; r < nRanks; ++r) {
             const std::size_t k = static_cast<std::size_t>(r) * nStride + c + 1;
-            const lanes_t from = Load(pFrom + k), to = Load(pTo + k);
-            const lanes_t mid = _mm_add_epi32(from, _mm_srai_epi32(_mm_add_epi32(_mm_sub_epi32(to, from), kOne), 1));
+            const lanes_t from = Load(pFrom + k), mid = Mid(from, Load(pTo + k));
             merge(_mm_cmpgt_epi32(nBefore, _mm_set1_epi32(r)), Min(from, mid), Max(mid, _mm_add_epi32(from, kOne)));
         }
         // What each lane holds is a run, but in the last two columns.

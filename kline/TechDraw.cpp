@@ -23,11 +23,6 @@
 #include <optional>
 #include <vector>
 
-namespace {
-
-// The left edges of bars nFirst .. nLast at a placement (nFirst <= nLast), [0] for nFirst: kept
-// until an ask for others, as a draw's curves ask for the same bars one after another
-// (user-interface thread).
 const int* BarLefts(const bar_scale_t& place, int nFirst, int nLast)
 {
     struct kept_t {
@@ -48,6 +43,16 @@ const int* BarLefts(const bar_scale_t& place, int nFirst, int nLast)
     }
     return k.lefts.data();
 }
+
+void StepsFromRows(const int* pLefts, int nHalfBody, const int* pRows, std::size_t nBars,
+                   std::vector<CColumnRuns::step_t>* pSteps)
+{
+    pSteps->resize(nBars > 0 ? nBars - 1 : 0);
+    for (std::size_t i = 1; i < nBars; ++i)
+        (*pSteps)[i - 1] = CColumnRuns::step_t{pLefts[i] + nHalfBody, pRows[i - 1], pRows[i]};
+}
+
+namespace {
 
 // One segment of a curve: from (x0, y0) to (x1, y1), the end point left out as LineTo does.
 struct segment_t {
@@ -143,10 +148,7 @@ BOOL KeptCurveSteps(CTechnique* pTech, int nLines, int nFirstCurve, int nLastCur
     for (int k = nFirstCurve; k <= nLastCurve; ++k) {
         const auto n = static_cast<std::size_t>(k);
         const std::vector<int>& rows = t_rows[n];
-        std::vector<CColumnRuns::step_t>& steps = (*pSteps)[n];
-        steps.resize(nBars - 1);
-        for (std::size_t i = 1; i < nBars; ++i)
-            steps[i - 1] = CColumnRuns::step_t{pLeft[i] + nHalfBody, rows[i - 1], rows[i]};
+        StepsFromRows(pLeft, nHalfBody, rows.data(), nBars, &(*pSteps)[n]);
         (*pLastY)[n] = rows.back();
     }
     *pnLastX = pLeft[nBars - 1] + nHalfBody;
@@ -577,11 +579,9 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
                  band.Holds(nBottomRow) && pLefts[nStart + 1 - pGraph->m_nFirst] + nHalfBody >= 1 && dPitch > 0;
     }
     if (bWhole) {
-        // Bar nStart + 1 + k is visible bar nFrom + k.
-        const std::size_t nFrom = static_cast<std::size_t>(nStart + 1 - pGraph->m_nFirst);
-        steps.resize(rows.size() - nFrom);
-        for (std::size_t k = 0; k < steps.size(); ++k)
-            steps[k] = CColumnRuns::step_t{pLefts[nFrom + k] + nHalfBody, rows[nFrom + k - 1], rows[nFrom + k]};
+        // Bar nStart is visible bar nFrom.
+        const std::size_t nFrom = static_cast<std::size_t>(nStart - pGraph->m_nFirst);
+        StepsFromRows(pLefts + nFrom, nHalfBody, rows.data() + nFrom, rows.size() - nFrom, &steps);
         ptLast = POINT{steps.back().x, steps.back().y};
     }
     for (int j = bWhole ? pGraph->m_nLast + 1 : pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {

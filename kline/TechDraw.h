@@ -13,12 +13,15 @@
 // when both ends lie in the plot band; a range narrower than 0.0001 draws no curve.
 #pragma once
 
+#include "kline/ColumnStack.h"
 #include "kline/KLineGeometry.h"
 #include "kline/TitleStrips.h"
 #include "platform/base/cstring.h"
 #include "platform/gdi/GdiDefs.h"
 
 #include <array>
+#include <cstddef>
+#include <vector>
 
 class CDC;
 class CFont;
@@ -105,6 +108,15 @@ using tech_labels_t = std::array<const wchar_t*, 5>;
 // line of Bars3 in red).
 void DrawByKind(TechDrawer drawer, CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL bMaximised,
                 int nTechId, CTechnique* pTech, const tech_labels_t& labels, RECT rc, double dMin, double dMax);
+
+// The left edges of bars nFirst .. nLast at a placement (nFirst <= nLast), [0] for nFirst: kept
+// until an ask for others, as a draw's curves ask for the same bars one after another
+// (user-interface thread).
+const int* BarLefts(const bar_scale_t& place, int nFirst, int nLast);
+// Below a pixel a bar, the steps of a curve through nBars bars whose left edges are pLefts and
+// rows pRows: from each bar to the next, at the bar's centre (its left edge + nHalfBody).
+void StepsFromRows(const int* pLefts, int nHalfBody, const int* pRows, std::size_t nBars,
+                   std::vector<CColumnRuns::step_t>* pSteps);
 
 // One curve of a period of pTech's period list in the pen, values mapped by the scale, joined
 // where both ends lie in the band nBandTop..nBandBottom (the drawers' rules for one line).

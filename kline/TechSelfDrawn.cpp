@@ -132,19 +132,20 @@ BOOL DrawKeptMacd(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, const value_
         return FALSE;
     const auto nBars = static_cast<std::size_t>(nLast - nStart + 1);
     struct rows_t {
-        std::vector<int> x, dif, dea, hist;
+        std::vector<int> dif, dea, hist;
         std::vector<CColumnRuns::step_t> difSteps, deaSteps;
     };
     thread_local rows_t t_rows;
     rows_t& r = t_rows;
-    for (std::vector<int>* p : {&r.x, &r.dif, &r.dea, &r.hist})
+    for (std::vector<int>* p : {&r.dif, &r.dea, &r.hist})
         p->resize(nBars);
     r.difSteps.resize(nBars);
     r.deaSteps.resize(nBars);
     const double *pdDif = apdLines[2], *pdDea = apdLines[3];
+    // Bar nStart + i has its centre at pLeft[i] + nHalfBody.
+    const int* pLeft = BarLefts(place, nFirst, nLast) + (nStart - nFirst);
     const int nHalfBody = place.BodyWidth() / 2;
-    for (std::size_t i = 0; i < nBars; ++i)
-        r.x[i] = place.Left(nStart + static_cast<int>(i)) + nHalfBody;
+    const auto X = [&](std::size_t i) { return pLeft[i] + nHalfBody; };
     for (std::size_t i = 0; i < nBars; ++i)
         r.dif[i] = scale.Y(pdDif[i]);
     for (std::size_t i = 0; i < nBars; ++i)
@@ -160,12 +161,12 @@ BOOL DrawKeptMacd(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, const value_
             const int y1 = r.hist[i];
             if (y1 == y0)
                 continue;
-            stack.AddRun(r.x[i], y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, pens[pdDif[i] - pdDea[i] > 0 ? 1 : 0]);
+            stack.AddRun(X(i), y1 > y0 ? y0 : y1 + 1, y1 > y0 ? y1 : y0 + 1, pens[pdDif[i] - pdDea[i] > 0 ? 1 : 0]);
             nLastStroke = i;
         }
         stack.Paint();
         if (nLastStroke > 0) // where drawing each stroke leaves the current position
-            pDC->MoveTo(r.x[nLastStroke], r.hist[nLastStroke]);
+            pDC->MoveTo(X(nLastStroke), r.hist[nLastStroke]);
     }
     // A segment where both curves lie inside the band at both its ends; the points before one
     // outside stay.
@@ -176,8 +177,8 @@ BOOL DrawKeptMacd(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, const value_
         const int yDif = r.dif[i], yDea = r.dea[i];
         if (!InBand(yDif) || !InBand(yDea) || !InBand(nPrevDif) || !InBand(nPrevDea))
             continue;
-        r.difSteps[nSteps] = CColumnRuns::step_t{r.x[i], nPrevDif, yDif};
-        r.deaSteps[nSteps++] = CColumnRuns::step_t{r.x[i], nPrevDea, yDea};
+        r.difSteps[nSteps] = CColumnRuns::step_t{X(i), nPrevDif, yDif};
+        r.deaSteps[nSteps++] = CColumnRuns::step_t{X(i), nPrevDea, yDea};
         nPrevDif = yDif;
         nPrevDea = yDea;
     }

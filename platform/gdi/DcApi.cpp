@@ -371,7 +371,6 @@ HDC CreateDrawThroughDC(HDC hdc, const RECT& rcLogical)
         a.szViewportExt = t.szViewportExt;
         if (dc->pSurface)
             dc->visible = target->Clip().Intersect(target->ToSurface(rcLogical));
-        dc->ClipChanged();
     }
     return AddDc(std::move(dc));
 }
