@@ -5,6 +5,9 @@
 #include "platform/gdi/Shapes.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -424,6 +427,47 @@ bool CColumnRuns::AddStepsByColumns(const step_t* pSteps, std::size_t nSteps)
 bool CColumnRuns::AddStepsByColumns(const step_t*, std::size_t) { return false; }
 #endif
 
+// The runs the steps of a curve drawn before came to: a repaint of a chart whose curves have
+// not changed (the window uncovered, another view's repaint around it) finds each curve's steps
+// among them, compared whole, and paints the runs they made. One is lent to a CColumnRuns from
+// its AddSteps to its Paint, and kept from being replaced meanwhile.
+struct CColumnRuns::kept_runs_t {
+    std::vector<step_t> steps;
+    std::vector<plat::column_span_t> runs;
+    std::array<open_run_t, 2> open{};
+    int nOpen = 0;
+    std::uint64_t nUsed = 0; // when it last served, in lookups
+    bool bLent = false;
+};
+
+namespace {
+
+// As many as a chart's curves, and some (user-interface thread).
+struct kept_steps_t {
+    std::array<CColumnRuns::kept_runs_t, 24> kept;
+    std::uint64_t nLookups = 0;
+};
+
+kept_steps_t& KeptSteps()
+{
+    thread_local kept_steps_t t_kept;
+    return t_kept;
+}
+
+bool SameSteps(const std::vector<CColumnRuns::step_t>& kept, const CColumnRuns::step_t* pSteps, std::size_t nSteps)
+{
+    static_assert(sizeof(CColumnRuns::step_t) == 3 * sizeof(int));
+    if (kept.size() != nSteps)
+        return false;
+    const auto same = [](const CColumnRuns::step_t& a, const CColumnRuns::step_t& b) {
+        return a.x == b.x && a.nFromY == b.nFromY && a.y == b.y;
+    };
+    return same(kept.front(), pSteps[0]) && same(kept.back(), pSteps[nSteps - 1]) &&
+           std::memcmp(kept.data(), pSteps, nSteps * sizeof(CColumnRuns::step_t)) == 0;
+}
+
+} // namespace
+
 void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
 {
     if (nSteps == 0)
@@ -431,6 +475,48 @@ void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
+    // Many steps only: a short curve costs less than its lookup.
+    constexpr std::size_t kKeptSteps = 512;
+    if (nSteps < kKeptSteps) {
+        AddStepsAfresh(pSteps, nSteps);
+        return;
+    }
+    kept_steps_t& all = KeptSteps();
+    ++all.nLookups;
+    for (kept_runs_t& kept : all.kept) {
+        if (!SameSteps(kept.steps, pSteps, nSteps))
+            continue;
+        kept.nUsed = all.nLookups;
+        if (!m_pKept && m_nRuns == 0) {
+            // Painted from where they are kept.
+            kept.bLent = true;
+            m_pKept = &kept;
+        } else {
+            Room(kept.runs.size());
+            std::copy(kept.runs.begin(), kept.runs.end(), m_runs.begin() + static_cast<std::ptrdiff_t>(m_nRuns));
+            m_nRuns += kept.runs.size();
+        }
+        m_nOpen = kept.nOpen;
+        std::copy(kept.open.begin(), kept.open.end(), m_open);
+        return;
+    }
+    const std::size_t nBefore = m_nRuns;
+    AddStepsAfresh(pSteps, nSteps);
+    kept_runs_t* pOldest = nullptr;
+    for (kept_runs_t& kept : all.kept)
+        if (!kept.bLent && (!pOldest || kept.nUsed < pOldest->nUsed))
+            pOldest = &kept;
+    if (!pOldest)
+        return;
+    pOldest->nUsed = all.nLookups;
+    pOldest->steps.assign(pSteps, pSteps + nSteps);
+    pOldest->runs.assign(m_runs.begin() + static_cast<std::ptrdiff_t>(nBefore), m_runs.begin() + static_cast<std::ptrdiff_t>(m_nRuns));
+    pOldest->nOpen = m_nOpen;
+    std::copy(m_open, m_open + 2, pOldest->open.begin());
+}
+
+void CColumnRuns::AddStepsAfresh(const step_t* pSteps, std::size_t nSteps)
+{
     if (AddStepsByColumns(pSteps, nSteps))
         return;
     // The runs growing in columns x - 1 (a) and x (b) of the step before, nBottom <= nTop while
@@ -491,10 +577,16 @@ void CColumnRuns::Paint()
     for (int k = 0; k < m_nOpen; ++k)
         Flush(m_open[k]);
     m_nOpen = 0;
-    if (m_nRuns == 0)
+    if (m_nRuns == 0 && !m_pKept)
         return;
     CPen* pOldPen = m_pDC->SelectObject(m_pPen);
-    plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_nRuns);
+    if (m_pKept) {
+        plat::PolyColumns(m_pDC->GetSafeHdc(), m_pKept->runs.data(), m_pKept->runs.size());
+        m_pKept->bLent = false;
+        m_pKept = nullptr;
+    }
+    if (m_nRuns > 0)
+        plat::PolyColumns(m_pDC->GetSafeHdc(), m_runs.data(), m_nRuns);
     m_pDC->SelectObject(pOldPen);
     m_nRuns = 0;
 }

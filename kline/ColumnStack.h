@@ -134,13 +134,17 @@ public:
     void AddSegment(POINT a, POINT b);
     // AddSegment from (x - 1, nFromY) to (x, y) for each step, steps in columns from left to
     // right: a curve's steps from one bar to the next below a pixel a bar, merged into their
-    // columns' runs.
+    // columns' runs. The same steps as a curve's of a draw before (a repaint over unchanged
+    // bars) take the runs they came to then.
     struct step_t {
         int x, nFromY, y;
     };
     void AddSteps(const step_t* pSteps, std::size_t nSteps);
     // Paints the runs so far and forgets them. The DC's pen and current position stay as they were.
     void Paint();
+
+    // What AddSteps keeps of the steps of a curve drawn before and the runs they came to.
+    struct kept_runs_t;
 
 private:
     struct open_run_t {
@@ -158,6 +162,8 @@ private:
             Enlarge(n);
     }
     void Enlarge(std::size_t n);
+    // AddSteps worked out from the steps, not taken from what the same steps came to before.
+    void AddStepsAfresh(const step_t* pSteps, std::size_t nSteps);
     // AddSteps for steps whose columns never go back, at most kColumnSteps a column and with
     // few columns left out: four columns' runs merged side by side. FALSE, nothing added,
     // for other steps.
@@ -177,6 +183,9 @@ private:
 
     CDC* m_pDC;
     CPen* m_pPen;
+    // The runs that the same steps came to before, painted from where AddSteps keeps them
+    // along with m_runs (one colour: the order shows nowhere); lent until Paint.
+    kept_runs_t* m_pKept = nullptr;
     open_run_t m_open[2]{}; // the runs still growing, in the last two columns a run came to
     int m_nOpen = 0;
     // The runs so far are its first m_nRuns; its size only grows, and the storage of one curve's

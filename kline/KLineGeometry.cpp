@@ -4,6 +4,10 @@
 #include <cmath>
 #include <numeric>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Rows where the panes meet, the heights scaled to nRoom: entry k is the top of pane k (0 the
@@ -184,4 +188,33 @@ std::vector<int> PaneHeightsAfterDrag(const kline_layout_t& layout, int nSplitte
     for (std::size_t k = 1; k < vecRows.size(); ++k)
         vecHeights.push_back(vecRows[k] - vecRows[k - 1]);
     return vecHeights;
+}
+
+void value_scale_t::Rows(const double* pv, std::size_t n, int* pRows, bool bMarkNotFinite, int nNotFinite) const
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The same operations in the same order as Y, on two values at once: the same rows.
+    const __m128d lo = _mm_set1_pd(-1073741824.0), hi = _mm_set1_pd(1073741824.0);
+    const __m128d vMin = _mm_set1_pd(dMin), vSpan = _mm_set1_pd(dMax - dMin);
+    const __m128d vHeight = _mm_set1_pd(nHeight), vBottom = _mm_set1_pd(nBottom);
+    const __m128i vNotFinite = _mm_set1_epi32(nNotFinite);
+    for (; i + 2 <= n; i += 2) {
+        const __m128d v = _mm_loadu_pd(pv + i);
+        __m128d d = _mm_sub_pd(vBottom, _mm_div_pd(_mm_mul_pd(vHeight, _mm_sub_pd(v, vMin)), vSpan));
+        // Held inside +-2^30; not a number gives 0.
+        d = _mm_and_pd(_mm_min_pd(_mm_max_pd(d, lo), hi), _mm_cmpord_pd(d, d));
+        __m128i rows = _mm_cvttpd_epi32(d);
+        if (bMarkNotFinite) {
+            // v - v is 0 for a finite v, not a number otherwise; the two lanes' masks go to the
+            // low two 32-bit lanes.
+            const __m128d finite = _mm_cmpeq_pd(_mm_sub_pd(v, v), _mm_setzero_pd());
+            const __m128i m = _mm_shuffle_epi32(_mm_castpd_si128(finite), _MM_SHUFFLE(3, 3, 2, 0));
+            rows = _mm_or_si128(_mm_and_si128(m, rows), _mm_andnot_si128(m, vNotFinite));
+        }
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(pRows + i), rows);
+    }
+#endif
+    for (; i < n; ++i)
+        pRows[i] = bMarkNotFinite && !std::isfinite(pv[i]) ? nNotFinite : Y(pv[i]);
 }

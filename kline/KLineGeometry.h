@@ -9,6 +9,7 @@
 #include "platform/base/wintypes.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <vector>
 
@@ -53,6 +54,9 @@ struct value_scale_t {
     BOOL HasSpan() const { return dMax - dMin >= 0.0001; }
     // trunc(nBottom - nHeight * (v - dMin) / (dMax - dMin)); call only with a span.
     int Y(double v) const { return TruncPixel(nBottom - nHeight * (v - dMin) / (dMax - dMin)); }
+    // Y of each of n values into pRows, two at a time where the machine can; a value that is not
+    // finite (no value, in a line) gets nNotFinite when bMarkNotFinite.
+    void Rows(const double* pv, std::size_t n, int* pRows, bool bMarkNotFinite = false, int nNotFinite = 0) const;
 };
 
 // The visible bars of a series: first and last inclusive, and the cursor bar; -1 for none.

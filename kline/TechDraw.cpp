@@ -132,11 +132,9 @@ BOOL KeptCurveSteps(CTechnique* pTech, int nLines, int nFirstCurve, int nLastCur
     for (int k = nFirstCurve; k <= nLastCurve; ++k) {
         std::vector<int>& rows = t_rows[static_cast<std::size_t>(k)];
         rows.resize(nBars);
-        const double* pd = apdLines[static_cast<std::size_t>(k)];
+        scale.Rows(apdLines[static_cast<std::size_t>(k)], nBars, rows.data());
         int nTop = INT_MAX, nBottom = INT_MIN;
-        for (std::size_t i = 0; i < nBars; ++i) {
-            const int y = scale.Y(pd[i]);
-            rows[i] = y;
+        for (const int y : rows) {
             nTop = std::min(nTop, y);
             nBottom = std::max(nBottom, y);
         }
@@ -383,13 +381,14 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
     const bool bRuns = bShared && style.nMode != 2;
     std::array<std::optional<CColumnRuns>, 6> runs;
     std::array<std::vector<segment_t>, 6> segments;
-    std::array<std::vector<CColumnRuns::step_t>, 6> steps; // the runs' steps from one column to the next
+    // The runs' steps from one column to the next, kept from draw to draw: thousands a curve.
+    thread_local std::array<std::vector<CColumnRuns::step_t>, 6> t_steps;
+    std::array<std::vector<CColumnRuns::step_t>, 6>& steps = t_steps;
     for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(segments.size()); ++k) {
         const auto n = static_cast<std::size_t>(k);
-        if (bRuns) {
+        if (bRuns)
             runs[n].emplace(pDC, GetChartPen(style.clr[n]));
-            steps[n].reserve(pGraph->VisibleBarCount());
-        } else
+        else
             segments[n].reserve(pGraph->VisibleBarCount());
     }
     int nLastX = 0; // the end of the last segment handed to the runs, when there is one
@@ -411,6 +410,9 @@ void DrawTechLines(CDC* pDC, CStockGraph* pGraph, BOOL bTitle, int nState, BOOL 
                                        pGraph->m_nLast, pLefts, nBodyWidth / 2, fPitch, &steps, &prevY, &nLastX);
     if (bWhole)
         bRunSegments = TRUE;
+    else if (bRuns)
+        for (int k = nFirstCurve; k <= nLastCurve && k < static_cast<int>(steps.size()); ++k)
+            steps[static_cast<std::size_t>(k)].clear();
     for (int j = bWhole ? pGraph->m_nLast + 1 : pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         const int nLeft = pLefts[j - pGraph->m_nFirst], nRight = nLeft + nBodyWidth, x = nLeft + nBodyWidth / 2;
         // Values of the bar before are handed on only when that bar computed.
@@ -552,20 +554,23 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     // Bars sharing columns, with the line kept: its rows are worked out in a pass of their own
     // first, where the divisions of one bar need not wait for the segment of the bar before.
     constexpr int kNoRow = INT_MIN; // no value: the row of a value is held inside +-2^30
-    std::vector<int> rows;
-    std::vector<CColumnRuns::step_t> steps; // the runs' steps from one column to the next
-    if (runs)
-        steps.reserve(pGraph->VisibleBarCount());
+    // Both kept from draw to draw: thousands a curve.
+    thread_local std::vector<int> t_rows;
+    thread_local std::vector<CColumnRuns::step_t> t_steps; // the runs' steps from one column to the next
+    std::vector<int>& rows = t_rows;
+    std::vector<CColumnRuns::step_t>& steps = t_steps;
+    bool bRows = false; // rows holds the visible bars' rows
     // The curve from its first value on without a gap and inside the band: every bar after the
     // first joins the bar before, and the steps are the rows taken in pairs.
     BOOL bWhole = FALSE;
     int nStart = pGraph->m_nFirst; // the first bar with a value, when bWhole
     if (runs && pdLine) {
         rows.resize(pGraph->VisibleBarCount());
+        bRows = true;
+        scale.Rows(pdLine + pGraph->m_nFirst, rows.size(), rows.data(), true, kNoRow);
         int nLastNone = pGraph->m_nFirst - 1, nValues = 0, nTopRow = INT_MAX, nBottomRow = INT_MIN;
         for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
-            const int y = std::isfinite(pdLine[j]) ? scale.Y(pdLine[j]) : kNoRow;
-            rows[static_cast<std::size_t>(j - pGraph->m_nFirst)] = y;
+            const int y = rows[static_cast<std::size_t>(j - pGraph->m_nFirst)];
             if (y == kNoRow) {
                 nLastNone = j;
             } else {
@@ -583,11 +588,13 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
         const std::size_t nFrom = static_cast<std::size_t>(nStart - pGraph->m_nFirst);
         StepsFromRows(pLefts + nFrom, nHalfBody, rows.data() + nFrom, rows.size() - nFrom, &steps);
         ptLast = POINT{steps.back().x, steps.back().y};
+    } else {
+        steps.clear();
     }
     for (int j = bWhole ? pGraph->m_nLast + 1 : pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
         const int x = pLefts[j - pGraph->m_nFirst] + nHalfBody;
         int y = kNoRow;
-        if (!rows.empty()) {
+        if (bRows) {
             y = rows[static_cast<std::size_t>(j - pGraph->m_nFirst)];
             bComputedBefore = y != kNoRow;
         } else {

@@ -133,6 +133,7 @@ BOOL DrawKeptMacd(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, const value_
     const auto nBars = static_cast<std::size_t>(nLast - nStart + 1);
     struct rows_t {
         std::vector<int> dif, dea, hist;
+        std::vector<double> histValues; // twice DIF - DEA
         std::vector<CColumnRuns::step_t> difSteps, deaSteps;
     };
     thread_local rows_t t_rows;
@@ -146,12 +147,14 @@ BOOL DrawKeptMacd(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, const value_
     const int* pLeft = BarLefts(place, nFirst, nLast) + (nStart - nFirst);
     const int nHalfBody = place.BodyWidth() / 2;
     const auto X = [&](std::size_t i) { return pLeft[i] + nHalfBody; };
+    scale.Rows(pdDif, nBars, r.dif.data());
+    scale.Rows(pdDea, nBars, r.dea.data());
+    r.histValues.resize(nBars);
     for (std::size_t i = 0; i < nBars; ++i)
-        r.dif[i] = scale.Y(pdDif[i]);
-    for (std::size_t i = 0; i < nBars; ++i)
-        r.dea[i] = scale.Y(pdDea[i]);
-    for (std::size_t i = 0; i < nBars; ++i)
-        r.hist[i] = std::clamp(scale.Y(2 * (pdDif[i] - pdDea[i])), nBandTop, nBandBottom);
+        r.histValues[i] = 2 * (pdDif[i] - pdDea[i]);
+    scale.Rows(r.histValues.data(), nBars, r.hist.data());
+    for (int& y : r.hist)
+        y = std::clamp(y, nBandTop, nBandBottom);
     {
         // Each bar after the first: its stroke from the zero line, rising or falling.
         CColumnStack stack(pDC);

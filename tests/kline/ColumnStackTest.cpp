@@ -167,6 +167,42 @@ TEST_F(ColumnStackTest, BarsWithTheirHighOrLowInsideTheBodyShowThePixelsOfEveryB
     }
 }
 
+// The market sends the history again with bars corrected, here and there along the widest view
+// and in one place only: each repaint shows the bars as they are now, as drawing every bar does,
+// whatever the same curves showed a repaint before.
+TEST_F(ColumnStackTest, BarsCorrectedAfterARepaintShowTheirNewPixels)
+{
+    ResetProfile({14, 12, 30}, {1, 4});
+    std::vector<kdata_t> bars = WalkBars(Sh600000(), 20080102, 4000, 5);
+    Feed(PK_KDATA_DAY, bars);
+    const std::vector<std::uint32_t> before = PaintAt(0.2f, TRUE);
+    ASSERT_GT(G().m_nLast - G().m_nFirst, 2000);
+    const int nMiddle = (G().m_nFirst + G().m_nLast) / 2;
+    struct correction_t {
+        const char* what;
+        std::vector<int> bars; // the bars that close a tenth below their low
+    };
+    const correction_t corrections[] = {
+        {"one bar in the middle", {nMiddle}},
+        {"a bar a hundred apart", {nMiddle - 700, nMiddle - 600, nMiddle + 100, nMiddle + 500}},
+        {"the oldest bar shown and the newest", {G().m_nFirst, G().m_nLast}},
+    };
+    for (const correction_t& c : corrections) {
+        std::vector<kdata_t> corrected = bars;
+        for (const int i : c.bars) {
+            kdata_t& b = corrected[static_cast<std::size_t>(i)];
+            b.m_fClose = b.m_fLow = b.m_fLow * 0.9f;
+        }
+        PaintAt(0.2f, TRUE); // the uncorrected bars, shown once more
+        Feed(PK_KDATA_DAY, corrected);
+        const std::vector<std::uint32_t> stacked = PaintAt(0.2f, TRUE);
+        EXPECT_NE(Difference(stacked, before), "") << c.what << ": the correction shows";
+        const std::vector<std::uint32_t> everyBar = PaintAt(0.2f, FALSE);
+        EXPECT_EQ(Difference(stacked, everyBar), "") << c.what;
+        Feed(PK_KDATA_DAY, bars);
+    }
+}
+
 // Two memory DCs over black bitmaps of w x h: one the stack paints, one each run drawn in turn.
 struct canvas_pair_t {
     canvas_pair_t(int w, int h)

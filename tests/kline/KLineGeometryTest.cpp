@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <vector>
+#include <limits>
+#include <cmath>
+#include <climits>
 
 namespace {
 
@@ -35,6 +39,28 @@ TEST(ValueScaleTest, MinimumOnTheBottomMaximumHeightAbove)
     // Far outside and not a number still give a pixel, not an overflow.
     EXPECT_EQ((value_scale_t{0.0, 1e-3, 0, 1000000}.Y(1e12)), -(1 << 30));
     EXPECT_EQ(TruncPixel(std::numeric_limits<double>::quiet_NaN()), 0);
+}
+
+// A line's rows worked out many at a time are the rows of its values one by one, for values on
+// the scale, far outside it, on a pixel's edge, and with no value (not a number, infinite), the
+// last of an odd count too; with no values marked, they keep Y's row.
+TEST(ValueScaleTest, ManyRowsAtOnceAreEachValuesRow)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN(), kInf = std::numeric_limits<double>::infinity();
+    const std::vector<double> values = {10.0, 20.0, 15.55, 15.5, 10.01, 19.99, -1e300, 1e300, kNaN, kInf, -kInf,
+                                        12.25, 1e12, -1e12, 0.0, -0.0, 17.0, 13.33333333333, 11.0};
+    const value_scale_t scales[] = {{10.0, 20.0, 300, 100}, {0.0, 1e-3, 0, 1000000}, {-5.5, 7.25, 519, 481}, {11.0, 11.5, 40, 3}};
+    for (const value_scale_t& scale : scales) {
+        for (const std::size_t n : {values.size(), values.size() - 1, std::size_t{1}}) {
+            std::vector<int> rows(n, 12345), marked(n, 12345);
+            scale.Rows(values.data(), n, rows.data());
+            scale.Rows(values.data(), n, marked.data(), true, INT_MIN);
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(rows[i], scale.Y(values[i])) << values[i] << " on " << scale.dMin << ".." << scale.dMax;
+                EXPECT_EQ(marked[i], std::isfinite(values[i]) ? scale.Y(values[i]) : INT_MIN) << values[i];
+            }
+        }
+    }
 }
 
 struct range_case_t {
