@@ -50,6 +50,13 @@ COLORREF SignColor(double v, double dBand)
 
 bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
+// The days of month m (1 to 12) of year y.
+int DaysInMonth(int y, int m)
+{
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0);
+}
+
 // Year, month and day of a date code of the period, when it names a real day.
 bool SplitDateCode(DWORD dwCode, BOOL bDayBased, int* pnYear, int* pnMonth, int* pnDay)
 {
@@ -65,10 +72,7 @@ bool SplitDateCode(DWORD dwCode, BOOL bDayBased, int* pnYear, int* pnMonth, int*
         m = static_cast<int>(dwCode / 1000000u % 100);
         d = static_cast<int>(dwCode / 10000u % 100);
     }
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (y < 1900 || m < 1 || m > 12 || d < 1)
-        return false;
-    if (d > kDays[m - 1] + (m == 2 && IsLeap(y) ? 1 : 0))
+    if (y < 1900 || m < 1 || m > 12 || d < 1 || d > DaysInMonth(y, m))
         return false;
     *pnYear = y;
     *pnMonth = m;
@@ -295,9 +299,24 @@ void CStockGraph::DrawTimeAxis(CDC* pDC)
     int y0 = 0, m0 = 0, d0 = 0;
     bool bBefore = nStart <= m_nLast && nStart < series.GetSize() &&
                    SplitDateCode(series[nStart - 1].m_date, bDayBased, &y0, &m0, &d0);
+    // A bar in the month of the real day before it (in its day, for minutes) changes no label:
+    // only its day is checked, its date not split again.
+    const auto monthOf = [bDayBased](DWORD dwCode) { return bDayBased ? dwCode / 100 : dwCode / 10000; };
+    DWORD dwMonthBefore = bBefore ? monthOf(series[nStart - 1].m_date) : 0;
+    int nDaysBefore = bBefore && bDayBased ? DaysInMonth(y0, m0) : 0;
     for (int i = nStart; i <= m_nLast && i < series.GetSize(); ++i) {
+        const DWORD dwCode = series[i].m_date;
+        if (bBefore && monthOf(dwCode) == dwMonthBefore) {
+            if (!bDayBased)
+                continue;
+            const int d = static_cast<int>(dwCode % 100);
+            if (d >= 1 && d <= nDaysBefore) {
+                d0 = d;
+                continue;
+            }
+        }
         int y1 = 0, m1 = 0, d1 = 0;
-        const bool bThis = SplitDateCode(series[i].m_date, bDayBased, &y1, &m1, &d1);
+        const bool bThis = SplitDateCode(dwCode, bDayBased, &y1, &m1, &d1);
         const bool bBoth = bBefore && bThis;
         const int yPrev = y0, mPrev = m0, dPrev = d0;
         bBefore = bThis;
@@ -305,6 +324,8 @@ void CStockGraph::DrawTimeAxis(CDC* pDC)
             y0 = y1;
             m0 = m1;
             d0 = d1;
+            dwMonthBefore = monthOf(dwCode);
+            nDaysBefore = bDayBased ? DaysInMonth(y1, m1) : 0;
         }
         if (!bBoth)
             continue;
