@@ -510,7 +510,17 @@ void CColumnRuns::AddSteps(const step_t* pSteps, std::size_t nSteps)
         return;
     pOldest->nUsed = all.nLookups;
     pOldest->steps.assign(pSteps, pSteps + nSteps);
-    pOldest->runs.assign(m_runs.begin() + static_cast<std::ptrdiff_t>(nBefore), m_runs.begin() + static_cast<std::ptrdiff_t>(m_nRuns));
+    if (nBefore == 0 && !m_pKept) {
+        // The runs just made are the steps' alone: kept where they are, and lent to be painted.
+        std::swap(pOldest->runs, m_runs);
+        pOldest->runs.resize(m_nRuns);
+        m_nRuns = 0;
+        pOldest->bLent = true;
+        m_pKept = pOldest;
+    } else {
+        pOldest->runs.assign(m_runs.begin() + static_cast<std::ptrdiff_t>(nBefore),
+                             m_runs.begin() + static_cast<std::ptrdiff_t>(m_nRuns));
+    }
     pOldest->nOpen = m_nOpen;
     std::copy(m_open, m_open + 2, pOldest->open.begin());
 }

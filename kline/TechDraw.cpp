@@ -559,14 +559,13 @@ void DrawPeriodCurve(CDC* pDC, CStockGraph* pGraph, CTechnique* pTech, int nPeri
     thread_local std::vector<CColumnRuns::step_t> t_steps; // the runs' steps from one column to the next
     std::vector<int>& rows = t_rows;
     std::vector<CColumnRuns::step_t>& steps = t_steps;
-    bool bRows = false; // rows holds the visible bars' rows
+    const bool bRows = runs && pdLine; // rows holds the visible bars' rows
     // The curve from its first value on without a gap and inside the band: every bar after the
     // first joins the bar before, and the steps are the rows taken in pairs.
     BOOL bWhole = FALSE;
     int nStart = pGraph->m_nFirst; // the first bar with a value, when bWhole
-    if (runs && pdLine) {
+    if (bRows) {
         rows.resize(pGraph->VisibleBarCount());
-        bRows = true;
         scale.Rows(pdLine + pGraph->m_nFirst, rows.size(), rows.data(), true, kNoRow);
         int nLastNone = pGraph->m_nFirst - 1, nValues = 0, nTopRow = INT_MAX, nBottomRow = INT_MIN;
         for (int j = pGraph->m_nFirst; j <= pGraph->m_nLast; ++j) {
